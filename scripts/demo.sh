@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs the console on the embedded demo network: installs what is missing, builds, creates the
+# demo network when it does not exist yet, logs the workstation in as SUPERVISOR on ALPHA and
+# starts the console.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+"$top/scripts/install-deps.sh"
+
+build="$top/build/demo"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build"
+bin="$build/bin"
+
+# The demo network and the requester configuration that names it live under the user's data and
+# config directories, so the demo survives rebuilds.
+data="${XDG_DATA_HOME:-$HOME/.local/share}/quorumix"
+export QX_NETWORK="${QX_NETWORK:-$data/demo-network}"
+if [ ! -f "$QX_NETWORK/network.json" ]; then
+  "$bin/qxnet" demo "$QX_NETWORK"
+fi
+# SUPERVISOR has an empty password on the demo network.
+printf '\n' | "$bin/qxnet" login ALPHA SUPERVISOR --password-stdin
+"$bin/qxnet" servers
+
+if [ -x "$bin/quorumix" ]; then
+  exec "$bin/quorumix" "$@"
+else
+  echo "The console is not built yet; the workstation is logged in to the demo network above."
+fi
