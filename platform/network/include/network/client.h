@@ -1,0 +1,259 @@
+// The network seen from one workstation process.
+//
+// A Client is what the service libraries (libqxnw.so, libqxdll16.so, libqxnt16.so) and the network
+// tools stand on: every NW_, IPX_, REG_ and GetMS entry of qxnw.h / qxnt.h is a thin wrapper over
+// one call here. OpenClient() gives either an embedded client (the network engine runs in this
+// process on the network directory) or a remote client (the same calls travel to qxnetd over
+// loopback TCP); both behave alike.
+//
+// Conventions:
+//   * bindery calls take their arguments in the order of qxnw.h and answer its completion codes;
+//     object types are in the swapped form of qxnw.h;
+//   * output pointers may be null where qxnw.h allows it;
+//   * registry (Reg*) calls act on the server opened with RegInit and answer Windows error numbers
+//     (qxnt.h);
+//   * a Client is used by one thread at a time.
+//
+// changed: (nothing yet — additive changes are noted here)
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "network/types.h"
+
+namespace qx::network {
+
+// Which network the workstation uses and how (requester.conf, see README.md).
+struct RequesterConfig {
+    enum class Mode { Embedded, Shared };
+    Mode mode = Mode::Embedded;
+    std::string networkDir;                 // embedded: the network directory
+    std::string daemonHost = "127.0.0.1";   // shared: where qxnetd listens
+    uint16_t daemonPort = 0;
+    std::string preferredServer;            // the server to attach to first
+    std::string ntLogonName;                // the workstation's Microsoft-network logon name
+
+    // The workstation's configuration: $QX_NETWORK (a network directory, embedded), else the file
+    // named by $QX_REQUESTER, else $XDG_CONFIG_HOME/quorumix/requester.conf (~/.config/...).
+    // Answers nullopt with a reason in *error when none is found or the file is damaged.
+    static std::optional<RequesterConfig> Load(std::string* error);
+    static std::optional<RequesterConfig> FromFile(const std::string& path, std::string* error);
+    // Writes the configuration in the file format Load reads.
+    bool Save(const std::string& path, std::string* error) const;
+    static std::string DefaultPath();
+};
+
+// Default lifetime of the session ticket left by LeaveSessionTicket.
+inline constexpr int64_t kTicketLifetimeSeconds = 12 * 3600;
+
+class Client {
+public:
+    virtual ~Client() = default;
+
+    // ----- the network ---------------------------------------------------------------------
+    virtual std::vector<ServerSummary> Servers() = 0;
+    // The stations of `server` (no login needed: the network tool's listing).
+    virtual Code ServerConnections(const std::string& server, std::vector<StationEntry>* out) = 0;
+
+    // ----- connections ----------------------------------------------------------------------
+    virtual void RequesterVersion(uint8_t* major, uint8_t* minor, uint8_t* revision) = 0;
+    // 0 new connection, NWCC_ALREADY_ATTACHED (conn still set), NWCC_SERVER_UNKNOWN.
+    virtual Code Attach(const std::string& server, ConnId* conn) = 0;
+    // 0, NWCC_BAD_PASSWORD (0x89DE) wrong password, NWCC_NO_SUCH_OBJECT no such user.
+    virtual Code Login(ConnId conn, const std::string& name, uint16_t type,
+                       const std::string& password) = 0;
+    virtual Code Logout(ConnId conn) = 0;
+    virtual Code Detach(ConnId conn) = 0;
+    virtual Code FreeConnectionSlot(ConnId conn, uint16_t disconnectType) = 0;
+    virtual std::vector<ConnId> ConnectionList() = 0;
+    // The workstation's default connection: attached and authenticated from the session ticket
+    // on first use. NWCC_NO_DEFAULT when there is no valid ticket for this network.
+    virtual Code DefaultConnection(ConnId* conn) = 0;
+    virtual Code ConnectionNumber(ConnId conn, uint16_t* station) = 0;
+    virtual Code ConnectionInformation(ConnId conn, uint16_t station, ConnectionInfo* out) = 0;
+    virtual Code FileServerName(ConnId conn, std::string* name) = 0;
+    virtual Code FileServerInformation(ConnId conn, FileServerInfo* out) = 0;
+    // 128 bytes; bytes 24-25 licensed connection count (little-endian).
+    virtual Code OSVersionInfo(ConnId conn, std::array<uint8_t, 128>* out) = 0;
+    virtual Code IsDSServer(ConnId conn, bool* isDS, std::string* treeName) = 0;
+    // True when a connection of this workstation is logged in to a NetWare 4 server whose
+    // description marks logins as NDS-authenticated.
+    virtual bool IsDSAuthenticated() = 0;
+    // Sends to the listed stations of conn's server; results get one code each (0 or 0xFF).
+    virtual Code SendBroadcast(ConnId conn, const std::string& message,
+                               const std::vector<uint16_t>& stations,
+                               std::vector<uint8_t>* results) = 0;
+    // The messages kept for `station` of `server` (oldest first).
+    virtual Code ReceivedBroadcasts(const std::string& server, uint16_t station,
+                                    std::vector<Broadcast>* out) = 0;
+
+    // ----- the session ticket -----------------------------------------------------------------
+    // Makes the logged-in conn the workstation's default connection for later processes: a random
+    // ticket (kept hashed on the server) in a 0600 file of the user's runtime directory.
+    virtual Code LeaveSessionTicket(ConnId conn, int64_t lifetimeSeconds = kTicketLifetimeSeconds) = 0;
+    // Revokes the workstation's ticket (on the server and the file). 0 also when there was none.
+    virtual Code EndSessionTicket() = 0;
+
+    // ----- bindery (qxnw.h order) ---------------------------------------------------------------
+    virtual Code CreateObject(ConnId conn, const std::string& name, uint16_t type, uint8_t flags,
+                              uint8_t security) = 0;
+    virtual Code DeleteObject(ConnId conn, const std::string& name, uint16_t type) = 0;
+    virtual Code RenameObject(ConnId conn, const std::string& oldName, const std::string& newName,
+                              uint16_t type) = 0;
+    // *objectId: in the last ID found (0xFFFFFFFF to start), out this one's.
+    virtual Code ScanObject(ConnId conn, const std::string& searchName, uint16_t searchType,
+                            uint32_t* objectId, ObjectEntry* out) = 0;
+    virtual Code GetObjectName(ConnId conn, uint32_t objectId, std::string* name,
+                               uint16_t* type) = 0;
+    virtual Code GetObjectID(ConnId conn, const std::string& name, uint16_t type,
+                             uint32_t* objectId) = 0;
+    virtual Code CreateProperty(ConnId conn, const std::string& name, uint16_t type,
+                                const std::string& property, uint8_t flags, uint8_t security) = 0;
+    virtual Code DeleteProperty(ConnId conn, const std::string& name, uint16_t type,
+                                const std::string& property) = 0;
+    // *sequence: in the last sequence (0xFFFFFFFF to start), out this one's.
+    virtual Code ScanProperty(ConnId conn, const std::string& name, uint16_t type,
+                              const std::string& searchProperty, uint32_t* sequence,
+                              PropertyEntry* out) = 0;
+    virtual Code ReadPropertyValue(ConnId conn, const std::string& name, uint16_t type,
+                                   const std::string& property, uint8_t segment, Segment* out) = 0;
+    virtual Code WritePropertyValue(ConnId conn, const std::string& name, uint16_t type,
+                                    const std::string& property, uint8_t segment,
+                                    const SegmentData& data, uint8_t more) = 0;
+    virtual Code AddObjectToSet(ConnId conn, const std::string& name, uint16_t type,
+                                const std::string& property, const std::string& member,
+                                uint16_t memberType) = 0;
+    virtual Code DeleteObjectFromSet(ConnId conn, const std::string& name, uint16_t type,
+                                     const std::string& property, const std::string& member,
+                                     uint16_t memberType) = 0;
+    virtual Code IsObjectInSet(ConnId conn, const std::string& name, uint16_t type,
+                               const std::string& property, const std::string& member,
+                               uint16_t memberType) = 0;
+    virtual Code VerifyObjectPassword(ConnId conn, const std::string& name, uint16_t type,
+                                      const std::string& password) = 0;
+    virtual Code ChangeObjectPassword(ConnId conn, const std::string& name, uint16_t type,
+                                      const std::string& oldPassword,
+                                      const std::string& newPassword) = 0;
+    virtual Code ChangeObjectSecurity(ConnId conn, const std::string& name, uint16_t type,
+                                      uint8_t security) = 0;
+    virtual Code ChangePropertySecurity(ConnId conn, const std::string& name, uint16_t type,
+                                        const std::string& property, uint8_t security) = 0;
+    virtual Code GetBinderyAccessLevel(ConnId conn, uint8_t* accessLevel, uint32_t* objectId) = 0;
+
+    // ----- requests to the server (NW_Request) ---------------------------------------------------
+    // Function 200 reaches the metering service. *reply is resized to replySize and filled.
+    virtual Code Request(ConnId conn, uint16_t function, const std::vector<uint8_t>& request,
+                         size_t replySize, std::vector<uint8_t>* reply) = 0;
+
+    // ----- files ---------------------------------------------------------------------------------
+    // Paths: "VOL:dir\\sub" (also with '/'), optionally "SERVER/VOL:..."; dirHandle 0 only.
+    virtual Code GetVolumeName(ConnId conn, uint16_t volNum, std::string* name) = 0;
+    virtual Code GetVolumeNumber(ConnId conn, const std::string& name, uint16_t* volNum) = 0;
+    // Splits the path; conn is the attached connection of the named server, else the default.
+    virtual Code ParsePath(const std::string& path, ParsedPath* out) = 0;
+    virtual Code FileSearchInitialize(ConnId conn, uint8_t dirHandle, const std::string& path,
+                                      SearchContext* ctx, uint8_t* accessRights) = 0;
+    // NWCC_NO_FILES_FOUND at the end.
+    virtual Code FileSearchContinue(ConnId conn, SearchContext* ctx, uint8_t searchAttributes,
+                                    const std::string& pattern, FileEntry* out) = 0;
+    virtual Code EraseFiles(ConnId conn, uint8_t dirHandle, const std::string& path,
+                            uint8_t searchAttributes) = 0;
+    virtual Code ScanFileInformation(ConnId conn, uint8_t dirHandle, const std::string& path,
+                                     uint8_t searchAttributes, uint16_t* sequence,
+                                     FileEntry* out) = 0;
+    virtual Code ScanDirectoryInformation(ConnId conn, uint8_t dirHandle, const std::string& path,
+                                          uint16_t* sequence, FileEntry* out) = 0;
+    virtual Code CreateDirectory(ConnId conn, uint8_t dirHandle, const std::string& path,
+                                 uint8_t accessMask) = 0;
+    virtual bool AfpSupported(ConnId conn, uint16_t volNum) = 0;
+    virtual Code AfpGetEntryID(ConnId conn, uint8_t dirHandle, const std::string& path,
+                               uint32_t* entryId) = 0;
+    virtual Code AfpGetFileInformation(ConnId conn, uint16_t volNum, uint32_t entryId,
+                                       uint16_t requestMask, const std::string& path,
+                                       AfpInfo* out) = 0;
+
+    // ----- NT registry store (Windows error numbers) -------------------------------------------
+    // Opens the registry connection to `server`: the server's configured answer (0, 0x6969, 5,
+    // 53, 1114, 1210, 22102); 53 for an unknown or non-NT server.
+    virtual Code RegInit(const std::string& server) = 0;
+    virtual Code RegLogonName(std::string* name) = 0;   // the "\0LOGON" form
+    virtual Code RegKill() = 0;                         // the "\0KILL" form
+    virtual Code RegDeInit() = 0;
+    virtual std::vector<std::string> RegConnectedServers() = 0;
+    virtual Code RegCreateObject(const std::string& name, uint16_t type, uint8_t flags,
+                                 uint8_t security, uint32_t creationTime) = 0;
+    virtual Code RegDeleteObject(const std::string& name, uint16_t type) = 0;
+    virtual Code RegRenameObject(const std::string& oldName, const std::string& newName,
+                                 uint16_t type, uint16_t copy) = 0;
+    virtual Code RegScanObject(const std::string& searchName, uint16_t searchType,
+                               uint32_t* objectId, ObjectEntry* out) = 0;
+    virtual Code RegGetObjectName(uint32_t objectId, std::string* name, uint16_t* type) = 0;
+    virtual Code RegGetObjectID(const std::string& name, uint16_t type, uint32_t* objectId) = 0;
+    virtual Code RegCreateProperty(const std::string& name, uint16_t type,
+                                   const std::string& property, uint8_t flags,
+                                   uint8_t security) = 0;
+    virtual Code RegDeleteProperty(const std::string& name, uint16_t type,
+                                   const std::string& property) = 0;
+    // Also scans the pseudo-objects "Shares" (0x0808) and "Users" (0x2096).
+    virtual Code RegScanProperty(const std::string& name, uint16_t type,
+                                 const std::string& searchProperty, uint32_t* sequence,
+                                 PropertyEntry* out) = 0;
+    // For type 0xABCD (metering service request record) `io` carries the record in and the
+    // reply out; "Shares" and "Users" are answered too. Otherwise io is only output.
+    virtual Code RegReadPropertyValue(const std::string& name, uint16_t type,
+                                      const std::string& property, uint8_t segment,
+                                      Segment* io) = 0;
+    virtual Code RegWritePropertyValue(const std::string& name, uint16_t type,
+                                       const std::string& property, uint8_t segment,
+                                       const SegmentData& data, uint8_t more) = 0;
+    virtual Code RegAddObjectToSet(const std::string& name, uint16_t type,
+                                   const std::string& property, const std::string& member,
+                                   uint16_t memberType) = 0;
+    virtual Code RegDeleteObjectFromSet(const std::string& name, uint16_t type,
+                                        const std::string& property, const std::string& member,
+                                        uint16_t memberType) = 0;
+    virtual Code RegIsObjectInSet(const std::string& name, uint16_t type,
+                                  const std::string& property, const std::string& member,
+                                  uint16_t memberType) = 0;
+    virtual Code RegVerifyObjectPassword(const std::string& name, uint16_t type,
+                                         const std::string& password) = 0;
+    virtual Code RegChangeObjectPassword(const std::string& name, uint16_t type,
+                                         const std::string& oldPassword,
+                                         const std::string& newPassword) = 0;
+    virtual Code RegGetBinderyAccessLevel(uint8_t* accessLevel, uint32_t* objectId) = 0;
+
+    // ----- Microsoft network (GetMSNet / GetMSUsers / 0xABBB / 0xABBC) ---------------------------
+    virtual std::vector<std::string> MsNetDomains() = 0;
+    // The NT servers of a domain or workgroup.
+    virtual std::vector<std::string> MsNetServers(const std::string& domain) = 0;
+    // The user names of an NT server ("NAME" or "\\\\NAME") or of a domain.
+    virtual Code MsUsers(const std::string& serverOrDomain, std::vector<std::string>* out) = 0;
+
+    // ----- IPX -----------------------------------------------------------------------------------
+    // The library keeps the event control blocks; here are the sockets and their queues.
+    virtual Code IpxInitialize() = 0;  // 0, or 0xFF when IPX is unavailable
+    // *socket: in the wanted socket (0 dynamic), out the opened one. 0xFF already open, 0xFE full.
+    virtual Code IpxOpenSocket(uint16_t* socket) = 0;
+    virtual Code IpxCloseSocket(uint16_t socket) = 0;
+    // This workstation's address (socket 0).
+    virtual IpxAddress IpxLocalAddress() = 0;
+    // packet: 30-byte IPX header (destination set) + data. The source is filled in from `socket`.
+    // 0 sent, 0xFF socket not open or packet malformed, 0xFE destination unreachable.
+    virtual Code IpxSend(uint16_t socket, const std::vector<uint8_t>& packet) = 0;
+    // The next datagram received on `socket` (header + data): 0, or NWCC_NO_MORE_ENTRIES when
+    // none is waiting, 0xFF socket not open. Never blocks.
+    virtual Code IpxReceive(uint16_t socket, std::vector<uint8_t>* packet) = 0;
+    virtual Code IpxGetLocalTarget(const IpxAddress& destination, std::array<uint8_t, 6>* immediate,
+                                   uint16_t* transportTime) = 0;
+    // Moves datagrams along (called by IPX_RelinquishControl).
+    virtual void IpxPump() = 0;
+};
+
+// Opens the client the configuration names. nullptr with a reason in *error when the network
+// directory or the daemon cannot be reached.
+std::unique_ptr<Client> OpenClient(const RequesterConfig& config, std::string* error);
+
+}  // namespace qx::network
