@@ -1,0 +1,58 @@
+// Console paths resolved onto the volume folders of the network.
+//
+// Three forms are understood:
+//   * NetWare volume paths  "SYS:\SYSTEM\METER.LOG", "SYS:SYSTEM", "ALPHA/SYS:\SYSTEM"
+//     (without a server, the caller's current server);
+//   * UNC paths             "\\ALPHA\SYS\SYSTEM\METER.LOG" (server, volume or share, path);
+//   * NT share paths        "\\NTSRV\QUORUMIX\LOGS" where the share is named in network.json
+//     ("shares": share name -> volume path) or, when the server names no shares, is a volume.
+// Forward slashes count as backslashes after the volume part. Names are matched without regard
+// to case, as NetWare and NT do. A path never leaves its volume: ".." components, absolute
+// host paths and symbolic links that point outside the volume folder are refused.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx::files {
+
+struct ResolvedPath {
+    bool ok = false;
+    std::filesystem::path hostPath;  // the file or directory on this machine
+    std::string server;              // upper case
+    std::string volume;              // upper case
+    std::string error;               // what was wrong, when !ok
+};
+
+class VolumeResolver {
+public:
+    // networkDir: the directory holding network.json and one folder per server.
+    explicit VolumeResolver(std::filesystem::path networkDir);
+
+    // Resolves `consolePath`; `currentServer` serves volume paths without a server name.
+    ResolvedPath Resolve(std::string_view consolePath, std::string_view currentServer) const;
+
+    const std::filesystem::path& NetworkDirectory() const { return networkDir_; }
+
+private:
+    struct Share {
+        std::string volume;
+        std::vector<std::string> components;
+    };
+    void LoadShares();
+    ResolvedPath Finish(std::string server, std::string volume,
+                        std::vector<std::string> components) const;
+
+    std::filesystem::path networkDir_;
+    // server (upper case) -> share name (upper case) -> volume path
+    std::map<std::string, std::map<std::string, Share>> shares_;
+};
+
+// Splits a console path's directory part on "\" and "/", dropping empty and "." parts.
+// Answers false when a ".." part is present.
+bool SplitComponents(std::string_view text, std::vector<std::string>* out);
+
+}  // namespace qx::files

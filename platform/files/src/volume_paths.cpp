@@ -1,0 +1,209 @@
+#include "files/volume_paths.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "mini_json.h"
+
+namespace qx::files {
+namespace fs = std::filesystem;
+namespace {
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The entry of `dir` named `name` without regard to case; `name` itself when none exists (a
+// file about to be created keeps the spelling it was given).
+std::string MatchEntry(const fs::path& dir, const std::string& name) {
+    std::error_code ec;
+    if (fs::exists(dir / name, ec)) return name;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (SameIgnoringCase(entry, name)) return entry;
+    }
+    return name;
+}
+
+bool IsUnder(const fs::path& root, const fs::path& path) {
+    auto r = root.begin(), p = path.begin();
+    for (; r != root.end(); ++r, ++p) {
+        if (p == path.end() || *r != *p) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SplitComponents(std::string_view text, std::vector<std::string>* out) {
+    out->clear();
+    std::string part;
+    auto flush = [&]() {
+        if (part.empty() || part == ".") {
+            part.clear();
+            return true;
+        }
+        if (part == "..") return false;
+        out->push_back(part);
+        part.clear();
+        return true;
+    };
+    for (char c : text) {
+        if (c == '\\' || c == '/') {
+            if (!flush()) return false;
+        } else {
+            part.push_back(c);
+        }
+    }
+    return flush();
+}
+
+VolumeResolver::VolumeResolver(fs::path networkDir) : networkDir_(std::move(networkDir)) {
+    LoadShares();
+}
+
+void VolumeResolver::LoadShares() {
+    std::ifstream in(networkDir_ / "network.json");
+    if (!in) return;
+    std::stringstream text;
+    text << in.rdbuf();
+    json::Value doc;
+    if (!json::Parse(text.str(), &doc)) return;
+    const json::Value* servers = doc.Member("servers");
+    if (!servers || servers->kind != json::Value::Kind::Array) return;
+    for (const json::Value& server : servers->items) {
+        const json::Value* name = server.Member("name");
+        const json::Value* shares = server.Member("shares");
+        if (!name || name->kind != json::Value::Kind::String || !shares) continue;
+        auto add = [&](const std::string& share, const std::string& volumePath) {
+            size_t colon = volumePath.find(':');
+            if (colon == std::string::npos) return;
+            Share entry;
+            entry.volume = Upper(volumePath.substr(0, colon));
+            if (!SplitComponents(volumePath.substr(colon + 1), &entry.components)) return;
+            shares_[Upper(name->text)][Upper(share)] = std::move(entry);
+        };
+        if (shares->kind == json::Value::Kind::Object) {
+            for (const auto& [share, path] : shares->members)
+                if (path.kind == json::Value::Kind::String) add(share, path.text);
+        } else if (shares->kind == json::Value::Kind::Array) {
+            for (const json::Value& item : shares->items) {
+                if (item.kind == json::Value::Kind::Array && item.items.size() == 2 &&
+                    item.items[0].kind == json::Value::Kind::String &&
+                    item.items[1].kind == json::Value::Kind::String) {
+                    add(item.items[0].text, item.items[1].text);
+                } else if (item.kind == json::Value::Kind::Object) {
+                    const json::Value* n = item.Member("name");
+                    const json::Value* p = item.Member("path");
+                    if (!p) p = item.Member("volumePath");
+                    if (n && p && n->kind == json::Value::Kind::String &&
+                        p->kind == json::Value::Kind::String)
+                        add(n->text, p->text);
+                }
+            }
+        }
+    }
+}
+
+ResolvedPath VolumeResolver::Resolve(std::string_view consolePath,
+                                     std::string_view currentServer) const {
+    ResolvedPath failed;
+    auto fail = [&](std::string why) {
+        failed.error = std::move(why);
+        return failed;
+    };
+    std::string path(consolePath);
+    if (path.find('\0') != std::string::npos) return fail("path holds a zero byte");
+
+    bool unc = path.size() >= 2 && (path[0] == '\\' || path[0] == '/') &&
+               (path[1] == '\\' || path[1] == '/');
+    if (unc) {
+        std::vector<std::string> parts;
+        if (!SplitComponents(path.substr(2), &parts))
+            return fail("path leaves its volume: " + path);
+        if (parts.size() < 2) return fail("UNC path without a share: " + path);
+        std::string server = Upper(parts[0]);
+        std::string share = Upper(parts[1]);
+        std::vector<std::string> rest(parts.begin() + 2, parts.end());
+        auto s = shares_.find(server);
+        if (s != shares_.end() && !s->second.empty()) {
+            auto entry = s->second.find(share);
+            if (entry == s->second.end()) return fail("no share " + share + " on " + server);
+            std::vector<std::string> components = entry->second.components;
+            components.insert(components.end(), rest.begin(), rest.end());
+            return Finish(server, entry->second.volume, std::move(components));
+        }
+        return Finish(server, share, std::move(rest));
+    }
+
+    size_t colon = path.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return fail("not a volume path (VOLUME:\\DIRECTORY or \\\\SERVER\\SHARE): " + path);
+    std::string head = path.substr(0, colon);
+    std::string server(currentServer);
+    size_t slash = head.find_first_of("/\\");
+    if (slash != std::string::npos) {
+        server = head.substr(0, slash);
+        head = head.substr(slash + 1);
+    }
+    if (server.empty()) return fail("no server for the volume path " + path);
+    if (head.empty() || head.find_first_of("/\\") != std::string::npos)
+        return fail("bad volume name in " + path);
+    std::vector<std::string> components;
+    if (!SplitComponents(path.substr(colon + 1), &components))
+        return fail("path leaves its volume: " + path);
+    return Finish(Upper(server), Upper(head), std::move(components));
+}
+
+ResolvedPath VolumeResolver::Finish(std::string server, std::string volume,
+                                    std::vector<std::string> components) const {
+    ResolvedPath out;
+    std::error_code ec;
+    fs::path serverDir = networkDir_ / MatchEntry(networkDir_, server);
+    if (!fs::is_directory(serverDir / "volumes", ec)) {
+        out.error = "no server " + server + " on the network";
+        return out;
+    }
+    fs::path volumes = serverDir / "volumes";
+    fs::path root = volumes / MatchEntry(volumes, volume);
+    if (!fs::is_directory(root, ec)) {
+        out.error = "no volume " + volume + " on " + server;
+        return out;
+    }
+    fs::path host = root;
+    for (const std::string& part : components) host /= MatchEntry(host, part);
+
+    // Symbolic links may not lead out of the volume.
+    fs::path canonicalRoot = fs::canonical(root, ec);
+    if (ec) {
+        out.error = "volume " + volume + " on " + server + " cannot be read";
+        return out;
+    }
+    fs::path canonicalHost = fs::weakly_canonical(host, ec);
+    if (ec || !IsUnder(canonicalRoot, canonicalHost)) {
+        out.error = "path leaves its volume " + volume + " on " + server;
+        return out;
+    }
+    out.ok = true;
+    out.hostPath = host;
+    out.server = std::move(server);
+    out.volume = std::move(volume);
+    return out;
+}
+
+}  // namespace qx::files
