@@ -1,0 +1,84 @@
+// The C boundary of the service libraries: every exported entry runs its body through Guarded so
+// that no C++ exception ever crosses into the caller, and uses the small helpers below to check
+// and fill the caller's buffers.
+#ifndef QX_SERVICE_BOUNDARY_H
+#define QX_SERVICE_BOUNDARY_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "qxlist.h"
+
+namespace qx::service {
+
+// Thrown inside an entry to leave it with a particular completion code.
+struct CodeError : std::exception {
+    explicit CodeError(uint16_t c) : code(c) {}
+    const char* what() const noexcept override { return "service library completion code"; }
+    uint16_t code;
+};
+
+// Runs body() and answers its code; any exception becomes `failure` (or the CodeError's code).
+template <class Body>
+uint16_t Guarded(uint16_t failure, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (const CodeError& e) {
+        return e.code;
+    } catch (...) {
+        return failure;
+    }
+}
+
+// True when none of the pointers is null.
+template <class... P>
+bool AllPresent(const P*... pointers) {
+    return ((pointers != nullptr) && ...);
+}
+
+// Copies text into a zero-terminated field of `size` bytes, cutting it when too long and
+// zero-filling the rest (fixed fields travel whole, so no stale bytes are left behind).
+inline void CopyField(char* field, std::size_t size, std::string_view text) {
+    if (!field || size == 0) return;
+    std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    std::memcpy(field, text.data(), n);
+    std::memset(field + n, 0, size - n);
+}
+
+// Reads a caller's zero-terminated text, never more than `limit` characters. Callers pass the
+// size of the text's fixed field, so an over-long text arrives one character too long and the
+// server refuses it instead of acting on a cut name.
+inline std::string TakeText(const char* text, std::size_t limit) {
+    if (!text) return {};
+    std::size_t n = 0;
+    while (n < limit && text[n] != '\0') ++n;
+    return std::string(text, n);
+}
+
+// A list box handed in by the console: valid only with its magic number and callback.
+inline bool IsListWindow(const void* handle) {
+    auto* list = static_cast<const QxListWindow*>(handle);
+    return list && list->magic == QXLIST_MAGIC && list->addString;
+}
+
+// Adds one entry; false when the list refused it.
+inline bool AddToList(const QxListWindow* list, const std::string& text) {
+    return list->addString(list->context, text.c_str()) >= 0;
+}
+
+inline void PutLE16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void PutLE32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline uint16_t GetLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+}  // namespace qx::service
+
+#endif  // QX_SERVICE_BOUNDARY_H

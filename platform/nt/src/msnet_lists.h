@@ -1,0 +1,24 @@
+// The texts the NT services library puts into the console's list boxes for the Microsoft
+// network: "zW" + workgroup or domain, "zS" + domain + ":" + server, and the connected NT servers
+// as "zS" + server + "\t0000".
+#ifndef QXNT_MSNET_LISTS_H
+#define QXNT_MSNET_LISTS_H
+
+#include <string>
+
+#include "network/client.h"
+#include "qxlist.h"
+
+namespace qx::ntlib {
+
+// Fill `list`; each answers 0, or 8 (not enough memory) when the list refused an entry.
+uint16_t ListDomains(network::Client& c, const QxListWindow* list);
+uint16_t ListDomainServers(network::Client& c, const QxListWindow* list, const std::string& domain);
+uint16_t ListConnectedServers(network::Client& c, const QxListWindow* list);
+
+// The server a list entry's text names: "DOMAIN:SERVER" gives SERVER, a plain name itself.
+std::string ServerOfEntry(const std::string& text);
+
+}  // namespace qx::ntlib
+
+#endif
