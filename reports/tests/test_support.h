@@ -1,0 +1,101 @@
+// Shared pieces of the report tests: a temporary directory, log files built from events, and a
+// scan host that records what the scan showed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "loggen/meter_record.h"
+#include "reports/log_scan.h"
+
+namespace qx::reports::testing {
+
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = std::filesystem::temp_directory_path() /
+                ("qxreports-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+                 info->name());
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline loggen::MeterEvent Use(uint32_t license, uint32_t user, int year, loggen::MinuteStamp in,
+                              loggen::MinuteStamp out, uint16_t code = 1, int16_t inUse = 1) {
+    loggen::MeterEvent e;
+    e.code = code;
+    e.licenseId = license;
+    e.userId = user;
+    e.yearByte = loggen::YearByteOf(year);
+    e.in = in;
+    e.out = (code == 2 || code == 3) ? loggen::MinuteStamp{} : out;
+    e.network = 0x0000ABCD;
+    e.node = {0, 0, 0x1B, 0x2C, 0x3D, 0x4E};
+    e.inUse = inUse;
+    return e;
+}
+
+struct RecordingScanHost : LogScanHost {
+    void Tick(uint64_t, uint64_t) override {
+        ++ticks;
+        if (cancelAfterTicks >= 0 && ticks >= cancelAfterTicks) cancelled = true;
+    }
+    bool Cancelled() const override { return cancelled; }
+    void ShowMessage(const ui::MessageBoxRequest& request) override {
+        messages.push_back(request);
+    }
+    void Beep() override { ++beeps; }
+
+    int ticks = 0;
+    int cancelAfterTicks = -1;
+    bool cancelled = false;
+    int beeps = 0;
+    std::vector<ui::MessageBoxRequest> messages;
+};
+
+// Runs the scan in a fixed time zone so calendar times are the same everywhere.
+class FixedZone {
+public:
+    explicit FixedZone(const char* zone) {
+        const char* old = std::getenv("TZ");
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~FixedZone() {
+        if (had_) ::setenv("TZ", old_.c_str(), 1);
+        else ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+}  // namespace qx::reports::testing
