@@ -1,0 +1,31 @@
+// The commands of qxnet. Each takes the arguments after its own name (the global --network
+// option already removed) and answers the process's exit status: 0 done, 1 failed, 2 usage.
+#ifndef QXNET_COMMANDS_H
+#define QXNET_COMMANDS_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qxnet {
+
+struct Invocation {
+    std::optional<std::string> networkDir;  // --network DIR
+    std::vector<std::string> args;          // after the command's words
+};
+
+int InitCommand(const Invocation& in);
+int DemoCommand(const Invocation& in);
+int LoginCommand(const Invocation& in);
+int LogoutCommand(const Invocation& in);
+int ServersCommand(const Invocation& in);
+int ConnectionsCommand(const Invocation& in);
+int UserAddCommand(const Invocation& in);
+int GroupAddCommand(const Invocation& in);
+int MemberAddCommand(const Invocation& in);
+int BinderyDumpCommand(const Invocation& in);
+int LogCommand(const Invocation& in);
+
+}  // namespace qxnet
+
+#endif

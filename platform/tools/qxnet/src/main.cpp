@@ -1,0 +1,159 @@
+// qxnet — the network tool: creates networks, logs the workstation in, shows and seeds servers.
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "commands.h"
+
+namespace {
+
+using qxnet::Invocation;
+
+struct Command {
+    std::vector<std::string> words;
+    const char* usage;
+    const char* help;
+    int (*run)(const Invocation&);
+};
+
+const Command kCommands[] = {
+    {{"init"}, "init DIR [--server NAME[:KIND[:NETWORK]]]...",
+     "Creates a new network in DIR with empty directories: each server has only SUPERVISOR\n"
+     "(no password), EVERYONE and the file server objects. KIND is NW2, NW3 (default), NW4 or NT;\n"
+     "NETWORK the IPX network number in hexadecimal. Without --server the network has one\n"
+     "NetWare 3 server, ALPHA.",
+     qxnet::InitCommand},
+    {{"demo"}, "demo DIR [--seed N]",
+     "Creates the demo network in DIR: ALPHA (NetWare 3), BRAVO (NetWare 4), CHARLIE (Windows NT)\n"
+     "and DELTA (NetWare 3, without the metering service); SUPERVISOR without a password on each;\n"
+     "users and groups with memberships drawn from the seed (default 1), so the same seed gives\n"
+     "the same network; the METER.LOG directory SYS:\\SYSTEM\\QXLOG on each server, named by\n"
+     "METER_PATH of the administration object QUORUMIX_ADMIN.",
+     qxnet::DemoCommand},
+    {{"login"}, "login SERVER USER [--password-stdin]",
+     "Attaches to SERVER and logs in as USER, then makes that connection the workstation's\n"
+     "default connection for later processes (a session ticket; no password is stored). The\n"
+     "password is asked for without echo, or read as one line of standard input.",
+     qxnet::LoginCommand},
+    {{"logout"}, "logout",
+     "Ends the workstation's session: the session ticket is revoked and removed.",
+     qxnet::LogoutCommand},
+    {{"servers"}, "servers",
+     "Lists the servers of the network: name, kind, IPX network number, whether the metering\n"
+     "service is loaded.",
+     qxnet::ServersCommand},
+    {{"connections"}, "connections SERVER",
+     "Lists the connections of SERVER: station, who is logged in there, since when.",
+     qxnet::ConnectionsCommand},
+    {{"user", "add"}, "user add SERVER NAME [--password-stdin]",
+     "Creates the user NAME on SERVER and makes it a member of EVERYONE. With --password-stdin\n"
+     "its password is read from standard input, else it has none. Needs supervisor rights: log\n"
+     "in to SERVER first (qxnet login SERVER SUPERVISOR).",
+     qxnet::UserAddCommand},
+    {{"group", "add"}, "group add SERVER NAME",
+     "Creates the group NAME on SERVER. Needs supervisor rights.",
+     qxnet::GroupAddCommand},
+    {{"member", "add"}, "member add SERVER GROUP USER",
+     "Makes USER a member of GROUP on SERVER (GROUP_MEMBERS and GROUPS_I'M_IN). Needs\n"
+     "supervisor rights.",
+     qxnet::MemberAddCommand},
+    {{"bindery", "dump"}, "bindery dump SERVER [OBJECT]",
+     "Shows the objects of SERVER (or those matching OBJECT, wildcards * and ?): ID, type, flags,\n"
+     "security, and every property with its flags, security and segments in hexadecimal, as\n"
+     "far as the workstation's connection may read them.",
+     qxnet::BinderyDumpCommand},
+    {{"log"}, "log ...",
+     "The METER.LOG tools (generating workloads, damaging files for tests); see qxnet log --help.",
+     qxnet::LogCommand},
+};
+
+void PrintOverview(std::ostream& out) {
+    out << "usage: qxnet [--network DIR] COMMAND [ARGS]\n\n"
+           "The network directory comes from --network DIR, else $QX_NETWORK, else the requester\n"
+           "configuration ($QX_REQUESTER or ~/.config/quorumix/requester.conf).\n\ncommands:\n";
+    for (const Command& c : kCommands) out << "  qxnet " << c.usage << '\n';
+    out << "\nqxnet COMMAND --help explains one command.\n";
+}
+
+void PrintHelp(const Command& c, std::ostream& out) {
+    out << "usage: qxnet " << c.usage << "\n\n" << c.help << '\n';
+}
+
+bool IsHelp(const std::string& a) { return a == "--help" || a == "-h"; }
+
+// Finds the command whose words start args; nullptr when none does.
+const Command* Find(const std::vector<std::string>& args) {
+    for (const Command& c : kCommands) {
+        if (args.size() < c.words.size()) continue;
+        bool match = true;
+        for (size_t i = 0; i < c.words.size(); ++i) match = match && args[i] == c.words[i];
+        if (match) return &c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Invocation in;
+    // The global option, before the command.
+    while (!args.empty() && args[0].rfind("--network", 0) == 0) {
+        if (args[0] == "--network" && args.size() >= 2) {
+            in.networkDir = args[1];
+            args.erase(args.begin(), args.begin() + 2);
+        } else if (args[0].rfind("--network=", 0) == 0) {
+            in.networkDir = args[0].substr(10);
+            args.erase(args.begin());
+        } else {
+            std::cerr << "qxnet: option --network needs a value\n";
+            return 2;
+        }
+    }
+    if (args.empty() || IsHelp(args[0]) || args[0] == "help") {
+        PrintOverview(args.empty() ? std::cerr : std::cout);
+        return args.empty() ? 2 : 0;
+    }
+    const Command* command = Find(args);
+    if (!command) {
+        std::cerr << "qxnet: unknown command '" << args[0]
+                  << (args.size() > 1 ? " " + args[1] : std::string()) << "'\n\n";
+        PrintOverview(std::cerr);
+        return 2;
+    }
+    in.args.assign(args.begin() + static_cast<long>(command->words.size()), args.end());
+    bool passThrough = command->run == qxnet::LogCommand;
+    if (!passThrough) {
+        for (auto it = in.args.begin(); it != in.args.end();) {
+            if (IsHelp(*it)) {
+                PrintHelp(*command, std::cout);
+                return 0;
+            }
+            // --network is also accepted after the command.
+            if (*it == "--network" && it + 1 != in.args.end()) {
+                in.networkDir = *(it + 1);
+                it = in.args.erase(it, it + 2);
+            } else if (it->rfind("--network=", 0) == 0) {
+                in.networkDir = it->substr(10);
+                it = in.args.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    try {
+        return command->run(in);
+    } catch (const qxnet::UsageError& e) {
+        std::cerr << "qxnet: " << e.message << "\nusage: qxnet " << command->usage << '\n';
+        return 2;
+    } catch (const qxnet::CommandError& e) {
+        std::cerr << "qxnet: " << e.message << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "qxnet: " << e.what() << '\n';
+        return 1;
+    }
+}
