@@ -53,7 +53,7 @@ enum ControlStyle : std::uint32_t {
 struct ControlTemplate {
     int id = 0;
     ControlKind kind = ControlKind::Static;
-    std::string text;  // label, initial text, or picture name for Icon
+    std::string text{};  // label, initial text, or picture name for Icon
     int x = 0, y = 0, width = 0, height = 0;  // dialog units
     std::uint32_t style = kStyleNone;
     int maxLength = 0;  // edit: at most this many characters (0: no limit)
@@ -61,16 +61,16 @@ struct ControlTemplate {
 };
 
 struct PageTemplate {
-    std::string title;
+    std::string title{};
 };
 
 struct DialogTemplate {
-    std::string name;     // resource name, "CSERVER"
-    std::string caption;  // window title
+    std::string name{};     // resource name, "CSERVER"
+    std::string caption{};  // window title
     int width = 0, height = 0;  // dialog units
-    std::vector<ControlTemplate> controls;
+    std::vector<ControlTemplate> controls{};
     // Tabbed dialogs: the pages in tab order, and the rectangle (dialog units) of the tab control.
-    std::vector<PageTemplate> pages;
+    std::vector<PageTemplate> pages{};
     int tabX = 0, tabY = 0, tabWidth = 0, tabHeight = 0;
     std::string fontFace = "MS Sans Serif";
     int fontPoints = 8;

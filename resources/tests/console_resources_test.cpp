@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "catalog/console_resources.h"
+#include "dialogs/dialog_templates.h"
+#include "menus/menus.h"
+#include "pictures/pictures.h"
+#include "ui/help.h"
+
+namespace qx::res {
+namespace {
+
+TEST(DialogTemplates, ControlsHaveUniqueIdsAndLieInsideTheirDialog) {
+    for (const auto* t : AllDialogTemplates()) {
+        SCOPED_TRACE(t->name);
+        std::set<int> ids;
+        for (const auto& c : t->controls) {
+            if (c.id != -1) {
+                EXPECT_TRUE(ids.insert(c.id).second) << "id " << c.id << " twice";
+            }
+            EXPECT_GE(c.x, 0);
+            EXPECT_GE(c.y, 0);
+            EXPECT_LE(c.x + c.width, t->width) << "control " << c.id << " " << c.text;
+            EXPECT_LE(c.y + c.height, t->height) << "control " << c.id << " " << c.text;
+            EXPECT_LE(c.page, static_cast<int>(t->pages.size()));
+            if (c.kind == ui::ControlKind::Icon) {
+                EXPECT_NE(FindPicture(c.text), nullptr) << c.text;
+            }
+        }
+    }
+}
+
+TEST(DialogTemplates, AreFoundByNameIgnoringCase) {
+    ASSERT_NE(FindDialogTemplate("CSERVER"), nullptr);
+    EXPECT_EQ(FindDialogTemplate("cserver"), FindDialogTemplate("CSERVER"));
+    EXPECT_NE(FindDialogTemplate("About"), nullptr);
+    EXPECT_EQ(FindDialogTemplate("NO_SUCH_DIALOG"), nullptr);
+}
+
+TEST(Menus, MainMenuCarriesEveryCommandOnce) {
+    const auto* menu = FindMenuTemplate("QuorumixApp");
+    ASSERT_NE(menu, nullptr);
+    ui::Menu live(*menu);
+    for (int id : {104, 105, 160, 199, 301, 303, 304, 305, 339, 404, 431, 432, 444, 445, 463, 471, 472, 621, 799, 883,
+                   887, 999, 1489, 4210, 4335, 4340, 6211, 7211})
+        EXPECT_EQ(live.CountItems(id), 1) << id;
+    for (const char* popup : {"&Server", "&Licenses", "&Administration", "&Reports", "&Help"})
+        EXPECT_NE(live.FindPopup(popup), nullptr) << popup;
+}
+
+TEST(Menus, LocalMustLoadStandsRightBeforeExcludeUsers) {
+    const ui::Menu menu(*FindMenuTemplate("QuorumixApp"));
+    const auto* admin = menu.FindPopup("&Administration");
+    ASSERT_NE(admin, nullptr);
+    bool found = false;
+    for (std::size_t i = 0; i + 1 < admin->children.size(); ++i) {
+        if (admin->children[i + 1].id != kCmdExcludeUsers) continue;
+        EXPECT_EQ(admin->children[i].id, kCmdLocalMustLoad);
+        found = true;
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(Menus, ClassMenusExistWithTheirRightAlignedItems) {
+    for (const char* name : {"PrintPreviewMenu", "GLSViewMenu", "HISTORYGRAPHMENU", "Graph1ViewMenu"})
+        EXPECT_NE(FindMenuTemplate(name), nullptr) << name;
+    ui::Menu history(*FindMenuTemplate("HistoryGraphMenu"));
+    ASSERT_NE(history.FindItem(788), nullptr);
+    EXPECT_TRUE(history.FindItem(788)->flags & ui::kMenuRightAligned);
+}
+
+TEST(Pictures, EveryNameTheConsoleUsesExistsWithASize) {
+    for (const char* name :
+         {"UserSortDetail", "UserSortSummary", "LicenseSortDetail", "LicenseSortSummary", "SavingsSummary", "NLMup",
+          "NLMdn", "NTup", "NTdn", "NTno", "NTico", "NVico", "WFWwg", "NWserverR", "LicenseGlobal", "LicenseSingle",
+          "NDSorg", "NDSsrv", "ArrowUp", "DomainGLS", "FileServerOne", "FileServerOneNT", "HistoryGraph", "GlobalGraph",
+          "Graph48", "Clock1", "SRVconico", "SRVresico", "SRVconNTico", "SRVresNTico", "PrintPreico", "GreyOut",
+          "QuorumixApp", "QuorumixBMP", "PrydexBMP", "DOSico", "WINico", "DOGico", "MACico", "OS2GUIico", "OS2CMDico",
+          "OS2CMDTALLico", "CDROMico", "FILESTRico", "GROUPico", "LOGico", "BExit", "BLicenses", "BReplicate",
+          "BChangeServer", "BReports", "BRecallRpt", "BHistoryRpt", "BGLSView", "BGHistoryRpt", "BNLMUpdate"}) {
+        const ui::Picture* p = FindPicture(name);
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_GT(p->width, 0) << name;
+        EXPECT_GT(p->height, 0) << name;
+    }
+    EXPECT_EQ(FindPicture("QuorumixBMP")->width, 534);
+    EXPECT_EQ(FindPicture("QuorumixBMP")->height, 161);
+    EXPECT_EQ(FindPicture("PrydexBMP")->width, 242);
+}
+
+TEST(Help, EveryTopicOfTheHelpFileHasItsPage) {
+    const std::string dir = ConsoleResources().HelpDirectory();
+    for (unsigned context : {0u, 105u, 121u, 122u})
+        EXPECT_TRUE(ui::FindHelpTopic(dir, "QUORUMIX.HLP", context)) << context;
+    EXPECT_TRUE(ui::FindHelpTopic(dir, "quorumix.hlp", 0));
+    EXPECT_FALSE(ui::FindHelpTopic(dir, "QUORUMIX.HLP", 999999));
+    EXPECT_FALSE(ui::FindHelpTopic(dir, "MISSING.HLP", 0));
+}
+
+}  // namespace
+}  // namespace qx::res
