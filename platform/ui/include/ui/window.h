@@ -20,12 +20,12 @@ class Window;
 class WindowSystem;
 
 struct WindowSpec {
-    std::string className;   // "PrintPreviewClass"; at most one window of a class is open
-    std::string caption;
+    std::string className{};   // "PrintPreviewClass"; at most one window of a class is open
+    std::string caption{};
     int x = -1, y = -1;      // −1: placed by the window system
     int width = 640, height = 480;  // outer size in pixels
-    std::string menuName;    // the menu template of the bar ("" : none)
-    std::string iconName;
+    std::string menuName{};    // the menu template of the bar ("" : none)
+    std::string iconName{};
     bool verticalScrollBar = false;
     bool hidden = false;
     Color background = Rgb(255, 255, 255);
