@@ -4,6 +4,7 @@
 // classes, main window, SetUpCurrentServer, message loop) and, at the end, ReleaseConsole.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ struct StartUpOptions {
     std::string instanceLockPath;    // empty: DefaultInstanceLockPath()
     uintptr_t instance = 0;          // the program instance
     std::unique_ptr<net::NdsMapping> nds;  // null: no NDS mapping
+    // Tests: fills the libraries instead of loading them from libraryDirectory.
+    std::function<void(net::ServiceLibraries&, ui::MessageBoxes&)> loadLibraries;
 };
 
 struct StartUpResult {
