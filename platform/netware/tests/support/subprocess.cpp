@@ -1,0 +1,185 @@
+#include "subprocess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace qx::testing {
+namespace {
+
+std::vector<std::string> ChildEnvironment(const Environment& changes) {
+    std::map<std::string, std::string> all;
+    for (char** e = environ; *e; ++e) {
+        std::string entry(*e);
+        size_t eq = entry.find('=');
+        if (eq != std::string::npos) all[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [k, v] : changes) {
+        if (v == kUnset)
+            all.erase(k);
+        else
+            all[k] = v;
+    }
+    std::vector<std::string> out;
+    for (const auto& [k, v] : all) out.push_back(k + "=" + v);
+    return out;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> p;
+    for (auto& t : texts) p.push_back(t.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+struct Pipe {
+    int fd[2] = {-1, -1};
+    Pipe() {
+        if (pipe2(fd, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    }
+    ~Pipe() {
+        for (int f : fd)
+            if (f >= 0) close(f);
+    }
+    int Take(int i) {
+        int f = fd[i];
+        fd[i] = -1;
+        return f;
+    }
+};
+
+pid_t Spawn(const std::vector<std::string>& argv, const Environment& env, int in, int out, int err) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
+    std::vector<std::string> args = argv;
+    std::vector<std::string> envTexts = ChildEnvironment(env);
+    auto argp = Pointers(args);
+    auto envp = Pointers(envTexts);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+ProcessResult Run(const std::vector<std::string>& argv, const Environment& env,
+                  const std::string& input) {
+    Pipe in, out, err;
+    pid_t pid = Spawn(argv, env, in.fd[0], out.fd[1], err.fd[1]);
+    close(in.Take(0));
+    close(out.Take(1));
+    close(err.Take(1));
+    int inFd = in.Take(1);
+    size_t written = 0;
+    if (input.empty()) {
+        close(inFd);
+        inFd = -1;
+    }
+    ProcessResult result;
+    int fds[2] = {out.Take(0), err.Take(0)};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = 2;
+    while (open > 0 || inFd >= 0) {
+        pollfd p[3];
+        int n = 0;
+        int which[3];
+        for (int i = 0; i < 2; ++i)
+            if (fds[i] >= 0) {
+                p[n] = {fds[i], POLLIN, 0};
+                which[n++] = i;
+            }
+        if (inFd >= 0) {
+            p[n] = {inFd, POLLOUT, 0};
+            which[n++] = 2;
+        }
+        if (poll(p, static_cast<nfds_t>(n), -1) < 0 && errno != EINTR) break;
+        for (int i = 0; i < n; ++i) {
+            if (!p[i].revents) continue;
+            if (which[i] == 2) {
+                ssize_t w = write(inFd, input.data() + written, input.size() - written);
+                if (w > 0) written += static_cast<size_t>(w);
+                if (w < 0 || written == input.size()) {
+                    close(inFd);
+                    inFd = -1;
+                }
+                continue;
+            }
+            char buf[4096];
+            ssize_t r = read(p[i].fd, buf, sizeof buf);
+            if (r > 0) {
+                sinks[which[i]]->append(buf, static_cast<size_t>(r));
+            } else {
+                close(fds[which[i]]);
+                fds[which[i]] = -1;
+                --open;
+            }
+        }
+    }
+    result.exitCode = Wait(pid);
+    return result;
+}
+
+Daemon::Daemon(const std::vector<std::string>& argv, const Environment& env) {
+    Pipe out;
+    int devnull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    pid_ = Spawn(argv, env, devnull, out.fd[1], 2);
+    close(devnull);
+    outFd_ = out.Take(0);
+}
+
+Daemon::~Daemon() { Stop(); }
+
+std::string Daemon::ReadLine(int timeoutMs) {
+    while (true) {
+        size_t nl = buffered_.find('\n');
+        if (nl != std::string::npos) {
+            std::string line = buffered_.substr(0, nl);
+            buffered_.erase(0, nl + 1);
+            return line;
+        }
+        if (outFd_ < 0) return {};
+        pollfd p{outFd_, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0) return {};
+        char buf[1024];
+        ssize_t r = read(outFd_, buf, sizeof buf);
+        if (r <= 0) {
+            close(outFd_);
+            outFd_ = -1;
+            continue;
+        }
+        buffered_.append(buf, static_cast<size_t>(r));
+    }
+}
+
+int Daemon::Stop() {
+    if (pid_ < 0) return -1;
+    kill(pid_, SIGTERM);
+    int code = Wait(pid_);
+    pid_ = -1;
+    if (outFd_ >= 0) close(outFd_);
+    outFd_ = -1;
+    return code;
+}
+
+}  // namespace qx::testing
