@@ -1,0 +1,29 @@
+// A program written only against the service-library headers works the network through the
+// libraries, in embedded mode and through a qxnetd the test starts.
+#include <gtest/gtest.h>
+
+#include "support/subprocess.h"
+#include "support/test_network.h"
+
+namespace {
+
+using qx::testing::Run;
+using qx::testing::SmallNetwork;
+using qx::testing::TestNetwork;
+
+void ExpectClientSucceeds(const qx::testing::Environment& env) {
+    auto result = Run({QX_HEADER_CLIENT, "ALPHA", "CHARLIE"}, env);
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+}
+
+TEST(HeaderOnlyClient, WorksTheNetworkInEmbeddedMode) {
+    TestNetwork network(SmallNetwork());
+    ExpectClientSucceeds(network.Embedded());
+}
+
+TEST(HeaderOnlyClient, WorksTheNetworkThroughTheDaemon) {
+    TestNetwork network(SmallNetwork());
+    ExpectClientSucceeds(network.Shared(QX_QXNETD));
+}
+
+}  // namespace
