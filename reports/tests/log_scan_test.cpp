@@ -122,7 +122,9 @@ TEST_F(LogScanTest, RepairResynchronisesAndWritesTheFillerAboveFiveBytes) {
             EXPECT_EQ(after[p + 2], 0xFF);
             EXPECT_EQ(after[p + 3], 0xFF);
             for (size_t i = 0; i < after.size(); ++i) {
-                if (i < p || i >= p + 4) EXPECT_EQ(after[i], bytes[i]) << "byte " << i;
+                if (i < p || i >= p + 4) {
+                    EXPECT_EQ(after[i], bytes[i]) << "byte " << i;
+                }
             }
         }
         if (!c.fillerWritten) {

@@ -99,3 +99,53 @@ private:
 };
 
 }  // namespace qx::reports::testing
+
+#include <map>
+#include <optional>
+
+#include "reports/report_run.h"
+
+namespace qx::reports::testing {
+
+// The directory side of a run: NDS names, OPTIONS and the calls made.
+struct FakeEnvironment : ReportEnvironment {
+    std::map<uint32_t, std::string> ndsNames;  // IDs the NDS lookup can resolve
+    std::map<std::string, CostOptions> options;
+    std::map<std::string, uint16_t> maxima;
+    std::vector<uint32_t> resolveCalls;
+    std::vector<std::string> optionReads;
+
+    std::optional<std::string> ResolveUserName(uint32_t id) override {
+        resolveCalls.push_back(id);
+        auto it = ndsNames.find(id);
+        if (it == ndsNames.end()) return std::nullopt;
+        return it->second;
+    }
+    std::optional<CostOptions> ReadCostOptions(const std::string& license) override {
+        optionReads.push_back(license);
+        auto it = options.find(license);
+        if (it == options.end()) return std::nullopt;
+        return it->second;
+    }
+    uint16_t ProfileMaximum(const std::string& license) override {
+        auto it = maxima.find(license);
+        return it == maxima.end() ? 1 : it->second;
+    }
+};
+
+struct FakeProgress : ReportProgress {
+    void Tick() override {
+        ++ticks;
+        if (cancelAtTick > 0 && ticks >= cancelAtTick) cancelled = true;
+    }
+    bool Cancelled() const override { return cancelled; }
+    void SetPercentage(int p) override { percentage = p; }
+    void ShowMessage(const ui::MessageBoxRequest& request) override { messages.push_back(request); }
+    int ticks = 0;
+    int cancelAtTick = 0;
+    bool cancelled = false;
+    int percentage = 0;
+    std::vector<ui::MessageBoxRequest> messages;
+};
+
+}  // namespace qx::reports::testing

@@ -1,0 +1,213 @@
+// One report run: the items, the filters, the totals and the printing that every way of
+// visiting the log shares. The engine (report_engine.h) drives it over the log.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reports/log_scan.h"
+#include "reports/report_items.h"
+#include "reports/report_layout.h"
+#include "reports/report_params.h"
+#include "reports/usage_record.h"
+
+namespace qx::reports {
+
+// OPTIONS words 60 (licenses owned) and 62 (cost per license) of a license profile.
+struct CostOptions {
+    uint16_t owned = 0;
+    uint16_t costPerLicense = 0;
+};
+
+enum class ItemListKind { Licenses, Users };
+
+// What a run needs from the directory and the dialog around it.
+class ReportEnvironment {
+public:
+    virtual ~ReportEnvironment() = default;
+    // NDS servers: the name of a user that is in no user item, looked up by object ID with the
+    // name context "[Root]" (restored afterwards); nullopt when the lookup fails.
+    virtual std::optional<std::string> ResolveUserName(uint32_t /*userId*/) { return std::nullopt; }
+    // Segment 1 of the license's OPTIONS; nullopt when it cannot be read.
+    virtual std::optional<CostOptions> ReadCostOptions(const std::string& /*license*/) {
+        return std::nullopt;
+    }
+    // GetProfileMaximum of the license.
+    virtual uint16_t ProfileMaximum(const std::string& /*license*/) { return 1; }
+    // The run has finished with the item at `index` of the list: deselect it when asked, and
+    // scroll so that `topIndex` is the first visible item when one is given.
+    virtual void ItemDone(ItemListKind, size_t /*index*/, bool /*deselect*/,
+                          std::optional<size_t> /*topIndex*/) {}
+    // An NDS-resolved user was added to the user list at `index`.
+    virtual void UserItemAdded(size_t /*index*/) {}
+};
+
+// What the progress window gives the run.
+class ReportProgress {
+public:
+    virtual ~ReportProgress() = default;
+    // The tick: lets the window and the desktop run and refreshes the elapsed time when due.
+    virtual void Tick() = 0;
+    virtual bool Cancelled() const = 0;
+    // The percentage done of a single-file summary scan (0 = not shown).
+    virtual void SetPercentage(int /*percent*/) {}
+    virtual void ShowMessage(const ui::MessageBoxRequest& request) = 0;
+    virtual void Beep() {}
+};
+
+struct ReportServer {
+    bool isNDS = false;
+    LicenseIdOrder licenseIdOrder = LicenseIdOrder::LeastSignificantFirst;
+};
+
+struct ReportItems {
+    std::vector<LicenseItem> licenses;  // alphabetical
+    std::vector<UserItem> users;        // list order
+};
+
+struct ReportRunResult {
+    int status = 0;        // 0 done (or cancelled), -1 stopped by a log error
+    bool printed = false;  // anything was printed (the definition dialog's "nothing found")
+    bool cancelled = false;
+};
+
+// A small open-addressing table from 32-bit IDs to item indexes.
+class IdIndex {
+public:
+    void Build(size_t expected);
+    void Insert(uint32_t id, int32_t index);  // keeps the first index of an ID
+    int32_t Find(uint32_t id) const {
+        if (mask_ == 0) return -1;
+        for (size_t at = Hash(id) & mask_;; at = (at + 1) & mask_) {
+            if (values_[at] < 0) return -1;
+            if (keys_[at] == id) return values_[at];
+        }
+    }
+
+private:
+    static size_t Hash(uint32_t id) { return (id * 0x9E3779B1u) >> 7; }
+    std::vector<uint32_t> keys_;
+    std::vector<int32_t> values_;
+    size_t mask_ = 0;
+};
+
+// Calendar times of record times, remembered per day so a run converts each day once.
+class CalendarCache {
+public:
+    std::time_t Convert(const RecordTime& t);
+
+private:
+    static constexpr size_t kSlots = 1024;
+    int64_t keys_[kSlots];
+    std::time_t midnight_[kSlots];
+    bool used_[kSlots] = {};
+};
+
+class ReportRun {
+public:
+    ReportRun(const ReportParams& params, ReportItems& items, ReportOutput& output,
+              ReportEnvironment& environment, ReportProgress& progress, ReportServer server,
+              bool directCalendar = false);
+
+    const ReportParams& Params() const { return params_; }
+    ReportItems& Items() { return items_; }
+    ReportLayout& Layout() { return layout_; }
+    ReportEnvironment& Environment() { return env_; }
+    ReportProgress& Progress() { return progress_; }
+    const ReportServer& Server() const { return server_; }
+
+    // Selects every item of the list whose "all" box is ticked (common start of a run).
+    void SelectAllWhereTicked();
+    // The first license item with the record's license ID, when it is selected (or all
+    // licenses are); else -1.
+    int32_t LicenseItemOf(const UsageRecord& record) const;
+    // The first license item index with this ID (selected or not), -1 when none.
+    int32_t FirstLicenseWithId(uint32_t id) const { return licenseIds_.Find(id); }
+    bool LicenseCounts(int32_t index) const {
+        return index >= 0 && (params_.allLicenses || items_.licenses[static_cast<size_t>(index)].selected);
+    }
+    uint32_t LicenseIdOf(const UsageRecord& r) const { return r.LicenseId(server_.licenseIdOrder); }
+
+    // The access-kind filter (effective in the detail report only).
+    bool PassesAccessKinds(const UsageRecord& record) const;
+    // The user filter and name lookup. On a pass, *userIndex is the matching (or newly added)
+    // user item or -1, and *name the name to print ("UNKNOWN", an item's name, or "." and the
+    // NDS-resolved name).
+    bool PassesUserFilter(const UsageRecord& record, int32_t* userIndex, std::string* name);
+    // Whether the user filter's outcome for this user ID can change during the run (an NDS
+    // server with all users: unknown IDs are resolved and added).
+    bool UserFilterHasSideEffects() const { return server_.isNDS && params_.allUsers; }
+    // The user item for a user ID when the filter cannot change (see above); -1 when none.
+    int32_t EligibleUserOf(uint32_t userId) const { return userIds_.Find(userId); }
+
+    bool InRange(const UsageRecord& record);
+    int32_t Elapsed(const UsageRecord& record);
+    // AccumulateRecord: one record into a set of totals.
+    void Accumulate(const UsageRecord& record, Totals* totals);
+
+    // PrintSortedItems over the license items; `perUser` selects the per-user line (with
+    // blockName first in comma-delimited form) instead of the summary or cost line.
+    // Answers the number of printed lines.
+    size_t PrintSortedLicenses(bool perUser, const std::string& blockName);
+    size_t PrintSortedUsers(const std::string& blockName);
+
+    void ClearLicenseTotals();
+    void ClearUserTotals();
+    void ItemDone(ItemListKind list, size_t index);
+
+    // Lines printed in this run (for the end of report and "nothing found").
+    uint64_t Printed() const { return printed_; }
+    void CountPrinted(uint64_t n = 1) { printed_ += n; }
+    long TotalSavings() const { return totalSavings_; }
+
+private:
+    void RebuildUserIndex();
+    std::vector<size_t> SortedOrder(bool licenses) const;
+
+    const ReportParams& params_;
+    ReportItems& items_;
+    ReportLayout layout_;
+    ReportEnvironment& env_;
+    ReportProgress& progress_;
+    ReportServer server_;
+    bool directCalendar_;
+    CalendarCache calendar_;
+    IdIndex licenseIds_;
+    IdIndex userIds_;  // eligible user items: selected, or all when all users are ticked
+    uint64_t printed_ = 0;
+    long totalSavings_ = 0;
+};
+
+// The scan host of a run: ticks the progress window and keeps the percentage done. With
+// `stride` 1 every record ticks; the engine ticks every `stride` records.
+class RunScanHost final : public LogScanHost {
+public:
+    RunScanHost(ReportProgress& progress, bool showPercentage, uint32_t stride)
+        : progress_(progress), percentage_(showPercentage), stride_(stride), countdown_(1) {}
+    void Tick(uint64_t position, uint64_t fileSize) override {
+        if (--countdown_ != 0) return;
+        countdown_ = stride_;
+        if (percentage_) {
+            int percent = fileSize ? static_cast<int>(position * 100 / fileSize) : 1;
+            progress_.SetPercentage(percent < 1 ? 1 : percent > 100 ? 100 : percent);
+        }
+        progress_.Tick();
+    }
+    bool Cancelled() const override { return progress_.Cancelled(); }
+    void ShowMessage(const ui::MessageBoxRequest& request) override {
+        progress_.ShowMessage(request);
+    }
+    void Beep() override { progress_.Beep(); }
+
+private:
+    ReportProgress& progress_;
+    bool percentage_;
+    uint32_t stride_;
+    uint32_t countdown_;
+};
+
+}  // namespace qx::reports

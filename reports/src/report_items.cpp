@@ -1,0 +1,67 @@
+#include "reports/report_items.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace qx::reports {
+namespace {
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char x, char y) { return up(x) < up(y); });
+}
+
+}  // namespace
+
+std::string LicenseItemText(const LicenseItem& i) {
+    char hex[64];
+    std::snprintf(hex, sizeof hex, "%08lx%08lx%08lx%08lx%08lx%08lx%08lx",
+                  static_cast<unsigned long>(i.totals.maximum),
+                  static_cast<unsigned long>(i.totals.rejected),
+                  static_cast<unsigned long>(i.totals.purged),
+                  static_cast<unsigned long>(i.totals.queued),
+                  static_cast<unsigned long>(i.totals.executions),
+                  static_cast<unsigned long>(i.totals.elapsed), static_cast<unsigned long>(i.id));
+    return i.name + "\t" + hex;
+}
+
+std::string UserItemText(const UserItem& i) {
+    char hex[64];
+    std::snprintf(hex, sizeof hex, "%08lx%08lx%08lx%08lx%08lx%08lx",
+                  static_cast<unsigned long>(i.totals.rejected),
+                  static_cast<unsigned long>(i.totals.purged),
+                  static_cast<unsigned long>(i.totals.queued),
+                  static_cast<unsigned long>(i.totals.executions),
+                  static_cast<unsigned long>(i.totals.elapsed), static_cast<unsigned long>(i.id));
+    return i.name + "\t" + hex;
+}
+
+void SortLicenseItems(std::vector<LicenseItem>* items) {
+    std::stable_sort(items->begin(), items->end(), [](const LicenseItem& a, const LicenseItem& b) {
+        return LessIgnoringCase(a.name, b.name);
+    });
+}
+
+// The user list orders by the item texts; a name and its tab decide before the totals do,
+// and the totals are zero when items are added, so the order is that of name + tab + ID.
+static std::string UserOrderKey(const UserItem& i) {
+    char id[16];
+    std::snprintf(id, sizeof id, "%08lx", static_cast<unsigned long>(i.id));
+    return i.name + "\t" + std::string(40, '0') + id;
+}
+
+void SortUserItems(std::vector<UserItem>* items) {
+    std::stable_sort(items->begin(), items->end(), [](const UserItem& a, const UserItem& b) {
+        return UserOrderKey(a) < UserOrderKey(b);
+    });
+}
+
+size_t UserInsertPosition(const std::vector<UserItem>& items, const UserItem& item) {
+    std::string key = UserOrderKey(item);
+    size_t at = 0;
+    while (at < items.size() && UserOrderKey(items[at]) <= key) ++at;
+    return at;
+}
+
+}  // namespace qx::reports

@@ -1,0 +1,411 @@
+#include "reports/report_layout.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "strings/string_table.h"
+
+namespace qx::reports {
+namespace {
+
+const char* Text(int id) { return res::LoadText(id); }
+
+const char* ReportName(ReportType type) {
+    switch (type) {
+        case ReportType::LicenseSummary: return Text(res::IDS_SUMMARY_LICENSE_USE_REPORT);
+        case ReportType::Detail: return Text(res::IDS_DETAILS_LICENSE_USE_REPORT);
+        case ReportType::PerLicenseByUser: return Text(res::IDS_SUMMARY_LICENSE_USE_BY);
+        case ReportType::PerUser: return Text(res::IDS_SUMMARY_USER_LICENSE_USE);
+        case ReportType::CostSavings: return Text(res::IDS_QUORUMIX_S_COST_SAVINGS);
+    }
+    return "";
+}
+
+const char* MonthName(int month) {
+    if (month < 1 || month > 12) return "";
+    return Text(res::IDS_MONTH_JANUARY + month - 1);
+}
+
+// The name cut at its first blank or control character (comma-delimited user names).
+std::string FirstWord(const std::string& text) {
+    size_t end = 0;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) > 0x20) ++end;
+    return text.substr(0, end);
+}
+
+std::string CutAtControl(const std::string& text) {
+    size_t end = 0;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x20) ++end;
+    return text.substr(0, end);
+}
+
+}  // namespace
+
+std::string GroupThousands(const std::string& number) {
+    if (number.size() < 4) return number;
+    std::string sign, digits = number;
+    if (digits[0] == '-') {
+        sign = "-";
+        digits.erase(0, 1);
+        if (digits.size() <= 3) return number;
+    }
+    const char separator = Text(res::IDS_THOUSANDS_SEPARATOR)[0];
+    const size_t d = digits.size();
+    if (d >= 4 && d <= 6) {
+        digits.insert(d - 3, 1, separator);
+    } else if (d >= 7 && d <= 9) {
+        digits.insert(d - 3, 1, separator);
+        digits.insert(d - 6, 1, separator);
+    }
+    return sign + digits;
+}
+
+std::string NameField(const std::string& text, size_t width, bool ndsCut) {
+    std::string name = CutAtControl(text);
+    if (ndsCut) {
+        if (size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+    }
+    name.resize(width, ' ');
+    return name;
+}
+
+Duration SplitSeconds(long s) {
+    long days = s / 86400;
+    long hours = (s - days * 86400) / 3600;
+    long minutes = (s - days * 86400 - hours * 3600) / 60;
+    return {days, hours, minutes};
+}
+
+Duration SplitSeconds(uint32_t s) {
+    uint32_t days = s / 86400;
+    uint32_t hours = (s - days * 86400) / 3600;
+    uint32_t minutes = (s - days * 86400 - hours * 3600) / 60;
+    return {static_cast<long>(days), static_cast<long>(hours), static_cast<long>(minutes)};
+}
+
+ReportLayout::ReportLayout(ReportOutput& out, const ReportParams& params, bool ndsServer)
+    : out_(out), params_(params), nds_(ndsServer) {}
+
+void ReportLayout::Printf(const char* format, ...) {
+    char stack[512];
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(stack, sizeof stack, format, args);
+    va_end(args);
+    if (n < 0) {
+        va_end(copy);
+        return;
+    }
+    if (static_cast<size_t>(n) < sizeof stack) {
+        out_.Write(std::string_view(stack, static_cast<size_t>(n)));
+    } else {
+        std::string big(static_cast<size_t>(n) + 1, '\0');
+        std::vsnprintf(big.data(), big.size(), format, copy);
+        big.resize(static_cast<size_t>(n));
+        out_.Write(big);
+    }
+    va_end(copy);
+}
+
+std::string ReportLayout::DateText(std::time_t time) const {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[64];
+    if (params_.dayFirst)
+        std::snprintf(text, sizeof text, "%d. %s %d", local.tm_mday, MonthName(local.tm_mon + 1),
+                      local.tm_year + 1900);
+    else
+        std::snprintf(text, sizeof text, "%s %d, %d", MonthName(local.tm_mon + 1), local.tm_mday,
+                      local.tm_year + 1900);
+    return text;
+}
+
+void ReportLayout::WritePageHeader() {
+    Printf("\r%s%s\n", Text(res::IDS_TYPE_OF_REPORT), ReportName(params_.type));
+    if (!params_.definitionName.empty())
+        Printf("%s%s\n", Text(res::IDS_DEFINITION_LABEL), params_.definitionName.c_str());
+    else
+        out_.Write("\n");
+    Printf("%s%s\n", Text(res::IDS_FILE_SERVER_LABEL), params_.serverName.c_str());
+    Printf("%s%s\n", Text(res::IDS_REQUESTED_BY_LABEL), params_.requestedBy.c_str());
+    std::tm now{};
+    std::time_t printDate = params_.printDate;
+    localtime_r(&printDate, &now);
+    if (params_.dayFirst)
+        Printf("%s%d. %s %d\n\n", Text(res::IDS_PRINT_DATE_LABEL), now.tm_mday,
+               MonthName(now.tm_mon + 1), now.tm_year + 1900);
+    else
+        Printf("%s%s %d, %d\n\n", Text(res::IDS_PRINT_DATE_LABEL), MonthName(now.tm_mon + 1),
+               now.tm_mday, now.tm_year + 1900);
+    if (params_.start == 0 && params_.end == 0)
+        Printf("%s%s %s %s\n\n", Text(res::IDS_REPORT_DATES_LABEL), Text(res::IDS_ALL_DATES), "",
+               "");
+    else
+        Printf("%s%s %s %s\n\n", Text(res::IDS_REPORT_DATES_LABEL),
+               DateText(params_.start).c_str(), Text(res::IDS_THROUGH),
+               DateText(params_.end).c_str());
+    int heading = params_.type == ReportType::Detail        ? res::IDS_USER_TIME_TIME_OUT
+                  : params_.type == ReportType::CostSavings ? res::IDS_LICENSE_NAME_OWNED_COST
+                                                            : res::IDS_LICENSE_NAME_ELAPSED_TIME;
+    Printf("%s\n", Text(heading));
+    out_.Write(std::string(80, '-') + "\n");
+}
+
+void ReportLayout::WriteTrailer() {
+    Printf("\n\r                                    Page %3d\f", ++pageNumber_);
+}
+
+void ReportLayout::BeforeLine() {
+    if (!params_.commaDelimited && lineCounter_ == 0) WritePageHeader();
+}
+
+void ReportLayout::CountLine(bool grouped) {
+    if (params_.commaDelimited) return;
+    ++lineCounter_;
+    if (grouped && lineCounter_ % 5 == 0) out_.Write("\n");
+    if (lineCounter_ == params_.linesPerPage) {
+        WriteTrailer();
+        lineCounter_ = 0;
+    }
+}
+
+void ReportLayout::LicenseTitle(const std::string& licenseName) {
+    if (params_.commaDelimited) return;
+    BeforeLine();
+    Printf("%s [%s]\n", Text(res::IDS_LICENSE_LABEL), licenseName.c_str());
+    CountLine(true);
+}
+
+std::string ReportLayout::TimeStamp(const RecordTime& t, bool timeIn) const {
+    char text[64];
+    const int year = t.year % 100;
+    if (params_.dayFirst) {
+        std::snprintf(text, sizeof text, timeIn ? "%2d/%2d/%02d at %2d:%02d  " : "%2d/%2d/%02d at %2d:%02d",
+                      t.day, t.month, year, t.hour, t.minute);
+    } else {
+        int hour12 = t.hour >= 13 ? t.hour - 12 : t.hour;
+        const char* half = t.hour >= 12 ? "pm" : "am";
+        std::snprintf(text, sizeof text,
+                      timeIn ? "%2d/%2d/%02d at %2d:%02d%s  " : "%2d/%2d/%02d at %2d:%02d%s",
+                      t.month, t.day, year, hour12, t.minute, half);
+    }
+    return text;
+}
+
+std::string ReportLayout::AddressPart(const UsageRecord& r) const {
+    if (!r.HasAddress()) return Text(res::IDS_ADDRESS_UNAVAILABLE);
+    char text[64];
+    std::snprintf(text, sizeof text, " [%8lX][", static_cast<unsigned long>(r.Network()));
+    std::string part = text;
+    const uint8_t* node = r.Node();
+    bool leading = true;
+    for (int i = 0; i < 6; ++i) {
+        if (leading && node[i] == 0 && i < 5) {
+            part += "  ";
+            continue;
+        }
+        leading = false;
+        std::snprintf(text, sizeof text, "%02X", node[i]);
+        part += text;
+    }
+    part += "]\n";
+    return part;
+}
+
+void ReportLayout::DetailLine(const UsageRecord& r, const std::string& licenseName,
+                              const std::string& userText) {
+    const uint16_t code = r.Code();
+    const RecordTime in = TimeIn(r), out = TimeOut(r);
+    if (params_.commaDelimited) {
+        std::string line = licenseName + "," + FirstWord(userText) + ",";
+        char text[96];
+        std::snprintf(text, sizeof text, "%d,%d,%d,%d,%d,", in.day, in.month, in.year % 100,
+                      in.hour, in.minute);
+        line += text;
+        if (IsCompletedUse(code)) {
+            std::snprintf(text, sizeof text, "%d,%d,%d,%d,%d,", out.day, out.month,
+                          out.year % 100, out.hour, out.minute);
+            line += text;
+        } else {
+            line += code == kEventRejected ? "99," : code == kEventQueued ? "98,"
+                    : (code == kEventPurged || code == kEventPurgedWithCount) ? "97,"
+                                                                               : "96,";
+            line += "0,0,0,0,";
+        }
+        if (!r.HasAddress()) {
+            line += "0,0,\n";
+        } else {
+            std::snprintf(text, sizeof text, "%lX,", static_cast<unsigned long>(r.Network()));
+            line += text;
+            const uint8_t* node = r.Node();
+            int first = 0;
+            while (first < 5 && node[first] == 0) ++first;
+            for (int i = first; i < 6; ++i) {
+                std::snprintf(text, sizeof text, "%02X", node[i]);
+                line += text;
+            }
+            line += ",\n";
+        }
+        out_.Write(line);
+        return;
+    }
+    BeforeLine();
+    std::string line = NameField(userText, 13, nds_) + "  " + TimeStamp(in, true);
+    if (IsCompletedUse(code)) {
+        line += TimeStamp(out, false);
+    } else {
+        int label = code == kEventRejected ? res::IDS_REJECTED_LABEL
+                    : code == kEventQueued ? res::IDS_QUEUED_LABEL
+                                           : res::IDS_PURGED_LABEL;
+        line += Text(label);
+        line += " ";
+    }
+    line += AddressPart(r);
+    out_.Write(line);
+    CountLine(true);
+}
+
+void ReportLayout::LicenseTotal(int32_t elapsed, const std::string& licenseName, int maximum) {
+    Duration d = SplitSeconds(static_cast<long>(elapsed));
+    if (params_.commaDelimited) {
+        Printf("*%s%ld%s%ld%s%ld%s%d%s**%s\n", ",", d.days, ",", d.hours, ",", d.minutes, ",",
+               maximum, ",", ",");
+        return;
+    }
+    BeforeLine();
+    Printf("%s %ld %s %2ld:%02ld, %s %s [%d]\n\n", Text(res::IDS_IN_USE_TIME), d.days,
+           Text(res::IDS_DAYS), d.hours, d.minutes, Text(res::IDS_MAXIMUM_USE_FOR_LICENSE),
+           licenseName.c_str(), maximum);
+    CountLine(true);
+}
+
+void ReportLayout::LicenseSummaryLine(const LicenseItem& item) {
+    const Totals& t = item.totals;
+    Duration d = SplitSeconds(t.elapsed);
+    auto n = [](uint32_t v) { return static_cast<long>(static_cast<int32_t>(v)); };
+    if (params_.commaDelimited) {
+        Printf("%s,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,\n", item.name.c_str(), d.days, d.hours,
+               d.minutes, n(t.executions), n(t.queued), n(t.purged), n(t.rejected),
+               n(t.maximum));
+        return;
+    }
+    BeforeLine();
+    Printf("%s%4ld %s %2ld:%02ld    %4ld     %4ld     %4ld       %4ld  %4ld\n",
+           NameField(item.name, 20, false).c_str(), d.days, Text(res::IDS_DAYS_707), d.hours,
+           d.minutes, n(t.executions), n(t.queued), n(t.purged), n(t.rejected), n(t.maximum));
+    CountLine(true);
+}
+
+void ReportLayout::PerUserLine(const std::string& blockName, const std::string& itemName,
+                               const Totals& t) {
+    Duration d = SplitSeconds(t.elapsed);
+    auto n = [](uint32_t v) { return static_cast<long>(static_cast<int32_t>(v)); };
+    if (params_.commaDelimited) {
+        Printf("%s,%s,%ld,%ld,%ld,%ld,%ld,%ld,%ld,\n", blockName.c_str(), itemName.c_str(),
+               d.days, d.hours, d.minutes, n(t.executions), n(t.queued), n(t.purged),
+               n(t.rejected));
+        return;
+    }
+    BeforeLine();
+    Printf("  %s%4ld %s %2ld:%02ld    %4ld     %4ld     %4ld       %4ld   (1)\n",
+           NameField(itemName, 18, nds_).c_str(), d.days, Text(res::IDS_DAYS_707), d.hours,
+           d.minutes, n(t.executions), n(t.queued), n(t.purged), n(t.rejected));
+    CountLine(false);
+}
+
+void ReportLayout::BlockTitle(const std::string& name) {
+    if (params_.commaDelimited) return;
+    BeforeLine();
+    Printf("%s\n", name.c_str());
+    CountLine(false);
+}
+
+void ReportLayout::NothingFound(int stringId) {
+    if (params_.commaDelimited) return;
+    BeforeLine();
+    Printf("%s\n", Text(stringId));
+    CountLine(false);
+}
+
+void ReportLayout::EndOfBlock() {
+    if (params_.commaDelimited) out_.Write("*,\n");
+}
+
+long ReportLayout::CostLine(const std::string& licenseName, long owned, long cost, long maximum) {
+    const long total = static_cast<long>(static_cast<int32_t>(owned * cost));
+    const long unused = owned - maximum;
+    const long savings = static_cast<long>(static_cast<int32_t>(unused * cost));
+    if (params_.commaDelimited) {
+        Printf("%s%s%d%s%d%s%ld%s%ld%s%ld%s%ld%s\n", licenseName.c_str(), ",",
+               static_cast<int>(owned), ",", static_cast<int>(cost), ",", total, ",", maximum,
+               ",", unused, ",", savings, ",");
+        return savings;
+    }
+    BeforeLine();
+    std::string savingsText =
+        cost == 0 ? std::string(Text(res::IDS_ZERO_SAVINGS)) : GroupThousands(std::to_string(savings));
+    Printf(Text(res::IDS_TEXT), NameField(licenseName, 20, false).c_str(),
+           static_cast<int>(owned), GroupThousands(std::to_string(cost)).c_str(),
+           GroupThousands(std::to_string(total)).c_str(), maximum, unused, savingsText.c_str());
+    CountLine(true);
+    return savings;
+}
+
+void ReportLayout::CostLineWithoutOptions(const std::string& licenseName) {
+    if (params_.commaDelimited) return;
+    BeforeLine();
+    Printf(Text(res::IDS_INFORMATION_NOT_PROVIDED_LICENSE),
+           NameField(licenseName, 20, false).c_str());
+    CountLine(true);
+}
+
+void ReportLayout::TotalSavings(long totalSavings) {
+    if (params_.commaDelimited) {
+        Printf("**%s%ld%s", ",", totalSavings, ",");
+        return;
+    }
+    BeforeLine();
+    Printf(Text(res::IDS_TOTAL_SAVINGS_QUORUMIX), GroupThousands(std::to_string(totalSavings)).c_str());
+}
+
+void ReportLayout::WriteEndOfReport() {
+    if (params_.commaDelimited) {
+        out_.Write("***\n");
+        return;
+    }
+    if (lineCounter_ <= 0) return;
+    while (lineCounter_ < params_.linesPerPage) {
+        if (lineCounter_ % 5 == 0) out_.Write("\n");
+        out_.Write("\n");
+        ++lineCounter_;
+    }
+    WriteTrailer();
+    lineCounter_ = 0;
+}
+
+void ReportLayout::WriteAborted() {
+    Printf("\n\n!!%s!!\n\f", Text(res::IDS_REPORT_PREMATURELY_ABORTED));
+}
+
+void ReportLayout::WriteGlobalHeader() {
+    if (params_.commaDelimited) return;
+    Printf("\r%s%s\n", Text(res::IDS_TYPE_OF_REPORT), Text(res::IDS_GLOBAL_LICENSE_SUMMARY));
+    out_.Write("\n");
+    Printf("%s%s\n", Text(res::IDS_FILE_SERVER_LABEL), params_.serverName.c_str());
+    Printf("%s%s\n", Text(res::IDS_REQUESTED_BY_LABEL), params_.requestedBy.c_str());
+    std::tm now{};
+    std::time_t printDate = params_.printDate;
+    localtime_r(&printDate, &now);
+    if (params_.dayFirst)
+        Printf("%s%d. %s %d\n\n", Text(res::IDS_PRINT_DATE_LABEL), now.tm_mday,
+               MonthName(now.tm_mon + 1), now.tm_year + 1900);
+    else
+        Printf("%s%s %d, %d\n\n", Text(res::IDS_PRINT_DATE_LABEL), MonthName(now.tm_mon + 1),
+               now.tm_mday, now.tm_year + 1900);
+    Printf("%s\n", Text(res::IDS_LICENSE_NAME_ELAPSED_TIME_574));
+    out_.Write(std::string(80, '-') + "\n");
+}
+
+}  // namespace qx::reports

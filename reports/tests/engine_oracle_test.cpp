@@ -1,0 +1,149 @@
+// The one-pass engine against the multi-pass algorithm on generated logs: every report type,
+// both forms, every sort key, date ranges, partial selections, access kinds, bindery and NDS
+// servers (with NDS names that resolve and names that do not).
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "report_oracle.h"
+#include "reports/report_engine.h"
+#include "test_support.h"
+
+namespace qx::reports {
+namespace {
+
+struct World {
+    std::vector<uint32_t> licenseIds, userIds;
+    std::vector<uint8_t> log;
+};
+
+World MakeWorld(std::mt19937& rng, loggen::IdOrder order) {
+    World w;
+    for (uint32_t i = 0; i < 9; ++i) w.licenseIds.push_back(0x00300000u + i * 0x1111u);
+    for (uint32_t i = 0; i < 14; ++i) w.userIds.push_back(0x01000000u + i * 7u);
+    const uint16_t codes[] = {1, 1, 1, 201, 2, 3, 4, 5, 9};
+    std::uniform_int_distribution<int> pick(0, 1 << 20);
+    for (int n = 0; n < 2500; ++n) {
+        loggen::MeterEvent e;
+        e.code = codes[pick(rng) % 9];
+        // Some records belong to no profile, some users to no user item.
+        e.licenseId = pick(rng) % 20 == 0 ? 0x00FFFF01u : w.licenseIds[pick(rng) % 9];
+        e.userId = w.userIds[pick(rng) % 14] + (pick(rng) % 9 == 0 ? 3u : 0u);
+        int year = 2025 + pick(rng) % 2;
+        e.yearByte = loggen::YearByteOf(year);
+        int8_t month = static_cast<int8_t>(1 + pick(rng) % 12);
+        int8_t day = static_cast<int8_t>(1 + pick(rng) % 28);
+        e.in = {month, day, static_cast<int8_t>(pick(rng) % 24), static_cast<int8_t>(pick(rng) % 60)};
+        if (pick(rng) % 15 == 0) e.in = {12, 31, 22, 0};
+        int length = pick(rng) % 400;
+        int8_t outHour = static_cast<int8_t>((e.in.hour + length / 60) % 24);
+        e.out = {e.in.month, e.in.day, outHour, static_cast<int8_t>(length % 60)};
+        if (e.in.month == 12 && e.in.day == 31) e.out = {1, 1, 1, 10};  // over New Year
+        if (e.code == 2 || e.code == 3) e.out = {};
+        e.network = static_cast<uint32_t>(pick(rng));
+        for (auto& b : e.node) b = pick(rng) % 3 ? static_cast<uint8_t>(pick(rng)) : 0;
+        e.inUse = static_cast<int16_t>(pick(rng) % 40);
+        e.extraBytes = static_cast<uint8_t>(pick(rng) % 10 == 0 ? pick(rng) % 52 : 0);
+        loggen::AppendRecord(e, order, &w.log);
+    }
+    return w;
+}
+
+struct Outcome {
+    std::string text;
+    ReportItems items;
+    std::vector<uint32_t> resolveCalls;
+    std::vector<std::string> optionReads;
+    ReportRunResult result;
+};
+
+TEST(EngineVersusMultiPass, SameBytesSameItemsSameLookups) {
+    testing::FixedZone zone("Europe/Berlin");
+    testing::TempDir dir;
+    std::mt19937 rng(20261220);
+    int runs = 0;
+    for (bool nds : {false, true}) {
+        const auto order = nds ? loggen::IdOrder::LeastSignificantFirst
+                               : loggen::IdOrder::MostSignificantFirst;
+        World world = MakeWorld(rng, order);
+        const auto file = dir.path() / (nds ? "NDS.LOG" : "BINDERY.LOG");
+        testing::WriteBytes(file, world.log);
+        const std::vector<LogFile> files = {{"SYS:\\SYSTEM\\METER.LOG", file}};
+
+        for (int config = 0; config < 160; ++config) {
+            std::uniform_int_distribution<int> pick(0, 1 << 20);
+            ReportParams params;
+            params.type = static_cast<ReportType>(1 + config % 5);
+            params.commaDelimited = pick(rng) % 2;
+            params.linesPerPage = 10 + pick(rng) % 40;
+            params.sortKey = static_cast<SortKey>(pick(rng) % 6);
+            params.allLicenses = pick(rng) % 3 != 0;
+            params.allUsers = pick(rng) % 3 != 0;
+            params.normalAccess = pick(rng) % 4 != 0;
+            params.queuedAccess = pick(rng) % 2;
+            params.rejectedAccess = pick(rng) % 2;
+            params.purgedAccess = pick(rng) % 2;
+            params.dayFirst = pick(rng) % 2;
+            params.serverName = "ALPHA";
+            if (pick(rng) % 2) {
+                params.start = CalendarTime({2025, 1 + pick(rng) % 12, 1 + pick(rng) % 28, 1, 0, true});
+                params.end = params.start + (1 + pick(rng) % 300) * 86400;
+            }
+            ReportItems base;
+            for (size_t i = 0; i < world.licenseIds.size(); ++i)
+                base.licenses.push_back({"LIC_" + std::string(1, char('A' + (i * 5) % 9)),
+                                         world.licenseIds[i], pick(rng) % 2 == 0, {}});
+            SortLicenseItems(&base.licenses);
+            for (size_t i = 0; i < world.userIds.size(); i += (i % 4 == 3 ? 2 : 1))
+                base.users.push_back({"USER" + std::to_string(100 - i), world.userIds[i],
+                                      pick(rng) % 2 == 0, false, {}});
+            SortUserItems(&base.users);
+            testing::FakeEnvironment env;
+            for (uint32_t id : world.userIds)
+                if (id % 3 == 0) env.ndsNames[id + 3] = "NDS" + std::to_string(id % 1000);
+            env.options["LIC_A"] = {4, 120};
+            env.options["LIC_C"] = {0, 99};
+            env.maxima["LIC_C"] = 30;
+
+            auto runOnce = [&](bool multiPass) {
+                Outcome o;
+                o.items = base;
+                testing::FakeEnvironment e = env;
+                testing::FakeProgress progress;
+                StringReportOutput out;
+                ReportRun run(params, o.items, out, e, progress,
+                              {nds, nds ? LicenseIdOrder::LeastSignificantFirst
+                                        : LicenseIdOrder::MostSignificantFirst},
+                              multiPass);
+                o.result = multiPass ? testing::RunReportMultiPass(run, files)
+                                     : RunReport(run, files);
+                o.text = out.Text();
+                o.resolveCalls = e.resolveCalls;
+                o.optionReads = e.optionReads;
+                return o;
+            };
+            Outcome fast = runOnce(false), slow = runOnce(true);
+            SCOPED_TRACE("nds " + std::to_string(nds) + " config " + std::to_string(config) +
+                         " type " + std::to_string(static_cast<int>(params.type)));
+            ASSERT_EQ(fast.text, slow.text);
+            EXPECT_EQ(fast.result.printed, slow.result.printed);
+            EXPECT_EQ(fast.resolveCalls, slow.resolveCalls);
+            EXPECT_EQ(fast.optionReads, slow.optionReads);
+            ASSERT_EQ(fast.items.users.size(), slow.items.users.size());
+            for (size_t i = 0; i < fast.items.users.size(); ++i) {
+                EXPECT_EQ(fast.items.users[i].name, slow.items.users[i].name);
+                EXPECT_EQ(fast.items.users[i].active, slow.items.users[i].active);
+            }
+            if (params.type == ReportType::LicenseSummary ||
+                params.type == ReportType::CostSavings) {
+                for (size_t i = 0; i < fast.items.licenses.size(); ++i)
+                    EXPECT_EQ(fast.items.licenses[i].totals, slow.items.licenses[i].totals);
+            }
+            ++runs;
+        }
+    }
+    EXPECT_EQ(runs, 320);
+}
+
+}  // namespace
+}  // namespace qx::reports
