@@ -24,6 +24,13 @@ constexpr size_t kPropertyField = 16;
 constexpr size_t kPasswordLimit = 127;
 constexpr uint16_t kListMembers = 0x1111;  // member type: "add the set's members to this list"
 constexpr size_t kIdsPerSegment = 32;
+// The console marks the set properties of an NT server with flag 1 (where a bindery has 2).
+constexpr uint8_t kNtSetFlag = 0x01;
+constexpr uint8_t kStoreSetFlag = 0x02;
+
+uint8_t StoreFlags(uint8_t ntFlags) {
+    return (ntFlags & kNtSetFlag) ? static_cast<uint8_t>((ntFlags & ~kNtSetFlag) | kStoreSetFlag) : ntFlags;
+}
 
 std::string Object(const char* name) { return TakeText(name, kObjectField); }
 std::string Property(const char* name) { return TakeText(name, kPropertyField); }
@@ -131,13 +138,14 @@ QXNT_EXPORT uint16_t REG_GetObjectID(const char* objectName, uint16_t objectType
     });
 }
 
+// Flag 1 asks for a set property (its values are object IDs, as in a bindery set).
 QXNT_EXPORT uint16_t REG_CreateProperty(const char* objectName, uint16_t objectType,
                                         const char* propertyName, uint8_t propertyFlags,
                                         uint8_t propertySecurity) {
     if (!AllPresent(objectName, propertyName)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
         return c.RegCreateProperty(Object(objectName), objectType, Property(propertyName),
-                                   propertyFlags, propertySecurity);
+                                   StoreFlags(propertyFlags), propertySecurity);
     });
 }
 
