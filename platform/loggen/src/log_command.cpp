@@ -1,0 +1,238 @@
+#include "loggen/log_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/network_location.h"
+#include "files/volume_paths.h"
+#include "loggen/generator.h"
+
+namespace qx::loggen {
+namespace {
+
+const char kUsage[] =
+    "usage: qxnet log generate SERVER [--network DIR] [--path VOL:\\DIR] [--kind bindery|nds|nt]\n"
+    "                          [--records N | --bytes N[k|m|g]] [--archives K] [--seed S]\n"
+    "                          [--days D] [--end YYYY-MM-DD]\n"
+    "                          [--licenses NAME=HEXID,...] [--users NAME=HEXID,...]\n"
+    "       qxnet log damage SERVER [--network DIR] [--path VOL:\\DIR] [--file METER.LOG]\n"
+    "                        --mode short|long|garbage|truncate [--record N] [--count N]\n"
+    "\n"
+    "generate writes METER.001 ... METER.00K and METER.LOG (default 3 archives, 20000 records,\n"
+    "120 days up to today, seed 1) into the server's log directory (default SYS:\\SYSTEM).\n"
+    "License and user IDs must be those of the server's objects for reports to show names;\n"
+    "without --licenses/--users made-up names and IDs are used. --kind sets the byte order\n"
+    "of the license IDs (bindery: NetWare 3; nds and nt: least significant byte first).\n"
+    "damage breaks the file at record N (default 10): short gives it the length 4 and long the\n"
+    "length 85 (its body overwritten with 0xFF), garbage overwrites --count whole records\n"
+    "(default 2) with 0xFF, truncate cuts the last record in half.\n";
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "qxnet log: %s\n", why.c_str());
+    return 2;
+}
+
+bool ParseNamedIds(const std::string& text, std::vector<NamedId>* out) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t comma = text.find(',', at);
+        std::string item = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        size_t eq = item.find('=');
+        if (eq == std::string::npos || eq == 0) return false;
+        char* end = nullptr;
+        unsigned long id = std::strtoul(item.c_str() + eq + 1, &end, 16);
+        if (!end || *end) return false;
+        out->push_back({item.substr(0, eq), static_cast<uint32_t>(id)});
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return true;
+}
+
+bool ParseCount(const std::string& text, uint64_t* out) {
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (end == text.c_str()) return false;
+    std::string unit(end);
+    if (unit == "k" || unit == "K") v <<= 10;
+    else if (unit == "m" || unit == "M") v <<= 20;
+    else if (unit == "g" || unit == "G") v <<= 30;
+    else if (!unit.empty()) return false;
+    *out = v;
+    return true;
+}
+
+struct Common {
+    std::string server;
+    std::string network;
+    std::string path = "SYS:\\SYSTEM";
+};
+
+// Resolves the server's log directory on the network's volumes.
+bool LogDirectory(const Common& c, std::filesystem::path* out, std::string* error) {
+    std::string network = c.network;
+    if (network.empty()) {
+        auto found = files::FindNetworkDirectory(error);
+        if (!found) return false;
+        network = *found;
+    }
+    files::VolumeResolver resolver(network);
+    files::ResolvedPath resolved = resolver.Resolve(c.path, c.server);
+    if (!resolved.ok) {
+        *error = resolved.error;
+        return false;
+    }
+    *out = resolved.hostPath;
+    return true;
+}
+
+int Generate(int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-') return Fail(std::string("missing SERVER\n") + kUsage);
+    Common common;
+    common.server = argv[1];
+    GeneratorOptions options;
+    int days = 120;
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) return {};
+            return argv[++i];
+        };
+        uint64_t n = 0;
+        if (arg == "--network") common.network = value();
+        else if (arg == "--path") common.path = value();
+        else if (arg == "--kind") {
+            std::string kind = value();
+            if (kind == "bindery") options.order = IdOrder::MostSignificantFirst;
+            else if (kind == "nds" || kind == "nt") options.order = IdOrder::LeastSignificantFirst;
+            else return Fail("--kind must be bindery, nds or nt");
+        } else if (arg == "--records" && ParseCount(value(), &n) && n > 0) options.records = n;
+        else if (arg == "--bytes" && ParseCount(value(), &n) && n > 0) options.bytes = n;
+        else if (arg == "--archives" && ParseCount(value(), &n) && n < 1000) options.archives = int(n);
+        else if (arg == "--seed" && ParseCount(value(), &n)) options.seed = n;
+        else if (arg == "--days" && ParseCount(value(), &n) && n > 0) days = int(n);
+        else if (arg == "--end") {
+            std::tm tm{};
+            std::string date = value();
+            if (std::sscanf(date.c_str(), "%d-%d-%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday) != 3)
+                return Fail("--end must be YYYY-MM-DD");
+            tm.tm_year -= 1900;
+            tm.tm_mon -= 1;
+            tm.tm_hour = 18;
+            tm.tm_isdst = -1;
+            options.end = std::mktime(&tm);
+        } else if (arg == "--licenses") {
+            if (!ParseNamedIds(value(), &options.licenses)) return Fail("--licenses NAME=HEXID,...");
+        } else if (arg == "--users") {
+            if (!ParseNamedIds(value(), &options.users)) return Fail("--users NAME=HEXID,...");
+        } else {
+            return Fail("bad argument " + arg + "\n" + kUsage);
+        }
+    }
+    if (!options.end) options.end = std::time(nullptr);
+    options.start = options.end - static_cast<std::time_t>(days) * 86400;
+    std::filesystem::path directory;
+    std::string error;
+    if (!LogDirectory(common, &directory, &error)) return Fail(error);
+    std::vector<GeneratedFile> files;
+    if (!GenerateLog(options, directory.string(), &files, &error)) return Fail(error);
+    for (const auto& f : files)
+        std::printf("%s: %llu records\n", (directory / f.name).c_str(),
+                    static_cast<unsigned long long>(f.records));
+    return 0;
+}
+
+int Damage(int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-') return Fail(std::string("missing SERVER\n") + kUsage);
+    Common common;
+    common.server = argv[1];
+    std::string file = "METER.LOG", mode;
+    uint64_t record = 10, count = 2;
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        if (arg == "--network") common.network = value();
+        else if (arg == "--path") common.path = value();
+        else if (arg == "--file") file = value();
+        else if (arg == "--mode") mode = value();
+        else if (arg == "--record") { if (!ParseCount(value(), &record)) return Fail("--record N"); }
+        else if (arg == "--count") { if (!ParseCount(value(), &count)) return Fail("--count N"); }
+        else return Fail("bad argument " + arg + "\n" + kUsage);
+    }
+    if (file.find('/') != std::string::npos || file.find('\\') != std::string::npos ||
+        file == ".." || file.empty())
+        return Fail("--file names a file of the log directory");
+    std::filesystem::path directory;
+    std::string error;
+    if (!LogDirectory(common, &directory, &error)) return Fail(error);
+    std::filesystem::path path = directory / file;
+    std::fstream io(path, std::ios::binary | std::ios::in | std::ios::out);
+    if (!io) return Fail("cannot open " + path.string());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(io)), {});
+    // Walk to record N (or the last whole record).
+    size_t at = 0, lastStart = 0;
+    for (uint64_t n = 0; n < record && at + 2 <= bytes.size(); ++n) {
+        int length = static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
+        if (length < 5 || length > 84 || at + size_t(length) > bytes.size()) break;
+        lastStart = at;
+        at += size_t(length);
+    }
+    if (at + 2 > bytes.size()) at = lastStart;
+    // The length of record N, when there is one.
+    auto lengthAt = [&](size_t offset) -> size_t {
+        if (offset + 2 > bytes.size()) return 0;
+        int length = static_cast<int16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+        return (length >= 5 && length <= 84) ? size_t(length) : 0;
+    };
+    if (mode == "short" || mode == "long") {
+        // A damaged record: a bad length and a body no probe can read as records.
+        size_t length = lengthAt(at);
+        for (size_t i = 2; i < length && at + i < bytes.size(); ++i) bytes[at + i] = 0xFF;
+        bytes[at] = mode == "short" ? 4 : 85;
+        bytes[at + 1] = 0;
+    } else if (mode == "garbage") {
+        // Whole records overwritten, so the damage ends where a record begins.
+        size_t end = at;
+        for (uint64_t i = 0; i < count; ++i) {
+            size_t length = lengthAt(end);
+            if (!length) break;
+            end += length;
+        }
+        for (size_t i = at; i < end; ++i) bytes[i] = 0xFF;
+    } else if (mode == "truncate") {
+        size_t cut = lastStart + (bytes.size() - lastStart) / 2;
+        io.close();
+        std::filesystem::resize_file(path, cut);
+        std::printf("%s: cut to %zu bytes\n", path.c_str(), cut);
+        return 0;
+    } else {
+        return Fail("--mode must be short, long, garbage or truncate");
+    }
+    io.seekp(0);
+    io.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!io) return Fail("cannot write " + path.string());
+    std::printf("%s: damaged at offset %zu (%s)\n", path.c_str(), at, mode.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int RunLogCommand(int argc, char** argv) {
+    if (argc < 1 || std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "help") == 0) {
+        std::fputs(kUsage, argc < 1 ? stderr : stdout);
+        return argc < 1 ? 2 : 0;
+    }
+    if (std::strcmp(argv[0], "generate") == 0) return Generate(argc, argv);
+    if (std::strcmp(argv[0], "damage") == 0) return Damage(argc, argv);
+    return Fail(std::string("unknown log command ") + argv[0] + "\n" + kUsage);
+}
+
+}  // namespace qx::loggen
+
+int RunLogCommand(int argc, char** argv) { return qx::loggen::RunLogCommand(argc, argv); }

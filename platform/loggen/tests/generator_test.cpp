@@ -1,0 +1,101 @@
+#include "loggen/generator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "loggen/log_command.h"
+#include "reports/log_scan.h"
+
+namespace qx::loggen {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NullHost : reports::LogScanHost {
+    void Tick(uint64_t, uint64_t) override {}
+    bool Cancelled() const override { return false; }
+    void ShowMessage(const ui::MessageBoxRequest& r) override { messages.push_back(r.text); }
+    void Beep() override {}
+    std::vector<std::string> messages;
+};
+
+fs::path Network() {
+    fs::path root = fs::temp_directory_path() / ("qxloggen-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "ALPHA/volumes/SYS/SYSTEM");
+    return root;
+}
+
+TEST(Generator, EveryCodeOverMidnightAndNewYearInDateOrder) {
+    fs::path network = Network();
+    std::string args[] = {"generate", "ALPHA", "--network", network.string(), "--records",
+                          "6000", "--archives", "2", "--end", "2027-01-20", "--days", "60",
+                          "--seed", "7"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    ASSERT_EQ(RunLogCommand(static_cast<int>(argv.size()), argv.data()), 0);
+
+    fs::path dir = network / "ALPHA/volumes/SYS/SYSTEM";
+    ASSERT_TRUE(fs::exists(dir / "METER.001"));
+    ASSERT_TRUE(fs::exists(dir / "METER.LOG"));
+    EXPECT_LT(fs::last_write_time(dir / "METER.001"), fs::last_write_time(dir / "METER.002"));
+    EXPECT_LT(fs::last_write_time(dir / "METER.002"), fs::last_write_time(dir / "METER.LOG"));
+
+    std::map<uint16_t, int> codes;
+    int overMidnight = 0, overNewYear = 0, records = 0;
+    NullHost host;
+    std::vector<reports::LogFile> files;
+    for (const char* name : {"METER.001", "METER.002", "METER.LOG"}) files.push_back({name, dir / name});
+    int status = reports::ScanLogFiles(files, [&](const reports::UsageRecord& r) {
+        ++records;
+        ++codes[r.Code()];
+        if (r.Code() == 1 && r.InByte(1) != r.OutByte(1)) ++overMidnight;
+        if (r.InByte(0) == 12 && r.OutByte(0) == 1) ++overNewYear;
+    }, host);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(records, 6000);
+    for (uint16_t code : {1, 201, 2, 3, 4, 5}) EXPECT_GT(codes[code], 0) << code;
+    EXPECT_GT(overMidnight, 0);
+    EXPECT_GE(overNewYear, 1);
+
+    int before = 0;
+    reports::ScanLogFiles({{"METER.LOG", dir / "METER.LOG"}},
+                          [&](const reports::UsageRecord&) { ++before; }, host);
+    // The damage tool breaks the file in a way the scan repairs.
+    std::string damage[] = {"damage", "ALPHA", "--network", network.string(), "--mode", "garbage",
+                            "--record", "20", "--count", "2"};
+    std::vector<char*> dargv;
+    for (auto& a : damage) dargv.push_back(a.data());
+    ASSERT_EQ(RunLogCommand(static_cast<int>(dargv.size()), dargv.data()), 0);
+    int after = 0;
+    EXPECT_EQ(reports::ScanLogFiles({{"METER.LOG", dir / "METER.LOG"}},
+                                    [&](const reports::UsageRecord&) { ++after; }, host),
+              0);
+    EXPECT_EQ(after, before - 2);
+    for (const auto& m : host.messages) ADD_FAILURE() << m;
+    fs::remove_all(network);
+}
+
+TEST(Generator, RefusesBadArgumentsAndPathsOutsideTheVolume) {
+    fs::path network = Network();
+    std::string bad[][6] = {
+        {"generate", "ALPHA", "--network", network.string(), "--kind", "os2"},
+        {"generate", "ALPHA", "--network", network.string(), "--path", "SYS:\\..\\.."},
+        {"damage", "ALPHA", "--network", network.string(), "--file", "..\\X"},
+        {"frobnicate", "ALPHA", "", "", "", ""},
+    };
+    for (auto& args : bad) {
+        std::vector<char*> argv;
+        for (auto& a : args)
+            if (!a.empty()) argv.push_back(a.data());
+        EXPECT_EQ(RunLogCommand(static_cast<int>(argv.size()), argv.data()), 2) << args[0];
+    }
+    fs::remove_all(network);
+}
+
+}  // namespace
+}  // namespace qx::loggen
