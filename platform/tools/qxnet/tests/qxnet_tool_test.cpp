@@ -1,0 +1,202 @@
+// qxnet as a user runs it: the demo network, logging in, adding users and groups, the dump.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "network/volume_path.h"
+#include "support/subprocess.h"
+#include "support/test_network.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qx::testing::ProcessResult;
+
+// A workstation with a private runtime and configuration directory, and a demo network.
+class Qxnet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("qxnet-test-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "run");
+        fs::permissions(root_ / "run", fs::perms::owner_all);
+        fs::create_directories(root_ / "config");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    std::string Network() const { return (root_ / "network").string(); }
+
+    ProcessResult Run(std::vector<std::string> args, const std::string& input = {}) {
+        args.insert(args.begin(), QX_QXNET);
+        return qx::testing::Run(args,
+                                {{"QX_NETWORK", Network()},
+                                 {"QX_REQUESTER", qx::testing::kUnset},
+                                 {"XDG_RUNTIME_DIR", (root_ / "run").string()},
+                                 {"XDG_CONFIG_HOME", (root_ / "config").string()},
+                                 {"HOME", root_.string()}},
+                                input);
+    }
+    void Demo() { ASSERT_EQ(Run({"demo", Network(), "--seed", "5"}).exitCode, 0); }
+    void LoginSupervisor(const std::string& server) {
+        auto r = Run({"login", server, "SUPERVISOR", "--password-stdin"}, "\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+
+    fs::path root_;
+};
+
+// Every file under dir that contains text.
+std::vector<std::string> FilesContaining(const fs::path& dir, const std::string& text) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        if (content.str().find(text) != std::string::npos) found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+TEST_F(Qxnet, TheDemoNetworkListsItsFourServers) {
+    Demo();
+    auto r = Run({"servers"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* line : {"ALPHA            NetWare 3   0A000001 loaded",
+                             "BRAVO            NetWare 4   0A000002 loaded",
+                             "CHARLIE          Windows NT  0A000003 loaded",
+                             "DELTA            NetWare 3   0A000004 not loaded"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    for (const char* server : {"ALPHA", "BRAVO", "CHARLIE", "DELTA"}) {
+        fs::path dir;
+        ASSERT_EQ(qx::network::ResolveVolumePath(Network(), server, "SYS:\\SYSTEM\\QXLOG", &dir), 0);
+        EXPECT_TRUE(fs::is_directory(dir)) << server;
+    }
+}
+
+TEST_F(Qxnet, TheDemoNamesItsMeterLogDirectoryInTheAdministrationObject) {
+    Demo();
+    LoginSupervisor("DELTA");
+    auto r = Run({"bindery", "dump", "DELTA", "QUORUMIX_ADMIN"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("type 2096"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("property METER_PATH      flags 0x00 (static item) security 0x31"), std::string::npos);
+    EXPECT_NE(r.out.find("SYS:\\SYSTEM\\QXLO"), std::string::npos) << r.out;
+}
+
+TEST_F(Qxnet, AWrongPasswordIsRefusedAndNoPasswordIsStored) {
+    Demo();
+    ASSERT_EQ(Run({"login", "ALPHA", "SUPERVISOR", "--password-stdin"}, "\n").exitCode, 0);
+    ASSERT_EQ(Run({"user", "add", "ALPHA", "kwhite", "--password-stdin"}, "Sesame-4711\n").exitCode, 0);
+
+    auto wrong = Run({"login", "ALPHA", "KWHITE", "--password-stdin"}, "sesame\n");
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.err.find("wrong password"), std::string::npos) << wrong.err;
+    auto right = Run({"login", "ALPHA", "KWHITE", "--password-stdin"}, "Sesame-4711\n");
+    EXPECT_EQ(right.exitCode, 0) << right.err;
+
+    EXPECT_TRUE(FilesContaining(root_, "Sesame-4711").empty());
+}
+
+TEST_F(Qxnet, ChangesNeedSupervisorRights) {
+    Demo();
+    auto refused = Run({"group", "add", "ALPHA", "AUDITORS"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("no rights"), std::string::npos) << refused.err;
+
+    LoginSupervisor("ALPHA");
+    EXPECT_EQ(Run({"group", "add", "ALPHA", "auditors"}).exitCode, 0);
+    EXPECT_EQ(Run({"user", "add", "ALPHA", "ZED"}).exitCode, 0);
+    auto added = Run({"member", "add", "ALPHA", "AUDITORS", "ZED"});
+    EXPECT_EQ(added.exitCode, 0);
+    EXPECT_NE(added.out.find("is now a member"), std::string::npos);
+    EXPECT_NE(Run({"member", "add", "ALPHA", "AUDITORS", "ZED"}).out.find("already"), std::string::npos);
+    auto twice = Run({"group", "add", "ALPHA", "AUDITORS"});
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_NE(twice.err.find("0x89EE"), std::string::npos) << twice.err;
+
+    auto dump = Run({"bindery", "dump", "ALPHA", "AUDITORS"});
+    EXPECT_NE(dump.out.find("member"), std::string::npos);
+    EXPECT_NE(dump.out.find("ZED (type 0100)"), std::string::npos) << dump.out;
+}
+
+TEST_F(Qxnet, AfterLogoutTheWorkstationReadsAsNotLoggedIn) {
+    Demo();
+    LoginSupervisor("ALPHA");
+    EXPECT_NE(Run({"bindery", "dump", "ALPHA", "SUPERVISOR"}).out.find("read as SUPERVISOR"), std::string::npos);
+    ASSERT_EQ(Run({"logout"}).exitCode, 0);
+    EXPECT_NE(Run({"bindery", "dump", "ALPHA", "EVERYONE"}).out.find("read as NOT_LOGGED_IN"),
+              std::string::npos);
+}
+
+TEST_F(Qxnet, UsageMistakesAndUnknownNamesGiveClearErrors) {
+    Demo();
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"frobnicate"}, 2, "unknown command"},
+        {{"login", "ALPHA"}, 2, "usage: qxnet login"},
+        {{"servers", "--bogus"}, 2, "unknown option --bogus"},
+        {{"demo", "x", "--seed", "many"}, 2, "bad seed"},
+        {{"connections", "ZULU"}, 1, "no server ZULU"},
+        {{"login", "CHARLIE", "SUPERVISOR", "--password-stdin"}, 1, "Windows NT server"},
+        {{"demo"}, 2, "missing arguments"},
+        {{"init", Network()}, 1, "already holds a network"},
+        {{"bindery", "dump", "ALPHA", "NOBODY"}, 1, "no object matches NOBODY"},
+    };
+    for (const Case& c : cases) {
+        auto r = Run(c.args, "\n");
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0];
+        EXPECT_NE((r.err + r.out).find(c.message), std::string::npos) << c.args[0] << ": " << r.err << r.out;
+    }
+}
+
+TEST_F(Qxnet, EveryCommandExplainsItself) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"init"}, {"demo"}, {"login"}, {"logout"}, {"servers"}, {"connections"}, {"user", "add"},
+        {"group", "add"}, {"member", "add"}, {"bindery", "dump"}};
+    for (auto words : commands) {
+        std::string joined = words[0] + (words.size() > 1 ? " " + words[1] : "");
+        words.push_back("--help");
+        auto r = Run(words);
+        EXPECT_EQ(r.exitCode, 0) << joined;
+        EXPECT_EQ(r.out.rfind("usage: qxnet " + joined, 0), 0u) << r.out;
+    }
+    EXPECT_EQ(Run({"--help"}).exitCode, 0);
+}
+
+TEST_F(Qxnet, InitMakesTheServersItIsGiven) {
+    auto r = Run({"init", Network(), "--server", "ALPHA", "--server", "echo:nt:1f"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto servers = Run({"servers"});
+    EXPECT_NE(servers.out.find("ALPHA            NetWare 3   0A000001"), std::string::npos) << servers.out;
+    EXPECT_NE(servers.out.find("ECHO             Windows NT  0000001F"), std::string::npos) << servers.out;
+    EXPECT_EQ(Run({"init", Network()}).exitCode, 1) << "an existing network is kept";
+    EXPECT_EQ(Run({"init", (root_ / "other").string(), "--server", "X:NW9"}).exitCode, 2);
+}
+
+// The same commands through qxnetd: the tool follows the requester configuration.
+TEST(QxnetShared, WorksThroughTheDaemon) {
+    qx::testing::TestNetwork network(qx::testing::SmallNetwork());
+    auto env = network.Shared(QX_QXNETD);
+    auto run = [&](std::vector<std::string> args, const std::string& input = {}) {
+        args.insert(args.begin(), QX_QXNET);
+        return qx::testing::Run(args, env, input);
+    };
+    EXPECT_NE(run({"servers"}).out.find("CHARLIE"), std::string::npos);
+    ASSERT_EQ(run({"login", "ALPHA", "SUPERVISOR", "--password-stdin"}, "\n").exitCode, 0);
+    auto added = run({"user", "add", "ALPHA", "REMOTE"});
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_NE(run({"bindery", "dump", "ALPHA", "REMOTE"}).out.find("object REMOTE"), std::string::npos);
+}
+
+}  // namespace
