@@ -1,0 +1,82 @@
+// A thin SQLite wrapper: one connection per server database, statements with bound parameters
+// only, and write transactions that take the write lock at their start (BEGIN IMMEDIATE) so that
+// several processes sharing one network never lose a write.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qx::network {
+
+struct DbError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, int64_t value);
+    Statement& Bind(int index, const std::string& value);
+    Statement& BindBlob(int index, const uint8_t* data, size_t size);
+    // true while a row is available.
+    bool Step();
+    void Run() { while (Step()) {} }
+
+    int64_t Int(int column) const;
+    std::string Text(int column) const;
+    std::vector<uint8_t> Blob(int column) const;
+    bool IsNull(int column) const;
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Database {
+public:
+    explicit Database(const std::string& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void Exec(const char* sql);
+    Statement Prepare(const char* sql) { return Statement(db_, sql); }
+    int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+    int Changes() const { return sqlite3_changes(db_); }
+    sqlite3* Handle() { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// BEGIN IMMEDIATE … COMMIT; rolls back unless Commit() was called.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Database& db);
+    ~WriteTransaction();
+    void Commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+// BEGIN (deferred) … for consistent reads across several statements.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+
+private:
+    Database& db_;
+};
+
+}  // namespace qx::network

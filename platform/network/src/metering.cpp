@@ -1,0 +1,214 @@
+#include "metering.h"
+
+#include <cstring>
+
+#include "password.h"
+#include "qxclock.h"
+#include "qxnw.h"
+#include "sha256.h"
+
+namespace qx::network {
+namespace {
+
+// Request codes of the metering service.
+enum RequestCode : uint16_t {
+    kCheckOut = 50,
+    kCheckIn = 51,
+    kInUseConnections = 84,
+    kRereadDomains = 135,
+    kRereadSettings = 208,
+    kPresence = 209,
+    kRereadProfiles = 212,
+    kLicenseManager = 225,
+    kProxySubmit = 226,   // 0xE2
+    kProxyPoll = 227,     // 0xE3
+    kRereadNotify = 239,
+    kVersion = 241,
+};
+
+// Which requests are served today. Entries without a handler belong to later work (check-out and
+// check-in, connection counts) and answer kNotServed.
+struct Served {
+    uint16_t code;
+    bool served;
+    const char* what;
+};
+constexpr Served kDispatch[] = {
+    {kCheckOut, false, "check a license out"},
+    {kCheckIn, false, "check a license in"},
+    {kInUseConnections, false, "number of in-use connections"},
+    {kRereadDomains, true, "re-read the domain list"},
+    {kRereadSettings, true, "re-read the settings"},
+    {kPresence, true, "presence"},
+    {kRereadProfiles, true, "re-read the license profiles"},
+    {kLicenseManager, true, "license-manager check"},
+    {kRereadNotify, true, "re-read the notification list"},
+    {kVersion, true, "version"},
+};
+
+const Served* Find(uint16_t code) {
+    for (const auto& s : kDispatch)
+        if (s.code == code) return &s;
+    return nullptr;
+}
+
+// NT record layout.
+constexpr size_t kRecordKind = 48;
+constexpr size_t kRecordBody = 50;
+constexpr uint8_t kKindShort = 2;
+constexpr uint8_t kKindMarker = 4;
+constexpr uint8_t kKindPayload = 102;
+
+// Proxy request layout.
+constexpr size_t kOpCode = 2, kName1 = 4, kName2 = 52, kName3 = 100, kType1 = 148, kType2 = 150,
+                 kSegmentNo = 152, kMoreFlag = 154, kFlags = 155, kSecurity = 156, kData1 = 157,
+                 kData2 = 285, kStamp = 413;
+
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// A zero-padded text field; at most max characters.
+std::string Field(const uint8_t* p, size_t width) {
+    size_t n = 0;
+    while (n < width && p[n]) ++n;
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+}  // namespace
+
+const char* MeteringService::VersionText() { return "Quorumix License Server 4.0 (simulated network)"; }
+
+bool MeteringService::IsLicenseManager(const Caller& caller) {
+    if (caller.objectId == 0) return false;
+    std::string name;
+    uint16_t type = 0;
+    if (!bindery_.Describe(caller.objectId, &name, &type)) return false;
+    return bindery_.IsObjectInSet(Caller::Server(), "QUORUMIX_ADMIN", 0x2096, "LP_MGRS", name, type) == 0;
+}
+
+Code MeteringService::ShortRequest(const Caller& caller, uint16_t code, std::vector<uint8_t>* reply) {
+    const Served* s = Find(code);
+    if (!s || !s->served) return kNotServed;
+    switch (code) {
+        case kLicenseManager:
+            return IsLicenseManager(caller) ? Code(0) : NWCC_NO_SUCH_MEMBER;
+        case kVersion: {
+            const char* text = VersionText();
+            size_t n = std::min(reply->size() ? reply->size() - 1 : 0, std::strlen(text));
+            std::memcpy(reply->data(), text, n);
+            return 0;
+        }
+        default:  // presence and the re-read requests: the service takes note and answers 0
+            return 0;
+    }
+}
+
+Code MeteringService::PayloadRequest(const Caller&, uint16_t code, const uint8_t*, size_t, std::vector<uint8_t>*) {
+    const Served* s = Find(code);
+    if (!s || !s->served) return kNotServed;
+    return kNotServed;
+}
+
+Code MeteringService::Request(const Caller& caller, uint16_t function, const std::vector<uint8_t>& request,
+                              size_t replySize, std::vector<uint8_t>* reply) {
+    reply->assign(replySize, 0);
+    if (function != NW_METERING_FUNCTION || !store_.description.meteringLoaded) return kServiceNotLoaded;
+    std::lock_guard lock(store_.mutex);
+    if (request.size() == kProxyRequestSize && (request[0] == kProxySubmit || request[0] == kProxyPoll) &&
+        request[1] == 0x23)
+        return Proxy(request, reply);
+    if (request.size() == kShortRequestSize && request[1] == 0xDA && request[2] == 0x9A)
+        return ShortRequest(caller, request[0], reply);
+    if (request.size() == kPayloadRequestSize && request[1] == 0)
+        return PayloadRequest(caller, request[0], request.data() + 2, 420, reply);
+    return kBadRequest;
+}
+
+Code MeteringService::Proxy(const std::vector<uint8_t>& request, std::vector<uint8_t>* reply) {
+    uint32_t stamp = Le32(&request[kStamp]);
+    Digest d = Sha256(request.data() + 1, request.size() - 1);
+    std::string digest = ToHex(d.data(), d.size());
+    Database& db = *store_.db;
+    uint32_t now = QxClock_TickCount();
+    if (request[0] == kProxySubmit) {
+        WriteTransaction tx(db);
+        auto st = db.Prepare("INSERT OR IGNORE INTO proxy_requests(stamp, digest, submitted_tick) VALUES(?1, ?2, ?3)");
+        st.Bind(1, int64_t(stamp)).Bind(2, digest).Bind(3, int64_t(now)).Run();
+        tx.Commit();
+        return 0;
+    }
+    // Poll: busy until the working delay has passed, then perform and forget the request.
+    WriteTransaction tx(db);
+    auto st = db.Prepare("SELECT submitted_tick FROM proxy_requests WHERE stamp = ?1 AND digest = ?2");
+    st.Bind(1, int64_t(stamp)).Bind(2, digest);
+    if (!st.Step()) return kProxyUnknownStamp;
+    uint32_t submitted = uint32_t(st.Int(0));
+    if (uint32_t(now - submitted) < store_.description.proxyDelayMs) return kProxyBusy;
+    auto del = db.Prepare("DELETE FROM proxy_requests WHERE stamp = ?1 AND digest = ?2");
+    del.Bind(1, int64_t(stamp)).Bind(2, digest).Run();
+    tx.Commit();
+    Code result = PerformProxied(request);
+    (*reply)[0] = request[kOpCode];
+    (*reply)[1] = request[kOpCode + 1];
+    (*reply)[2] = uint8_t(result);
+    (*reply)[3] = uint8_t(result >> 8);
+    return result;
+}
+
+Code MeteringService::PerformProxied(const std::vector<uint8_t>& r) {
+    const Caller service = Caller::Server();
+    std::string name1 = Field(&r[kName1], 48), name2 = Field(&r[kName2], 48), name3 = Field(&r[kName3], 48);
+    uint16_t type1 = SwapType(Le16(&r[kType1])), type2 = SwapType(Le16(&r[kType2]));
+    std::string text1 = Field(&r[kData1], 128), text2 = Field(&r[kData2], 128);
+    switch (Le16(&r[kOpCode])) {
+        case 0x10: return bindery_.CreateObject(service, name1, type1, r[kFlags], r[kSecurity]);
+        case 0x20: return bindery_.CreateProperty(service, name1, type1, text1, r[kFlags], r[kSecurity]);
+        case 0x30: {
+            uint16_t segment = Le16(&r[kSegmentNo]);
+            if (segment == 0 || segment > 255) return NWCC_NO_SUCH_SEGMENT;
+            SegmentData data;
+            std::memcpy(data.data(), &r[kData1], kSegmentSize);
+            return bindery_.WritePropertyValue(service, name1, type1, name2, uint8_t(segment), data, r[kMoreFlag]);
+        }
+        case 0x40: return bindery_.DeleteObject(service, name1, type1);
+        case 0x50: {
+            Code c = bindery_.VerifyObjectPassword(service, name1, type1, text1);
+            return c == Bindery::kNoPassword ? Code(0) : c;
+        }
+        case 0x55: return bindery_.ChangeObjectPassword(service, name1, type1, text1, text2);
+        case 0x60: return bindery_.AddObjectToSet(service, name1, type1, name2, name3, type2);
+        case 0x65: return bindery_.DeleteObjectFromSet(service, name1, type1, name2, name3, type2);
+        case 0x70: return bindery_.DeleteProperty(service, name1, type1, name2);
+        case 0x80: return bindery_.RenameObject(service, name1, name2, type1);
+        default: return NWCC_FAILURE;
+    }
+}
+
+Code MeteringService::NtRecord(const Caller& caller, SegmentData* record) {
+    if (!store_.description.meteringLoaded) return kNtServiceNotLoaded;
+    std::lock_guard lock(store_.mutex);
+    SegmentData& rec = *record;
+    uint8_t kind = rec[kRecordKind];
+    uint16_t code = Le16(&rec[kRecordBody]);
+    if (kind == kKindShort) {
+        std::vector<uint8_t> reply(kSegmentSize, 0);
+        Code c = ShortRequest(caller, code, &reply);
+        if (c == kNotServed) return kNtNotServed;
+        if (c) return c == NWCC_NO_SUCH_MEMBER ? Code(5) : c;
+        std::memcpy(rec.data(), reply.data(), kSegmentSize);
+        return 0;
+    }
+    if (kind == kKindMarker) {
+        if (rec[kRecordBody] == '\\' && rec[kRecordBody + 1] == '\\') {
+            // The service probe: byte 0 = 0 (answering), byte 1 = 0 (the global-license dispatcher
+            // is reachable through this service).
+            rec.fill(0);
+            return 0;
+        }
+        return kNtNotServed;  // "!!" connection and user queries: later work
+    }
+    if (kind == kKindPayload) return kNtNotServed;  // check-out / check-in: later work
+    return 87;  // ERROR_INVALID_PARAMETER
+}
+
+}  // namespace qx::network

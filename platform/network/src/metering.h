@@ -1,0 +1,58 @@
+// The metering service of one server, as far as the network answers it today: the short
+// requests of NW_Request function 200 (presence, re-reads, version, license-manager check), the
+// bindery proxy (0xE2 submit / 0xE3 poll) and the NT request record (pseudo-object 0xABCD).
+// Requests that later work will serve stay in the dispatch table and answer kNotServed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bindery.h"
+#include "server_store.h"
+
+namespace qx::network {
+
+// What a server without the metering service answers to every function-200 request (no request
+// handler on the server) and, on NT, to every 0xABCD record (Windows: service does not exist).
+inline constexpr Code kServiceNotLoaded = 0x89FF;
+inline constexpr Code kNtServiceNotLoaded = 1060;
+// A request code the service knows but this edition does not serve yet.
+inline constexpr Code kNotServed = 0x89FE;
+inline constexpr Code kNtNotServed = 50;  // ERROR_NOT_SUPPORTED
+// Malformed request (wrong length or form).
+inline constexpr Code kBadRequest = 0x8816;
+
+// Bindery proxy answers.
+inline constexpr Code kProxyBusy = 0x8950;
+inline constexpr Code kProxyUnknownStamp = 0x0051;
+
+inline constexpr size_t kShortRequestSize = 3;
+inline constexpr size_t kPayloadRequestSize = 425;
+inline constexpr size_t kProxyRequestSize = 420;
+inline constexpr size_t kProxyReplySize = 80;
+
+class MeteringService {
+public:
+    explicit MeteringService(ServerStore& store) : store_(store), bindery_(*store.db) {}
+
+    // NW_Request(function, request) for `caller` (the connection's identity).
+    Code Request(const Caller& caller, uint16_t function, const std::vector<uint8_t>& request,
+                 size_t replySize, std::vector<uint8_t>* reply);
+    // The NT request record read through pseudo-object 0xABCD; the reply replaces it.
+    Code NtRecord(const Caller& caller, SegmentData* record);
+
+    static const char* VersionText();
+
+private:
+    Code ShortRequest(const Caller& caller, uint16_t code, std::vector<uint8_t>* reply);
+    Code PayloadRequest(const Caller& caller, uint16_t code, const uint8_t* payload, size_t size,
+                        std::vector<uint8_t>* reply);
+    Code Proxy(const std::vector<uint8_t>& request, std::vector<uint8_t>* reply);
+    Code PerformProxied(const std::vector<uint8_t>& request);
+    bool IsLicenseManager(const Caller& caller);
+
+    ServerStore& store_;
+    Bindery bindery_;
+};
+
+}  // namespace qx::network

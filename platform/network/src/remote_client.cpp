@@ -1,0 +1,364 @@
+#include "remote_client.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "rpc.h"
+
+namespace qx::network {
+namespace {
+
+// Sends one request frame and reads its reply; a broken connection stays broken (the daemon
+// has ended this workstation's connections with it).
+class Channel {
+public:
+    explicit Channel(int fd) : fd_(fd) {}
+    ~Channel() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool operator()(const std::vector<uint8_t>& request, std::vector<uint8_t>* reply) {
+        if (fd_ < 0) return false;
+        if (wire::SendFrame(fd_, request) && wire::ReceiveFrame(fd_, reply)) return true;
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+
+private:
+    int fd_;
+};
+
+class RemoteClient final : public ServiceClient {
+public:
+    RemoteClient(int fd, std::string identity) : channel_(fd), identity_(std::move(identity)) {}
+
+    bool Hello(const std::string& logonName) {
+        wire::Writer w;
+        w.Int<uint16_t>(uint16_t(rpc::Op::Hello));
+        w.Int<uint32_t>(wire::kProtocolVersion);
+        wire::Put(w, logonName);
+        std::vector<uint8_t> reply;
+        return channel_(w.Bytes(), &reply) && reply.size() == 1 && reply[0] == wire::kDone;
+    }
+
+    std::string NetworkIdentity() override { return identity_; }
+    void IpxPump() override {}
+
+    // Every other call: one request of the wire protocol.
+    Code IssueTicket(ConnId conn, int64_t lifetimeSeconds, std::string* server, std::string* user, std::string* ticket, int64_t* expires) override {
+        return rpc::Call(exchange_, rpc::Op::IssueTicket, &ServiceClient::IssueTicket, conn, lifetimeSeconds, server, user, ticket, expires);
+    }
+    Code ResumeTicket(const std::string& server, const std::string& ticket, ConnId* conn) override {
+        return rpc::Call(exchange_, rpc::Op::ResumeTicket, &ServiceClient::ResumeTicket, server, ticket, conn);
+    }
+    Code RevokeTicket(const std::string& server, const std::string& ticket) override {
+        return rpc::Call(exchange_, rpc::Op::RevokeTicket, &ServiceClient::RevokeTicket, server, ticket);
+    }
+    std::vector<ServerSummary> Servers() override {
+        return rpc::Call(exchange_, rpc::Op::Servers, &ServiceClient::Servers);
+    }
+    Code ServerConnections(const std::string& server, std::vector<StationEntry>* out) override {
+        return rpc::Call(exchange_, rpc::Op::ServerConnections, &ServiceClient::ServerConnections, server, out);
+    }
+    void RequesterVersion(uint8_t* major, uint8_t* minor, uint8_t* revision) override {
+        return rpc::Call(exchange_, rpc::Op::RequesterVersion, &ServiceClient::RequesterVersion, major, minor, revision);
+    }
+    Code Attach(const std::string& server, ConnId* conn) override {
+        return rpc::Call(exchange_, rpc::Op::Attach, &ServiceClient::Attach, server, conn);
+    }
+    Code Login(ConnId conn, const std::string& name, uint16_t type, const std::string& password) override {
+        return rpc::Call(exchange_, rpc::Op::Login, &ServiceClient::Login, conn, name, type, password);
+    }
+    Code Logout(ConnId conn) override {
+        return rpc::Call(exchange_, rpc::Op::Logout, &ServiceClient::Logout, conn);
+    }
+    Code Detach(ConnId conn) override {
+        return rpc::Call(exchange_, rpc::Op::Detach, &ServiceClient::Detach, conn);
+    }
+    Code FreeConnectionSlot(ConnId conn, uint16_t disconnectType) override {
+        return rpc::Call(exchange_, rpc::Op::FreeConnectionSlot, &ServiceClient::FreeConnectionSlot, conn, disconnectType);
+    }
+    std::vector<ConnId> ConnectionList() override {
+        return rpc::Call(exchange_, rpc::Op::ConnectionList, &ServiceClient::ConnectionList);
+    }
+    Code ConnectionNumber(ConnId conn, uint16_t* station) override {
+        return rpc::Call(exchange_, rpc::Op::ConnectionNumber, &ServiceClient::ConnectionNumber, conn, station);
+    }
+    Code ConnectionInformation(ConnId conn, uint16_t station, ConnectionInfo* out) override {
+        return rpc::Call(exchange_, rpc::Op::ConnectionInformation, &ServiceClient::ConnectionInformation, conn, station, out);
+    }
+    Code FileServerName(ConnId conn, std::string* name) override {
+        return rpc::Call(exchange_, rpc::Op::FileServerName, &ServiceClient::FileServerName, conn, name);
+    }
+    Code FileServerInformation(ConnId conn, FileServerInfo* out) override {
+        return rpc::Call(exchange_, rpc::Op::FileServerInformation, &ServiceClient::FileServerInformation, conn, out);
+    }
+    Code OSVersionInfo(ConnId conn, std::array<uint8_t, 128>* out) override {
+        return rpc::Call(exchange_, rpc::Op::OSVersionInfo, &ServiceClient::OSVersionInfo, conn, out);
+    }
+    Code IsDSServer(ConnId conn, bool* isDS, std::string* treeName) override {
+        return rpc::Call(exchange_, rpc::Op::IsDSServer, &ServiceClient::IsDSServer, conn, isDS, treeName);
+    }
+    bool IsDSAuthenticated() override {
+        return rpc::Call(exchange_, rpc::Op::IsDSAuthenticated, &ServiceClient::IsDSAuthenticated);
+    }
+    Code SendBroadcast(ConnId conn, const std::string& message, const std::vector<uint16_t>& stations, std::vector<uint8_t>* results) override {
+        return rpc::Call(exchange_, rpc::Op::SendBroadcast, &ServiceClient::SendBroadcast, conn, message, stations, results);
+    }
+    Code ReceivedBroadcasts(const std::string& server, uint16_t station, std::vector<Broadcast>* out) override {
+        return rpc::Call(exchange_, rpc::Op::ReceivedBroadcasts, &ServiceClient::ReceivedBroadcasts, server, station, out);
+    }
+    Code CreateObject(ConnId conn, const std::string& name, uint16_t type, uint8_t flags, uint8_t security) override {
+        return rpc::Call(exchange_, rpc::Op::CreateObject, &ServiceClient::CreateObject, conn, name, type, flags, security);
+    }
+    Code DeleteObject(ConnId conn, const std::string& name, uint16_t type) override {
+        return rpc::Call(exchange_, rpc::Op::DeleteObject, &ServiceClient::DeleteObject, conn, name, type);
+    }
+    Code RenameObject(ConnId conn, const std::string& oldName, const std::string& newName, uint16_t type) override {
+        return rpc::Call(exchange_, rpc::Op::RenameObject, &ServiceClient::RenameObject, conn, oldName, newName, type);
+    }
+    Code ScanObject(ConnId conn, const std::string& searchName, uint16_t searchType, uint32_t* objectId, ObjectEntry* out) override {
+        return rpc::Call(exchange_, rpc::Op::ScanObject, &ServiceClient::ScanObject, conn, searchName, searchType, objectId, out);
+    }
+    Code GetObjectName(ConnId conn, uint32_t objectId, std::string* name, uint16_t* type) override {
+        return rpc::Call(exchange_, rpc::Op::GetObjectName, &ServiceClient::GetObjectName, conn, objectId, name, type);
+    }
+    Code GetObjectID(ConnId conn, const std::string& name, uint16_t type, uint32_t* objectId) override {
+        return rpc::Call(exchange_, rpc::Op::GetObjectID, &ServiceClient::GetObjectID, conn, name, type, objectId);
+    }
+    Code CreateProperty(ConnId conn, const std::string& name, uint16_t type, const std::string& property, uint8_t flags, uint8_t security) override {
+        return rpc::Call(exchange_, rpc::Op::CreateProperty, &ServiceClient::CreateProperty, conn, name, type, property, flags, security);
+    }
+    Code DeleteProperty(ConnId conn, const std::string& name, uint16_t type, const std::string& property) override {
+        return rpc::Call(exchange_, rpc::Op::DeleteProperty, &ServiceClient::DeleteProperty, conn, name, type, property);
+    }
+    Code ScanProperty(ConnId conn, const std::string& name, uint16_t type, const std::string& searchProperty, uint32_t* sequence, PropertyEntry* out) override {
+        return rpc::Call(exchange_, rpc::Op::ScanProperty, &ServiceClient::ScanProperty, conn, name, type, searchProperty, sequence, out);
+    }
+    Code ReadPropertyValue(ConnId conn, const std::string& name, uint16_t type, const std::string& property, uint8_t segment, Segment* out) override {
+        return rpc::Call(exchange_, rpc::Op::ReadPropertyValue, &ServiceClient::ReadPropertyValue, conn, name, type, property, segment, out);
+    }
+    Code WritePropertyValue(ConnId conn, const std::string& name, uint16_t type, const std::string& property, uint8_t segment, const SegmentData& data, uint8_t more) override {
+        return rpc::Call(exchange_, rpc::Op::WritePropertyValue, &ServiceClient::WritePropertyValue, conn, name, type, property, segment, data, more);
+    }
+    Code AddObjectToSet(ConnId conn, const std::string& name, uint16_t type, const std::string& property, const std::string& member, uint16_t memberType) override {
+        return rpc::Call(exchange_, rpc::Op::AddObjectToSet, &ServiceClient::AddObjectToSet, conn, name, type, property, member, memberType);
+    }
+    Code DeleteObjectFromSet(ConnId conn, const std::string& name, uint16_t type, const std::string& property, const std::string& member, uint16_t memberType) override {
+        return rpc::Call(exchange_, rpc::Op::DeleteObjectFromSet, &ServiceClient::DeleteObjectFromSet, conn, name, type, property, member, memberType);
+    }
+    Code IsObjectInSet(ConnId conn, const std::string& name, uint16_t type, const std::string& property, const std::string& member, uint16_t memberType) override {
+        return rpc::Call(exchange_, rpc::Op::IsObjectInSet, &ServiceClient::IsObjectInSet, conn, name, type, property, member, memberType);
+    }
+    Code VerifyObjectPassword(ConnId conn, const std::string& name, uint16_t type, const std::string& password) override {
+        return rpc::Call(exchange_, rpc::Op::VerifyObjectPassword, &ServiceClient::VerifyObjectPassword, conn, name, type, password);
+    }
+    Code ChangeObjectPassword(ConnId conn, const std::string& name, uint16_t type, const std::string& oldPassword, const std::string& newPassword) override {
+        return rpc::Call(exchange_, rpc::Op::ChangeObjectPassword, &ServiceClient::ChangeObjectPassword, conn, name, type, oldPassword, newPassword);
+    }
+    Code ChangeObjectSecurity(ConnId conn, const std::string& name, uint16_t type, uint8_t security) override {
+        return rpc::Call(exchange_, rpc::Op::ChangeObjectSecurity, &ServiceClient::ChangeObjectSecurity, conn, name, type, security);
+    }
+    Code ChangePropertySecurity(ConnId conn, const std::string& name, uint16_t type, const std::string& property, uint8_t security) override {
+        return rpc::Call(exchange_, rpc::Op::ChangePropertySecurity, &ServiceClient::ChangePropertySecurity, conn, name, type, property, security);
+    }
+    Code GetBinderyAccessLevel(ConnId conn, uint8_t* accessLevel, uint32_t* objectId) override {
+        return rpc::Call(exchange_, rpc::Op::GetBinderyAccessLevel, &ServiceClient::GetBinderyAccessLevel, conn, accessLevel, objectId);
+    }
+    Code Request(ConnId conn, uint16_t function, const std::vector<uint8_t>& request, size_t replySize, std::vector<uint8_t>* reply) override {
+        return rpc::Call(exchange_, rpc::Op::Request, &ServiceClient::Request, conn, function, request, replySize, reply);
+    }
+    Code GetVolumeName(ConnId conn, uint16_t volNum, std::string* name) override {
+        return rpc::Call(exchange_, rpc::Op::GetVolumeName, &ServiceClient::GetVolumeName, conn, volNum, name);
+    }
+    Code GetVolumeNumber(ConnId conn, const std::string& name, uint16_t* volNum) override {
+        return rpc::Call(exchange_, rpc::Op::GetVolumeNumber, &ServiceClient::GetVolumeNumber, conn, name, volNum);
+    }
+    Code ParsePath(const std::string& path, ParsedPath* out) override {
+        return rpc::Call(exchange_, rpc::Op::ParsePath, &ServiceClient::ParsePath, path, out);
+    }
+    Code FileSearchInitialize(ConnId conn, uint8_t dirHandle, const std::string& path, SearchContext* ctx, uint8_t* accessRights) override {
+        return rpc::Call(exchange_, rpc::Op::FileSearchInitialize, &ServiceClient::FileSearchInitialize, conn, dirHandle, path, ctx, accessRights);
+    }
+    Code FileSearchContinue(ConnId conn, SearchContext* ctx, uint8_t searchAttributes, const std::string& pattern, FileEntry* out) override {
+        return rpc::Call(exchange_, rpc::Op::FileSearchContinue, &ServiceClient::FileSearchContinue, conn, ctx, searchAttributes, pattern, out);
+    }
+    Code EraseFiles(ConnId conn, uint8_t dirHandle, const std::string& path, uint8_t searchAttributes) override {
+        return rpc::Call(exchange_, rpc::Op::EraseFiles, &ServiceClient::EraseFiles, conn, dirHandle, path, searchAttributes);
+    }
+    Code ScanFileInformation(ConnId conn, uint8_t dirHandle, const std::string& path, uint8_t searchAttributes, uint16_t* sequence, FileEntry* out) override {
+        return rpc::Call(exchange_, rpc::Op::ScanFileInformation, &ServiceClient::ScanFileInformation, conn, dirHandle, path, searchAttributes, sequence, out);
+    }
+    Code ScanDirectoryInformation(ConnId conn, uint8_t dirHandle, const std::string& path, uint16_t* sequence, FileEntry* out) override {
+        return rpc::Call(exchange_, rpc::Op::ScanDirectoryInformation, &ServiceClient::ScanDirectoryInformation, conn, dirHandle, path, sequence, out);
+    }
+    Code CreateDirectory(ConnId conn, uint8_t dirHandle, const std::string& path, uint8_t accessMask) override {
+        return rpc::Call(exchange_, rpc::Op::CreateDirectory, &ServiceClient::CreateDirectory, conn, dirHandle, path, accessMask);
+    }
+    bool AfpSupported(ConnId conn, uint16_t volNum) override {
+        return rpc::Call(exchange_, rpc::Op::AfpSupported, &ServiceClient::AfpSupported, conn, volNum);
+    }
+    Code AfpGetEntryID(ConnId conn, uint8_t dirHandle, const std::string& path, uint32_t* entryId) override {
+        return rpc::Call(exchange_, rpc::Op::AfpGetEntryID, &ServiceClient::AfpGetEntryID, conn, dirHandle, path, entryId);
+    }
+    Code AfpGetFileInformation(ConnId conn, uint16_t volNum, uint32_t entryId, uint16_t requestMask, const std::string& path, AfpInfo* out) override {
+        return rpc::Call(exchange_, rpc::Op::AfpGetFileInformation, &ServiceClient::AfpGetFileInformation, conn, volNum, entryId, requestMask, path, out);
+    }
+    Code RegInit(const std::string& server) override {
+        return rpc::Call(exchange_, rpc::Op::RegInit, &ServiceClient::RegInit, server);
+    }
+    Code RegLogonName(std::string* name) override {
+        return rpc::Call(exchange_, rpc::Op::RegLogonName, &ServiceClient::RegLogonName, name);
+    }
+    Code RegKill() override {
+        return rpc::Call(exchange_, rpc::Op::RegKill, &ServiceClient::RegKill);
+    }
+    Code RegDeInit() override {
+        return rpc::Call(exchange_, rpc::Op::RegDeInit, &ServiceClient::RegDeInit);
+    }
+    std::vector<std::string> RegConnectedServers() override {
+        return rpc::Call(exchange_, rpc::Op::RegConnectedServers, &ServiceClient::RegConnectedServers);
+    }
+    Code RegCreateObject(const std::string& name, uint16_t type, uint8_t flags, uint8_t security, uint32_t creationTime) override {
+        return rpc::Call(exchange_, rpc::Op::RegCreateObject, &ServiceClient::RegCreateObject, name, type, flags, security, creationTime);
+    }
+    Code RegDeleteObject(const std::string& name, uint16_t type) override {
+        return rpc::Call(exchange_, rpc::Op::RegDeleteObject, &ServiceClient::RegDeleteObject, name, type);
+    }
+    Code RegRenameObject(const std::string& oldName, const std::string& newName, uint16_t type, uint16_t copy) override {
+        return rpc::Call(exchange_, rpc::Op::RegRenameObject, &ServiceClient::RegRenameObject, oldName, newName, type, copy);
+    }
+    Code RegScanObject(const std::string& searchName, uint16_t searchType, uint32_t* objectId, ObjectEntry* out) override {
+        return rpc::Call(exchange_, rpc::Op::RegScanObject, &ServiceClient::RegScanObject, searchName, searchType, objectId, out);
+    }
+    Code RegGetObjectName(uint32_t objectId, std::string* name, uint16_t* type) override {
+        return rpc::Call(exchange_, rpc::Op::RegGetObjectName, &ServiceClient::RegGetObjectName, objectId, name, type);
+    }
+    Code RegGetObjectID(const std::string& name, uint16_t type, uint32_t* objectId) override {
+        return rpc::Call(exchange_, rpc::Op::RegGetObjectID, &ServiceClient::RegGetObjectID, name, type, objectId);
+    }
+    Code RegCreateProperty(const std::string& name, uint16_t type, const std::string& property, uint8_t flags, uint8_t security) override {
+        return rpc::Call(exchange_, rpc::Op::RegCreateProperty, &ServiceClient::RegCreateProperty, name, type, property, flags, security);
+    }
+    Code RegDeleteProperty(const std::string& name, uint16_t type, const std::string& property) override {
+        return rpc::Call(exchange_, rpc::Op::RegDeleteProperty, &ServiceClient::RegDeleteProperty, name, type, property);
+    }
+    Code RegScanProperty(const std::string& name, uint16_t type, const std::string& searchProperty, uint32_t* sequence, PropertyEntry* out) override {
+        return rpc::Call(exchange_, rpc::Op::RegScanProperty, &ServiceClient::RegScanProperty, name, type, searchProperty, sequence, out);
+    }
+    Code RegReadPropertyValue(const std::string& name, uint16_t type, const std::string& property, uint8_t segment, Segment* io) override {
+        return rpc::Call(exchange_, rpc::Op::RegReadPropertyValue, &ServiceClient::RegReadPropertyValue, name, type, property, segment, io);
+    }
+    Code RegWritePropertyValue(const std::string& name, uint16_t type, const std::string& property, uint8_t segment, const SegmentData& data, uint8_t more) override {
+        return rpc::Call(exchange_, rpc::Op::RegWritePropertyValue, &ServiceClient::RegWritePropertyValue, name, type, property, segment, data, more);
+    }
+    Code RegAddObjectToSet(const std::string& name, uint16_t type, const std::string& property, const std::string& member, uint16_t memberType) override {
+        return rpc::Call(exchange_, rpc::Op::RegAddObjectToSet, &ServiceClient::RegAddObjectToSet, name, type, property, member, memberType);
+    }
+    Code RegDeleteObjectFromSet(const std::string& name, uint16_t type, const std::string& property, const std::string& member, uint16_t memberType) override {
+        return rpc::Call(exchange_, rpc::Op::RegDeleteObjectFromSet, &ServiceClient::RegDeleteObjectFromSet, name, type, property, member, memberType);
+    }
+    Code RegIsObjectInSet(const std::string& name, uint16_t type, const std::string& property, const std::string& member, uint16_t memberType) override {
+        return rpc::Call(exchange_, rpc::Op::RegIsObjectInSet, &ServiceClient::RegIsObjectInSet, name, type, property, member, memberType);
+    }
+    Code RegVerifyObjectPassword(const std::string& name, uint16_t type, const std::string& password) override {
+        return rpc::Call(exchange_, rpc::Op::RegVerifyObjectPassword, &ServiceClient::RegVerifyObjectPassword, name, type, password);
+    }
+    Code RegChangeObjectPassword(const std::string& name, uint16_t type, const std::string& oldPassword, const std::string& newPassword) override {
+        return rpc::Call(exchange_, rpc::Op::RegChangeObjectPassword, &ServiceClient::RegChangeObjectPassword, name, type, oldPassword, newPassword);
+    }
+    Code RegGetBinderyAccessLevel(uint8_t* accessLevel, uint32_t* objectId) override {
+        return rpc::Call(exchange_, rpc::Op::RegGetBinderyAccessLevel, &ServiceClient::RegGetBinderyAccessLevel, accessLevel, objectId);
+    }
+    std::vector<std::string> MsNetDomains() override {
+        return rpc::Call(exchange_, rpc::Op::MsNetDomains, &ServiceClient::MsNetDomains);
+    }
+    std::vector<std::string> MsNetServers(const std::string& domain) override {
+        return rpc::Call(exchange_, rpc::Op::MsNetServers, &ServiceClient::MsNetServers, domain);
+    }
+    Code MsUsers(const std::string& serverOrDomain, std::vector<std::string>* out) override {
+        return rpc::Call(exchange_, rpc::Op::MsUsers, &ServiceClient::MsUsers, serverOrDomain, out);
+    }
+    Code IpxInitialize() override {
+        return rpc::Call(exchange_, rpc::Op::IpxInitialize, &ServiceClient::IpxInitialize);
+    }
+    Code IpxOpenSocket(uint16_t* socket) override {
+        return rpc::Call(exchange_, rpc::Op::IpxOpenSocket, &ServiceClient::IpxOpenSocket, socket);
+    }
+    Code IpxCloseSocket(uint16_t socket) override {
+        return rpc::Call(exchange_, rpc::Op::IpxCloseSocket, &ServiceClient::IpxCloseSocket, socket);
+    }
+    IpxAddress IpxLocalAddress() override {
+        return rpc::Call(exchange_, rpc::Op::IpxLocalAddress, &ServiceClient::IpxLocalAddress);
+    }
+    Code IpxSend(uint16_t socket, const std::vector<uint8_t>& packet) override {
+        return rpc::Call(exchange_, rpc::Op::IpxSend, &ServiceClient::IpxSend, socket, packet);
+    }
+    Code IpxReceive(uint16_t socket, std::vector<uint8_t>* packet) override {
+        return rpc::Call(exchange_, rpc::Op::IpxReceive, &ServiceClient::IpxReceive, socket, packet);
+    }
+    Code IpxGetLocalTarget(const IpxAddress& destination, std::array<uint8_t, 6>* immediate, uint16_t* transportTime) override {
+        return rpc::Call(exchange_, rpc::Op::IpxGetLocalTarget, &ServiceClient::IpxGetLocalTarget, destination, immediate, transportTime);
+    }
+
+private:
+    // The exchange function the generic calls use.
+    struct Exchange {
+        Channel* channel;
+        bool operator()(const std::vector<uint8_t>& request, std::vector<uint8_t>* reply) const {
+            return (*channel)(request, reply);
+        }
+    };
+    Channel channel_;
+    Exchange exchange_{&channel_};
+    std::string identity_;
+};
+
+int ConnectTcp(const std::string& host, uint16_t port, std::string* error) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    std::string service = std::to_string(port);
+    if (int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &list); rc != 0) {
+        if (error) *error = "cannot resolve " + host + ": " + gai_strerror(rc);
+        return -1;
+    }
+    int fd = -1;
+    for (addrinfo* a = list; a; a = a->ai_next) {
+        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) break;
+        ::close(fd);
+        fd = -1;
+    }
+    freeaddrinfo(list);
+    if (fd < 0) {
+        if (error) *error = "cannot reach qxnetd at " + host + ":" + service;
+        return -1;
+    }
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<Client> ConnectRemoteClient(const std::string& host, uint16_t port, std::string* error,
+                                            const std::string& logonName) {
+    int fd = ConnectTcp(host, port, error);
+    if (fd < 0) return nullptr;
+    auto client = std::make_unique<RemoteClient>(fd, "tcp:" + host + ":" + std::to_string(port));
+    if (!client->Hello(logonName)) {
+        if (error) *error = "qxnetd at " + host + ":" + std::to_string(port) + " refused the connection";
+        return nullptr;
+    }
+    return client;
+}
+
+}  // namespace qx::network

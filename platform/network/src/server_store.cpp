@@ -1,0 +1,57 @@
+#include "server_store.h"
+
+#include "bindery.h"
+
+namespace qx::network {
+
+std::filesystem::path ServerFolder(const std::filesystem::path& networkDir, const std::string& server) {
+    return networkDir / "servers" / server;
+}
+
+std::filesystem::path VolumeFolder(const std::filesystem::path& networkDir, const std::string& server,
+                                   const std::string& volume) {
+    return ServerFolder(networkDir, server) / "volumes" / volume;
+}
+
+void CreateServerSchema(Database& db) {
+    Bindery::CreateSchema(db);
+    db.Exec(R"sql(
+CREATE TABLE IF NOT EXISTS stations (
+  station INTEGER PRIMARY KEY,
+  owner TEXT NOT NULL,                -- the workstation session holding it
+  pid INTEGER NOT NULL,               -- the process of that session
+  object_id INTEGER NOT NULL DEFAULT 0,
+  login_time INTEGER NOT NULL DEFAULT 0,
+  nds INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS tickets (
+  hash TEXT PRIMARY KEY,              -- SHA-256 of the ticket; the ticket itself is never stored
+  object_id INTEGER NOT NULL,
+  expires INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS broadcasts (
+  id INTEGER PRIMARY KEY,
+  station INTEGER NOT NULL,
+  from_station INTEGER NOT NULL,
+  text TEXT NOT NULL,
+  time INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS proxy_requests (
+  stamp INTEGER NOT NULL,
+  digest TEXT NOT NULL,               -- SHA-256 of the request without its code byte
+  submitted_tick INTEGER NOT NULL,
+  PRIMARY KEY (stamp, digest));
+CREATE TABLE IF NOT EXISTS afp_entries (
+  entry_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  volume TEXT NOT NULL,
+  path TEXT NOT NULL,
+  long_name TEXT,
+  finder_info BLOB,
+  UNIQUE (volume, path));
+)sql");
+}
+
+ServerStore::ServerStore(const std::filesystem::path& networkDir, const ServerDescription& desc)
+    : description(desc), folder(ServerFolder(networkDir, desc.name)) {
+    db = std::make_unique<Database>((folder / "directory.db").string());
+    CreateServerSchema(*db);
+}
+
+}  // namespace qx::network

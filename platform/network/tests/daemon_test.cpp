@@ -1,0 +1,273 @@
+// qxnetd: the same engine over TCP — persistence across a restart of the real daemon, several
+// workstations writing at once without a lost update, IPX between workstations, and malformed
+// messages refused without harm.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "qxnw.h"
+#include "rpc.h"
+#include "support.h"
+#include "wire.h"
+
+namespace qx::network::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The qxnetd binary on an ephemeral port, its port read from --port-file.
+class DaemonProcess {
+public:
+    explicit DaemonProcess(const fs::path& network) {
+        portFile_ = network / "port.txt";
+        fs::remove(portFile_);
+        pid_ = fork();
+        if (pid_ == 0) {
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            execl(QXNETD_PATH, "qxnetd", "--network", network.c_str(), "--port", "0", "--port-file",
+                  portFile_.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 500 && !fs::exists(portFile_); ++i) usleep(10000);  // process start-up
+        std::ifstream(portFile_) >> port_;
+    }
+    ~DaemonProcess() { Stop(); }
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+    }
+    uint16_t Port() const { return port_; }
+    std::unique_ptr<Client> Connect() {
+        RequesterConfig config;
+        config.mode = RequesterConfig::Mode::Shared;
+        config.daemonPort = port_;
+        std::string error;
+        auto c = OpenClient(config, &error);
+        EXPECT_TRUE(c) << error;
+        return c;
+    }
+
+private:
+    fs::path portFile_;
+    pid_t pid_ = 0;
+    uint16_t port_ = 0;
+};
+
+TEST(DaemonTest, HelpAndBadArgumentsExitCleanly) {
+    EXPECT_EQ(system((std::string(QXNETD_PATH) + " --help >/dev/null").c_str()), 0);
+    EXPECT_NE(system((std::string(QXNETD_PATH) + " --port 99999 --network /nonexistent 2>/dev/null").c_str()), 0);
+    EXPECT_NE(system((std::string(QXNETD_PATH) + " --network /nonexistent 2>/dev/null").c_str()), 0);
+}
+
+TEST(DaemonTest, DataSurvivesARestartOfTheDaemon) {
+    TempDir dir;
+    CreateFourServers(dir.Path());
+    {
+        DaemonProcess daemon(dir.Path());
+        ASSERT_NE(daemon.Port(), 0);
+        auto c = daemon.Connect();
+        ConnId conn = LoginAs(*c, "ALPHA", "SUPERVISOR", "");
+        ASSERT_EQ(c->CreateObject(conn, "WORD", kProfile, 0, 0x31), 0);
+        ASSERT_EQ(c->CreateProperty(conn, "WORD", kProfile, "IDENTIFICATION", 0, 0x31), 0);
+        for (uint8_t n = 1; n <= 3; ++n)
+            ASSERT_EQ(c->WritePropertyValue(conn, "WORD", kProfile, "IDENTIFICATION", n, Bytes("seg" + std::to_string(n)),
+                                            n < 3 ? 0xFF : 0), 0);
+        std::vector<StationEntry> stations;
+        ASSERT_EQ(c->ServerConnections("ALPHA", &stations), 0);
+        EXPECT_EQ(stations.size(), 1u);
+        daemon.Stop();
+        // The daemon is gone: calls fail with the transport code, never hang or crash.
+        EXPECT_EQ(c->CreateObject(conn, "X", kProfile, 0, 0x31), rpc::kTransportFailure);
+    }
+    DaemonProcess daemon(dir.Path());
+    auto c = daemon.Connect();
+    ConnId conn = LoginAs(*c, "ALPHA", "SUPERVISOR", "");
+    for (uint8_t n = 1; n <= 3; ++n) {
+        Segment seg;
+        ASSERT_EQ(c->ReadPropertyValue(conn, "WORD", kProfile, "IDENTIFICATION", n, &seg), 0);
+        EXPECT_EQ(seg.data, Bytes("seg" + std::to_string(n)));
+        EXPECT_EQ(seg.more, n < 3 ? 0xFF : 0);
+    }
+    std::vector<StationEntry> stations;
+    ASSERT_EQ(c->ServerConnections("ALPHA", &stations), 0);
+    EXPECT_EQ(stations.size(), 1u);  // the stations of the first run ended with it
+}
+
+// Several writers change one property at once: through one daemon, and through the embedded
+// engine of separate processes. No update may be lost.
+TEST(DaemonTest, ConcurrentWritersLoseNoUpdate) {
+    TempDir dir;
+    CreateFourServers(dir.Path());
+    InProcessDaemon daemon(dir.Path());
+    auto setup = daemon.Connect();
+    ConnId sup = LoginAs(*setup, "ALPHA", "SUPERVISOR", "");
+    ASSERT_EQ(setup->CreateObject(sup, "QUORUMIX_ADMIN", kAdmin, 0, 0x31), 0);
+    ASSERT_EQ(setup->CreateProperty(sup, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", 0x02, 0x33), 0);
+    constexpr int kWriters = 4, kEach = 12;
+    for (int w = 0; w < kWriters; ++w)
+        for (int i = 0; i < kEach; ++i)
+            ASSERT_EQ(setup->CreateObject(sup, "W" + std::to_string(w) + "_" + std::to_string(i), kUser, 0, 0x31), 0);
+
+    auto addAll = [](Client& c, ConnId conn, int w) {
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_EQ(c.AddObjectToSet(conn, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS",
+                                       "W" + std::to_string(w) + "_" + std::to_string(i), kUser), 0);
+    };
+    // Two writers through the daemon, in threads.
+    std::vector<std::thread> threads;
+    for (int w = 0; w < 2; ++w)
+        threads.emplace_back([&, w] {
+            auto c = daemon.Connect();
+            addAll(*c, LoginAs(*c, "ALPHA", "SUPERVISOR", ""), w);
+        });
+    // Two writers in processes of their own, on the embedded engine.
+    std::vector<pid_t> children;
+    for (int w = 2; w < kWriters; ++w) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            auto c = Embedded(dir.Path());
+            ConnId conn = 0;
+            c->Attach("ALPHA", &conn);
+            c->Login(conn, "SUPERVISOR", kUser, "");
+            for (int i = 0; i < kEach; ++i)
+                if (c->AddObjectToSet(conn, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS",
+                                      "W" + std::to_string(w) + "_" + std::to_string(i), kUser) != 0)
+                    _exit(1);
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (auto& t : threads) t.join();
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int w = 0; w < kWriters; ++w)
+        for (int i = 0; i < kEach; ++i)
+            EXPECT_EQ(setup->IsObjectInSet(sup, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS",
+                                           "W" + std::to_string(w) + "_" + std::to_string(i), kUser), 0);
+}
+
+TEST(DaemonTest, IpxDatagramsTravelBetweenWorkstations) {
+    TempDir dir;
+    CreateFourServers(dir.Path());
+    InProcessDaemon daemon(dir.Path());
+    auto a = daemon.Connect(), b = daemon.Connect();
+    ASSERT_EQ(a->IpxInitialize(), 0);
+    ASSERT_EQ(b->IpxInitialize(), 0);
+    uint16_t sa = 0x5000, sb = 0x5000;
+    ASSERT_EQ(a->IpxOpenSocket(&sa), 0);
+    EXPECT_EQ(a->IpxOpenSocket(&sa), 0xFF);  // already open
+    ASSERT_EQ(b->IpxOpenSocket(&sb), 0);
+    IpxAddress to = b->IpxLocalAddress();
+    std::vector<uint8_t> packet(30 + 5, 0);
+    packet[5] = 4;
+    packet[6] = uint8_t(to.network >> 24);
+    packet[7] = uint8_t(to.network >> 16);
+    packet[8] = uint8_t(to.network >> 8);
+    packet[9] = uint8_t(to.network);
+    std::copy(to.node.begin(), to.node.end(), packet.begin() + 10);
+    packet[16] = 0x50;
+    packet[17] = 0x00;
+    std::copy_n("hello", 5, packet.begin() + 30);
+    std::vector<uint8_t> got;
+    EXPECT_EQ(b->IpxReceive(sb, &got), NWCC_NO_MORE_ENTRIES);
+    ASSERT_EQ(a->IpxSend(sa, packet), 0);
+    ASSERT_EQ(b->IpxReceive(sb, &got), 0);
+    ASSERT_EQ(got.size(), 35u);
+    EXPECT_EQ(std::string(got.begin() + 30, got.end()), "hello");
+    IpxAddress from = a->IpxLocalAddress();
+    EXPECT_TRUE(std::equal(from.node.begin(), from.node.end(), got.begin() + 22));  // source filled in
+    // The metering service's socket of a server is reachable; a server without it is not.
+    std::array<uint8_t, 6> immediate{};
+    uint16_t ticks = 0;
+    ASSERT_EQ(a->IpxGetLocalTarget(IpxAddress{0x0000A001, {0, 0, 0, 0, 0, 1}, 0xF3F3}, &immediate, &ticks), 0);
+    packet[6] = 0; packet[7] = 0; packet[8] = 0xA0; packet[9] = 0x01;
+    std::fill(packet.begin() + 10, packet.begin() + 16, 0);
+    packet[15] = 1;
+    packet[16] = 0xF3;
+    packet[17] = 0xF3;
+    EXPECT_EQ(a->IpxSend(sa, packet), 0);
+    packet[8] = 0xD0; packet[9] = 0x04;  // DELTA
+    EXPECT_EQ(a->IpxSend(sa, packet), 0xFE);
+    EXPECT_EQ(a->IpxGetLocalTarget(IpxAddress{0x12345678, {}, 0}, &immediate, &ticks), 0xFA);
+}
+
+// Raw frames: whatever arrives, the daemon answers with an error status or closes, and keeps
+// serving everyone else.
+TEST(DaemonTest, MalformedMessagesAreRefused) {
+    TempDir dir;
+    CreateFourServers(dir.Path());
+    InProcessDaemon daemon(dir.Path());
+    auto raw = [&]() {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(daemon.Port());
+        inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+        EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        return fd;
+    };
+    auto status = [](int fd, const std::vector<uint8_t>& payload) {
+        std::vector<uint8_t> reply;
+        if (!wire::SendFrame(fd, payload) || !wire::ReceiveFrame(fd, &reply) || reply.empty()) return -1;
+        return int(reply[0]);
+    };
+    int fd = raw();
+    EXPECT_EQ(status(fd, {uint8_t(rpc::Op::Attach), 0}), wire::kNoHello);  // no hello yet
+    wire::Writer hello;
+    hello.Int<uint16_t>(0);
+    hello.Int<uint32_t>(wire::kProtocolVersion);
+    wire::Put(hello, std::string("X"));
+    EXPECT_EQ(status(fd, hello.Bytes()), wire::kDone);
+    EXPECT_EQ(status(fd, {}), wire::kMalformed);
+    EXPECT_EQ(status(fd, {0xFF, 0xFF}), wire::kUnknownOp);
+    // Attach with a text whose length runs past the message.
+    EXPECT_EQ(status(fd, {uint8_t(rpc::Op::Attach), 0, 0xFF, 0xFF, 0, 0, 'A'}), wire::kMalformed);
+    // Trailing bytes after a complete call.
+    wire::Writer attach;
+    attach.Int<uint16_t>(uint16_t(rpc::Op::Attach));
+    wire::Put(attach, std::string("ALPHA"));
+    wire::Put(attach, ConnId(0));
+    std::vector<uint8_t> extra = attach.Bytes();
+    extra.push_back(7);
+    EXPECT_EQ(status(fd, extra), wire::kMalformed);
+    EXPECT_EQ(status(fd, attach.Bytes()), wire::kDone);
+    // A bool that is neither 0 nor 1 in a record field.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> junk(2 + rng() % 60);
+        for (auto& b : junk) b = uint8_t(rng());
+        junk[0] = uint8_t(1 + rng() % uint16_t(rpc::Op::End));
+        junk[1] = 0;
+        int s = status(fd, junk);
+        ASSERT_GE(s, 0) << "daemon closed on round " << round;
+    }
+    close(fd);
+    // An oversized frame header ends that connection only.
+    int big = raw();
+    uint8_t head[4] = {0xFF, 0xFF, 0xFF, 0x7F};
+    ASSERT_EQ(send(big, head, 4, 0), 4);
+    char byte;
+    EXPECT_LE(recv(big, &byte, 1, 0), 0);
+    close(big);
+    auto c = daemon.Connect();
+    ConnId conn = 0;
+    EXPECT_EQ(c->Attach("ALPHA", &conn), 0);
+}
+
+}  // namespace
+}  // namespace qx::network::test

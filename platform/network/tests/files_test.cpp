@@ -1,0 +1,149 @@
+// Files: searches, information, erase, directories, Macintosh names — and every path confined to
+// its volume.
+#include <unistd.h>
+
+#include <fstream>
+
+#include "network/volume_path.h"
+#include "server_store.h"
+#include "support.h"
+#include "qxnw.h"
+
+namespace qx::network::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateFourServers(dir_.Path());
+        sys_ = VolumeFolder(dir_.Path(), "ALPHA", "SYS");
+        fs::create_directories(sys_ / "QXLOG");
+        std::ofstream(sys_ / "QXLOG" / "METER.LOG") << "0123456789";
+        std::ofstream(sys_ / "QXLOG" / "METER.001") << "abc";
+        std::ofstream(sys_ / "QXLOG" / "NOTES.TXT") << "n";
+        std::ofstream(dir_.Path() / "outside.txt") << "secret";
+        fs::create_symlink(dir_.Path(), sys_ / "ESCAPE");
+        client_ = Embedded(dir_.Path());
+        conn_ = LoginAs(*client_, "ALPHA", "SUPERVISOR", "");
+    }
+
+    std::vector<std::string> Search(const std::string& path, const std::string& pattern, uint8_t attrs = 0) {
+        SearchContext ctx;
+        std::vector<std::string> names;
+        if (client_->FileSearchInitialize(conn_, 0, path, &ctx, nullptr) != 0) return {"<init failed>"};
+        FileEntry e;
+        while (client_->FileSearchContinue(conn_, &ctx, attrs, pattern, &e) == 0) names.push_back(e.name);
+        return names;
+    }
+
+    TempDir dir_;
+    fs::path sys_;
+    std::unique_ptr<Client> client_;
+    ConnId conn_ = 0;
+};
+
+TEST_F(FilesTest, SearchFindsFilesByPatternWithDateAndSize) {
+    EXPECT_EQ(Search("SYS:QXLOG", "METER.*"), (std::vector<std::string>{"METER.001", "METER.LOG"}));
+    EXPECT_EQ(Search("sys:\\qxlog", "*.*"), (std::vector<std::string>{"METER.001", "METER.LOG", "NOTES.TXT"}));
+    EXPECT_TRUE(Search("SYS:", "*.*").empty());  // only directories there
+    EXPECT_EQ(Search("SYS:", "*", 0x10), (std::vector<std::string>{"QXLOG", "SYSTEM"}));  // directories on request
+    uint16_t seq = 0xFFFF;
+    FileEntry e;
+    ASSERT_EQ(client_->ScanFileInformation(conn_, 0, "SYS:QXLOG\\METER.LOG", 0, &seq, &e), 0);
+    EXPECT_EQ(e.size, 10u);
+    EXPECT_NE(e.lastWriteDate, 0);
+    seq = 0xFFFF;
+    ASSERT_EQ(client_->ScanDirectoryInformation(conn_, 0, "SYS:QXLOG", &seq, &e), 0);
+    EXPECT_EQ(e.attributes & 0x10, 0x10);
+}
+
+TEST_F(FilesTest, EraseAndCreateDirectory) {
+    ASSERT_EQ(client_->EraseFiles(conn_, 0, "SYS:QXLOG\\METER.0*", 0), 0);
+    EXPECT_FALSE(fs::exists(sys_ / "QXLOG" / "METER.001"));
+    EXPECT_TRUE(fs::exists(sys_ / "QXLOG" / "METER.LOG"));
+    EXPECT_EQ(client_->EraseFiles(conn_, 0, "SYS:QXLOG\\NONE.*", 0), NWCC_NO_FILES_FOUND);
+    ASSERT_EQ(client_->CreateDirectory(conn_, 0, "SYS:QXLOG\\ARCHIVE", 0xFF), 0);
+    EXPECT_TRUE(fs::is_directory(sys_ / "QXLOG" / "ARCHIVE"));
+    EXPECT_NE(client_->CreateDirectory(conn_, 0, "SYS:QXLOG\\ARCHIVE", 0xFF), 0);
+    EXPECT_EQ(client_->CreateDirectory(conn_, 0, "SYS:NOPE\\SUB", 0xFF), NWCC_INVALID_PATH);
+}
+
+// Every file entry refuses paths that leave the volume.
+TEST_F(FilesTest, EveryPathStaysInsideItsVolume) {
+    const std::vector<std::string> escapes = {
+        "SYS:..\\..\\..", "SYS:QXLOG\\..\\..", "SYS:ESCAPE", "SYS:ESCAPE\\outside.txt", "SYS:/../outside.txt",
+        "NOVOL:QXLOG", "/etc/passwd", "SYS:QXLOG\\..\\..\\..\\outside.txt",
+    };
+    for (const auto& path : escapes) {
+        SearchContext ctx;
+        uint16_t seq = 0xFFFF;
+        FileEntry e;
+        uint32_t entry = 0;
+        EXPECT_NE(client_->FileSearchInitialize(conn_, 0, path, &ctx, nullptr), 0) << path;
+        EXPECT_NE(client_->ScanFileInformation(conn_, 0, path, 0xFF, &seq, &e), 0) << path;
+        seq = 0xFFFF;
+        EXPECT_NE(client_->ScanDirectoryInformation(conn_, 0, path, &seq, &e), 0) << path;
+        EXPECT_NE(client_->EraseFiles(conn_, 0, path, 0xFF), 0) << path;
+        EXPECT_NE(client_->CreateDirectory(conn_, 0, path + "\\NEW", 0xFF), 0) << path;
+        EXPECT_NE(client_->AfpGetEntryID(conn_, 0, path, &entry), 0) << path;
+        fs::path resolved;
+        EXPECT_NE(ResolveVolumePath(dir_.Path().string(), "ALPHA", path, &resolved), 0) << path;
+    }
+    EXPECT_TRUE(fs::exists(dir_.Path() / "outside.txt"));
+    // The link leading out is not listed either, and search patterns cannot climb.
+    EXPECT_EQ(Search("SYS:", "*", 0x10), (std::vector<std::string>{"QXLOG", "SYSTEM"}));
+    SearchContext ctx;
+    ASSERT_EQ(client_->FileSearchInitialize(conn_, 0, "SYS:QXLOG", &ctx, nullptr), 0);
+    FileEntry e;
+    EXPECT_NE(client_->FileSearchContinue(conn_, &ctx, 0xFF, "..\\*", &e), 0);
+}
+
+TEST_F(FilesTest, ResolveVolumePathFindsTheFileOnDisk) {
+    fs::path p;
+    ASSERT_EQ(ResolveVolumePath(dir_.Path().string(), "ALPHA", "SYS:\\QXLOG\\METER.LOG", &p), 0);
+    EXPECT_EQ(fs::canonical(p), fs::canonical(sys_ / "QXLOG" / "METER.LOG"));
+    ASSERT_EQ(ResolveVolumePath(dir_.Path().string(), "alpha", "sys:qxlog/new.dat", &p), 0);  // need not exist
+    EXPECT_EQ(p.parent_path(), sys_ / "QXLOG");
+    EXPECT_EQ(ResolveVolumePath(dir_.Path().string(), "NOSUCH", "SYS:\\X", &p), NWCC_SERVER_UNKNOWN);
+    fs::create_directories(VolumeFolder(dir_.Path(), "CHARLIE", "SYS") / "QUORUMIX");
+    ASSERT_EQ(ResolveSharePath(dir_.Path().string(), "CHARLIE", "quorumix", "METER.LOG", &p), 0);
+    EXPECT_EQ(p, VolumeFolder(dir_.Path(), "CHARLIE", "SYS") / "QUORUMIX" / "METER.LOG");
+    EXPECT_EQ(ResolveSharePath(dir_.Path().string(), "CHARLIE", "QUORUMIX", "..\\..", &p), NWCC_INVALID_PATH);
+}
+
+TEST_F(FilesTest, VolumesAndMacintoshNameSpace) {
+    ConnId delta = LoginAs(*client_, "DELTA", "SUPERVISOR", "");
+    std::string name;
+    ASSERT_EQ(client_->GetVolumeName(delta, 1, &name), 0);
+    EXPECT_EQ(name, "MAC");
+    EXPECT_NE(client_->GetVolumeName(delta, 2, &name), 0);
+    uint16_t vol = 0;
+    ASSERT_EQ(client_->GetVolumeNumber(delta, "mac", &vol), 0);
+    EXPECT_EQ(vol, 1);
+    EXPECT_FALSE(client_->AfpSupported(delta, 0));
+    EXPECT_TRUE(client_->AfpSupported(delta, 1));
+    fs::path mac = VolumeFolder(dir_.Path(), "DELTA", "MAC");
+    fs::create_directories(mac / "APPS");
+    std::ofstream(mac / "APPS" / "WORD") << "word";
+    uint32_t id = 0;
+    ASSERT_EQ(client_->AfpGetEntryID(delta, 0, "MAC:APPS\\WORD", &id), 0);
+    uint32_t again = 0;
+    ASSERT_EQ(client_->AfpGetEntryID(delta, 0, "MAC:apps\\word", &again), 0);
+    EXPECT_EQ(id, again);
+    AfpInfo info;
+    ASSERT_EQ(client_->AfpGetFileInformation(delta, 1, id, 0xFFFF, "", &info), 0);
+    EXPECT_EQ(info.longName, "WORD");
+    EXPECT_EQ(info.dataForkLength, 4u);
+    EXPECT_EQ(client_->AfpGetEntryID(delta, 0, "SYS:SYSTEM", &id), 0x89BF);  // not a Macintosh volume
+    ParsedPath parsed;
+    ASSERT_EQ(client_->ParsePath("DELTA/MAC:APPS\\WORD", &parsed), 0);
+    EXPECT_EQ(parsed.server, "DELTA");
+    EXPECT_EQ(parsed.conn, delta);
+    EXPECT_EQ(parsed.volume, "MAC");
+    EXPECT_EQ(parsed.dirPath, "APPS\\WORD");
+}
+
+}  // namespace
+}  // namespace qx::network::test

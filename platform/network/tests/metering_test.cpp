@@ -1,0 +1,131 @@
+// The metering service: short requests, the bindery proxy on the platform clock, NT records.
+#include <cstring>
+
+#include "metering.h"
+#include "support.h"
+#include "qxnt.h"
+#include "qxnw.h"
+
+namespace qx::network::test {
+namespace {
+
+std::vector<uint8_t> ShortRequest(uint8_t code) { return {code, 0xDA, 0x9A}; }
+
+void PutName(std::vector<uint8_t>& r, size_t at, const std::string& s) { std::memcpy(&r[at], s.data(), s.size()); }
+
+// A proxy request (420 bytes) for operation `op` on object `name` of type `type` (passed form).
+std::vector<uint8_t> ProxyRequest(uint8_t code, uint16_t op, const std::string& name, uint16_t type, uint32_t stamp) {
+    std::vector<uint8_t> r(420, 0);
+    r[0] = code;
+    r[1] = 0x23;
+    r[2] = uint8_t(op);
+    r[3] = uint8_t(op >> 8);
+    PutName(r, 4, name);
+    uint16_t bindery = uint16_t(type >> 8 | type << 8);
+    r[148] = uint8_t(bindery);
+    r[149] = uint8_t(bindery >> 8);
+    r[155] = 0;     // flags
+    r[156] = 0x31;  // security
+    for (int i = 0; i < 4; ++i) r[413 + i] = uint8_t(stamp >> (8 * i));
+    return r;
+}
+
+class MeteringTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateFourServers(dir_.Path());
+        client_ = Embedded(dir_.Path());
+        sup_ = LoginAs(*client_, "ALPHA", "SUPERVISOR", "");
+        AddUser(*client_, sup_, "JOE", "JOEPW");
+        other_ = Embedded(dir_.Path());
+        joe_ = LoginAs(*other_, "ALPHA", "JOE", "JOEPW");
+    }
+    Code Send(Client& c, ConnId conn, const std::vector<uint8_t>& req, size_t replySize, std::vector<uint8_t>* reply) {
+        return c.Request(conn, NW_METERING_FUNCTION, req, replySize, reply);
+    }
+
+    FakeClock clock_;
+    TempDir dir_;
+    std::unique_ptr<Client> client_, other_;
+    ConnId sup_ = 0, joe_ = 0;
+};
+
+TEST_F(MeteringTest, ShortRequestsOfALoadedService) {
+    std::vector<uint8_t> reply;
+    for (uint8_t code : {209, 212, 208, 239, 135}) EXPECT_EQ(Send(*client_, sup_, ShortRequest(code), 256, &reply), 0) << int(code);
+    ASSERT_EQ(Send(*client_, sup_, ShortRequest(241), 256, &reply), 0);
+    ASSERT_EQ(reply.size(), 256u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(reply.data()), MeteringService::VersionText());
+    EXPECT_EQ(Send(*client_, sup_, {209, 0xDA}, 256, &reply), kBadRequest);
+    EXPECT_EQ(Send(*client_, sup_, ShortRequest(50), 256, &reply), kNotServed);  // check-out: later work
+}
+
+TEST_F(MeteringTest, LicenseManagerCheckFollowsLpMgrs) {
+    std::vector<uint8_t> reply;
+    EXPECT_NE(Send(*other_, joe_, ShortRequest(225), 256, &reply), 0);
+    ASSERT_EQ(client_->CreateObject(sup_, "QUORUMIX_ADMIN", kAdmin, 0, 0x31), 0);
+    ASSERT_EQ(client_->CreateProperty(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", 0x02, 0x33), 0);
+    ASSERT_EQ(client_->AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "JOE", kUser), 0);
+    EXPECT_EQ(Send(*other_, joe_, ShortRequest(225), 256, &reply), 0);
+}
+
+TEST_F(MeteringTest, ProxyAnswersBusyUntilTheWorkingDelayThenTheResult) {
+    std::vector<uint8_t> reply;
+    const uint32_t stamp = 1700000000;
+    auto submit = ProxyRequest(0xE2, 0x10, "WORD", kProfile, stamp);
+    auto poll = ProxyRequest(0xE3, 0x10, "WORD", kProfile, stamp);
+    // JOE may not create objects himself; the service does it with its own rights.
+    ASSERT_EQ(other_->CreateObject(joe_, "WORD", kProfile, 0, 0x31), NWCC_NO_OBJECT_CREATE);
+    EXPECT_EQ(Send(*other_, joe_, submit, 80, &reply), 0);
+    EXPECT_EQ(Send(*other_, joe_, poll, 80, &reply), kProxyBusy);
+    clock_.Advance(112);
+    EXPECT_EQ(Send(*other_, joe_, poll, 80, &reply), kProxyBusy);
+    uint32_t id = 0;
+    EXPECT_EQ(client_->GetObjectID(sup_, "WORD", kProfile, &id), NWCC_NO_SUCH_OBJECT);  // not yet done
+    clock_.Advance(200);
+    EXPECT_EQ(Send(*other_, joe_, poll, 80, &reply), 0);
+    EXPECT_EQ(reply.size(), 80u);
+    EXPECT_EQ(client_->GetObjectID(sup_, "WORD", kProfile, &id), 0);
+    // The request is forgotten once answered: a further poll asks for a resubmit.
+    EXPECT_EQ(Send(*other_, joe_, poll, 80, &reply), kProxyUnknownStamp);
+    // Submitting the same creation again gives the operation's own code.
+    EXPECT_EQ(Send(*other_, joe_, submit, 80, &reply), 0);
+    clock_.Advance(300);
+    EXPECT_EQ(Send(*other_, joe_, poll, 80, &reply), NWCC_OBJECT_EXISTS);
+}
+
+TEST_F(MeteringTest, ProxyPollOfAnUnknownStampAsksForAResubmit) {
+    std::vector<uint8_t> reply;
+    EXPECT_EQ(Send(*other_, joe_, ProxyRequest(0xE3, 0x10, "WORD", kProfile, 42), 80, &reply), kProxyUnknownStamp);
+    // A pending request seen by another process (the table lives in the server's database).
+    ASSERT_EQ(Send(*other_, joe_, ProxyRequest(0xE2, 0x40, "NOPE", kProfile, 43), 80, &reply), 0);
+    clock_.Advance(1000);
+    EXPECT_EQ(Send(*client_, sup_, ProxyRequest(0xE3, 0x40, "NOPE", kProfile, 43), 80, &reply), NWCC_NO_SUCH_OBJECT);
+}
+
+TEST_F(MeteringTest, AServerWithoutTheServiceFailsEveryRequest) {
+    ConnId delta = LoginAs(*client_, "DELTA", "SUPERVISOR", "");
+    std::vector<uint8_t> reply;
+    EXPECT_EQ(Send(*client_, delta, ShortRequest(209), 256, &reply), kServiceNotLoaded);
+    EXPECT_EQ(Send(*client_, delta, ProxyRequest(0xE2, 0x10, "WORD", kProfile, 1), 80, &reply), kServiceNotLoaded);
+    EXPECT_EQ(Send(*client_, delta, ProxyRequest(0xE3, 0x10, "WORD", kProfile, 1), 80, &reply), kServiceNotLoaded);
+}
+
+TEST_F(MeteringTest, NtRecordsReachTheServiceThroughPseudoObjectAbcd) {
+    ASSERT_EQ(client_->RegInit("CHARLIE"), 0);
+    Segment io;
+    std::memcpy(io.data.data(), "CHARLIE", 7);
+    io.data[48] = 2;
+    io.data[50] = 241;
+    ASSERT_EQ(client_->RegReadPropertyValue("", 0xABCD, "", 1, &io), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(io.data.data()), MeteringService::VersionText());
+    io.data.fill(0);
+    io.data[48] = 4;
+    io.data[50] = '\\';
+    io.data[51] = '\\';
+    ASSERT_EQ(client_->RegReadPropertyValue("", 0xABCD, "", 1, &io), 0);
+    EXPECT_EQ(io.data[0], 0);
+}
+
+}  // namespace
+}  // namespace qx::network::test

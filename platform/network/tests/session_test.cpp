@@ -1,0 +1,182 @@
+// Connections and workstation services: stations seen across processes, connection
+// information, server information, broadcasts, and the session ticket of the default connection.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "qxnw.h"
+#include "support.h"
+#include "tickets.h"
+
+namespace qx::network::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateFourServers(dir_.Path(), "SECRET");
+        client_ = Embedded(dir_.Path());
+    }
+    FakeClock clock_;
+    TempDir dir_;
+    TempDir runtime_;
+    ScopedEnv env_{"XDG_RUNTIME_DIR", runtime_.Path().string()};
+    std::unique_ptr<Client> client_;
+};
+
+TEST_F(SessionTest, AttachLoginAndConnectionInformation) {
+    ConnId conn = 0;
+    ASSERT_EQ(client_->Attach("ALPHA", &conn), 0);
+    ConnId again = 0;
+    EXPECT_EQ(client_->Attach("ALPHA", &again), NWCC_ALREADY_ATTACHED);
+    EXPECT_EQ(again, conn);
+    EXPECT_EQ(client_->Attach("CHARLIE", &again), NWCC_SERVER_UNKNOWN);  // NT is no NetWare server
+    EXPECT_EQ(client_->Attach("NOWHERE", &again), NWCC_SERVER_UNKNOWN);
+    uint16_t station = 0;
+    ASSERT_EQ(client_->ConnectionNumber(conn, &station), 0);
+    ConnectionInfo info;
+    ASSERT_EQ(client_->ConnectionInformation(conn, station, &info), 0);
+    EXPECT_EQ(info.objectName, "NOT_LOGGED_IN");
+    ASSERT_EQ(client_->Login(conn, "SUPERVISOR", kUser, "SECRET"), 0);
+    ASSERT_EQ(client_->ConnectionInformation(conn, station, &info), 0);
+    EXPECT_EQ(info.objectName, "SUPERVISOR");
+    EXPECT_EQ(info.objectType, kUser);
+    EXPECT_EQ(info.objectId, 1u);
+    EXPECT_GT(info.loginTime[0], 100);  // years since 1900
+    EXPECT_EQ(client_->ConnectionList(), std::vector<ConnId>{conn});
+
+    FileServerInfo fsi;
+    ASSERT_EQ(client_->FileServerInformation(conn, &fsi), 0);
+    EXPECT_EQ(fsi.name, "ALPHA");
+    EXPECT_EQ(fsi.majorVersion, 3);
+    EXPECT_EQ(fsi.minorVersion, 12);
+    std::array<uint8_t, 128> os{};
+    ASSERT_EQ(client_->OSVersionInfo(conn, &os), 0);
+    EXPECT_EQ(os[24] | os[25] << 8, 250);
+    bool ds = true;
+    ASSERT_EQ(client_->IsDSServer(conn, &ds, nullptr), 0);
+    EXPECT_FALSE(ds);
+    ConnId bravo = LoginAs(*client_, "BRAVO", "SUPERVISOR", "SECRET");
+    ASSERT_EQ(client_->IsDSServer(bravo, &ds, nullptr), 0);
+    EXPECT_TRUE(ds);
+    EXPECT_FALSE(client_->IsDSAuthenticated());  // the description does not mark NDS logins
+
+    ASSERT_EQ(client_->Logout(conn), 0);
+    ASSERT_EQ(client_->ConnectionInformation(conn, station, &info), 0);
+    EXPECT_EQ(info.objectName, "NOT_LOGGED_IN");
+    ASSERT_EQ(client_->Detach(conn), 0);
+    EXPECT_EQ(client_->ConnectionNumber(conn, &station), NWCC_INVALID_CONNECTION);
+}
+
+TEST_F(SessionTest, StationsAreSeenByOtherProcessesAndEndWithTheirProcess) {
+    ConnId mine = LoginAs(*client_, "ALPHA", "SUPERVISOR", "SECRET");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        auto c = Embedded(dir_.Path());
+        ConnId conn = 0;
+        c->Attach("ALPHA", &conn);
+        char byte = 1;
+        (void)!write(ready[1], &byte, 1);
+        pause();  // killed by the parent
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    std::vector<StationEntry> stations;
+    ASSERT_EQ(client_->ServerConnections("ALPHA", &stations), 0);
+    ASSERT_EQ(stations.size(), 2u);
+    EXPECT_EQ(stations[0].objectName, "SUPERVISOR");
+    EXPECT_EQ(stations[1].objectName, "NOT_LOGGED_IN");
+    EXPECT_EQ(stations[1].processId, child);
+
+    std::vector<uint8_t> results;
+    ASSERT_EQ(client_->SendBroadcast(mine, "Quorumix: please log out", {stations[1].station, 99}, &results), 0);
+    EXPECT_EQ(results, (std::vector<uint8_t>{0, 0xFF}));
+    std::vector<Broadcast> got;
+    ASSERT_EQ(client_->ReceivedBroadcasts("ALPHA", stations[1].station, &got), 0);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].text, "Quorumix: please log out");
+
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_EQ(client_->ServerConnections("ALPHA", &stations), 0);
+    ASSERT_EQ(stations.size(), 1u);
+    EXPECT_EQ(stations[0].objectName, "SUPERVISOR");
+    close(ready[0]);
+    close(ready[1]);
+}
+
+TEST_F(SessionTest, TicketMakesTheLoginTheDefaultConnectionOfLaterProcesses) {
+    ConnId conn = LoginAs(*client_, "ALPHA", "SUPERVISOR", "SECRET");
+    {
+        auto fresh = Embedded(dir_.Path());
+        ConnId d = 0;
+        EXPECT_EQ(fresh->DefaultConnection(&d), NWCC_NO_DEFAULT);
+    }
+    ASSERT_EQ(client_->LeaveSessionTicket(conn, 3600), 0);
+    std::string path = TicketFilePath();
+    struct stat st{};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(fs::path(path).parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    EXPECT_EQ(text.str().find("SECRET"), std::string::npos);  // never the password
+
+    auto later = Embedded(dir_.Path());
+    ConnId d = 0;
+    ASSERT_EQ(later->DefaultConnection(&d), 0);
+    uint16_t station = 0;
+    ASSERT_EQ(later->ConnectionNumber(d, &station), 0);
+    ConnectionInfo info;
+    ASSERT_EQ(later->ConnectionInformation(d, station, &info), 0);
+    EXPECT_EQ(info.objectName, "SUPERVISOR");
+    ASSERT_EQ(later->CreateObject(d, "WORD", kProfile, 0, 0x31), 0);  // an authenticated connection
+
+    // A ticket file edited by hand (a guessed ticket) gives nothing.
+    TicketFile t;
+    ASSERT_TRUE(ReadTicketFile(&t));
+    t.ticket = std::string(64, '0');
+    std::string error;
+    ASSERT_TRUE(WriteTicketFile(t, &error));
+    auto forged = Embedded(dir_.Path());
+    EXPECT_EQ(forged->DefaultConnection(&d), NWCC_NO_DEFAULT);
+}
+
+TEST_F(SessionTest, TicketsExpireAndLogoutRevokesThem) {
+    ConnId conn = LoginAs(*client_, "ALPHA", "SUPERVISOR", "SECRET");
+    ASSERT_EQ(client_->LeaveSessionTicket(conn, 60), 0);
+    ConnId d = 0;
+    EXPECT_EQ(Embedded(dir_.Path())->DefaultConnection(&d), 0);
+    clock_.AdvanceSeconds(61);
+    EXPECT_EQ(Embedded(dir_.Path())->DefaultConnection(&d), NWCC_NO_DEFAULT);
+    // The server keeps the expiry too: a file claiming a later one does not help.
+    TicketFile t;
+    ASSERT_TRUE(ReadTicketFile(&t));
+    t.expires += 3600;
+    std::string error;
+    ASSERT_TRUE(WriteTicketFile(t, &error));
+    EXPECT_EQ(Embedded(dir_.Path())->DefaultConnection(&d), NWCC_NO_DEFAULT);
+
+    ASSERT_EQ(client_->LeaveSessionTicket(conn, 60), 0);
+    ASSERT_TRUE(ReadTicketFile(&t));
+    ASSERT_EQ(client_->EndSessionTicket(), 0);
+    EXPECT_FALSE(fs::exists(TicketFilePath()));
+    ASSERT_TRUE(WriteTicketFile(t, &error));  // a copy kept from before the logout
+    auto c = Embedded(dir_.Path());
+    EXPECT_EQ(c->DefaultConnection(&d), NWCC_NO_DEFAULT);
+    ConnId notLoggedIn = 0;
+    ASSERT_EQ(c->Attach("DELTA", &notLoggedIn), 0);
+    EXPECT_NE(c->LeaveSessionTicket(notLoggedIn, 60), 0);
+}
+
+}  // namespace
+}  // namespace qx::network::test
