@@ -1,0 +1,39 @@
+// The administration object QUORUMIX_ADMIN as the reports use it: MISC_ITEMS (created with
+// zeros when absent), the all-files flag of bytes 20-21 behind SelectAllLogFiles, and
+// METER_PATH. (The administration dialogs build on the same functions.)
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/console_context.h"
+#include "net/directory_types.h"
+
+namespace qx::admin {
+
+inline constexpr const char* kMiscItemsProperty = "MISC_ITEMS";
+inline constexpr const char* kMeterPathProperty = "METER_PATH";
+inline constexpr size_t kAllLogFilesOffset = 20;  // MISC_ITEMS bytes 20-21
+
+// Reads segment 1 of a property of the administration object; when that fails creates the
+// object (an existing object is no error), the property with the given flags and security,
+// and writes one segment of zeros. `segment` then holds what was read, or zeros.
+void EnsureAdminProperty(app::ConsoleContext& context, const char* property, uint8_t flags,
+                         uint8_t security, net::Segment* segment);
+
+// Segment 1 of MISC_ITEMS (through EnsureAdminProperty).
+net::Segment ReadMiscItems(app::ConsoleContext& context);
+// Writes segment 1 of MISC_ITEMS with the more-segments flag 0; callers read it first and
+// change only their own bytes.
+uint16_t WriteMiscItems(app::ConsoleContext& context, const net::Segment& segment);
+
+// n = 0 asks: answers 1 and sets *currentChoice to "*All METER.??? Files Selected*" when
+// bytes 20-21 are not 0, else 0 and "METER.LOG". n >= 1 stores n - 1 and answers 255.
+int SelectAllLogFiles(app::ConsoleContext& context, int n, std::string* currentChoice);
+
+// Segment 1 of METER_PATH as text (zero-terminated); nullopt when it cannot be read. On an NT
+// server a read that fails with 1010 is made once more.
+std::optional<std::string> ReadMeterPath(app::ConsoleContext& context);
+
+}  // namespace qx::admin

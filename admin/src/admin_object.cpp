@@ -1,0 +1,74 @@
+#include "admin/admin_object.h"
+
+#include "app/server_setup.h"
+#include "net/byte_order.h"
+#include "strings/string_table.h"
+
+namespace qx::admin {
+namespace {
+
+const char* AdminName(app::ConsoleContext& context) {
+    return app::AdminObjectNameFor(context.state());
+}
+
+uint16_t ReadSegment(app::ConsoleContext& context, const char* property, net::Segment* segment) {
+    segment->fill(0);
+    return context.store().ReadPropertyValue(context.state().CurrentConnection, AdminName(context),
+                                             net::kTypeAdminObject, property, 1, segment->data(),
+                                             nullptr, nullptr);
+}
+
+}  // namespace
+
+void EnsureAdminProperty(app::ConsoleContext& context, const char* property, uint8_t flags,
+                         uint8_t security, net::Segment* segment) {
+    if (ReadSegment(context, property, segment) == 0) return;
+    const uint16_t conn = context.state().CurrentConnection;
+    net::ObjectStore& store = context.store();
+    store.CreateObject(conn, AdminName(context), net::kTypeAdminObject, net::kStaticFlags,
+                       net::kConsoleSecurity);
+    store.CreateProperty(conn, AdminName(context), net::kTypeAdminObject, property, flags,
+                         security);
+    segment->fill(0);
+    store.WritePropertyValue(conn, AdminName(context), net::kTypeAdminObject, property, 1,
+                             segment->data(), net::kLastSegment);
+}
+
+net::Segment ReadMiscItems(app::ConsoleContext& context) {
+    net::Segment segment{};
+    EnsureAdminProperty(context, kMiscItemsProperty, net::kStaticFlags, net::kConsoleSecurity,
+                        &segment);
+    return segment;
+}
+
+uint16_t WriteMiscItems(app::ConsoleContext& context, const net::Segment& segment) {
+    return context.store().WritePropertyValue(context.state().CurrentConnection,
+                                              AdminName(context), net::kTypeAdminObject,
+                                              kMiscItemsProperty, 1, segment.data(),
+                                              net::kLastSegment);
+}
+
+int SelectAllLogFiles(app::ConsoleContext& context, int n, std::string* currentChoice) {
+    net::Segment misc = ReadMiscItems(context);
+    if (n == 0) {
+        const bool all = misc[kAllLogFilesOffset] != 0 || misc[kAllLogFilesOffset + 1] != 0;
+        *currentChoice = all ? res::LoadText(res::IDS_ALL_METER_FILES_SELECTED) : "METER.LOG";
+        return all ? 1 : 0;
+    }
+    const uint16_t value = static_cast<uint16_t>(n - 1);
+    misc[kAllLogFilesOffset] = static_cast<uint8_t>(value & 0xFF);
+    misc[kAllLogFilesOffset + 1] = static_cast<uint8_t>(value >> 8);
+    WriteMiscItems(context, misc);
+    return 255;
+}
+
+std::optional<std::string> ReadMeterPath(app::ConsoleContext& context) {
+    net::Segment segment;
+    uint16_t code = ReadSegment(context, kMeterPathProperty, &segment);
+    if (code == 1010 && context.state().IsNT) code = ReadSegment(context, kMeterPathProperty, &segment);
+    if (code != 0) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(segment.data()),
+                       net::TextFieldEnd(segment.data(), segment.size()));
+}
+
+}  // namespace qx::admin
