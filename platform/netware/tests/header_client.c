@@ -104,6 +104,40 @@ static void netware(const char* server) {
                 strcmp(name, kObject) == 0 && type == kProfileType && security == 0x31 && hasProperties);
 
     expect_code("delete object", NW_DeleteObject(conn, kObject, kProfileType), 0);
+
+    /* The server's licensed connections in the OS version information. */
+    uint8_t info[128];
+    uint16_t maxConnections = 0;
+    expect_code("OS version information", NW_GetOSVersionInfo(conn, info), 0);
+    expect_code("file server information",
+                NW_GetFileServerInformation(conn, NULL, NULL, NULL, NULL, &maxConnections, NULL, NULL, NULL), 0);
+    expect_code("licensed connections at byte 24", (unsigned)(info[24] | (info[25] << 8)), maxConnections);
+
+    /* The metering service's presence request (function 200, short form). */
+    uint8_t request[3] = {209, 0xDA, 0x9A};
+    uint8_t reply[256];
+    NWFragment requestFrag = {request, sizeof request};
+    NWFragment replyFrag = {reply, sizeof reply};
+    expect_code("metering service presence", NW_Request(conn, NW_METERING_FUNCTION, 1, &requestFrag, 1, &replyFrag), 0);
+
+    /* A broadcast to this workstation's own station. */
+    uint8_t result = 0xEE;
+    expect_code("broadcast", NW_SendBroadcastMessage(conn, "Hello from the header client", 1, &station, &result), 0);
+    expect_code("broadcast reached the station", result, 0);
+
+    /* Files: a directory made, found by a search, and a path that tries to leave its volume. */
+    expect_code("create directory", NW_CreateDirectory(conn, 0, "SYS:SYSTEM\\HDRTEST", 0xFF), 0);
+    uint8_t volume = 0, rights = 0;
+    uint16_t dirId = 0, sequence = 0;
+    expect_code("search initialize", NW_FileSearchInitialize(conn, 0, "SYS:SYSTEM", &volume, &dirId, &sequence, &rights), 0);
+    NWFileEntry entry;
+    int found = 0;
+    while (NW_FileSearchContinue(conn, volume, dirId, &sequence, 0x10, "HDR*", &entry) == 0)
+        found = found || (strcmp(entry.name, "HDRTEST") == 0 && (entry.attributes & 0x10));
+    expect_true("the search finds the directory", found);
+    expect_true("a path out of the volume is refused",
+                NW_CreateDirectory(conn, 0, "SYS:SYSTEM\\..\\..\\..\\ESCAPE", 0xFF) != 0);
+
     expect_code("logout", NW_LogoutFromFileServer(conn), 0);
     expect_code("detach", NW_DetachFromFileServer(conn), 0);
 }
