@@ -28,6 +28,7 @@ Dialog::Dialog(const DialogTemplate& source, DialogProcedure& procedure, WindowS
     : template_(&source), procedure_(&procedure), system_(&system), id_(id), owner_(owner),
       caption_(source.caption) {
     for (const auto& c : source.controls) {
+        if (c.id == -1) continue;  // labels and pictures nobody addresses
         ControlState s;
         s.source = &c;
         s.text = c.text;

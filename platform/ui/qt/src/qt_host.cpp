@@ -1,0 +1,260 @@
+#include "ui/qt/qt_host.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "ui/help.h"
+#include "ui/qt/qt_canvas.h"
+#include "ui/qt/svg_renderer.h"
+#include "widgets.h"
+
+namespace qx::ui::qt {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A print job on a QPrinter: the default printer, or a PDF file.
+class QtPrintJob : public PrintJob {
+public:
+    QtPrintJob(std::unique_ptr<QPrinter> printer, const ResourceCatalog& pictures)
+        : printer_(std::move(printer)), pictures_(pictures) {}
+
+    DeviceCaps Caps() const override {
+        return DeviceCaps{printer_->width(), printer_->height(), printer_->logicalDpiX(), printer_->logicalDpiY()};
+    }
+    bool StartDocument(const std::string& name) override {
+        printer_->setDocName(Q(name));
+        if (!painter_.begin(printer_.get())) return false;
+        pages_ = 0;
+        return true;
+    }
+    bool StartPage() override {
+        if (!painter_.isActive() || !KeepGoing()) return false;
+        if (pages_++ > 0 && !printer_->newPage()) return false;
+        canvas_ = std::make_unique<QtCanvas>(painter_, Caps(), &pictures_);
+        return true;
+    }
+    Canvas& PageCanvas() override {
+        if (!canvas_) canvas_ = std::make_unique<QtCanvas>(painter_, Caps(), &pictures_);
+        return *canvas_;
+    }
+    bool EndPage() override { return painter_.isActive() && KeepGoing(); }
+    bool EndDocument() override {
+        canvas_.reset();
+        return painter_.isActive() && painter_.end();
+    }
+    void AbortDocument() override {
+        canvas_.reset();
+        printer_->abort();
+        if (painter_.isActive()) painter_.end();
+    }
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    const ResourceCatalog& pictures_;
+    QPainter painter_;
+    std::unique_ptr<QtCanvas> canvas_;
+    int pages_ = 0;
+};
+
+class QtImage : public ImageSurface {
+public:
+    QtImage(Size pixels, const ResourceCatalog& pictures) : image_(pixels.width, pixels.height, QImage::Format_RGB32) {
+        image_.fill(Qt::white);
+        painter_.begin(&image_);
+        canvas_ = std::make_unique<QtCanvas>(painter_, DeviceCaps{pixels.width, pixels.height, 96, 96}, &pictures, &image_);
+    }
+    ~QtImage() override {
+        canvas_.reset();
+        if (painter_.isActive()) painter_.end();
+    }
+    Canvas& Surface() override { return *canvas_; }
+    Size Pixels() const override { return Size{image_.width(), image_.height()}; }
+    bool SavePng(const std::string& path) override {
+        if (painter_.isActive()) painter_.end();
+        const bool saved = image_.save(Q(path), "PNG");
+        painter_.begin(&image_);
+        return saved;
+    }
+
+private:
+    QImage image_;
+    QPainter painter_;
+    std::unique_ptr<QtCanvas> canvas_;
+};
+
+QMessageBox::Icon IconOf(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QtHost::QtHost(const ResourceCatalog& resources) : WindowSystem(resources) {
+    if (QStyle* fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);
+    // Timers run on the platform clock; the pump looks for due ones every few milliseconds.
+    timerPump_.setInterval(10);
+    QObject::connect(&timerPump_, &QTimer::timeout, [this] { Timers().FireDue(TickCount()); });
+    timerPump_.start();
+}
+
+QtHost::~QtHost() {
+    timerPump_.stop();
+    for (auto& [id, w] : widgets_)
+        if (auto* ww = dynamic_cast<WindowWidget*>(w.data())) delete ww;
+    windows_.clear();
+    delete helpViewer_.data();
+}
+
+void QtHost::Register(WindowId id, QWidget* widget) { widgets_[id] = widget; }
+void QtHost::Unregister(WindowId id) { widgets_.erase(id); }
+
+QWidget* QtHost::WidgetOf(WindowId id) const {
+    auto it = widgets_.find(id);
+    return it == widgets_.end() ? nullptr : it->second.data();
+}
+
+Size QtHost::DialogBaseUnits() const {
+    const QFontMetrics m(QApplication::font());
+    return Size{(m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2, m.height()};
+}
+
+int QtHost::RunDialog(const std::string& templateName, DialogProcedure& procedure, WindowId owner) {
+    const DialogTemplate* t = Resources().FindDialog(templateName);
+    if (!t) return -1;
+    Dialog dialog(*t, procedure, *this, NewWindowId(), owner);
+    QWidget* parent = WidgetOf(owner);
+    if (!parent) parent = QApplication::activeWindow();
+    int result = 0;
+    {
+        DialogWidget widget(*this, dialog, parent);
+        widget.setWindowModality(Qt::ApplicationModal);
+        dialog.Open();
+        if (!dialog.Ended()) widget.exec();
+        dialog.Destroy();
+        result = dialog.Result();
+    }
+    return result;
+}
+
+Window* QtHost::OpenWindow(const WindowSpec& spec, WindowProcedure& procedure) {
+    if (FindWindow(spec.className)) return nullptr;
+    Menu menu;
+    if (!spec.menuName.empty())
+        if (const MenuTemplate* m = Resources().FindMenu(spec.menuName)) menu = Menu(*m);
+    windows_.push_back(std::make_unique<Window>(spec, procedure, *this, NewWindowId(), std::move(menu)));
+    Window* window = windows_.back().get();
+    auto* widget = new WindowWidget(*this, *window);
+    window->Create();
+    if (window->Closed()) return nullptr;
+    if (!spec.hidden) widget->show();
+    return window;
+}
+
+Window* QtHost::FindWindow(const std::string& className) {
+    for (auto& w : windows_)
+        if (!w->Closed() && w->ClassName() == className) return w.get();
+    return nullptr;
+}
+
+void QtHost::WindowClosed(Window* window) {
+    // Freed once the handler that closed it has returned.
+    QTimer::singleShot(0, [this, window] {
+        delete WidgetOf(window->Id());
+        std::erase_if(windows_, [&](const std::unique_ptr<Window>& w) { return w.get() == window; });
+    });
+}
+
+MessageAnswer QtHost::Show(const MessageBoxRequest& r) {
+    QWidget* parent = WidgetOf(r.owner);
+    QMessageBox box(IconOf(r.icon), Q(r.caption), Q(r.text),
+                    r.buttons == MessageButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (r.systemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.setDefaultButton(QMessageBox::Ok);
+    if (r.buttons == MessageButtons::OkCancel) box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    return answer == QMessageBox::Cancel ? MessageAnswer::Cancel : MessageAnswer::Ok;
+}
+
+void QtHost::Beep() { QApplication::beep(); }
+
+void QtHost::SetHourglass(bool on) {
+    if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void QtHost::DispatchOnePending() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
+
+int QtHost::Run() { return QApplication::exec(); }
+
+void QtHost::Quit(int code) { QCoreApplication::exit(code); }
+
+DeviceCaps QtHost::ScreenCaps() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return DeviceCaps{};
+    return DeviceCaps{s->geometry().width(), s->geometry().height(), static_cast<int>(s->logicalDotsPerInchX()),
+                      static_cast<int>(s->logicalDotsPerInchY())};
+}
+
+std::unique_ptr<PrintJob> QtHost::OpenDefaultPrinter() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return nullptr;
+    return std::make_unique<QtPrintJob>(std::make_unique<QPrinter>(info, QPrinter::HighResolution), Resources());
+}
+
+std::unique_ptr<PrintJob> QtHost::OpenPdfPrinter(const std::string& path) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(Q(path));
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+    printer->setResolution(300);
+    return std::make_unique<QtPrintJob>(std::move(printer), Resources());
+}
+
+std::unique_ptr<ImageSurface> QtHost::CreateImage(Size pixels) { return std::make_unique<QtImage>(pixels, Resources()); }
+
+bool QtHost::ShowHelp(const std::string& file, unsigned context) {
+    const auto topic = FindHelpTopic(Resources().HelpDirectory(), file, context);
+    if (!topic) return false;
+    auto* viewer = qobject_cast<QDialog*>(helpViewer_.data());
+    QTextBrowser* browser = nullptr;
+    if (!viewer) {
+        viewer = new QDialog(nullptr, Qt::Window);
+        viewer->resize(620, 520);
+        auto* layout = new QVBoxLayout(viewer);
+        layout->setContentsMargins(0, 0, 0, 0);
+        browser = new QTextBrowser(viewer);
+        browser->setObjectName("help");
+        browser->setOpenLinks(true);
+        layout->addWidget(browser);
+        helpViewer_ = viewer;
+    } else {
+        browser = viewer->findChild<QTextBrowser*>("help");
+    }
+    browser->setSearchPaths({QFileInfo(Q(topic->page)).absolutePath()});
+    browser->setSource(QUrl::fromLocalFile(Q(topic->page)));
+    viewer->setWindowTitle("Quorumix Help - " + Q(topic->title));
+    viewer->show();
+    viewer->raise();
+    return true;
+}
+
+}  // namespace qx::ui::qt

@@ -1,0 +1,85 @@
+// The Qt host's widgets for a dialog and for a window; each is the view of its model.
+#pragma once
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+
+#include "ui/dialog.h"
+#include "ui/window.h"
+
+class QTabWidget;
+class QScrollBar;
+class QMenuBar;
+class QLabel;
+
+namespace qx::ui::qt {
+
+class QtHost;
+
+class DialogWidget : public QDialog, public DialogView {
+public:
+    DialogWidget(QtHost& host, Dialog& dialog, QWidget* parent);
+    ~DialogWidget() override;
+
+    void Changed(int controlId, Change what, int index) override;
+    Size BaseUnits() const override { return base_; }
+    Dialog& Model() { return dialog_; }
+    QWidget* ControlWidget(int id) const;
+    const ResourceCatalog& Resources() const;
+
+    // Keeps a widget in step with its control state.
+    void Sync(int id);
+    void SyncVisibility();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Build();
+    QWidget* MakeControl(const ControlTemplate& c);
+    void ApplyColors();
+    void ShowPicture(QLabel& label, const std::string& name);
+
+    QtHost& host_;
+    Dialog& dialog_;
+    Size base_;
+    std::map<int, QWidget*> controls_;
+    std::map<QObject*, int> ids_;
+    QTabWidget* tabs_ = nullptr;
+    bool syncing_ = false;
+};
+
+class WindowWidget : public QMainWindow, public WindowView {
+public:
+    WindowWidget(QtHost& host, Window& window);
+    ~WindowWidget() override;
+    void Changed(WindowChange what) override;
+    Window& Model() { return window_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    class Client;
+    void BuildMenu();
+    void SyncScroll();
+    void SyncButtons();
+
+    QtHost& host_;
+    Window& window_;
+    Client* client_ = nullptr;
+    QScrollBar* scroll_ = nullptr;
+    std::map<int, QPointer<QWidget>> buttons_;
+    bool closing_ = false;
+};
+
+}  // namespace qx::ui::qt

@@ -1,0 +1,199 @@
+// A modeless window on screen: a QMainWindow with the window's menu bar (right-aligned items in
+// the bar's corner), a client area the procedure paints through the canvas, an optional
+// vertical scroll bar and child push buttons.
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "ui/qt/qt_canvas.h"
+#include "ui/qt/svg_renderer.h"
+#include "ui/qt/qt_host.h"
+#include "widgets.h"
+
+namespace qx::ui::qt {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+MouseButton ButtonOf(const QMouseEvent* e) { return e->button() == Qt::RightButton ? MouseButton::Right : MouseButton::Left; }
+
+}  // namespace
+
+class WindowWidget::Client : public QWidget {
+public:
+    Client(WindowWidget& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+        setMouseTracking(false);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        Window& w = owner_.window_;
+        QImage buffer(size(), QImage::Format_RGB32);
+        buffer.fill(ToQColor(w.Spec().background));
+        {
+            QPainter p(&buffer);
+            QtCanvas canvas(p, DeviceCaps{width(), height(), logicalDpiX(), logicalDpiY()}, &owner_.host_.Resources(), &buffer);
+            w.Paint(canvas);
+        }
+        QPainter(this).drawImage(0, 0, buffer);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        owner_.window_.UserMouseDown(Point{e->position().toPoint().x(), e->position().toPoint().y()}, ButtonOf(e));
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        owner_.window_.UserMouseMove(Point{e->position().toPoint().x(), e->position().toPoint().y()});
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        owner_.window_.UserMouseUp(Point{e->position().toPoint().x(), e->position().toPoint().y()}, ButtonOf(e));
+    }
+    void resizeEvent(QResizeEvent*) override { owner_.window_.UserResize(Size{width(), height()}); }
+
+private:
+    WindowWidget& owner_;
+};
+
+WindowWidget::WindowWidget(QtHost& host, Window& window) : host_(host), window_(window) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    client_ = new Client(*this, central);
+    scroll_ = new QScrollBar(Qt::Vertical, central);
+    layout->addWidget(client_, 1);
+    layout->addWidget(scroll_);
+    setCentralWidget(central);
+    menuBar()->setNativeMenuBar(false);
+    connect(scroll_, &QScrollBar::actionTriggered, this, [this](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: window_.UserScroll(ScrollAction::LineDown); break;
+        case QAbstractSlider::SliderSingleStepSub: window_.UserScroll(ScrollAction::LineUp); break;
+        case QAbstractSlider::SliderPageStepAdd: window_.UserScroll(ScrollAction::PageDown); break;
+        case QAbstractSlider::SliderPageStepSub: window_.UserScroll(ScrollAction::PageUp); break;
+        case QAbstractSlider::SliderToMinimum: window_.UserScroll(ScrollAction::Top); break;
+        case QAbstractSlider::SliderToMaximum: window_.UserScroll(ScrollAction::Bottom); break;
+        case QAbstractSlider::SliderMove: window_.UserScroll(ScrollAction::ThumbPosition, scroll_->sliderPosition()); break;
+        default: break;
+        }
+        SyncScroll();  // the window decides where the thumb stands
+    });
+    setWindowTitle(Q(window_.Caption()));
+    if (const Picture* icon = host_.Resources().FindPicture(window_.Spec().iconName); icon)
+        setWindowIcon(QIcon(QPixmap::fromImage(PictureImage(*icon, QSize(32, 32)))));
+    BuildMenu();
+    SyncScroll();
+    SyncButtons();
+    const WindowSpec& spec = window_.Spec();
+    resize(spec.width, spec.height);
+    if (spec.x >= 0 && spec.y >= 0) move(spec.x, spec.y);
+    window_.SetView(this);
+    host_.Register(window_.Id(), this);
+}
+
+WindowWidget::~WindowWidget() {
+    window_.SetView(nullptr);
+    host_.Unregister(window_.Id());
+}
+
+void WindowWidget::BuildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    QMenuBar* right = nullptr;
+    for (const MenuItem& item : window_.MenuBar().Bar()) {
+        QMenuBar* target = bar;
+        if (item.flags & kMenuRightAligned) {
+            if (!right) {
+                right = new QMenuBar(bar);
+                right->setNativeMenuBar(false);
+            }
+            target = right;
+        }
+        if (item.IsPopup()) {
+            QMenu* menu = target->addMenu(Q(item.text));
+            menu->menuAction()->setEnabled(!item.IsGrayed());
+            for (const MenuItem& child : item.children) {
+                if (child.flags & kMenuSeparator) {
+                    menu->addSeparator();
+                    continue;
+                }
+                QAction* a = menu->addAction(Q(child.text));
+                a->setEnabled(!child.IsGrayed());
+                const int id = child.id;
+                connect(a, &QAction::triggered, this, [this, id] { window_.UserCommand(id); });
+            }
+        } else {
+            QAction* a = target->addAction(Q(item.text));
+            a->setEnabled(!item.IsGrayed());
+            const int id = item.id;
+            connect(a, &QAction::triggered, this, [this, id] { window_.UserCommand(id); });
+        }
+    }
+    bar->setCornerWidget(right, Qt::TopRightCorner);
+    bar->setVisible(!window_.MenuBar().Bar().empty());
+}
+
+void WindowWidget::SyncScroll() {
+    const QSignalBlocker block(scroll_);
+    scroll_->setRange(window_.ScrollMin(), window_.ScrollMax());
+    scroll_->setValue(window_.ScrollPosition());
+    scroll_->setPageStep(std::max(1, (window_.ScrollMax() - window_.ScrollMin()) / 10));
+    scroll_->setVisible(window_.ScrollBarVisible());
+}
+
+void WindowWidget::SyncButtons() {
+    for (const ChildButton& b : window_.Buttons()) {
+        QPointer<QWidget>& w = buttons_[b.id];
+        if (!w) {
+            auto* button = new QPushButton(Q(b.text), client_);
+            const int id = b.id;
+            connect(button, &QPushButton::clicked, this, [this, id] { window_.UserCommand(id); });
+            w = button;
+        }
+        w->setGeometry(b.rect.left, b.rect.top, b.rect.Width(), b.rect.Height());
+        w->setEnabled(b.enabled);
+        w->setVisible(b.visible);
+    }
+}
+
+void WindowWidget::Changed(WindowChange what) {
+    switch (what) {
+    case WindowChange::Caption: setWindowTitle(Q(window_.Caption())); break;
+    case WindowChange::Menu: BuildMenu(); break;
+    case WindowChange::Scroll: SyncScroll(); break;
+    case WindowChange::Buttons: SyncButtons(); break;
+    case WindowChange::Invalidate: client_->update(); break;
+    case WindowChange::Visible: setVisible(window_.IsVisible()); break;
+    case WindowChange::Geometry: break;
+    case WindowChange::Activate:
+        show();
+        raise();
+        activateWindow();
+        break;
+    case WindowChange::Closed:
+        closing_ = true;
+        hide();
+        host_.WindowClosed(&window_);
+        break;
+    }
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    window_.UserClose();
+}
+
+void WindowWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) window_.UserFocus(isActiveWindow());
+    QMainWindow::changeEvent(event);
+}
+
+}  // namespace qx::ui::qt

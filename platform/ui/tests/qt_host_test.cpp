@@ -1,0 +1,349 @@
+// The Qt host offscreen: every dialog template of the console, a window with the main menu,
+// a message box, the pictures and the canvas are drawn and saved as PNG files in the build
+// directory (ui-snapshots/) for a person to look at; the checks below catch what can be
+// checked by machine.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "catalog/console_resources.h"
+#include "dialogs/dialog_templates.h"
+#include "pictures/pictures.h"
+#include "ui/qt/qt_canvas.h"
+#include "ui/qt/qt_host.h"
+#include "ui/qt/svg_renderer.h"
+#include "ui/recording_canvas.h"
+#include "test_catalog.h"
+
+namespace qx::ui::qt {
+namespace {
+
+const std::string kSnapshots = QX_SNAPSHOT_DIR;
+
+std::string SnapshotPath(const std::string& name) {
+    std::filesystem::create_directories(kSnapshots);
+    return kSnapshots + "/" + name + ".png";
+}
+
+class QtHostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "ui_qt_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+    QtHost host{res::ConsoleResources()};
+};
+
+// Shows the dialog, lets the test look at it once it is on screen, then ends it.
+struct Snapshot : DialogProcedure {
+    QtHost* host = nullptr;
+    std::function<void(Dialog&)> fill;
+    std::function<void(Dialog&, QWidget&)> look;
+    std::function<void(Dialog&, Canvas&)> paint;
+    void OnOpen(Dialog& d) override {
+        if (fill) fill(d);
+        QTimer::singleShot(0, [this, &d] {
+            QWidget* w = host->WidgetOf(d.Id());
+            ASSERT_NE(w, nullptr);
+            w->grab().save(QString::fromStdString(SnapshotPath("dialog_" + d.Name())));
+            if (look) look(d, *w);
+            if (!d.Ended()) d.End(1);
+        });
+    }
+    void OnPaint(Dialog& d, Canvas& c) override {
+        if (paint) paint(d, c);
+    }
+};
+
+void FillServerLists(Dialog& d) {
+    struct Entry {
+        int list;
+        const char* text;
+        const char* icon;
+    } entries[] = {
+        {210, "ALPHA\t0001", "NLMup"}, {210, "BRAVO\t0002", "NLMdn"}, {210, "zSNTONE:NTONE\t0000", "NTup"},
+        {211, "CHARLIE", "NWserverR"}, {211, "DELTA", "NWserverR"}, {211, "zWWORKGROUP", "WFWwg"},
+        {211, "zSNTTWO:NTTWO", "NTno"},
+    };
+    // As the server dialog does: one tab stop past the list's width hides the connection IDs.
+    d.SetTabStops(210, {d.PixelsToUnitsX(d.ControlPixelSize(210).width) + 4});
+    for (const auto& e : entries) d.SetItemIcon(e.list, d.AddItem(e.list, e.text), e.icon);
+    d.SelectItem(210, 0);
+    d.SetText(223, "SUPERVISOR");
+}
+
+TEST_F(QtHostTest, EveryTemplateOpensWithItsControlsInsideTheDialog) {
+    for (const DialogTemplate* t : res::AllDialogTemplates()) {
+        SCOPED_TRACE(t->name);
+        Snapshot p;
+        p.host = &host;
+        if (t->name == "CSERVER") p.fill = FillServerLists;
+        if (t->name == "About")
+            p.paint = [](Dialog&, Canvas& c) {
+                const int x = c.Caps().pixelsPerInchX * 3053 / 1000;
+                c.DrawPicture(Rect{x, 0, x + 242, 68}, "PrydexBMP");
+            };
+        p.look = [t](Dialog& d, QWidget& w) {
+            for (const auto& c : t->controls) {
+                if (c.id == -1) continue;
+                auto* child = w.findChild<QWidget*>(QString("control-%1").arg(c.id));
+                ASSERT_NE(child, nullptr) << c.id;
+                EXPECT_EQ(child->geometry().topLeft(), QPoint(d.UnitsToPixelsX(c.x), d.UnitsToPixelsY(c.y))) << c.id;
+                EXPECT_TRUE(w.rect().contains(child->geometry())) << c.id;
+            }
+        };
+        EXPECT_EQ(host.RunDialog(t->name, p, 0), 1);
+        EXPECT_TRUE(std::filesystem::exists(SnapshotPath("dialog_" + t->name)));
+    }
+}
+
+TEST_F(QtHostTest, TypingClickingAndEscapeReachTheProcedure) {
+    struct Recorder : Snapshot {
+        std::vector<std::string> seen;
+        void OnCommand(Dialog& d, int id, Notify code) override {
+            if (code == Notify::Clicked) seen.push_back("click " + std::to_string(id));
+            if (id == 2) d.End(2);
+        }
+    } p;
+    p.host = &host;
+    p.fill = FillServerLists;
+    p.look = [&](Dialog& d, QWidget& w) {
+        auto* name = w.findChild<QLineEdit*>("control-223");
+        ASSERT_NE(name, nullptr);
+        name->clear();
+        d.SetText(223, "");
+        QTest::keyClicks(name, "guest");
+        EXPECT_EQ(d.Text(223), "GUEST");
+        EXPECT_EQ(name->text(), "GUEST");
+        QTest::mouseClick(w.findChild<QPushButton*>("control-220"), Qt::LeftButton);
+        EXPECT_EQ(d.Focus(), 220);
+        QTest::keyClick(&w, Qt::Key_Escape);
+    };
+    EXPECT_EQ(host.RunDialog("CSERVER", p, 0), 2);
+    EXPECT_EQ(p.seen, (std::vector<std::string>{"click 220", "click 2"}));
+}
+
+struct MainPicture : WindowProcedure {
+    void OnPaint(Window&, Canvas& c) override {
+        c.FillRect(Rect{0, 0, 550, 250}, Brush::Solid(Rgb(128, 128, 128)));
+        c.FillRect(Rect{0, 0, 550, 44}, Brush::Solid(Rgb(192, 192, 192)));
+        const char* buttons[] = {"BExit", "BLicenses", "BReplicate", "BChangeServer", "BReports", "BRecallRpt",
+                                 "BHistoryRpt", "BGLSView", "BGHistoryRpt", "BNLMUpdate"};
+        const int lefts[] = {-1, 63, 107, 151, 215, 259, 303, 367, 411, 475};
+        for (int i = 0; i < 10; ++i) {
+            c.SetPen(Pen::Solid(1, Rgb(0, 0, 0)));
+            c.SetBrush(Brush::Null());
+            c.Rectangle(Rect{lefts[i], -1, lefts[i] + 45, 44});
+            c.DrawPicture(Rect{lefts[i] + 2, 1, lefts[i] + 42, 41}, buttons[i]);
+        }
+        c.DrawPicture(Rect{0, 45, 534, 206}, "QuorumixBMP");
+    }
+};
+
+TEST_F(QtHostTest, AWindowWithTheMainMenuAndAMessageBox) {
+    MainPicture p;
+    WindowSpec spec{.className = "QuorumixApp", .caption = "Quorumix on Server ALPHA", .x = 0, .y = 0, .width = 550,
+                    .height = 250, .menuName = "QuorumixApp", .iconName = "QuorumixApp"};
+    Window* w = host.OpenWindow(spec, p);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(host.OpenWindow(spec, p), nullptr) << "one window of a class";
+    w->MenuBar().EnablePopup("&Administration", false);
+    w->MenuBar().SetItemText(799, "&Current log file: METER.001");
+    w->MenuChanged();
+    QWidget* widget = host.WidgetOf(w->Id());
+    ASSERT_NE(widget, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(widget->grab().save(QString::fromStdString(SnapshotPath("window_main"))));
+
+    QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        box->grab().save(QString::fromStdString(SnapshotPath("message_box")));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    MessageBoxRequest r{w->Id(), "Confirm Disabling of Global License?", "Quorumix on Server ALPHA",
+                        MessageIcon::Question, MessageButtons::OkCancel, false};
+    EXPECT_EQ(host.Show(r), MessageAnswer::Cancel);
+    w->Close();
+    QApplication::processEvents();
+    EXPECT_EQ(host.FindWindow("QuorumixApp"), nullptr);
+}
+
+TEST_F(QtHostTest, ATabbedDialogShowsOnePageAtATime) {
+    testing::TestCatalog catalog;
+    DialogTemplate t;
+    t.name = "TABS";
+    t.caption = "Define Usage Report";
+    t.width = 260;
+    t.height = 150;
+    t.pages = {{"Type"}, {"Output"}, {"Dates"}};
+    t.tabX = 6, t.tabY = 6, t.tabWidth = 248, t.tabHeight = 116;
+    t.controls = {
+        {.id = 1504, .kind = ControlKind::RadioButton, .text = "Details of License use Report", .x = 16, .y = 28, .width = 150, .height = 10, .style = kAutoRadio, .page = 1},
+        {.id = 1505, .kind = ControlKind::RadioButton, .text = "Summary of License use Report", .x = 16, .y = 40, .width = 150, .height = 10, .style = kAutoRadio, .page = 1},
+        {.id = 154, .kind = ControlKind::Edit, .text = "40", .x = 80, .y = 28, .width = 40, .height = 12, .page = 2},
+        {.id = 420, .kind = ControlKind::DefPushButton, .text = "&OK", .x = 146, .y = 130, .width = 50, .height = 14},
+        {.id = 2, .kind = ControlKind::PushButton, .text = "&Cancel", .x = 204, .y = 130, .width = 50, .height = 14},
+    };
+    catalog.Add(t);
+    QtHost tabbed(catalog);
+    Snapshot p;
+    p.host = &tabbed;
+    p.fill = [](Dialog& d) {
+        d.SetCheck(1505, true);
+        d.EnablePage(3, false);
+    };
+    p.look = [](Dialog& d, QWidget& w) {
+        EXPECT_TRUE(w.findChild<QWidget*>("control-1504")->isVisible());
+        EXPECT_FALSE(w.findChild<QWidget*>("control-154")->isVisible());
+        d.ShowPage(2);
+        EXPECT_FALSE(w.findChild<QWidget*>("control-1504")->isVisible());
+        EXPECT_TRUE(w.findChild<QWidget*>("control-154")->isVisible());
+        d.ShowPage(1);
+    };
+    EXPECT_EQ(tabbed.RunDialog("TABS", p, 0), 1);
+}
+
+struct Graph : WindowProcedure {
+    void OnPaint(Window& w, Canvas& c) override {
+        c.SetPen(Pen::Solid(3, Rgb(0, 0, 0)));
+        c.SetBrush(Brush::Null());
+        c.Rectangle(Rect{0, 0, w.ClientSize().width, 41});
+        c.SetBrush(Brush::Solid(Rgb(255, 255, 0)));
+        c.Line(0, 15, w.ClientSize().width, 15);
+        c.FloodFill(5, 25, Rgb(0, 0, 0));
+        c.SetBrush(Brush::Solid(Rgb(0, 0, 0)));
+        c.FloodFill(5, 5, Rgb(0, 0, 0));
+        c.DrawIcon(10, 16, "HistoryGraph");
+        c.SetBackgroundMode(BackgroundMode::Transparent);
+        c.SetFont(Font{"Arial", 16, 0, 700});
+        c.TextOut(44, 21, "History from Jan 1, 1996 through Jan 31, 1996; 100% Usage = 40 Concurrent Users");
+        for (int i = 0; i < 30; ++i) {
+            c.SetBrush(Brush::Solid(Rgb(0, 0, 255)));
+            c.SetPen(Pen::Solid(1, Rgb(0, 0, 0)));
+            c.Rectangle(Rect{30 + i * 18, 305 - (i * 37) % 240, 30 + i * 18 + 14, 305});
+        }
+    }
+};
+
+TEST_F(QtHostTest, AGraphWindowWithRightAlignedMenuItemsAndAScrollBar) {
+    Graph g;
+    WindowSpec spec{.className = "HistoryViewClass", .caption = "Local History for License WORD on Server ALPHA",
+                    .width = 700, .height = 515, .menuName = "HistoryGraphMenu", .iconName = "HistoryGraph",
+                    .verticalScrollBar = true};
+    Window* w = host.OpenWindow(spec, g);
+    ASSERT_NE(w, nullptr);
+    w->SetScrollRange(0, 10000);
+    w->SetScrollPosition(2500);
+    QApplication::processEvents();
+    EXPECT_TRUE(host.WidgetOf(w->Id())->grab().save(QString::fromStdString(SnapshotPath("window_graph"))));
+    w->Close();
+    QApplication::processEvents();
+}
+
+TEST_F(QtHostTest, EveryPictureRendersOnASheet) {
+    const auto& pictures = res::AllPictures();
+    const int cell = 80, columns = 8;
+    const int rows = static_cast<int>((pictures.size() + columns - 1) / columns);
+    QImage sheet(columns * cell, rows * cell, QImage::Format_RGB32);
+    sheet.fill(QColor(236, 236, 236));
+    QPainter p(&sheet);
+    QtCanvas canvas(p, DeviceCaps{sheet.width(), sheet.height(), 96, 96}, &res::ConsoleResources(), &sheet);
+    canvas.SetFont(Font{"Arial", -9, 0, 400});
+    canvas.SetBackgroundMode(BackgroundMode::Transparent);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const int x = static_cast<int>(i % columns) * cell, y = static_cast<int>(i / columns) * cell;
+        const auto& pic = pictures[i];
+        const int w = std::min(pic.width, cell - 8), h = pic.height * w / std::max(1, pic.width);
+        canvas.DrawPicture(Rect{x + 4, y + 4, x + 4 + w, y + 4 + h}, pic.name);
+        canvas.TextOut(x + 4, y + cell - 14, pic.name);
+        const QImage one = PictureImage(pic, QSize(32, 32));
+        bool drawn = false;
+        for (int py = 0; py < one.height() && !drawn; ++py)
+            for (int px = 0; px < one.width() && !drawn; ++px) drawn = qAlpha(one.pixel(px, py)) != 0;
+        EXPECT_TRUE(drawn) << pic.name;
+    }
+    p.end();
+    EXPECT_TRUE(sheet.save(QString::fromStdString(SnapshotPath("pictures"))));
+}
+
+TEST_F(QtHostTest, TheCanvasFillsPiesHatchesAndFloodFillsLikeGdi) {
+    auto image = host.CreateImage(Size{200, 120});
+    Canvas& c = image->Surface();
+    c.SetPen(Pen::Solid(1, Rgb(0, 0, 0)));
+    c.SetBrush(Brush::Solid(Rgb(255, 0, 0)));
+    // Half a pie: from 3 o'clock counter-clockwise to 9 o'clock is the upper half.
+    c.Pie(Rect{10, 10, 90, 90}, Point{90, 50}, Point{10, 50});
+    c.SetBrush(Brush::Null());
+    c.Rectangle(Rect{120, 20, 160, 60});
+    c.SetBrush(Brush::Solid(Rgb(255, 255, 0)));
+    c.FloodFill(140, 40, Rgb(0, 0, 0));
+    c.FillRect(Rect{120, 70, 180, 110}, Brush::Hatched(Rgb(0, 0, 255), HatchStyle::BackwardDiagonal));
+    c.SetFont(Font{"Arial", -12, 0, 700});
+    c.SetTextColor(Rgb(0, 0, 123));
+    c.SetBackgroundMode(BackgroundMode::Transparent);
+    c.TextOut(10, 95, "Top 5 Users");
+    const std::string path = SnapshotPath("canvas");
+    ASSERT_TRUE(image->SavePng(path));
+    QImage saved(QString::fromStdString(path));
+    EXPECT_EQ(saved.pixelColor(50, 25), QColor(255, 0, 0)) << "upper half of the pie";
+    EXPECT_EQ(saved.pixelColor(50, 75), QColor(255, 255, 255)) << "lower half stays empty";
+    EXPECT_EQ(saved.pixelColor(140, 40), QColor(255, 255, 0)) << "flood fill inside the frame";
+    EXPECT_EQ(saved.pixelColor(170, 40), QColor(255, 255, 255)) << "nothing outside it";
+    int blue = 0;
+    for (int x = 120; x < 180; ++x) blue += saved.pixelColor(x, 90) == QColor(0, 0, 255);
+    EXPECT_GT(blue, 3);
+    EXPECT_LT(blue, 40) << "a hatch, not a solid fill";
+}
+
+TEST_F(QtHostTest, ARecordingRendersThroughTheQtPainter) {
+    RecordingCanvas r(DeviceCaps{120, 60, 96, 96});
+    r.FillRect(Rect{0, 0, 120, 60}, Brush::Solid(Rgb(0, 0, 128)));
+    r.DrawIcon(4, 4, "NLMup");
+    const std::string path = SnapshotPath("recording");
+    ASSERT_TRUE(RenderRecordingToPng(r, Size{120, 60}, &res::ConsoleResources(), path));
+    EXPECT_EQ(QImage(QString::fromStdString(path)).pixelColor(100, 50), QColor(0, 0, 128));
+}
+
+TEST_F(QtHostTest, PrintingIntoAPdfFile) {
+    const std::string path = kSnapshots + "/printed.pdf";
+    std::filesystem::remove(path);
+    auto job = host.OpenPdfPrinter(path);
+    ASSERT_TRUE(job->StartDocument("QUORUMIX Local History document"));
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_TRUE(job->StartPage());
+        Canvas& c = job->PageCanvas();
+        c.SetMapping(Mapping::PageOntoInches(600, 460, 7.5, 10, job->Caps()));
+        c.SetFont(Font{"Courier New", -9, 0, 400});
+        c.TextOut(44, 4, "Page " + std::to_string(page + 1));
+        c.Line(30, 55, 605, 55);
+        ASSERT_TRUE(job->EndPage());
+    }
+    ASSERT_TRUE(job->EndDocument());
+    QFile pdf(QString::fromStdString(path));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(4) == "%PDF");
+}
+
+TEST_F(QtHostTest, HelpOpensItsPagesAndFailsForAnUnknownContext) {
+    EXPECT_TRUE(host.ShowHelp("QUORUMIX.HLP", 0));
+    EXPECT_TRUE(host.ShowHelp("QUORUMIX.HLP", 121));
+    EXPECT_FALSE(host.ShowHelp("QUORUMIX.HLP", 4242));
+    EXPECT_FALSE(host.ShowHelp("NOSUCH.HLP", 0));
+}
+
+}  // namespace
+}  // namespace qx::ui::qt
