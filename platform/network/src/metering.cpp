@@ -46,6 +46,19 @@ constexpr Served kDispatch[] = {
     {kVersion, true, "version"},
 };
 
+// The pseudo-objects of the service (read with ReadPropertyValue). Later work fills in handlers.
+struct PseudoType {
+    uint16_t type;
+    const char* what;
+};
+constexpr PseudoType kPseudoObjects[] = {
+    {0xAFF1, "volume and directory questions"},
+    {0xBCDE, "connection and message questions"},
+    {0xC0C0, "license-profile replication"},
+    {0xC1C1, "license-profile replication"},
+    {0xF1F1, "global-license questions"},
+};
+
 const Served* Find(uint16_t code) {
     for (const auto& s : kDispatch)
         if (s.code == code) return &s;
@@ -182,6 +195,19 @@ Code MeteringService::PerformProxied(const std::vector<uint8_t>& r) {
         case 0x80: return bindery_.RenameObject(service, name1, name2, type1);
         default: return NWCC_FAILURE;
     }
+}
+
+bool MeteringService::IsPseudoObjectType(uint16_t type) {
+    for (const auto& p : kPseudoObjects)
+        if (p.type == type) return true;
+    return false;
+}
+
+bool MeteringService::PseudoObject(const Caller&, uint16_t type, bool nt, SegmentData*, Code* code) {
+    if (!IsPseudoObjectType(type)) return false;
+    if (!store_.description.meteringLoaded) *code = nt ? kNtServiceNotLoaded : kServiceNotLoaded;
+    else *code = nt ? kNtNotServed : kNotServed;
+    return true;
 }
 
 Code MeteringService::NtRecord(const Caller& caller, SegmentData* record) {

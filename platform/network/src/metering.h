@@ -41,6 +41,13 @@ public:
     // The NT request record read through pseudo-object 0xABCD; the reply replaces it.
     Code NtRecord(const Caller& caller, SegmentData* record);
 
+    // The pseudo-objects through which the service answers questions on a ReadPropertyValue
+    // (0xAFF1 volumes and directories, 0xBCDE connections and messages, 0xC0C0/0xC1C1 profile
+    // replication, 0xF1F1 global licenses). True when `type` is one of them; *code is then the
+    // answer (nt: Windows numbers). None is served by this edition: they answer kNotServed.
+    bool PseudoObject(const Caller& caller, uint16_t type, bool nt, SegmentData* io, Code* code);
+    static bool IsPseudoObjectType(uint16_t type);
+
     static const char* VersionText();
 
 private:

@@ -542,6 +542,15 @@ Code Session::ScanProperty(ConnId conn, const std::string& name, uint16_t type, 
 }
 Code Session::ReadPropertyValue(ConnId conn, const std::string& name, uint16_t type, const std::string& property,
                                 uint8_t segment, Segment* out) {
+    if (MeteringService::IsPseudoObjectType(type)) {
+        Connection* c = Find(conn);
+        if (!c) return NWCC_INVALID_CONNECTION;
+        Code code = 0;
+        SegmentData scratch{};
+        MeteringService(*c->server).PseudoObject(Caller::Object(c->objectId), type, false, out ? &out->data : &scratch,
+                                                 &code);
+        return code;
+    }
     return WithBindery(conn, [&](Bindery& b, const Caller& c) {
         return b.ReadPropertyValue(c, name, type, property, segment, out);
     });
@@ -1017,6 +1026,11 @@ Code Session::RegReadPropertyValue(const std::string& name, uint16_t type, const
         } catch (const std::exception&) {
             return 31;
         }
+    }
+    if (MeteringService::IsPseudoObjectType(type)) {
+        Code code = 0;
+        MeteringService(*registry_).PseudoObject(Caller::Server(), type, true, &io->data, &code);
+        return code;
     }
     if (IsShares(name, type) || IsUsers(name, type)) {
         return WithRegistry([&](Bindery& b, const Caller&) {

@@ -111,6 +111,15 @@ TEST_F(MeteringTest, AServerWithoutTheServiceFailsEveryRequest) {
     EXPECT_EQ(Send(*client_, delta, ProxyRequest(0xE3, 0x10, "WORD", kProfile, 1), 80, &reply), kServiceNotLoaded);
 }
 
+TEST_F(MeteringTest, PseudoObjectsOfLaterWorkAnswerNotServed) {
+    ConnId delta = LoginAs(*client_, "DELTA", "SUPERVISOR", "");
+    for (uint16_t type : {0xAFF1, 0xBCDE, 0xC0C0, 0xC1C1, 0xF1F1}) {
+        Segment seg;
+        EXPECT_EQ(client_->ReadPropertyValue(sup_, "", type, "METER_PATH", 1, &seg), kNotServed) << type;
+        EXPECT_EQ(client_->ReadPropertyValue(delta, "", type, "METER_PATH", 1, &seg), kServiceNotLoaded) << type;
+    }
+}
+
 TEST_F(MeteringTest, NtRecordsReachTheServiceThroughPseudoObjectAbcd) {
     ASSERT_EQ(client_->RegInit("CHARLIE"), 0);
     Segment io;
