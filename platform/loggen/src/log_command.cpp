@@ -224,6 +224,11 @@ int Damage(int argc, char** argv) {
 }  // namespace
 
 int RunLogCommand(int argc, char** argv) {
+    // The network tool may hand the arguments on with "log" still in front.
+    if (argc >= 1 && std::strcmp(argv[0], "log") == 0) {
+        --argc;
+        ++argv;
+    }
     if (argc < 1 || std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "help") == 0) {
         std::fputs(kUsage, argc < 1 ? stderr : stdout);
         return argc < 1 ? 2 : 0;

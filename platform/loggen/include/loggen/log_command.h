@@ -4,8 +4,9 @@
 //                                         server's log directory on the network's volumes
 //   qxnet log damage SERVER [options]     breaks a log file the ways the console's repair handles
 //
-// RunLogCommand receives the arguments after "log" (argv[0] is "generate" or "damage") and
-// answers the exit code: 0 done, 2 bad arguments or a file that cannot be written.
+// RunLogCommand receives the arguments from "log" or from the word after it (argv[0] is "log",
+// "generate" or "damage") and answers the exit code: 0 done, 2 bad arguments or a file that
+// cannot be written.
 #pragma once
 
 namespace qx::loggen {
