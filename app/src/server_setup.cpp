@@ -90,6 +90,13 @@ void InitialServerSetUp(ConsoleContext& context) {
     if (context.nds().CreateNdsContext() == 0)
         context.nds().SwitchNdsContext(state.CurrentConnection);
 
+    ReadServerSettings(context);
+}
+
+void ReadServerSettings(ConsoleContext& context) {
+    AppState& state = context.state();
+    const net::NetWareEntries& nw = context.nw();
+
     // 4. METER_PATH.
     Segment segment;
     if (ReadAdminSegment(context, kMeterPathProperty, segment)) state.MeterPathValue = segment;

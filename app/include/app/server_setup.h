@@ -29,6 +29,11 @@ const char* AdminObjectNameFor(const AppState& state);
 // Reads the default server once at start (steps 1-9).
 void InitialServerSetUp(ConsoleContext& context);
 
+// Steps 4-9 of the initial set-up for the current server: METER_PATH, the requester version,
+// NLM_GRID and, on NDS servers, the NDS settings. Server selection runs them again after a
+// NetWare server became current.
+void ReadServerSettings(ConsoleContext& context);
+
 // Classifies the current server and fills the server fields of the state: 3 for NT; for
 // NetWare -1 (NetWare 4 without NDS authentication), 1 (NetWare 4 with it), else major - 2.
 int DetermineServerKind(ConsoleContext& context);

@@ -1,0 +1,86 @@
+#include "windows/console_session.h"
+
+#include <cstring>
+
+#include "menus/menus.h"
+#include "net/directory_types.h"
+#include "reports/log_path.h"
+#include "strings/string_table.h"
+#include "windows/menu_plan.h"
+
+namespace qx::app::windows {
+
+ConsoleSession::ConsoleSession(ConsoleContext& context, ui::WindowSystem& system)
+    : context_(context),
+      system_(system),
+      busyBar_(system),
+      serverSelection_(context, net::selection::ServerSelectionHooks{
+                                    .setUpCurrentServer = [this] { SetUpCurrentServer(); },
+                                    .setMainWindowTitle =
+                                        [this](const std::string& caption) {
+                                            if (mainWindow_) mainWindow_->SetCaption(caption);
+                                        },
+                                    .reloadLogChoice = [this] { LoadLogChoice(); },
+                                    .defineMeterPath =
+                                        [this] { RunRegisteredDialog("DEF_METER_PATH"); },
+                                }) {}
+
+void ConsoleSession::SetMainWindow(ui::Window* window) {
+    mainWindow_ = window;
+    state().MainWindow = window ? window->Id() : 0;
+}
+
+void ConsoleSession::SetUpCurrentServer() {
+    const ui::WindowId owner = state().MainWindow;
+    const MenuPlan plan = app::SetUpCurrentServer(
+        context_, ServerSetUpHooks{.openServerDialog = [this, owner] {
+            serverSelection_.Run(system_, owner);
+        }});
+    if (!mainWindow_) return;
+    ApplyMenuPlan(mainWindow_->MenuBar(), plan);
+    mainWindow_->MenuChanged();
+    if (plan.endConsole) mainWindow_->Close();
+}
+
+void ConsoleSession::LoadLogChoice() {
+    AppState& s = state();
+    net::Segment misc{};
+    const bool all = context_.store().ReadPropertyValue(
+                         s.CurrentConnection, AdminObjectNameFor(s), net::kTypeAdminObject,
+                         kMiscItemsProperty, 1, misc.data(), nullptr, nullptr) == 0 &&
+                     misc[kMiscAllLogFilesByte] == 1;
+    currentLogChoice = all ? res::LoadText(res::IDS_ALL_METER_FILES_SELECTED) : kDefaultLogChoice;
+    ShowLogChoiceInMenu();
+}
+
+void ConsoleSession::ShowLogChoiceInMenu() {
+    if (!mainWindow_) return;
+    mainWindow_->MenuBar().SetItemText(
+        res::kCmdCurrentLogFile, res::FormatText(res::IDS_CURRENT_LOG_FILE, currentLogChoice.c_str()));
+    mainWindow_->MenuChanged();
+}
+
+std::string ConsoleSession::LogDirectory() const {
+    const AppState& s = context_.state();
+    reports::LogPathInputs inputs;
+    const char* value = reinterpret_cast<const char*>(s.MeterPathValue.data());
+    inputs.meterPath = std::string(value, strnlen(value, s.MeterPathValue.size()));
+    inputs.isNT = s.IsNT;
+    inputs.serverName = s.ServerName;
+    inputs.uncPathsNeeded = s.UncPathsNeeded || s.RunningUnderOS2 || s.RunningOnWindowsNT;
+    inputs.currentChoice = currentLogChoice;
+    return reports::BuildLogPath(reports::kLogPathDirectory, inputs);
+}
+
+bool ConsoleSession::RunRegisteredDialog(const std::string& templateName) {
+    const CommandRegistry::DialogFactory* factory = commands_.FindDialog(templateName);
+    std::unique_ptr<ui::DialogProcedure> procedure = factory ? (*factory)(*this) : nullptr;
+    if (!procedure) {
+        context_.Show(kCommandNotAvailableText, state().Caption, ui::MessageIcon::Information);
+        return false;
+    }
+    system_.RunDialog(templateName, *procedure, state().MainWindow);
+    return true;
+}
+
+}  // namespace qx::app::windows
