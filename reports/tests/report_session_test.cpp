@@ -21,7 +21,7 @@ class ReportSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("QX_NETWORK", dir_.path().c_str(), 1);
-        logDir_ = dir_.path() / "ALPHA/volumes/SYS/SYSTEM";
+        logDir_ = dir_.path() / "servers/ALPHA/volumes/SYS/SYSTEM";
         std::filesystem::create_directories(logDir_);
         bindery_.SetProperty("QUORUMIX_ADMIN", net::kTypeAdminObject, "METER_PATH",
                              {TextSegment("SYS:\\SYSTEM")});

@@ -58,7 +58,7 @@ bool SplitComponents(std::string_view text, std::vector<std::string>* out) {
             part.clear();
             return true;
         }
-        if (part == "..") return false;
+        if (part == ".." || part.find(':') != std::string::npos) return false;
         out->push_back(part);
         part.clear();
         return true;
@@ -174,7 +174,8 @@ ResolvedPath VolumeResolver::Finish(std::string server, std::string volume,
                                     std::vector<std::string> components) const {
     ResolvedPath out;
     std::error_code ec;
-    fs::path serverDir = networkDir_ / MatchEntry(networkDir_, server);
+    const fs::path servers = networkDir_ / "servers";
+    fs::path serverDir = servers / MatchEntry(servers, server);
     if (!fs::is_directory(serverDir / "volumes", ec)) {
         out.error = "no server " + server + " on the network";
         return out;

@@ -16,11 +16,11 @@ protected:
                 ("qxfiles-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
-        fs::create_directories(root_ / "ALPHA/volumes/SYS/SYSTEM");
-        fs::create_directories(root_ / "ALPHA/volumes/VOL1");
-        fs::create_directories(root_ / "NTSRV/volumes/SYS/QUORUMIX/LOGS");
+        fs::create_directories(root_ / "servers/ALPHA/volumes/SYS/SYSTEM");
+        fs::create_directories(root_ / "servers/ALPHA/volumes/VOL1");
+        fs::create_directories(root_ / "servers/NTSRV/volumes/SYS/QUORUMIX/LOGS");
         fs::create_directories(root_ / "outside");
-        std::ofstream(root_ / "ALPHA/volumes/SYS/SYSTEM/METER.LOG") << "x";
+        std::ofstream(root_ / "servers/ALPHA/volumes/SYS/SYSTEM/METER.LOG") << "x";
         std::ofstream(root_ / "network.json")
             << R"({"servers":[{"name":"ALPHA","kind":"NW3"},)"
                R"({"name":"NTSRV","kind":"NT","shares":{"QUORUMIX":"SYS:\\QUORUMIX"}}]})";
@@ -36,12 +36,12 @@ TEST_F(VolumePathsTest, ResolvesTheThreeForms) {
         const char* server;
         fs::path expected;
     } cases[] = {
-        {"SYS:\\SYSTEM\\METER.LOG", "ALPHA", "ALPHA/volumes/SYS/SYSTEM/METER.LOG"},
-        {"sys:system\\meter.log", "alpha", "ALPHA/volumes/SYS/SYSTEM/METER.LOG"},
-        {"ALPHA/SYS:\\SYSTEM\\", "", "ALPHA/volumes/SYS/SYSTEM"},
-        {"\\\\ALPHA\\SYS\\SYSTEM\\METER.LOG", "", "ALPHA/volumes/SYS/SYSTEM/METER.LOG"},
-        {"\\\\NTSRV\\QUORUMIX\\LOGS\\METER.LOG", "", "NTSRV/volumes/SYS/QUORUMIX/LOGS/METER.LOG"},
-        {"\\\\alpha\\vol1\\NEW.TXT", "", "ALPHA/volumes/VOL1/NEW.TXT"},
+        {"SYS:\\SYSTEM\\METER.LOG", "ALPHA", "servers/ALPHA/volumes/SYS/SYSTEM/METER.LOG"},
+        {"sys:system\\meter.log", "alpha", "servers/ALPHA/volumes/SYS/SYSTEM/METER.LOG"},
+        {"ALPHA/SYS:\\SYSTEM\\", "", "servers/ALPHA/volumes/SYS/SYSTEM"},
+        {"\\\\ALPHA\\SYS\\SYSTEM\\METER.LOG", "", "servers/ALPHA/volumes/SYS/SYSTEM/METER.LOG"},
+        {"\\\\NTSRV\\QUORUMIX\\LOGS\\METER.LOG", "", "servers/NTSRV/volumes/SYS/QUORUMIX/LOGS/METER.LOG"},
+        {"\\\\alpha\\vol1\\NEW.TXT", "", "servers/ALPHA/volumes/VOL1/NEW.TXT"},
     };
     for (const Case& c : cases) {
         auto r = resolver.Resolve(c.path, c.server);
@@ -51,7 +51,7 @@ TEST_F(VolumePathsTest, ResolvesTheThreeForms) {
 }
 
 TEST_F(VolumePathsTest, NeverLeavesAVolume) {
-    fs::create_directory_symlink(root_ / "outside", root_ / "ALPHA/volumes/SYS/ESCAPE");
+    fs::create_directory_symlink(root_ / "outside", root_ / "servers/ALPHA/volumes/SYS/ESCAPE");
     VolumeResolver resolver(root_);
     const char* refused[] = {
         "SYS:\\SYSTEM\\..\\..\\..\\outside",
@@ -63,6 +63,8 @@ TEST_F(VolumePathsTest, NeverLeavesAVolume) {
         "\\\\NOSERVER\\SYS\\X",
         "\\\\NTSRV\\SYS\\X",  // NTSRV names its shares; a volume is not one of them
         "\\\\ALPHA",
+        "SYS:\\SYSTEM\\C:X",
+        "SYS:\\SYSTEM\\C:X",
     };
     for (const char* path : refused) {
         auto r = resolver.Resolve(path, "ALPHA");

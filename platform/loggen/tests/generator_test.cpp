@@ -25,7 +25,7 @@ struct NullHost : reports::LogScanHost {
 fs::path Network() {
     fs::path root = fs::temp_directory_path() / ("qxloggen-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    fs::create_directories(root / "ALPHA/volumes/SYS/SYSTEM");
+    fs::create_directories(root / "servers/ALPHA/volumes/SYS/SYSTEM");
     return root;
 }
 
@@ -38,7 +38,7 @@ TEST(Generator, EveryCodeOverMidnightAndNewYearInDateOrder) {
     for (auto& a : args) argv.push_back(a.data());
     ASSERT_EQ(RunLogCommand(static_cast<int>(argv.size()), argv.data()), 0);
 
-    fs::path dir = network / "ALPHA/volumes/SYS/SYSTEM";
+    fs::path dir = network / "servers/ALPHA/volumes/SYS/SYSTEM";
     ASSERT_TRUE(fs::exists(dir / "METER.001"));
     ASSERT_TRUE(fs::exists(dir / "METER.LOG"));
     EXPECT_LT(fs::last_write_time(dir / "METER.001"), fs::last_write_time(dir / "METER.002"));

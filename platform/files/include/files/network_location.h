@@ -2,7 +2,7 @@
 //
 // The console reaches server files like a workstation with mapped network drives; on this
 // platform the drives are the volume folders of the network directory:
-//   <network>/<SERVER>/volumes/<VOLUME>/...
+//   <network>/servers/<SERVER>/volumes/<VOLUME>/...
 // The network directory is $QX_NETWORK, else the "network" line of the requester configuration
 // ($QX_REQUESTER, else $XDG_CONFIG_HOME/quorumix/requester.conf, else ~/.config/...).
 #pragma once

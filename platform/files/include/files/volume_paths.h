@@ -6,7 +6,8 @@
 //   * UNC paths             "\\ALPHA\SYS\SYSTEM\METER.LOG" (server, volume or share, path);
 //   * NT share paths        "\\NTSRV\QUORUMIX\LOGS" where the share is named in network.json
 //     ("shares": share name -> volume path) or, when the server names no shares, is a volume.
-// Forward slashes count as backslashes after the volume part. Names are matched without regard
+// The volume folders are <network>/servers/<SERVER>/volumes/<VOLUME>. Forward slashes count as
+// backslashes after the volume part. Names are matched without regard
 // to case, as NetWare and NT do. A path never leaves its volume: ".." components, absolute
 // host paths and symbolic links that point outside the volume folder are refused.
 #pragma once
@@ -52,7 +53,7 @@ private:
 };
 
 // Splits a console path's directory part on "\" and "/", dropping empty and "." parts.
-// Answers false when a ".." part is present.
+// Answers false when a ".." part, or a part with a colon, is present.
 bool SplitComponents(std::string_view text, std::vector<std::string>* out);
 
 }  // namespace qx::files
