@@ -13,10 +13,9 @@ namespace qxnet {
 
 int LogCommand(const Invocation& in) {
 #ifdef QXNET_WITH_LOGGEN
-    // RunLogCommand sees "log" as argv[0] and the arguments after it; a --network given to
-    // qxnet reaches it the standard way, as $QX_NETWORK.
-    std::vector<std::string> words{"log"};
-    words.insert(words.end(), in.args.begin(), in.args.end());
+    // RunLogCommand receives the arguments after "log"; a --network given to qxnet before the
+    // command reaches it the standard way, as $QX_NETWORK.
+    std::vector<std::string> words = in.args;
     if (in.networkDir) setenv("QX_NETWORK", in.networkDir->c_str(), 1);
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
