@@ -45,6 +45,8 @@ Dialog::Dialog(const DialogTemplate& source, DialogProcedure& procedure, WindowS
     page_ = pages_.empty() ? 0 : 1;
 }
 
+Dialog::~Dialog() { system_->Timers().KillAll(id_); }
+
 ControlState* Dialog::Find(int id) {
     auto it = controls_.find(id);
     return it == controls_.end() ? nullptr : &it->second;
@@ -90,7 +92,7 @@ void Dialog::SetColorScheme(const ColorScheme& scheme) {
     Notify_(0, Change::Colors);
 }
 
-Size Dialog::BaseUnits() const { return view_ ? view_->BaseUnits() : Size{6, 13}; }
+Size Dialog::BaseUnits() const { return view_ ? view_->BaseUnits() : system_->DialogBaseUnits(); }
 
 int Dialog::PixelsToUnitsX(int pixels) const {
     const int base = std::max(1, BaseUnits().width);

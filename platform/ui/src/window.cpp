@@ -11,6 +11,8 @@ Window::Window(const WindowSpec& spec, WindowProcedure& procedure, WindowSystem&
       caption_(spec.caption), client_{spec.width, spec.height}, visible_(!spec.hidden),
       scrollVisible_(spec.verticalScrollBar) {}
 
+Window::~Window() { system_->Timers().KillAll(id_); }
+
 void Window::Tell(WindowChange what) {
     if (view_) view_->Changed(what);
 }

@@ -22,6 +22,7 @@
 #include "ui/qt/qt_canvas.h"
 #include "ui/qt/qt_host.h"
 #include "ui/qt/svg_renderer.h"
+#include "ui/headless/headless_host.h"
 #include "ui/recording_canvas.h"
 #include "test_catalog.h"
 
@@ -316,6 +317,21 @@ TEST_F(QtHostTest, ARecordingRendersThroughTheQtPainter) {
     const std::string path = SnapshotPath("recording");
     ASSERT_TRUE(RenderRecordingToPng(r, Size{120, 60}, &res::ConsoleResources(), path));
     EXPECT_EQ(QImage(QString::fromStdString(path)).pixelColor(100, 50), QColor(0, 0, 128));
+}
+
+TEST_F(QtHostTest, TheHeadlessHostSavesImagesThroughTheQtPainter) {
+    headless::HeadlessHost headless(res::ConsoleResources());
+    auto unrendered = headless.CreateImage(Size{40, 40});
+    EXPECT_FALSE(unrendered->SavePng(SnapshotPath("unrendered"))) << "no renderer, no picture";
+    headless.SetImageRenderer([](const RecordingCanvas& r, Size size, const std::string& path) {
+        return RenderRecordingToPng(r, size, &res::ConsoleResources(), path);
+    });
+    auto image = headless.CreateImage(Size{64, 64});
+    image->Surface().FillRect(Rect{0, 0, 64, 64}, Brush::Solid(Rgb(255, 255, 115)));
+    image->Surface().DrawIcon(16, 16, "GROUPico");
+    const std::string path = SnapshotPath("headless_image");
+    ASSERT_TRUE(image->SavePng(path));
+    EXPECT_EQ(QImage(QString::fromStdString(path)).pixelColor(2, 2), QColor(255, 255, 115));
 }
 
 TEST_F(QtHostTest, PrintingIntoAPdfFile) {

@@ -58,6 +58,7 @@ class Dialog {
 public:
     Dialog(const DialogTemplate& source, DialogProcedure& procedure, WindowSystem& system,
            WindowId id, WindowId owner);
+    ~Dialog();  // stops the dialog's timers
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
 

@@ -75,6 +75,7 @@ class Window {
 public:
     Window(const WindowSpec& spec, WindowProcedure& procedure, WindowSystem& system, WindowId id,
            Menu menu);
+    ~Window();  // stops the window's timers
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 

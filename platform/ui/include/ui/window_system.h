@@ -50,6 +50,11 @@ public:
     virtual void Quit(int code) = 0;
     // The screen's size and resolution.
     virtual DeviceCaps ScreenCaps() const = 0;
+    // Dialog base units of the dialog font in pixels (average character width, height), as
+    // GetDialogBaseUnits answers them; 6 x 13 for the 8-point system font.
+    virtual Size DialogBaseUnits() const { return Size{6, 13}; }
+    // The size of an icon as DrawIcon draws it (SM_CXICON).
+    virtual int SystemIconSize() const { return 32; }
 
     // ---- timers (at most 32), on the platform clock
     bool SetTimer(WindowId owner, int timerId, unsigned milliseconds, std::function<void()> fire);

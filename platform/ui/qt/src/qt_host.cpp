@@ -117,8 +117,10 @@ QtHost::QtHost(const ResourceCatalog& resources) : WindowSystem(resources) {
 
 QtHost::~QtHost() {
     timerPump_.stop();
+    std::vector<QWidget*> open;
     for (auto& [id, w] : widgets_)
-        if (auto* ww = dynamic_cast<WindowWidget*>(w.data())) delete ww;
+        if (auto* ww = dynamic_cast<WindowWidget*>(w.data())) open.push_back(ww);
+    for (QWidget* w : open) delete w;  // a window widget unregisters itself
     windows_.clear();
     delete helpViewer_.data();
 }
@@ -176,7 +178,7 @@ Window* QtHost::FindWindow(const std::string& className) {
 
 void QtHost::WindowClosed(Window* window) {
     // Freed once the handler that closed it has returned.
-    QTimer::singleShot(0, [this, window] {
+    QTimer::singleShot(0, &context_, [this, window] {
         delete WidgetOf(window->Id());
         std::erase_if(windows_, [&](const std::unique_ptr<Window>& w) { return w.get() == window; });
     });

@@ -90,6 +90,8 @@ public:
     using ImageRenderer = std::function<bool(const RecordingCanvas&, Size, const std::string& path)>;
     void SetImageRenderer(ImageRenderer renderer) { renderer_ = std::move(renderer); }
     void SetScreen(DeviceCaps caps) { screen_ = caps; }
+    void SetDialogBaseUnits(Size units) { baseUnits_ = units; }
+    Size DialogBaseUnits() const override { return baseUnits_; }
 
     // ---- messages and timers
     // Queues something to happen as a pending message (a posted command, a repaint).
@@ -139,6 +141,7 @@ private:
     std::vector<PrintedDocument> printed_;
     std::optional<DeviceCaps> printer_ = DeviceCaps{2550, 3300, 300, 300};
     DeviceCaps screen_{1024, 768, 96, 96};
+    Size baseUnits_{6, 13};
     ImageRenderer renderer_;
     std::deque<std::function<void()>> pending_;
     std::vector<std::unique_ptr<Window>> windows_;

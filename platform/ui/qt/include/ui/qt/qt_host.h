@@ -27,7 +27,7 @@ public:
     // The widget that shows the dialog or window with this id (nullptr when none).
     QWidget* WidgetOf(WindowId id) const;
     // Dialog base units of the font dialogs use (average character width, character height).
-    Size DialogBaseUnits() const;
+    Size DialogBaseUnits() const override;
 
     int RunDialog(const std::string& templateName, DialogProcedure& procedure, WindowId owner) override;
     Window* OpenWindow(const WindowSpec& spec, WindowProcedure& procedure) override;
@@ -53,6 +53,7 @@ private:
     std::map<WindowId, QPointer<QWidget>> widgets_;
     std::vector<std::unique_ptr<Window>> windows_;
     QTimer timerPump_;
+    QObject context_;  // owns the host's deferred work, so none runs after the host is gone
     QPointer<QWidget> helpViewer_;
 };
 
