@@ -64,7 +64,6 @@ TEST_F(VolumePathsTest, NeverLeavesAVolume) {
         "\\\\NTSRV\\SYS\\X",  // NTSRV names its shares; a volume is not one of them
         "\\\\ALPHA",
         "SYS:\\SYSTEM\\C:X",
-        "SYS:\\SYSTEM\\C:X",
     };
     for (const char* path : refused) {
         auto r = resolver.Resolve(path, "ALPHA");

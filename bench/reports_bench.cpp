@@ -1,0 +1,242 @@
+// The report engine on a large generated log, against `cat` of the same file and against the
+// sqlite3 shell computing the license summary from the records in an indexed table.
+//
+//   bench_reports [--records N] [--licenses L] [--dir DIR] [--repeat R]
+//
+// Generates DIR/METER.LOG once (fixed seed; reused while its size matches), loads the SQLite
+// table once (DIR/usage.db; its load time is not measured), reads the file once to warm the
+// page cache, then times each step R times and reports the best run.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "loggen/generator.h"
+#include "reports/log_scan.h"
+#include "reports/report_engine.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace qx;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    uint64_t records = 10'000'000;
+    int licenses = 400;
+    int repeat = 3;
+    std::string dir = "/tmp/qxbench-reports";
+};
+
+double Seconds(const std::function<void()>& step, int repeat) {
+    double best = 1e30;
+    for (int i = 0; i < repeat; ++i) {
+        auto t0 = Clock::now();
+        step();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    return best;
+}
+
+// Runs a program with stdin and stdout redirected, without a shell.
+int Spawn(const std::vector<std::string>& args, const std::string& in, const std::string& out) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!in.empty()) posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct QuietProgress : reports::ReportProgress {
+    void Tick() override { ++ticks; }
+    bool Cancelled() const override { return false; }
+    void ShowMessage(const ui::MessageBoxRequest& r) override {
+        std::fprintf(stderr, "message: %s\n", r.text.c_str());
+    }
+    uint64_t ticks = 0;
+};
+
+std::vector<loggen::NamedId> Licenses(int count) {
+    std::vector<loggen::NamedId> out;
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "APP_%04d", i);
+        out.push_back({name, 0x00100000u + static_cast<uint32_t>(i)});
+    }
+    return out;
+}
+
+std::vector<loggen::NamedId> Users() {
+    std::vector<loggen::NamedId> out;
+    for (int i = 0; i < 2000; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "USER%04d", i);
+        out.push_back({name, 0x02000000u + static_cast<uint32_t>(i)});
+    }
+    return out;
+}
+
+// The records as rows of an indexed table, loaded once.
+bool LoadTable(const fs::path& log, const fs::path& db, int licenses) {
+    fs::remove(db);
+    sqlite3* handle = nullptr;
+    if (sqlite3_open(db.c_str(), &handle) != SQLITE_OK) return false;
+    sqlite3_exec(handle,
+                 "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+                 "CREATE TABLE usage(license INTEGER, user INTEGER, code INTEGER,"
+                 " elapsed INTEGER, inuse INTEGER);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(handle, "INSERT INTO usage VALUES (?1, ?2, ?3, ?4, ?5)", -1, &insert,
+                       nullptr);
+    struct Host : reports::LogScanHost {
+        void Tick(uint64_t, uint64_t) override {}
+        bool Cancelled() const override { return false; }
+        void ShowMessage(const ui::MessageBoxRequest&) override {}
+        void Beep() override {}
+    } host;
+    reports::ScanLogFiles({{"METER.LOG", log}}, [&](const reports::UsageRecord& r) {
+        const uint16_t code = r.Code();
+        sqlite3_bind_int64(insert, 1, r.LicenseId(reports::LicenseIdOrder::MostSignificantFirst));
+        sqlite3_bind_int64(insert, 2, r.UserId());
+        sqlite3_bind_int(insert, 3, code);
+        sqlite3_bind_int(insert, 4, reports::CountsElapsed(code) ? reports::RecordElapsed(r) : 0);
+        if (r.HasInUseCount()) sqlite3_bind_int(insert, 5, r.InUseCount());
+        else sqlite3_bind_null(insert, 5);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }, host);
+    sqlite3_finalize(insert);
+    sqlite3_exec(handle, "COMMIT; CREATE INDEX usage_license ON usage(license, code);", nullptr,
+                 nullptr, nullptr);
+    (void)licenses;
+    sqlite3_close(handle);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i], v = argv[i + 1];
+        if (a == "--records") o.records = std::stoull(v);
+        else if (a == "--licenses") o.licenses = std::stoi(v);
+        else if (a == "--dir") o.dir = v;
+        else if (a == "--repeat") o.repeat = std::stoi(v);
+        else {
+            std::fprintf(stderr, "usage: bench_reports [--records N] [--licenses L] [--dir DIR] [--repeat R]\n");
+            return 2;
+        }
+    }
+    fs::create_directories(o.dir);
+    const fs::path log = fs::path(o.dir) / "METER.LOG";
+    const fs::path stamp = fs::path(o.dir) / "generated.txt";
+    const std::string want = std::to_string(o.records) + " " + std::to_string(o.licenses);
+    std::string have;
+    if (std::ifstream in(stamp); in) std::getline(in, have);
+    const auto licenses = Licenses(o.licenses);
+    const auto users = Users();
+    if (have != want || !fs::exists(log)) {
+        std::fprintf(stderr, "generating %llu records ...\n", static_cast<unsigned long long>(o.records));
+        loggen::GeneratorOptions g;
+        g.licenses = licenses;
+        g.users = users;
+        g.records = o.records;
+        g.archives = 0;
+        g.seed = 42;
+        g.end = 1797768000;
+        g.start = g.end - 5 * 365 * 86400;
+        std::vector<loggen::GeneratedFile> files;
+        std::string error;
+        if (!loggen::GenerateLog(g, o.dir, &files, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "loading the SQLite table (not measured) ...\n");
+        LoadTable(log, fs::path(o.dir) / "usage.db", o.licenses);
+        std::ofstream(stamp) << want << "\n";
+    }
+    const fs::path query = fs::path(o.dir) / "summary.sql";
+    std::ofstream(query) << "SELECT license, sum(elapsed),"
+                            " sum(code IN (1, 201, 4, 5)), sum(code = 3), sum(code IN (4, 5)),"
+                            " sum(code = 2), max(CASE WHEN code IN (1, 2, 3, 5, 201) THEN inuse END)"
+                            " FROM usage GROUP BY license ORDER BY license;\n";
+    const fs::path report = fs::path(o.dir) / "REPORT.OUT";
+
+    auto runReport = [&](reports::ReportType type, size_t selected) {
+        reports::ReportParams params;
+        params.type = type;
+        params.allLicenses = selected == 0;
+        params.serverName = "ALPHA";
+        reports::ReportItems items;
+        for (size_t i = 0; i < licenses.size(); ++i)
+            items.licenses.push_back({licenses[i].name, licenses[i].id, i < selected, {}});
+        for (const auto& u : users) items.users.push_back({u.name, u.id, false, false, {}});
+        reports::FileReportOutput out;
+        std::string error;
+        out.Create(report, &error);
+        reports::ReportEnvironment env;
+        QuietProgress progress;
+        reports::ReportRun run(params, items, out, env, progress,
+                               {false, reports::LicenseIdOrder::MostSignificantFirst});
+        reports::RunReport(run, {{"METER.LOG", log}});
+        out.Close();
+    };
+
+    Spawn({"cat", log.string()}, "", "/dev/null");  // warm the page cache
+    const double cat = Seconds([&] { Spawn({"cat", log.string()}, "", "/dev/null"); }, o.repeat);
+    const double summary = Seconds([&] { runReport(reports::ReportType::LicenseSummary, 0); }, o.repeat);
+    const double savings = Seconds([&] { runReport(reports::ReportType::CostSavings, 0); }, o.repeat);
+    const double detail1 = Seconds([&] { runReport(reports::ReportType::Detail, 1); }, o.repeat);
+    const double detail100 = Seconds([&] { runReport(reports::ReportType::Detail, 100); }, o.repeat);
+    const double byUser = Seconds([&] { runReport(reports::ReportType::PerLicenseByUser, 100); }, o.repeat);
+    const double perUser = Seconds([&] { runReport(reports::ReportType::PerUser, 0); }, o.repeat);
+    const fs::path db = fs::path(o.dir) / "usage.db";
+    const fs::path sqlOut = fs::path(o.dir) / "sqlite.out";
+    const double sqlite = Seconds([&] { Spawn({"sqlite3", db.string()}, query.string(), sqlOut.string()); }, o.repeat);
+
+    const double size = static_cast<double>(fs::file_size(log));
+    std::printf("log: %llu records, %.0f MB, %d licenses, %zu users\n",
+                static_cast<unsigned long long>(o.records), size / 1e6, o.licenses, users.size());
+    std::printf("%-44s %9s %12s\n", "step", "seconds", "ratio");
+    auto row = [&](const char* name, double s, double base, const char* of) {
+        std::printf("%-44s %9.3f %8.2f x %s\n", name, s, s / base, of);
+    };
+    row("cat METER.LOG > /dev/null", cat, cat, "cat");
+    row("license summary (all licenses)", summary, cat, "cat");
+    row("cost savings (all licenses)", savings, cat, "cat");
+    row("detail, 1 license", detail1, cat, "cat");
+    row("detail, 100 licenses", detail100, detail1, "detail 1");
+    row("license by user, 100 licenses", byUser, cat, "cat");
+    row("per user (all users, all licenses)", perUser, cat, "cat");
+    row("sqlite3 shell: license summary (indexed)", sqlite, cat, "cat");
+    std::printf("every report vs sqlite3: summary %.2f, savings %.2f, detail1 %.2f, detail100 %.2f,"
+                " by-user %.2f, per-user %.2f\n",
+                summary / sqlite, savings / sqlite, detail1 / sqlite, detail100 / sqlite,
+                byUser / sqlite, perUser / sqlite);
+    return 0;
+}
