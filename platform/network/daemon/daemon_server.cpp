@@ -12,6 +12,7 @@
 
 #include "rpc.h"
 #include "session.h"
+#include "sha256.h"
 
 namespace qx::network {
 namespace {
@@ -34,6 +35,7 @@ DaemonServer::~DaemonServer() {
     for (auto& t : workers_)
         if (t.joinable()) t.join();
     if (listenFd_ >= 0) ::close(listenFd_);
+    if (udpFd_ >= 0) ::close(udpFd_);
 }
 
 bool DaemonServer::Listen(const std::string& address, uint16_t port, std::string* error) {
@@ -55,10 +57,65 @@ bool DaemonServer::Listen(const std::string& address, uint16_t port, std::string
     socklen_t len = sizeof addr;
     getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
+    udpFd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (udpFd_ < 0 || ::bind(udpFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        addr.sin_port = 0;  // the TCP port number is taken for UDP: any free one
+        if (udpFd_ < 0 || ::bind(udpFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            if (error) *error = std::string("cannot bind the datagram port: ") + std::strerror(errno);
+            return false;
+        }
+    }
+    len = sizeof addr;
+    getsockname(udpFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    udpPort_ = ntohs(addr.sin_port);
     return true;
 }
 
+void DaemonServer::ServeDatagrams() {
+    uint8_t buf[2048];
+    while (!stopping_) {
+        pollfd p{udpFd_, POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0) continue;
+        sockaddr_storage from{};
+        socklen_t len = sizeof from;
+        ssize_t n = ::recvfrom(udpFd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+        if (n > 0) OnDatagram(buf, size_t(n), &from, len);
+    }
+}
+
+// "QXIP", token, u16 socket, IPX packet (or nothing: registration).
+void DaemonServer::OnDatagram(const uint8_t* data, size_t size, const void* from, unsigned fromLength) {
+    constexpr size_t kHead = 4 + wire::kTokenSize + 2;
+    if (size < kHead || !std::equal(data, data + 4, wire::kDatagramToDaemon)) return;
+    size_t packetSize = size - kHead;
+    if (packetSize != 0 && (packetSize < kIpxHeaderSize || packetSize > 576)) return;
+    std::string token(reinterpret_cast<const char*>(data + 4), wire::kTokenSize);
+    uint16_t socket = uint16_t(data[20] | data[21] << 8);
+    std::lock_guard lock(mutex_);
+    auto it = workstations_.find(token);
+    if (it == workstations_.end()) return;
+    std::lock_guard sessionLock(*it->second.lock);
+    Session& session = *it->second.session;
+    std::array<uint8_t, 6> node{};
+    if (!session.IpxNode(&node)) return;
+    sockaddr_storage peer{};
+    std::memcpy(&peer, from, std::min<size_t>(fromLength, sizeof peer));
+    socklen_t peerLength = fromLength;
+    int fd = udpFd_;
+    session.GetEngine().Ipx().SetSink(node, [fd, peer, peerLength](const std::vector<uint8_t>& packet) {
+        std::vector<uint8_t> out(wire::kDatagramToClient, wire::kDatagramToClient + 4);
+        out.insert(out.end(), packet.begin(), packet.end());
+        ::sendto(fd, out.data(), out.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&peer), peerLength);
+    });
+    if (packetSize == 0) {
+        ::sendto(udpFd_, wire::kDatagramAck, 4, MSG_DONTWAIT, static_cast<const sockaddr*>(from), fromLength);
+        return;
+    }
+    session.IpxSend(socket, std::vector<uint8_t>(data + kHead, data + size));
+}
+
 void DaemonServer::Run() {
+    std::thread datagrams([this] { ServeDatagrams(); });
     while (!stopping_) {
         pollfd p{listenFd_, POLLIN, 0};
         int n = ::poll(&p, 1, 200);
@@ -71,6 +128,7 @@ void DaemonServer::Run() {
         clients_.push_back(fd);
         workers_.emplace_back([this, fd] { Serve(fd); });
     }
+    datagrams.join();
 }
 
 void DaemonServer::Stop() {
@@ -81,6 +139,8 @@ void DaemonServer::Stop() {
 
 void DaemonServer::Serve(int fd) {
     std::unique_ptr<Session> session;
+    std::mutex sessionLock;
+    std::string token;
     std::vector<uint8_t> request;
     while (!stopping_ && wire::ReceiveFrame(fd, &request)) {
         wire::Reader in(request.data(), request.size());
@@ -96,7 +156,15 @@ void DaemonServer::Serve(int fd) {
                 out.Int<uint8_t>(wire::kMalformed);
             } else {
                 session = std::make_unique<Session>(engine_, logon, int64_t(getpid()));
+                std::vector<uint8_t> random = RandomBytes(wire::kTokenSize);
+                token.assign(random.begin(), random.end());
+                {
+                    std::lock_guard lock(mutex_);
+                    workstations_[token] = Workstation{session.get(), &sessionLock};
+                }
                 out.Int<uint8_t>(wire::kDone);
+                out.Int<uint16_t>(udpPort_);
+                out.Raw(random.data(), random.size());
             }
         } else if (!session) {
             out.Int<uint8_t>(wire::kNoHello);
@@ -105,6 +173,7 @@ void DaemonServer::Serve(int fd) {
         } else {
             bool ok = false;
             try {
+                std::lock_guard lock(sessionLock);
                 ok = Dispatch(rpc::Op(opNumber), *session, in, out);
             } catch (const std::exception&) {
                 ok = false;
@@ -116,9 +185,17 @@ void DaemonServer::Serve(int fd) {
         }
         if (!wire::SendFrame(fd, out.Bytes())) break;
     }
-    session.reset();  // ends the workstation's stations
-    std::lock_guard lock(mutex_);
-    clients_.remove(fd);
+    {
+        std::lock_guard lock(mutex_);
+        workstations_.erase(token);
+        clients_.remove(fd);
+    }
+    {
+        std::lock_guard lock(sessionLock);
+        std::array<uint8_t, 6> node{};
+        if (session && session->IpxNode(&node)) engine_->Ipx().ClearSink(node);
+        session.reset();  // ends the workstation's stations
+    }
     ::close(fd);
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,24 +15,38 @@
 
 namespace qx::network {
 
+class Session;
+
 class DaemonServer {
 public:
     explicit DaemonServer(std::shared_ptr<Engine> engine) : engine_(std::move(engine)) {}
     ~DaemonServer();
 
-    // Binds and listens; port 0 picks a free one. False with a reason in *error.
+    // Binds and listens on TCP and, for IPX datagrams, on UDP (the same port number when free);
+    // port 0 picks a free one. False with a reason in *error.
     bool Listen(const std::string& address, uint16_t port, std::string* error);
     uint16_t Port() const { return port_; }
+    uint16_t DatagramPort() const { return udpPort_; }
     // Serves until Stop() (from another thread or a signal handler's flag watcher).
     void Run();
     void Stop();
 
 private:
+    // A connected workstation: its session, the lock its calls take, its UDP endpoint.
+    struct Workstation {
+        Session* session = nullptr;
+        std::mutex* lock = nullptr;
+    };
     void Serve(int fd);
+    void ServeDatagrams();
+    void OnDatagram(const uint8_t* data, size_t size, const void* from, unsigned fromLength);
 
     std::shared_ptr<Engine> engine_;
     int listenFd_ = -1;
+    int udpFd_ = -1;
     uint16_t port_ = 0;
+    uint16_t udpPort_ = 0;
+    std::map<std::string, Workstation> workstations_;  // by session token
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
     std::list<std::thread> workers_;

@@ -54,6 +54,7 @@ Code IpxRouter::Close(const std::array<uint8_t, 6>& node, uint16_t socket) {
 void IpxRouter::CloseAll(const std::array<uint8_t, 6>& node) {
     std::lock_guard lock(mutex_);
     uint64_t key = NodeKey(node);
+    sinks_.erase(key);
     for (auto it = sockets_.begin(); it != sockets_.end();) it = it->first.first == key ? sockets_.erase(it) : std::next(it);
 }
 
@@ -81,9 +82,13 @@ Code IpxRouter::Route(const std::vector<uint8_t>& packet) {
     bool delivered = false;
     for (auto& [key, queue] : sockets_) {
         if (key.second != socket || (!broadcast && key.first != NodeKey(node))) continue;
+        delivered = true;
+        if (auto sink = sinks_.find(key.first); sink != sinks_.end()) {
+            sink->second(packet);
+            continue;
+        }
         queue.push_back(packet);
         if (queue.size() > 256) queue.pop_front();
-        delivered = true;
     }
     return delivered || broadcast ? Code(0) : Code(0xFE);
 }
@@ -96,6 +101,22 @@ Code IpxRouter::Receive(const std::array<uint8_t, 6>& node, uint16_t socket, std
     *packet = std::move(it->second.front());
     it->second.pop_front();
     return 0;
+}
+
+void IpxRouter::SetSink(const std::array<uint8_t, 6>& node, Sink sink) {
+    std::lock_guard lock(mutex_);
+    uint64_t key = NodeKey(node);
+    for (auto& [k, queue] : sockets_) {
+        if (k.first != key) continue;
+        for (const auto& packet : queue) sink(packet);
+        queue.clear();
+    }
+    sinks_[key] = std::move(sink);
+}
+
+void IpxRouter::ClearSink(const std::array<uint8_t, 6>& node) {
+    std::lock_guard lock(mutex_);
+    sinks_.erase(NodeKey(node));
 }
 
 size_t IpxRouter::MeteringDatagramsWaiting() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -30,6 +31,11 @@ public:
     // packet has its header complete (source filled in). 0, 0xFE unreachable.
     Code Route(const std::vector<uint8_t>& packet);
     Code Receive(const std::array<uint8_t, 6>& node, uint16_t socket, std::vector<uint8_t>* packet);
+    // Datagrams for `node` go to `sink` instead of its queues (qxnetd forwards them over UDP);
+    // what is already queued for the node goes first.
+    using Sink = std::function<void(const std::vector<uint8_t>&)>;
+    void SetSink(const std::array<uint8_t, 6>& node, Sink sink);
+    void ClearSink(const std::array<uint8_t, 6>& node);
     // A server on `network`, or null.
     ServerStore* ServerOn(uint32_t network) const;
     // Datagrams that reached a metering service socket (0xF3F3) and wait for its answers.
@@ -42,6 +48,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<ServerStore*> servers_;
     std::map<Key, std::deque<std::vector<uint8_t>>> sockets_;
+    std::map<uint64_t, Sink> sinks_;
     std::deque<std::vector<uint8_t>> metering_;  // answered by later work
     uint32_t nextNode_ = 1;
 };

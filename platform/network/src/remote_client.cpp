@@ -6,7 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <map>
 
 #include "rpc.h"
 
@@ -20,6 +25,9 @@ public:
     explicit Channel(int fd) : fd_(fd) {}
     ~Channel() {
         if (fd_ >= 0) ::close(fd_);
+    }
+    bool Peer(sockaddr_storage* addr, socklen_t* len) const {
+        return fd_ >= 0 && ::getpeername(fd_, reinterpret_cast<sockaddr*>(addr), len) == 0;
     }
     bool operator()(const std::vector<uint8_t>& request, std::vector<uint8_t>* reply) {
         if (fd_ < 0) return false;
@@ -37,17 +45,60 @@ class RemoteClient final : public ServiceClient {
 public:
     RemoteClient(int fd, std::string identity) : channel_(fd), identity_(std::move(identity)) {}
 
+    ~RemoteClient() override {
+        if (udp_ >= 0) ::close(udp_);
+    }
+
     bool Hello(const std::string& logonName) {
         wire::Writer w;
         w.Int<uint16_t>(uint16_t(rpc::Op::Hello));
         w.Int<uint32_t>(wire::kProtocolVersion);
         wire::Put(w, logonName);
         std::vector<uint8_t> reply;
-        return channel_(w.Bytes(), &reply) && reply.size() == 1 && reply[0] == wire::kDone;
+        if (!channel_(w.Bytes(), &reply) || reply.size() != 1 + 2 + wire::kTokenSize || reply[0] != wire::kDone)
+            return false;
+        udpPort_ = uint16_t(reply[1] | reply[2] << 8);
+        token_.assign(reply.begin() + 3, reply.end());
+        return true;
     }
 
     std::string NetworkIdentity() override { return identity_; }
-    void IpxPump() override {}
+
+    // IPX: sockets are opened through the daemon; datagrams travel over UDP.
+    Code IpxInitialize() override {
+        Code code = rpc::Call(exchange_, rpc::Op::IpxInitialize, &ServiceClient::IpxInitialize);
+        if (code != 0) return code;
+        return udp_ >= 0 || OpenDatagramChannel() ? Code(0) : Code(0xFF);
+    }
+    Code IpxOpenSocket(uint16_t* socket) override {
+        if (udp_ < 0 && IpxInitialize() != 0) return 0xFF;
+        Code code = rpc::Call(exchange_, rpc::Op::IpxOpenSocket, &ServiceClient::IpxOpenSocket, socket);
+        if (code == 0) queues_[*socket];
+        return code;
+    }
+    Code IpxCloseSocket(uint16_t socket) override {
+        queues_.erase(socket);
+        return rpc::Call(exchange_, rpc::Op::IpxCloseSocket, &ServiceClient::IpxCloseSocket, socket);
+    }
+    Code IpxSend(uint16_t socket, const std::vector<uint8_t>& packet) override {
+        if (udp_ < 0 || !queues_.count(socket) || packet.size() < kIpxHeaderSize || packet.size() > 576) return 0xFF;
+        std::vector<uint8_t> datagram(wire::kDatagramToDaemon, wire::kDatagramToDaemon + 4);
+        datagram.insert(datagram.end(), token_.begin(), token_.end());
+        datagram.push_back(uint8_t(socket));
+        datagram.push_back(uint8_t(socket >> 8));
+        datagram.insert(datagram.end(), packet.begin(), packet.end());
+        return ::send(udp_, datagram.data(), datagram.size(), 0) == ssize_t(datagram.size()) ? Code(0) : Code(0xFF);
+    }
+    Code IpxReceive(uint16_t socket, std::vector<uint8_t>* packet) override {
+        auto it = queues_.find(socket);
+        if (it == queues_.end()) return 0xFF;
+        Drain();
+        if (it->second.empty()) return 0x8803;
+        *packet = std::move(it->second.front());
+        it->second.pop_front();
+        return 0;
+    }
+    void IpxPump() override { Drain(); }
 
     // Every other call: one request of the wire protocol.
     Code IssueTicket(ConnId conn, int64_t lifetimeSeconds, std::string* server, std::string* user, std::string* ticket, int64_t* expires) override {
@@ -284,23 +335,8 @@ public:
     Code MsUsers(const std::string& serverOrDomain, std::vector<std::string>* out) override {
         return rpc::Call(exchange_, rpc::Op::MsUsers, &ServiceClient::MsUsers, serverOrDomain, out);
     }
-    Code IpxInitialize() override {
-        return rpc::Call(exchange_, rpc::Op::IpxInitialize, &ServiceClient::IpxInitialize);
-    }
-    Code IpxOpenSocket(uint16_t* socket) override {
-        return rpc::Call(exchange_, rpc::Op::IpxOpenSocket, &ServiceClient::IpxOpenSocket, socket);
-    }
-    Code IpxCloseSocket(uint16_t socket) override {
-        return rpc::Call(exchange_, rpc::Op::IpxCloseSocket, &ServiceClient::IpxCloseSocket, socket);
-    }
     IpxAddress IpxLocalAddress() override {
         return rpc::Call(exchange_, rpc::Op::IpxLocalAddress, &ServiceClient::IpxLocalAddress);
-    }
-    Code IpxSend(uint16_t socket, const std::vector<uint8_t>& packet) override {
-        return rpc::Call(exchange_, rpc::Op::IpxSend, &ServiceClient::IpxSend, socket, packet);
-    }
-    Code IpxReceive(uint16_t socket, std::vector<uint8_t>* packet) override {
-        return rpc::Call(exchange_, rpc::Op::IpxReceive, &ServiceClient::IpxReceive, socket, packet);
     }
     Code IpxGetLocalTarget(const IpxAddress& destination, std::array<uint8_t, 6>* immediate, uint16_t* transportTime) override {
         return rpc::Call(exchange_, rpc::Op::IpxGetLocalTarget, &ServiceClient::IpxGetLocalTarget, destination, immediate, transportTime);
@@ -314,9 +350,63 @@ private:
             return (*channel)(request, reply);
         }
     };
+    // A UDP socket connected to the daemon's datagram port, registered with the session token
+    // (the daemon acknowledges, so that no datagram sent to us afterwards is missed).
+    bool OpenDatagramChannel() {
+        sockaddr_storage peer{};
+        socklen_t len = sizeof peer;
+        if (!channel_.Peer(&peer, &len)) return false;
+        if (peer.ss_family == AF_INET) reinterpret_cast<sockaddr_in*>(&peer)->sin_port = htons(udpPort_);
+        else reinterpret_cast<sockaddr_in6*>(&peer)->sin6_port = htons(udpPort_);
+        int fd = ::socket(peer.ss_family, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) return false;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&peer), len) != 0) {
+            ::close(fd);
+            return false;
+        }
+        std::vector<uint8_t> hello(wire::kDatagramToDaemon, wire::kDatagramToDaemon + 4);
+        hello.insert(hello.end(), token_.begin(), token_.end());
+        hello.push_back(0);
+        hello.push_back(0);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            ::send(fd, hello.data(), hello.size(), 0);
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 200) <= 0) continue;
+            uint8_t ack[16];
+            ssize_t n = ::recv(fd, ack, sizeof ack, 0);
+            if (n == 4 && std::equal(ack, ack + 4, wire::kDatagramAck)) {
+                udp_ = fd;
+                return true;
+            }
+        }
+        ::close(fd);
+        return false;
+    }
+
+    // Moves the datagrams the daemon has sent into the sockets' queues.
+    void Drain() {
+        if (udp_ < 0) return;
+        uint8_t buf[2048];
+        for (;;) {
+            ssize_t n = ::recv(udp_, buf, sizeof buf, 0);
+            if (n < 0) return;
+            if (size_t(n) < 4 + kIpxHeaderSize || !std::equal(buf, buf + 4, wire::kDatagramToClient)) continue;
+            std::vector<uint8_t> packet(buf + 4, buf + n);
+            uint16_t socket = uint16_t(packet[16] << 8 | packet[17]);
+            auto it = queues_.find(socket);
+            if (it == queues_.end()) continue;
+            it->second.push_back(std::move(packet));
+            if (it->second.size() > 256) it->second.pop_front();
+        }
+    }
+
     Channel channel_;
     Exchange exchange_{&channel_};
     std::string identity_;
+    uint16_t udpPort_ = 0;
+    std::vector<uint8_t> token_;
+    int udp_ = -1;
+    std::map<uint16_t, std::deque<std::vector<uint8_t>>> queues_;
 };
 
 int ConnectTcp(const std::string& host, uint16_t port, std::string* error) {

@@ -144,6 +144,12 @@ public:
     Code IpxGetLocalTarget(const IpxAddress& destination, std::array<uint8_t, 6>* immediate,
                            uint16_t* transportTime) override;
     void IpxPump() override {}
+    // This workstation's IPX node; false before IpxInitialize.
+    bool IpxNode(std::array<uint8_t, 6>* node) const {
+        if (ipxUp_) *node = node_;
+        return ipxUp_;
+    }
+    Engine& GetEngine() { return *engine_; }
 
 private:
     struct Connection {

@@ -26,6 +26,15 @@ inline constexpr uint32_t kMaxText = 64 * 1024;
 inline constexpr uint32_t kMaxItems = 65536;
 inline constexpr uint32_t kProtocolVersion = 1;
 
+// Hello's reply: status, u16 the daemon's UDP port, the session token.
+inline constexpr size_t kTokenSize = 16;
+// IPX datagrams over UDP. To the daemon: "QXIP", token, u16 source socket (little-endian), the
+// IPX packet (none: registers the sender, answered by "QXIA"). To the workstation: "QXID",
+// the IPX packet.
+inline constexpr uint8_t kDatagramToDaemon[4] = {'Q', 'X', 'I', 'P'};
+inline constexpr uint8_t kDatagramAck[4] = {'Q', 'X', 'I', 'A'};
+inline constexpr uint8_t kDatagramToClient[4] = {'Q', 'X', 'I', 'D'};
+
 enum Status : uint8_t { kDone = 0, kMalformed = 1, kUnknownOp = 2, kNoHello = 3 };
 
 class Writer {

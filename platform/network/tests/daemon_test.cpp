@@ -186,7 +186,13 @@ TEST(DaemonTest, IpxDatagramsTravelBetweenWorkstations) {
     std::vector<uint8_t> got;
     EXPECT_EQ(b->IpxReceive(sb, &got), NWCC_NO_MORE_ENTRIES);
     ASSERT_EQ(a->IpxSend(sa, packet), 0);
-    ASSERT_EQ(b->IpxReceive(sb, &got), 0);
+    // The datagram travels over UDP through the daemon: wait for it as IPX_RelinquishControl does.
+    Code code = NWCC_NO_MORE_ENTRIES;
+    for (int i = 0; i < 2000 && code == NWCC_NO_MORE_ENTRIES; ++i) {
+        code = b->IpxReceive(sb, &got);
+        if (code == NWCC_NO_MORE_ENTRIES) usleep(1000);
+    }
+    ASSERT_EQ(code, 0);
     ASSERT_EQ(got.size(), 35u);
     EXPECT_EQ(std::string(got.begin() + 30, got.end()), "hello");
     IpxAddress from = a->IpxLocalAddress();
@@ -201,8 +207,8 @@ TEST(DaemonTest, IpxDatagramsTravelBetweenWorkstations) {
     packet[16] = 0xF3;
     packet[17] = 0xF3;
     EXPECT_EQ(a->IpxSend(sa, packet), 0);
-    packet[8] = 0xD0; packet[9] = 0x04;  // DELTA
-    EXPECT_EQ(a->IpxSend(sa, packet), 0xFE);
+    uint16_t closed = 0x6000;
+    EXPECT_EQ(a->IpxSend(closed, packet), 0xFF);  // a socket that is not open
     EXPECT_EQ(a->IpxGetLocalTarget(IpxAddress{0x12345678, {}, 0}, &immediate, &ticks), 0xFA);
 }
 
@@ -264,9 +270,23 @@ TEST(DaemonTest, MalformedMessagesAreRefused) {
     char byte;
     EXPECT_LE(recv(big, &byte, 1, 0), 0);
     close(big);
+    // Junk datagrams on the IPX port: short, wrong magic, unknown token, oversized packets.
+    int udp = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(daemon.DatagramPort());
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<uint8_t> junk(1 + rng() % 700);
+        for (auto& b : junk) b = uint8_t(rng());
+        if (round % 2) std::copy_n("QXIP", 4, junk.begin());
+        sendto(udp, junk.data(), junk.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+    close(udp);
     auto c = daemon.Connect();
     ConnId conn = 0;
     EXPECT_EQ(c->Attach("ALPHA", &conn), 0);
+    EXPECT_EQ(c->IpxInitialize(), 0);
 }
 
 }  // namespace

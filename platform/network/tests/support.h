@@ -45,6 +45,7 @@ public:
     explicit InProcessDaemon(const std::filesystem::path& dir);
     ~InProcessDaemon();
     uint16_t Port() const { return server_->Port(); }
+    uint16_t DatagramPort() const { return server_->DatagramPort(); }
     std::unique_ptr<Client> Connect();
 
 private:

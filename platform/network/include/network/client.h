@@ -14,7 +14,8 @@
 //     (qxnt.h);
 //   * a Client is used by one thread at a time.
 //
-// changed: (nothing yet — additive changes are noted here)
+// changed: IpxSend in shared mode completes with 0 once the datagram is handed to qxnetd (UDP);
+//          0xFE is only answered by the embedded engine. No signature changed.
 #pragma once
 
 #include <memory>
@@ -241,7 +242,8 @@ public:
     // This workstation's address (socket 0).
     virtual IpxAddress IpxLocalAddress() = 0;
     // packet: 30-byte IPX header (destination set) + data. The source is filled in from `socket`.
-    // 0 sent, 0xFF socket not open or packet malformed, 0xFE destination unreachable.
+    // 0 sent, 0xFF socket not open or packet malformed, 0xFE destination unreachable (embedded
+    // mode; through qxnetd the datagram travels over UDP and the send completes with 0).
     virtual Code IpxSend(uint16_t socket, const std::vector<uint8_t>& packet) = 0;
     // The next datagram received on `socket` (header + data): 0, or NWCC_NO_MORE_ENTRIES when
     // none is waiting, 0xFF socket not open. Never blocks.
