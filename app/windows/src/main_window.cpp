@@ -27,8 +27,9 @@ void LoadSharedPictures(ConsoleSession& session) {
     const ui::DeviceCaps screen = session.system().ScreenCaps();
     pictures.pixelsPerInchX = screen.pixelsPerInchX;
     pictures.pixelsPerInchY = screen.pixelsPerInchY;
-    // The system font's dialog base units: 8 × 16 on large-font screens, 6 × 13 otherwise.
-    const bool baseUnits8x16 = screen.pixelsPerInchX >= 120;
+    pictures.systemIconWidth = session.system().SystemIconSize();
+    const ui::Size baseUnits = session.system().DialogBaseUnits();
+    const bool baseUnits8x16 = baseUnits.width == 8 && baseUnits.height == 16;
     pictures.largeDisplay = (screen.pixelsPerInchX > 110 || screen.width > 799) &&
                             (baseUnits8x16 || screen.width > 800);
 }

@@ -8,24 +8,12 @@
 #include <memory>
 
 #include "app/start_up.h"
-#include "net/window_hooks.h"
+#include "app/window_system_hooks.h"
 #include "ui/window_system.h"
 #include "windows/console_session.h"
 #include "windows/main_window.h"
 
 namespace qx::app::windows {
-
-// The core's window hooks on a window system.
-class WindowSystemHooks final : public net::WindowHooks {
-public:
-    explicit WindowSystemHooks(ui::WindowSystem& system) : system_(system) {}
-    void SetHourglass(bool on) override { system_.SetHourglass(on); }
-    void PumpOneMessage() override { system_.DispatchOnePending(); }
-    void Beep() override { system_.Beep(); }
-
-private:
-    ui::WindowSystem& system_;
-};
 
 // One run of the console. Members are declared in the order they must be built.
 struct ConsoleRun {
