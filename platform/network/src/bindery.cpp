@@ -147,7 +147,10 @@ Bindery::Level Bindery::LevelOf(const Caller& c) {
     if (c.objectId == 0) return Level::Anyone;
     ObjectRow self;
     if (!FindObjectById(c.objectId, &self)) return Level::Anyone;  // deleted meanwhile
-    auto st = db_.Prepare("SELECT data FROM segments WHERE object_id = ?1 AND property = 'SECURITY_EQUALS'");
+    // Only a set property counts; adding to it takes supervisor rights (AddObjectToSet).
+    auto st = db_.Prepare(
+        "SELECT s.data FROM segments s JOIN properties p ON p.object_id = s.object_id AND p.name = s.property "
+        "WHERE s.object_id = ?1 AND s.property = 'SECURITY_EQUALS' AND (p.flags & 2) != 0");
     st.Bind(1, int64_t(c.objectId));
     while (st.Step()) {
         std::vector<uint8_t> seg = st.Blob(0);
@@ -257,7 +260,7 @@ Code Bindery::DeleteObject(const Caller& c, const std::string& name, uint16_t ty
     Level level = LevelOf(c);
     ObjectRow object;
     if (Code code = OpenObject(c, level, name, type, &object)) return code;
-    if (level != Level::Supervisor) return NWCC_NO_OBJECT_DELETE;
+    if (level != Level::Supervisor || object.id == kSupervisorId) return NWCC_NO_OBJECT_DELETE;
     auto st = db_.Prepare("DELETE FROM objects WHERE id = ?1");
     st.Bind(1, int64_t(object.id)).Run();
     RemoveFromAllSets(object.id);
@@ -272,7 +275,7 @@ Code Bindery::RenameObject(const Caller& c, const std::string& oldName, const st
     Level level = LevelOf(c);
     ObjectRow object;
     if (Code code = OpenObject(c, level, oldName, type, &object)) return code;
-    if (level != Level::Supervisor) return NWCC_NO_OBJECT_RENAME;
+    if (level != Level::Supervisor || object.id == kSupervisorId) return NWCC_NO_OBJECT_RENAME;
     ObjectRow clash;
     if (FindObject(newName, type, &clash)) return NWCC_OBJECT_EXISTS;
     auto st = db_.Prepare("UPDATE objects SET name = ?1 WHERE id = ?2");
@@ -487,6 +490,8 @@ Code Bindery::AddObjectToSet(const Caller& c, const std::string& name, uint16_t 
     if (Code code = OpenProperty(c, level, name, type, property, &object, &prop)) return code;
     if (!Allowed(c, level, prop.security >> 4, object.id)) return NWCC_NO_PROPERTY_WRITE;
     if (!(prop.flags & kSetFlag)) return NWCC_NOT_ITEM_OR_SET;
+    // Security equivalences are granted by the supervisor only, whatever the property's security.
+    if (prop.name == "SECURITY_EQUALS" && level != Level::Supervisor) return NWCC_NO_PROPERTY_WRITE;
     if (Code code = OpenObject(c, level, member, memberType, &memberRow))
         return code == NWCC_NO_OBJECT_READ ? NWCC_NO_SUCH_OBJECT : code;
     // Look for the member and the first free slot in one pass.

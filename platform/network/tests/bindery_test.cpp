@@ -201,6 +201,15 @@ TEST_P(BinderyTest, SecurityRefusesAUserWithoutRights) {
     uint32_t scanId = 0xFFFFFFFFu;
     EXPECT_EQ(anon->ScanObject(a, "*", kProfile, &scanId, nullptr), NWCC_NO_SUCH_OBJECT);
 
+    // Nobody grants himself an equivalence, even on a property he may write; SUPERVISOR stays.
+    ASSERT_EQ(c().ChangeObjectSecurity(sup_, "JOE", kUser, 0x22), 0);
+    ASSERT_EQ(j().CreateProperty(joe_, "JOE", kUser, "SECURITY_EQUALS", 0x02, 0x22), 0);
+    EXPECT_EQ(j().AddObjectToSet(joe_, "JOE", kUser, "SECURITY_EQUALS", "SUPERVISOR", kUser), NWCC_NO_PROPERTY_WRITE);
+    ASSERT_EQ(j().DeleteProperty(joe_, "JOE", kUser, "SECURITY_EQUALS"), 0);
+    ASSERT_EQ(c().ChangeObjectSecurity(sup_, "JOE", kUser, 0x31), 0);
+    EXPECT_EQ(c().DeleteObject(sup_, "SUPERVISOR", kUser), NWCC_NO_OBJECT_DELETE);
+    EXPECT_EQ(c().RenameObject(sup_, "SUPERVISOR", "BOSS", kUser), NWCC_NO_OBJECT_RENAME);
+
     // Supervisor-equivalence passes every check.
     ASSERT_EQ(c().AddObjectToSet(sup_, "JOE", kUser, "SECURITY_EQUALS", "SUPERVISOR", kUser), NWCC_NO_SUCH_PROPERTY);
     ASSERT_EQ(c().CreateProperty(sup_, "JOE", kUser, "SECURITY_EQUALS", 0x02, 0x32), 0);
