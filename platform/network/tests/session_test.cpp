@@ -73,6 +73,24 @@ TEST_F(SessionTest, AttachLoginAndConnectionInformation) {
     EXPECT_EQ(client_->ConnectionNumber(conn, &station), NWCC_INVALID_CONNECTION);
 }
 
+TEST(NdsMarkTest, ALoginToAMarkedNetWare4ServerCountsAsNdsAuthenticated) {
+    TempDir dir;
+    NetworkDescription d = FourServers();
+    d.servers[1].ndsAuthenticated = true;
+    std::string error;
+    ASSERT_TRUE(CreateNetwork(dir.Path().string(), d, "", &error)) << error;
+    auto c = Embedded(dir.Path());
+    ConnId bravo = 0;
+    ASSERT_EQ(c->Attach("BRAVO", &bravo), 0);
+    EXPECT_FALSE(c->IsDSAuthenticated());  // attached is not enough
+    ASSERT_EQ(c->Login(bravo, "SUPERVISOR", kUser, ""), 0);
+    EXPECT_TRUE(c->IsDSAuthenticated());
+    FileServerInfo info;
+    ASSERT_EQ(c->FileServerInformation(bravo, &info), 0);
+    EXPECT_EQ(info.majorVersion, 4);
+    EXPECT_EQ(info.minorVersion, 11);
+}
+
 TEST_F(SessionTest, StationsAreSeenByOtherProcessesAndEndWithTheirProcess) {
     ConnId mine = LoginAs(*client_, "ALPHA", "SUPERVISOR", "SECRET");
     int ready[2];
