@@ -5,7 +5,9 @@
 
 namespace qx::reports {
 
-LogReader::LogReader(size_t blockSize) : block_(std::max<size_t>(blockSize, 256)) {}
+LogReader::LogReader(size_t blockSize)
+    : block_(std::max<size_t>(blockSize, 256) + kReadAhead, 0),
+      blockSize_(std::max<size_t>(blockSize, 256)) {}
 
 bool LogReader::Open(const std::filesystem::path& path, std::string* error) {
     blockStart_ = 0;
@@ -21,7 +23,10 @@ bool LogReader::Open(const std::filesystem::path& path, std::string* error) {
 // Makes block_ hold the bytes [position_, position_ + need) when the file has them.
 bool LogReader::Fill(size_t need) {
     if (position_ >= blockStart_ && position_ + need <= blockStart_ + blockLength_) return true;
-    if (need > block_.size()) block_.resize(need);
+    if (need > blockSize_) {
+        blockSize_ = need;
+        block_.resize(need + kReadAhead, 0);
+    }
     // Keep the bytes from the position on that are already in the block, read the rest.
     size_t kept = 0;
     if (position_ >= blockStart_ && position_ < blockStart_ + blockLength_) {
@@ -30,12 +35,12 @@ bool LogReader::Fill(size_t need) {
     }
     blockStart_ = position_;
     blockLength_ = kept;
-    long n = file_.ReadAt(blockStart_ + kept, block_.data() + kept, block_.size() - kept);
+    long n = file_.ReadAt(blockStart_ + kept, block_.data() + kept, blockSize_ - kept);
     if (n > 0) blockLength_ += static_cast<size_t>(n);
     return blockLength_ >= need;
 }
 
-const uint8_t* LogReader::Take(size_t size) {
+const uint8_t* LogReader::TakeSlow(size_t size) {
     if (!Fill(size)) {
         position_ = blockStart_ + blockLength_;
         return nullptr;

@@ -11,13 +11,9 @@ namespace qx::reports {
 namespace {
 
 constexpr int kProbeAttempts = 50;
-constexpr int kInterpretedLength = 33;
 
-int16_t LengthWord(const uint8_t* bytes) {
-    return static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-bool ValidLength(int length) { return length >= kMinRecordLength && length <= kMaxRecordLength; }
+using detail::LengthWord;
+using detail::ValidLength;
 
 // One probe: up to 50 attempts of reading a record; answers the start of the last unbroken run
 // of well-formed records it read, or nullopt. Sets *earlyEnd when the second attempt meets the
@@ -85,55 +81,25 @@ int RepairLog(LogReader& reader, const std::filesystem::path& hostPath, const Lo
 
 int ScanLogFiles(const std::vector<LogFile>& files, const RecordConsumer& consumer,
                  LogScanHost& host) {
-    UsageRecord record;
-    for (const LogFile& file : files) {
-        LogReader reader;
-        std::string error;
-        if (file.hostPath.empty() || !reader.Open(file.hostPath, &error)) {
-            host.Beep();
-            host.ShowMessage({0, res::LoadText(res::IDS_LOG_FILE_CANNOT_OPENED), file.consolePath,
-                              ui::MessageIcon::Error});
-            return -1;
-        }
-        const uint64_t size = reader.SizeAtOpen();
-        for (;;) {
-            if (host.Cancelled()) break;
-            const uint8_t* word = reader.Take(2);
-            if (!word) break;
-            int length = LengthWord(word);
-            if (!ValidLength(length)) {
-                int repaired = RepairLog(reader, file.hostPath, host);
-                if (repaired == kRepairCancelled) break;
-                if (repaired != kRepairResumed) {
-                    host.ShowMessage({0,
-                                      res::FormatText(res::IDS_AFTER_ATTEMPTING_CORRECT_LOG,
-                                                      file.consolePath.c_str()),
-                                      std::string(), ui::MessageIcon::Error});
-                    return -1;
-                }
-                // The repair has verified the length at the resynchronisation point.
-                word = reader.Take(2);
-                if (!word) break;
-                length = LengthWord(word);
-                if (!ValidLength(length)) break;  // the file changed under the repair
-            }
-            host.Tick(reader.Position(), size);
-            const uint8_t* body = reader.Take(static_cast<size_t>(length - 2));
-            if (!body) break;  // an incomplete last record: the server is still writing it
-            record.length = length;
-            record.bytes[0] = static_cast<uint8_t>(length & 0xFF);
-            record.bytes[1] = static_cast<uint8_t>(length >> 8);
-            std::memcpy(record.bytes + 2, body, static_cast<size_t>(length - 2));
-            // Fields a short record lacks read as zero (bytes beyond 33 are not interpreted).
-            if (length < kInterpretedLength)
-                std::memset(record.bytes + length, 0,
-                            static_cast<size_t>(kInterpretedLength - length));
-            if (record.Code() == kEventFiller) continue;
-            consumer(record);
-        }
-    }
-    return 0;
+    return ScanLogFilesWith(files, consumer, host);
 }
+
+namespace detail {
+
+void ReportOpenFailure(const LogFile& file, LogScanHost& host) {
+    host.Beep();
+    host.ShowMessage({0, res::LoadText(res::IDS_LOG_FILE_CANNOT_OPENED), file.consolePath,
+                      ui::MessageIcon::Error});
+}
+
+void ReportRepairFailure(const LogFile& file, LogScanHost& host) {
+    host.ShowMessage({0,
+                      res::FormatText(res::IDS_AFTER_ATTEMPTING_CORRECT_LOG,
+                                      file.consolePath.c_str()),
+                      std::string(), ui::MessageIcon::Error});
+}
+
+}  // namespace detail
 
 bool CollectLogFiles(const LogPathInputs& inputs, const std::vector<std::string>& orderList,
                      const HostPathResolver& resolve, LogScanHost& host,

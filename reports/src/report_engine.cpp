@@ -46,8 +46,9 @@ public:
     }
 
 private:
-    bool Scan(const RecordConsumer& consumer) {
-        result_.status = ScanLogFiles(files_, consumer, host_);
+    template <typename Consumer>
+    bool Scan(Consumer&& consumer) {
+        result_.status = ScanLogFilesWith(files_, consumer, host_);
         return result_.status == 0;
     }
 

@@ -1,7 +1,9 @@
 #include "reports/report_layout.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "strings/string_table.h"
 
@@ -26,29 +28,82 @@ const char* MonthName(int month) {
     return Text(res::IDS_MONTH_JANUARY + month - 1);
 }
 
-// The name cut at its first blank or control character (comma-delimited user names).
-std::string FirstWord(const std::string& text) {
-    size_t end = 0;
-    while (end < text.size() && static_cast<unsigned char>(text[end]) > 0x20) ++end;
-    return text.substr(0, end);
-}
-
 std::string CutAtControl(const std::string& text) {
     size_t end = 0;
     while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x20) ++end;
     return text.substr(0, end);
 }
 
+// A line built in place: the printf conversions the detail lines use, without printf.
+class Line {
+public:
+    void Text(const char* text) {
+        while (*text && n_ < sizeof buffer_) buffer_[n_++] = *text++;
+    }
+    void Text(const std::string& text) { Bytes(text.data(), text.size()); }
+    void Bytes(const char* data, size_t size) {
+        size = std::min(size, sizeof buffer_ - n_);
+        std::memcpy(buffer_ + n_, data, size);
+        n_ += size;
+    }
+    void Char(char c) {
+        if (n_ < sizeof buffer_) buffer_[n_++] = c;
+    }
+    // "%<width>d" and "%0<width>d".
+    void Int(long value, int width, bool zeroPad) {
+        char digits[24];
+        int count = 0;
+        unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value)
+                                            : static_cast<unsigned long>(value);
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude);
+        const int length = count + (value < 0 ? 1 : 0);
+        if (!zeroPad)
+            for (int i = length; i < width; ++i) Char(' ');
+        if (value < 0) Char('-');
+        if (zeroPad)
+            for (int i = length; i < width; ++i) Char('0');
+        while (count) Char(digits[--count]);
+    }
+    // "%02X" of a byte, "%<width>lX" of a number.
+    void Hex(unsigned long value, int width, bool zeroPad) {
+        static const char kDigits[] = "0123456789ABCDEF";
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = kDigits[value & 0xF];
+            value >>= 4;
+        } while (value);
+        for (int i = count; i < width; ++i) Char(zeroPad ? '0' : ' ');
+        while (count) Char(digits[--count]);
+    }
+    // The name field: cut at the first control character (and at the first period when asked),
+    // padded with blanks to `width` and cut to it.
+    void Field(const std::string& text, size_t width, bool ndsCut) {
+        size_t end = 0;
+        while (end < text.size() && end < width && static_cast<unsigned char>(text[end]) >= 0x20 &&
+               !(ndsCut && text[end] == '.'))
+            ++end;
+        Bytes(text.data(), end);
+        for (size_t i = end; i < width; ++i) Char(' ');
+    }
+    std::string_view View() const { return std::string_view(buffer_, n_); }
+
+private:
+    char buffer_[512];
+    size_t n_ = 0;
+};
+
 }  // namespace
 
 std::string GroupThousands(const std::string& number) {
     if (number.size() < 4) return number;
-    std::string sign, digits = number;
-    if (digits[0] == '-') {
-        sign = "-";
-        digits.erase(0, 1);
-        if (digits.size() <= 3) return number;
-    }
+    const bool negative = number[0] == '-';
+    const std::string sign = negative ? "-" : "";
+    std::string digits = number.substr(negative ? 1 : 0);
+    if (negative && digits.size() <= 3) return number;
     const char separator = Text(res::IDS_THOUSANDS_SEPARATOR)[0];
     const size_t d = digits.size();
     if (d >= 4 && d <= 6) {
@@ -178,92 +233,98 @@ void ReportLayout::LicenseTitle(const std::string& licenseName) {
     CountLine(true);
 }
 
-std::string ReportLayout::TimeStamp(const RecordTime& t, bool timeIn) const {
-    char text[64];
-    const int year = t.year % 100;
-    if (params_.dayFirst) {
-        std::snprintf(text, sizeof text, timeIn ? "%2d/%2d/%02d at %2d:%02d  " : "%2d/%2d/%02d at %2d:%02d",
-                      t.day, t.month, year, t.hour, t.minute);
-    } else {
-        int hour12 = t.hour >= 13 ? t.hour - 12 : t.hour;
-        const char* half = t.hour >= 12 ? "pm" : "am";
-        std::snprintf(text, sizeof text,
-                      timeIn ? "%2d/%2d/%02d at %2d:%02d%s  " : "%2d/%2d/%02d at %2d:%02d%s",
-                      t.month, t.day, year, hour12, t.minute, half);
-    }
-    return text;
+// Time stamps of the detail line: "%2d/%2d/%02d at %2d:%02d%s" on the 12-hour clock with
+// "am"/"pm" (month first), or "%2d/%2d/%02d at %2d:%02d" (day first); the time in is followed
+// by two blanks.
+static void AppendTimeStamp(Line& line, const RecordTime& t, bool timeIn, bool dayFirst) {
+    line.Int(dayFirst ? t.day : t.month, 2, false);
+    line.Char('/');
+    line.Int(dayFirst ? t.month : t.day, 2, false);
+    line.Char('/');
+    line.Int(t.year % 100, 2, true);
+    line.Text(" at ");
+    line.Int(dayFirst ? t.hour : (t.hour >= 13 ? t.hour - 12 : t.hour), 2, false);
+    line.Char(':');
+    line.Int(t.minute, 2, true);
+    if (!dayFirst) line.Text(t.hour >= 12 ? "pm" : "am");
+    if (timeIn) line.Text("  ");
 }
 
-std::string ReportLayout::AddressPart(const UsageRecord& r) const {
-    if (!r.HasAddress()) return Text(res::IDS_ADDRESS_UNAVAILABLE);
-    char text[64];
-    std::snprintf(text, sizeof text, " [%8lX][", static_cast<unsigned long>(r.Network()));
-    std::string part = text;
-    const uint8_t* node = r.Node();
-    bool leading = true;
-    for (int i = 0; i < 6; ++i) {
-        if (leading && node[i] == 0 && i < 5) {
-            part += "  ";
-            continue;
-        }
-        leading = false;
-        std::snprintf(text, sizeof text, "%02X", node[i]);
-        part += text;
+// "%d,%d,%d,%d,%d," of day, month, two-digit year, hour, minute.
+static void AppendCommaTime(Line& line, const RecordTime& t) {
+    for (long v : {long{t.day}, long{t.month}, long{t.year % 100}, long{t.hour}, long{t.minute}}) {
+        line.Int(v, 0, false);
+        line.Char(',');
     }
-    part += "]\n";
-    return part;
 }
 
 void ReportLayout::DetailLine(const UsageRecord& r, const std::string& licenseName,
                               const std::string& userText) {
     const uint16_t code = r.Code();
     const RecordTime in = TimeIn(r), out = TimeOut(r);
+    Line line;
     if (params_.commaDelimited) {
-        std::string line = licenseName + "," + FirstWord(userText) + ",";
-        char text[96];
-        std::snprintf(text, sizeof text, "%d,%d,%d,%d,%d,", in.day, in.month, in.year % 100,
-                      in.hour, in.minute);
-        line += text;
+        line.Text(licenseName);
+        line.Char(',');
+        size_t end = 0;
+        while (end < userText.size() && static_cast<unsigned char>(userText[end]) > 0x20) ++end;
+        line.Bytes(userText.data(), end);
+        line.Char(',');
+        AppendCommaTime(line, in);
         if (IsCompletedUse(code)) {
-            std::snprintf(text, sizeof text, "%d,%d,%d,%d,%d,", out.day, out.month,
-                          out.year % 100, out.hour, out.minute);
-            line += text;
+            AppendCommaTime(line, out);
         } else {
-            line += code == kEventRejected ? "99," : code == kEventQueued ? "98,"
-                    : (code == kEventPurged || code == kEventPurgedWithCount) ? "97,"
-                                                                               : "96,";
-            line += "0,0,0,0,";
+            line.Text(code == kEventRejected ? "99," : code == kEventQueued ? "98,"
+                      : (code == kEventPurged || code == kEventPurgedWithCount) ? "97,"
+                                                                                 : "96,");
+            line.Text("0,0,0,0,");
         }
         if (!r.HasAddress()) {
-            line += "0,0,\n";
+            line.Text("0,0,\n");
         } else {
-            std::snprintf(text, sizeof text, "%lX,", static_cast<unsigned long>(r.Network()));
-            line += text;
+            line.Hex(r.Network(), 0, false);
+            line.Char(',');
             const uint8_t* node = r.Node();
             int first = 0;
             while (first < 5 && node[first] == 0) ++first;
-            for (int i = first; i < 6; ++i) {
-                std::snprintf(text, sizeof text, "%02X", node[i]);
-                line += text;
-            }
-            line += ",\n";
+            for (int i = first; i < 6; ++i) line.Hex(node[i], 2, true);
+            line.Text(",\n");
         }
-        out_.Write(line);
+        out_.Write(line.View());
         return;
     }
     BeforeLine();
-    std::string line = NameField(userText, 13, nds_) + "  " + TimeStamp(in, true);
+    line.Field(userText, 13, nds_);
+    line.Text("  ");
+    AppendTimeStamp(line, in, true, params_.dayFirst);
     if (IsCompletedUse(code)) {
-        line += TimeStamp(out, false);
+        AppendTimeStamp(line, out, false, params_.dayFirst);
     } else {
         int label = code == kEventRejected ? res::IDS_REJECTED_LABEL
                     : code == kEventQueued ? res::IDS_QUEUED_LABEL
                                            : res::IDS_PURGED_LABEL;
-        line += Text(label);
-        line += " ";
+        line.Text(Text(label));
+        line.Char(' ');
     }
-    line += AddressPart(r);
-    out_.Write(line);
+    if (!r.HasAddress()) {
+        line.Text(Text(res::IDS_ADDRESS_UNAVAILABLE));
+    } else {
+        line.Text(" [");
+        line.Hex(r.Network(), 8, false);
+        line.Text("][");
+        const uint8_t* node = r.Node();
+        bool leading = true;
+        for (int i = 0; i < 6; ++i) {
+            if (leading && node[i] == 0 && i < 5) {
+                line.Text("  ");
+                continue;
+            }
+            leading = false;
+            line.Hex(node[i], 2, true);
+        }
+        line.Text("]\n");
+    }
+    out_.Write(line.View());
     CountLine(true);
 }
 

@@ -25,22 +25,13 @@ void IdIndex::Insert(uint32_t id, int32_t index) {
     }
 }
 
-std::time_t CalendarCache::Convert(const RecordTime& t) {
-    // Out-of-range fields take the full conversion, which normalises them.
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 ||
-        t.minute < 0 || t.minute > 59)
-        return CalendarTime(t);
-    const int64_t key = (static_cast<int64_t>(t.year) * 16 + t.month) * 32 + t.day;
-    const size_t slot = static_cast<size_t>(key) & (kSlots - 1);
-    if (!used_[slot] || keys_[slot] != key) {
-        RecordTime midnight = t;
-        midnight.hour = 0;
-        midnight.minute = 0;
-        midnight_[slot] = CalendarTime(midnight);
-        keys_[slot] = key;
-        used_[slot] = true;
-    }
-    return midnight_[slot] + t.hour * 3600 + t.minute * 60;
+void CalendarCache::Remember(const RecordTime& t, int64_t key, size_t slot) {
+    RecordTime midnight = t;
+    midnight.hour = 0;
+    midnight.minute = 0;
+    midnight_[slot] = CalendarTime(midnight);
+    keys_[slot] = key;
+    used_[slot] = true;
 }
 
 ReportRun::ReportRun(const ReportParams& params, ReportItems& items, ReportOutput& output,
@@ -118,42 +109,12 @@ bool ReportRun::PassesUserFilter(const UsageRecord& record, int32_t* userIndex,
     return true;
 }
 
-bool ReportRun::InRange(const UsageRecord& record) {
+bool ReportRun::InRangeSlow(const UsageRecord& record) {
     if (directCalendar_) return RecordInRange(record, params_.start, params_.end);
-    if (params_.start == params_.end || params_.start == 0 || params_.end == 0) return true;
     std::time_t in = calendar_.Convert(TimeIn(record));
     if (in >= params_.start && in <= params_.end) return true;
     std::time_t out = calendar_.Convert(TimeOut(record));
     return out >= params_.start && out <= params_.end;
-}
-
-int32_t ReportRun::Elapsed(const UsageRecord& record) {
-    if (directCalendar_) return RecordElapsed(record);
-    RecordTime in = TimeIn(record), out = TimeOut(record);
-    if (!in.present || !out.present) return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(calendar_.Convert(out)) -
-                                static_cast<uint32_t>(calendar_.Convert(in)));
-}
-
-void ReportRun::Accumulate(const UsageRecord& record, Totals* t) {
-    const uint16_t code = record.Code();
-    switch (code) {
-        case kEventUse:
-        case kEventUse2: ++t->executions; break;
-        case kEventRejected: ++t->rejected; break;
-        case kEventQueued: ++t->queued; break;
-        case kEventPurged:
-        case kEventPurgedWithCount:
-            ++t->purged;
-            ++t->executions;
-            break;
-        default: return;
-    }
-    if (CountsElapsed(code)) t->elapsed += static_cast<uint32_t>(Elapsed(record));
-    if (CountsMaximum(code)) {
-        int32_t inUse = record.InUseCount();
-        if (inUse > static_cast<int32_t>(t->maximum)) t->maximum = static_cast<uint32_t>(inUse);
-    }
 }
 
 void ReportRun::ClearLicenseTotals() {

@@ -3,35 +3,6 @@
 #include <cstdio>
 
 namespace qx::reports {
-namespace {
-
-RecordTime MakeTime(int yearValue, int8_t month, int8_t day, int8_t hour, int8_t minute) {
-    RecordTime t;
-    t.present = month != 0 || day != 0 || hour != 0 || minute != 0;
-    t.year = MapYear(yearValue);
-    t.month = month;
-    t.day = day;
-    t.hour = hour;
-    t.minute = minute;
-    return t;
-}
-
-}  // namespace
-
-RecordTime TimeIn(const UsageRecord& r) {
-    // A use over New Year began in the year before its time out; the reduction is made on the
-    // byte value before the mapping (0 wraps to the last year before 2000).
-    // Codes 2 and 3 have their time out taken equal to the time in, so no reduction.
-    int yearValue = r.YearByte();
-    if (!HasTimeInOnly(r.Code()) && r.InByte(0) > r.OutByte(0)) --yearValue;
-    return MakeTime(yearValue, r.InByte(0), r.InByte(1), r.InByte(2), r.InByte(3));
-}
-
-RecordTime TimeOut(const UsageRecord& r) {
-    if (HasTimeInOnly(r.Code())) return TimeIn(r);
-    return MakeTime(r.YearByte(), r.OutByte(0), r.OutByte(1), r.OutByte(2), r.OutByte(3));
-}
-
 std::time_t CalendarTime(const RecordTime& time) {
     std::tm tm{};
     tm.tm_year = time.year - 1900;

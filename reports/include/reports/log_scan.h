@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -56,6 +57,73 @@ int RepairLog(LogReader& reader, const std::filesystem::path& hostPath, const Lo
 // repair cannot pass). Filler records (code 65535) are not handed on.
 int ScanLogFiles(const std::vector<LogFile>& files, const RecordConsumer& consumer,
                  LogScanHost& host);
+
+namespace detail {
+
+inline int16_t LengthWord(const uint8_t* bytes) {
+    return static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
+}
+inline bool ValidLength(int length) {
+    return length >= kMinRecordLength && length <= kMaxRecordLength;
+}
+inline constexpr int kInterpretedLength = 33;
+void ReportOpenFailure(const LogFile& file, LogScanHost& host);
+void ReportRepairFailure(const LogFile& file, LogScanHost& host);
+
+}  // namespace detail
+
+// The record loop of ScanLogFiles for any consumer and host type, so that a report's per-record
+// work compiles into one loop: read the length, repair when it is out of range, tick, read the
+// body, hand the record on.
+template <typename Consumer, typename Host>
+int ScanLogFilesWith(const std::vector<LogFile>& files, Consumer&& consumer, Host& host) {
+    UsageRecord record;
+    for (const LogFile& file : files) {
+        LogReader reader;
+        std::string error;
+        if (file.hostPath.empty() || !reader.Open(file.hostPath, &error)) {
+            detail::ReportOpenFailure(file, host);
+            return -1;
+        }
+        const uint64_t size = reader.SizeAtOpen();
+        for (;;) {
+            if (host.Cancelled()) break;
+            const uint8_t* word = reader.Take(2);
+            if (!word) break;
+            int length = detail::LengthWord(word);
+            if (!detail::ValidLength(length)) {
+                int repaired = RepairLog(reader, file.hostPath, host);
+                if (repaired == kRepairCancelled) break;
+                if (repaired != kRepairResumed) {
+                    detail::ReportRepairFailure(file, host);
+                    return -1;
+                }
+                // The repair has verified the length at the resynchronisation point.
+                word = reader.Take(2);
+                if (!word) break;
+                length = detail::LengthWord(word);
+                if (!detail::ValidLength(length)) break;  // the file changed under the repair
+            }
+            host.Tick(reader.Position(), size);
+            const uint8_t* body = reader.Take(static_cast<size_t>(length - 2));
+            if (!body) break;  // an incomplete last record: the server is still writing it
+            record.length = length;
+            record.bytes[0] = static_cast<uint8_t>(length & 0xFF);
+            record.bytes[1] = static_cast<uint8_t>(length >> 8);
+            // A fixed-size copy (the reader guarantees the bytes after the body can be read);
+            // what lies beyond the record's length is not interpreted.
+            static_assert(kMaxRecordLength - 2 <= LogReader::kReadAhead);
+            std::memcpy(record.bytes + 2, body, kMaxRecordLength - 2);
+            // Fields a short record lacks read as zero (bytes beyond 33 are not interpreted).
+            if (length < detail::kInterpretedLength)
+                std::memset(record.bytes + length, 0,
+                            static_cast<size_t>(detail::kInterpretedLength - length));
+            if (record.Code() == kEventFiller) continue;
+            consumer(record);
+        }
+    }
+    return 0;
+}
 
 // Console path -> file on this machine; an empty path when it cannot be resolved.
 using HostPathResolver = std::function<std::filesystem::path(const std::string& consolePath)>;

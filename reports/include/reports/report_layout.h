@@ -74,8 +74,6 @@ private:
     void WriteTrailer();
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     std::string DateText(std::time_t time) const;
-    std::string TimeStamp(const RecordTime& time, bool timeIn) const;
-    std::string AddressPart(const UsageRecord& record) const;
 
     ReportOutput& out_;
     const ReportParams& params_;

@@ -98,9 +98,18 @@ private:
 // Calendar times of record times, remembered per day so a run converts each day once.
 class CalendarCache {
 public:
-    std::time_t Convert(const RecordTime& t);
+    std::time_t Convert(const RecordTime& t) {
+        if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 ||
+            t.hour > 23 || t.minute < 0 || t.minute > 59)
+            return CalendarTime(t);
+        const int64_t key = (static_cast<int64_t>(t.year) * 16 + t.month) * 32 + t.day;
+        const size_t slot = static_cast<size_t>(key) & (kSlots - 1);
+        if (!used_[slot] || keys_[slot] != key) Remember(t, key, slot);
+        return midnight_[slot] + t.hour * 3600 + t.minute * 60;
+    }
 
 private:
+    void Remember(const RecordTime& t, int64_t key, size_t slot);
     static constexpr size_t kSlots = 1024;
     int64_t keys_[kSlots];
     std::time_t midnight_[kSlots];
@@ -144,10 +153,45 @@ public:
     // The user item for a user ID when the filter cannot change (see above); -1 when none.
     int32_t EligibleUserOf(uint32_t userId) const { return userIds_.Find(userId); }
 
-    bool InRange(const UsageRecord& record);
-    int32_t Elapsed(const UsageRecord& record);
+    bool InRange(const UsageRecord& record) {
+        if (params_.start == params_.end || params_.start == 0 || params_.end == 0) return true;
+        return InRangeSlow(record);
+    }
+    int32_t Elapsed(const UsageRecord& record) {
+        if (directCalendar_) return RecordElapsed(record);
+        // A use within one day: the difference of its minutes (one day has one UTC offset
+        // under the conversion's daylight-saving flag 0).
+        const uint8_t* b = record.bytes;
+        if (b[13] == b[17] && b[14] == b[18] && b[13] >= 1 && b[13] <= 12 && b[14] >= 1 &&
+            b[14] <= 31 && b[15] <= 23 && b[16] <= 59 && b[19] <= 23 && b[20] <= 59 &&
+            !HasTimeInOnly(record.Code()))
+            return ((b[19] - b[15]) * 60 + (b[20] - b[16])) * 60;
+        RecordTime in = TimeIn(record), out = TimeOut(record);
+        if (!in.present || !out.present) return 0;
+        return static_cast<int32_t>(static_cast<uint32_t>(calendar_.Convert(out)) -
+                                    static_cast<uint32_t>(calendar_.Convert(in)));
+    }
     // AccumulateRecord: one record into a set of totals.
-    void Accumulate(const UsageRecord& record, Totals* totals);
+    void Accumulate(const UsageRecord& record, Totals* t) {
+        const uint16_t code = record.Code();
+        switch (code) {
+            case kEventUse:
+            case kEventUse2: ++t->executions; break;
+            case kEventRejected: ++t->rejected; break;
+            case kEventQueued: ++t->queued; break;
+            case kEventPurged:
+            case kEventPurgedWithCount:
+                ++t->purged;
+                ++t->executions;
+                break;
+            default: return;
+        }
+        if (CountsElapsed(code)) t->elapsed += static_cast<uint32_t>(Elapsed(record));
+        if (CountsMaximum(code)) {
+            int32_t inUse = record.InUseCount();
+            if (inUse > static_cast<int32_t>(t->maximum)) t->maximum = static_cast<uint32_t>(inUse);
+        }
+    }
 
     // PrintSortedItems over the license items; `perUser` selects the per-user line (with
     // blockName first in comma-delimited form) instead of the summary or cost line.
@@ -165,6 +209,7 @@ public:
     long TotalSavings() const { return totalSavings_; }
 
 private:
+    bool InRangeSlow(const UsageRecord& record);
     void RebuildUserIndex();
     std::vector<size_t> SortedOrder(bool licenses) const;
 

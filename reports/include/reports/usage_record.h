@@ -109,9 +109,32 @@ inline bool HasTimeInOnly(uint16_t code) { return code == kEventRejected || code
 // reduction) → 2000 + value.
 inline int MapYear(int yearValue) { return yearValue >= 88 ? 1900 + yearValue : 2000 + yearValue; }
 
-RecordTime TimeIn(const UsageRecord& record);
+inline RecordTime MakeRecordTime(int yearValue, int8_t month, int8_t day, int8_t hour,
+                                 int8_t minute) {
+    RecordTime t;
+    t.present = month != 0 || day != 0 || hour != 0 || minute != 0;
+    t.year = MapYear(yearValue);
+    t.month = month;
+    t.day = day;
+    t.hour = hour;
+    t.minute = minute;
+    return t;
+}
+
+// A use over New Year began in the year before its time out; the reduction is made on the
+// byte value before the mapping (0 wraps to the last year before 2000). Codes 2 and 3 have
+// their time out taken equal to the time in, so no reduction.
+inline RecordTime TimeIn(const UsageRecord& r) {
+    int yearValue = r.YearByte();
+    if (!HasTimeInOnly(r.Code()) && r.InByte(0) > r.OutByte(0)) --yearValue;
+    return MakeRecordTime(yearValue, r.InByte(0), r.InByte(1), r.InByte(2), r.InByte(3));
+}
+
 // For codes 2 and 3 the time in.
-RecordTime TimeOut(const UsageRecord& record);
+inline RecordTime TimeOut(const UsageRecord& r) {
+    if (HasTimeInOnly(r.Code())) return TimeIn(r);
+    return MakeRecordTime(r.YearByte(), r.OutByte(0), r.OutByte(1), r.OutByte(2), r.OutByte(3));
+}
 
 // The standard local-time conversion with seconds 0 and the daylight-saving flag 0.
 std::time_t CalendarTime(const RecordTime& time);
