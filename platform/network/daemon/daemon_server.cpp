@@ -32,8 +32,8 @@ bool Dispatch(rpc::Op op, ServiceClient& session, wire::Reader& in, wire::Writer
 
 DaemonServer::~DaemonServer() {
     Stop();
-    for (auto& t : workers_)
-        if (t.joinable()) t.join();
+    for (auto& w : workers_)
+        if (w.thread.joinable()) w.thread.join();
     if (listenFd_ >= 0) ::close(listenFd_);
     if (udpFd_ >= 0) ::close(udpFd_);
 }
@@ -125,9 +125,24 @@ void DaemonServer::Run() {
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         std::lock_guard lock(mutex_);
+        // Join the workers whose workstation has gone.
+        for (auto it = workers_.begin(); it != workers_.end();) {
+            if (*it->done) {
+                it->thread.join();
+                it = workers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         clients_.push_back(fd);
-        workers_.emplace_back([this, fd] { Serve(fd); });
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        workers_.push_back({std::thread([this, fd, done] {
+                                Serve(fd);
+                                *done = true;
+                            }),
+                            done});
     }
+    Stop();
     datagrams.join();
 }
 

@@ -27,9 +27,11 @@ public:
     bool Listen(const std::string& address, uint16_t port, std::string* error);
     uint16_t Port() const { return port_; }
     uint16_t DatagramPort() const { return udpPort_; }
-    // Serves until Stop() (from another thread or a signal handler's flag watcher).
+    // Serves until Stop() or RequestStop(); ends the workstations' connections on the way out.
     void Run();
     void Stop();
+    // Only sets the flag Run() watches: safe in a signal handler.
+    void RequestStop() { stopping_ = true; }
 
 private:
     // A connected workstation: its session, the lock its calls take, its UDP endpoint.
@@ -49,7 +51,11 @@ private:
     std::map<std::string, Workstation> workstations_;  // by session token
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
-    std::list<std::thread> workers_;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::list<Worker> workers_;
     std::list<int> clients_;
 };
 

@@ -30,7 +30,7 @@ const char* kUsage =
 qx::network::DaemonServer* g_server = nullptr;
 
 void OnSignal(int) {
-    if (g_server) g_server->Stop();
+    if (g_server) g_server->RequestStop();
 }
 
 }  // namespace
