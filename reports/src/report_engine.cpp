@@ -1,6 +1,6 @@
 #include "reports/report_engine.h"
 
-#include <unordered_map>
+#include <vector>
 
 #include "reports/record_spill.h"
 #include "strings/string_ids.h"
@@ -20,6 +20,52 @@ std::vector<size_t> SelectedLicenses(ReportRun& run) {
         if (licenses[i].selected) out.push_back(i);
     return out;
 }
+
+// Totals per (user ID, license item) for the per-user report: open addressing over 64-bit keys,
+// growing as pairs appear. Bounded by the users and licenses of the server, not by the log.
+class PairTotals {
+public:
+    PairTotals() { Rehash(1 << 12); }
+    Totals& operator[](uint64_t key) {
+        size_t at = Slot(key);
+        if (slots_[at] < 0) {
+            if ((totals_.size() + 1) * 2 > slots_.size()) {
+                Rehash(slots_.size() * 2);
+                at = Slot(key);
+            }
+            slots_[at] = static_cast<int32_t>(totals_.size());
+            keys_[at] = key;
+            totals_.push_back({});
+        }
+        return totals_[static_cast<size_t>(slots_[at])];
+    }
+    const Totals* Find(uint64_t key) const {
+        size_t at = Slot(key);
+        return slots_[at] < 0 ? nullptr : &totals_[static_cast<size_t>(slots_[at])];
+    }
+
+private:
+    size_t Slot(uint64_t key) const {
+        size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
+        while (slots_[at] >= 0 && keys_[at] != key) at = (at + 1) & (slots_.size() - 1);
+        return at;
+    }
+    void Rehash(size_t size) {
+        std::vector<uint64_t> oldKeys = std::move(keys_);
+        std::vector<int32_t> oldSlots = std::move(slots_);
+        keys_.assign(size, 0);
+        slots_.assign(size, -1);
+        for (size_t i = 0; i < oldSlots.size(); ++i)
+            if (oldSlots[i] >= 0) {
+                size_t at = Slot(oldKeys[i]);
+                keys_[at] = oldKeys[i];
+                slots_[at] = oldSlots[i];
+            }
+    }
+    std::vector<uint64_t> keys_;
+    std::vector<int32_t> slots_;
+    std::vector<Totals> totals_;
+};
 
 class Engine {
 public:
@@ -185,7 +231,7 @@ private:
         auto& licenses = run_.Items().licenses;
         run_.ClearUserTotals();
         for (auto& user : users) user.active = false;
-        std::unordered_map<uint64_t, Totals> totals;  // (user ID, license item) -> totals
+        PairTotals totals;  // (user ID, license item) -> totals
         int32_t user;
         std::string name;
         bool ok = Scan([&](const UsageRecord& r) {
@@ -204,8 +250,8 @@ private:
             run_.Layout().BlockTitle(item.name);
             run_.CountPrinted();
             for (size_t l = 0; l < licenses.size(); ++l) {
-                auto found = totals.find((uint64_t{item.id} << 32) | static_cast<uint32_t>(l));
-                licenses[l].totals = found == totals.end() ? Totals{} : found->second;
+                const Totals* found = totals.Find((uint64_t{item.id} << 32) | static_cast<uint32_t>(l));
+                licenses[l].totals = found ? *found : Totals{};
             }
             if (run_.PrintSortedLicenses(true, item.name) == 0)
                 run_.Layout().NothingFound(res::IDS_NO_LICENSE_ACTIVITY_FOUND);
