@@ -29,6 +29,15 @@ uint16_t BinderyNumber(uint16_t type) {
     return static_cast<uint16_t>((type >> 8) | (type << 8));
 }
 
+bool Fits(const char* text, std::size_t field) { return !text || std::strlen(text) < field; }
+
+// A name or text longer than its field would reach the NLM cut, naming another object.
+bool FieldsFit(const ProxyFields& f) {
+    return Fits(f.name1, kObjectNameField) && Fits(f.name2, kObjectNameField) &&
+           Fits(f.name3, kObjectNameField) && Fits(f.text1, kSegmentSize) &&
+           Fits(f.text2, kSegmentSize);
+}
+
 uint16_t Exchange(const NetWareEntries& nw, uint16_t conn, ProxyRequest& request) {
     std::array<uint8_t, kProxyReplySize> reply{};
     NWFragment requestFragment{request.data(), static_cast<uint16_t>(request.size())};
@@ -46,8 +55,8 @@ ProxyRequest BuildProxyRequest(const ProxyFields& f, uint32_t stamp) {
     PutTextField(&r[kName1At], kObjectNameField, f.name1);
     PutTextField(&r[kName2At], kObjectNameField, f.name2);
     PutTextField(&r[kName3At], kObjectNameField, f.name3);
-    PutLE16(&r[kType1At], f.type1 ? BinderyNumber(f.type1) : 0);
-    PutLE16(&r[kType2At], f.type2 ? BinderyNumber(f.type2) : 0);
+    PutLE16(&r[kType1At], BinderyNumber(f.type1));
+    PutLE16(&r[kType2At], BinderyNumber(f.type2));
     PutLE16(&r[kSegmentAt], f.segment);
     r[kMoreAt] = f.more;
     r[kFlagsAt] = f.flags;
@@ -60,6 +69,7 @@ ProxyRequest BuildProxyRequest(const ProxyFields& f, uint32_t stamp) {
 
 uint16_t RunProxyExchange(const NetWareEntries& nw, uint16_t conn, const ProxyFields& fields,
                           bool runningUnderOS2, WindowHooks& hooks) {
+    if (!FieldsFit(fields)) return kProxyFieldTooLong;
     ProxyRequest request =
         BuildProxyRequest(fields, static_cast<uint32_t>(QxClock_Now()));  // one stamp
     for (;;) {

@@ -188,7 +188,17 @@ TEST_F(ProxyExchange, ServerWithoutTheServiceAnswersTheFirstPollsCode) {
     EXPECT_EQ(nw.Count("NW_Request"), 2);
 }
 
-TEST(ProxyRequest, LongNamesAreCutAtTheField) {
+TEST_F(ProxyExchange, NameLongerThanItsFieldIsNotSent) {
+    const std::string longName(48, 'A');
+    EXPECT_EQ(store.CreateObject(kCurrent, longName.c_str(), kTypeLicenseProfile, 0, 0x31),
+              kProxyFieldTooLong);
+    EXPECT_TRUE(sent.empty());
+    const std::string longest(47, 'A');
+    EXPECT_EQ(store.CreateObject(kCurrent, longest.c_str(), kTypeLicenseProfile, 0, 0x31), 0);
+    EXPECT_EQ(Text(sent[0], 4, 48), longest);
+}
+
+TEST(ProxyRequest, FieldsAlwaysEndInAZero) {
     std::string longName(60, 'A');
     ProxyRequest r = BuildProxyRequest(
         {.operation = ProxyOperation::CreateObject, .name1 = longName.c_str()}, 0);

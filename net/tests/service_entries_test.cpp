@@ -1,6 +1,9 @@
 // The stub tables and the loader's handling of absent libraries.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "net/library_loader.h"
@@ -48,8 +51,8 @@ TEST(StubEntries, ByteReversalStandsInForTheSwaps) {
 }
 
 TEST(LibraryLoader, EmptyDirectoryLoadsNothingAndShowsNothing) {
-    auto dir = std::filesystem::temp_directory_path() / "qx-no-libraries";
-    std::filesystem::create_directories(dir);
+    char pattern[] = "/tmp/qx-no-libraries-XXXXXX";
+    const std::filesystem::path dir = ::mkdtemp(pattern);
     testing::RecordingMessageBoxes boxes;
     ServiceLibraries libraries;
     libraries.Load(dir.string(), boxes);
@@ -60,6 +63,7 @@ TEST(LibraryLoader, EmptyDirectoryLoadsNothingAndShowsNothing) {
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(libraries.nw().NW_WordSwap(0x0102), 0x0201);
     EXPECT_EQ(libraries.nt().REG_DeInit(), 255);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(LibraryLoader, DirectoryFromEnvironmentComesFirst) {
