@@ -114,6 +114,21 @@ TEST_F(StartUp, NetWareServerIsReadAtStart) {
     EXPECT_FALSE(result.context->libraries().NetWareLoaded());
 }
 
+TEST_F(StartUp, ExitReleasesTheNdsContextTheRegistryAndTheLibraries) {
+    StartUpOptions options = Options();
+    auto mapping = std::make_unique<net::testing::RecordingNdsMapping>();
+    net::testing::RecordingNdsMapping* recorded = mapping.get();
+    options.nds = std::move(mapping);
+    StartUpResult result = StartConsole(std::move(options), boxes, hooks);
+    ASSERT_NE(result.context, nullptr);
+    EXPECT_EQ(recorded->Count("CreateNdsContext"), 1);
+    ReleaseConsole(*result.context);
+    EXPECT_EQ(recorded->Count("FreeNdsContext"), 1);
+    EXPECT_EQ(ntFake.Count("REG_DeInit"), 1);
+    EXPECT_FALSE(result.context->libraries().NetWareLoaded());
+    EXPECT_FALSE(result.context->libraries().NtLoaded());
+}
+
 TEST_F(StartUp, OnlyTheNtLibraryForcesNtMode) {
     netWareLoaded = false;
     StartUpResult result = StartConsole(Options(), boxes, hooks);
