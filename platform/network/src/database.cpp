@@ -11,11 +11,37 @@ constexpr int kBusyTimeoutMs = 30000;
 
 }  // namespace
 
-Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) Throw(db, "prepare");
+Statement::Statement(Database& db, const char* sql) : owner_(db), db_(db.Handle()), sql_(sql) {
+    stmt_ = owner_.Borrow(sql);
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    owner_.GiveBack(sql_, stmt_);
+}
+
+sqlite3_stmt* Database::Borrow(const char* sql) {
+    {
+        std::lock_guard lock(cacheMutex_);
+        auto& free = cache_[sql];
+        if (!free.empty()) {
+            sqlite3_stmt* stmt = free.back();
+            free.pop_back();
+            return stmt;
+        }
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) Throw(db_, "prepare");
+    return stmt;
+}
+
+void Database::GiveBack(const char* sql, sqlite3_stmt* stmt) {
+    std::lock_guard lock(cacheMutex_);
+    auto& free = cache_[sql];
+    if (free.size() < 4) free.push_back(stmt);
+    else sqlite3_finalize(stmt);
+}
 
 Statement& Statement::Bind(int index, int64_t value) {
     if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) Throw(db_, "bind");
@@ -70,7 +96,11 @@ Database::Database(const std::string& path) {
     Exec("PRAGMA foreign_keys=ON");
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+    for (auto& [sql, list] : cache_)
+        for (sqlite3_stmt* stmt : list) sqlite3_finalize(stmt);
+    sqlite3_close(db_);
+}
 
 void Database::Exec(const char* sql) {
     char* msg = nullptr;

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,9 +18,12 @@ struct DbError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+class Database;
+
+// A prepared statement, borrowed from its database's cache and given back (reset) at the end.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql);
+    Statement(Database& db, const char* sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -36,7 +41,9 @@ public:
     bool IsNull(int column) const;
 
 private:
+    Database& owner_;
     sqlite3* db_;
+    const char* sql_;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -48,13 +55,20 @@ public:
     Database& operator=(const Database&) = delete;
 
     void Exec(const char* sql);
-    Statement Prepare(const char* sql) { return Statement(db_, sql); }
+    // sql: a string literal (its address keys the statement cache).
+    Statement Prepare(const char* sql) { return Statement(*this, sql); }
     int64_t LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
     int Changes() const { return sqlite3_changes(db_); }
     sqlite3* Handle() { return db_; }
 
 private:
+    friend class Statement;
+    sqlite3_stmt* Borrow(const char* sql);
+    void GiveBack(const char* sql, sqlite3_stmt* stmt);
+
     sqlite3* db_ = nullptr;
+    std::mutex cacheMutex_;
+    std::map<const char*, std::vector<sqlite3_stmt*>> cache_;
 };
 
 // BEGIN IMMEDIATE … COMMIT; rolls back unless Commit() was called.

@@ -127,7 +127,8 @@ size_t IpxRouter::MeteringDatagramsWaiting() const {
 std::shared_ptr<Engine> Engine::Open(const std::string& dir, std::string* error) {
     auto engine = std::shared_ptr<Engine>(new Engine);
     std::error_code ec;
-    engine->dir_ = std::filesystem::absolute(dir, ec);
+    // The canonical path: it names the network in ticket files, however the directory was given.
+    engine->dir_ = std::filesystem::weakly_canonical(std::filesystem::absolute(dir, ec), ec);
     if (ec) engine->dir_ = dir;
     if (!LoadDescription(engine->dir_.string(), &engine->description_, error)) return nullptr;
     try {
