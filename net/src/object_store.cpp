@@ -23,7 +23,9 @@ bool IsNetAddress(const char* property) {
     return property && std::strcmp(property, kNetAddressProperty) == 0;
 }
 
-uint32_t CreationTime() { return static_cast<uint32_t>(QxClock_Now()); }
+uint32_t CreationTime() {
+    return static_cast<uint32_t>(QxClock_Now());
+}
 
 // Removes a leading "CN=" from a name returned by the NDS road.
 void StripCommonNameTag(char* name) {
@@ -85,7 +87,9 @@ bool ObjectStore::IsNdsServer(uint16_t conn) {
     return libraries_.nw().NW_IsDSServer(conn, nullptr) == 1;
 }
 
-bool ObjectStore::NdsRoadOpen(bool serverIsNds) const { return serverIsNds && nds_.HasContext(); }
+bool ObjectStore::NdsRoadOpen(bool serverIsNds) const {
+    return serverIsNds && nds_.HasContext();
+}
 
 bool ObjectStore::LicenseManagerNdsRoad() const {
     return state_.IsLicenseManager && state_.IsNDS && nds_.HasContext();
@@ -145,6 +149,17 @@ void ObjectStore::ClearRightsCache() {
     rightsAnswer_ = false;
 }
 
+ObjectStore::ChangeRoad ObjectStore::RoadOfChange(bool serverIsNds, bool rights,
+                                                  bool managerMayUseNds) const {
+    if (rights) return NdsRoadOpen(serverIsNds) ? ChangeRoad::Nds : ChangeRoad::Bindery;
+    if (managerMayUseNds && LicenseManagerNdsRoad()) return ChangeRoad::Nds;
+    return ChangeRoad::Proxy;
+}
+
+uint16_t ObjectStore::Proxy(uint16_t conn, const ProxyFields& fields) {
+    return RunProxyExchange(libraries_.nw(), conn, fields, state_.RunningUnderOS2, hooks_);
+}
+
 // ----------------------------------------------------------------------------------------------
 // Objects
 
@@ -166,35 +181,38 @@ uint16_t ObjectStore::CreateObject(uint16_t conn, const char* name, uint16_t typ
     std::optional<ForeignNdsScope> scope;
     if (switched) scope.emplace(*this, conn, false);
 
-    if (RightsOn(conn)) {
-        if (NdsRoadOpen(serverIsNds))
+    const bool rights = RightsOn(conn);
+    switch (RoadOfChange(serverIsNds, rights, /*managerMayUseNds=*/false)) {
+        case ChangeRoad::Nds:
             return nds_.CreateObject(conn, name, type, objectFlags, objectSecurity);
-        return libraries_.nw().NW_CreateObject(conn, name, type, objectFlags, objectSecurity);
+        case ChangeRoad::Bindery:
+            return libraries_.nw().NW_CreateObject(conn, name, type, objectFlags, objectSecurity);
+        case ChangeRoad::Proxy:
+            break;
     }
-    return RunProxyExchange(libraries_.nw(), conn,
-                            {.operation = ProxyOperation::CreateObject,
-                             .name1 = name,
-                             .type1 = type,
-                             .flags = objectFlags,
-                             .security = objectSecurity},
-                            state_.RunningUnderOS2, hooks_);
+    return Proxy(conn, {.operation = ProxyOperation::CreateObject,
+                        .name1 = name,
+                        .type1 = type,
+                        .flags = objectFlags,
+                        .security = objectSecurity});
 }
 
 uint16_t ObjectStore::DeleteObject(uint16_t conn, const char* name, uint16_t type) {
     if (state_.IsNT)
         return OnRegistry([&] { return libraries_.nt().REG_DeleteObject(name, type); });
     const bool serverIsNds = IsNdsServer(conn);
-    if (RightsOn(conn)) {
-        if (NdsRoadOpen(serverIsNds)) {
+    const bool rights = RightsOn(conn);
+    switch (RoadOfChange(serverIsNds, rights, /*managerMayUseNds=*/false)) {
+        case ChangeRoad::Nds: {
             ForeignNdsScope scope(*this, conn);
             return nds_.DeleteObject(conn, name, type);
         }
-        return libraries_.nw().NW_DeleteObject(conn, name, type);
+        case ChangeRoad::Bindery:
+            return libraries_.nw().NW_DeleteObject(conn, name, type);
+        case ChangeRoad::Proxy:
+            break;
     }
-    return RunProxyExchange(libraries_.nw(), conn,
-                            {.operation = ProxyOperation::DeleteObject, .name1 = name,
-                             .type1 = type},
-                            state_.RunningUnderOS2, hooks_);
+    return Proxy(conn, {.operation = ProxyOperation::DeleteObject, .name1 = name, .type1 = type});
 }
 
 uint16_t ObjectStore::RenameObject(uint16_t, const char* oldName, const char* newName,
@@ -204,16 +222,18 @@ uint16_t ObjectStore::RenameObject(uint16_t, const char* oldName, const char* ne
             [&] { return libraries_.nt().REG_RenameObject(oldName, newName, type, 0); });
     }
     const uint16_t current = state_.CurrentConnection;
-    if (state_.HasSupervisorRights) {
-        if (NdsRoadOpen(state_.IsNDS)) return nds_.RenameObject(current, oldName, newName, type);
-        return libraries_.nw().NW_RenameObject(current, oldName, newName, type);
+    switch (RoadOfChange(state_.IsNDS, state_.HasSupervisorRights, /*managerMayUseNds=*/false)) {
+        case ChangeRoad::Nds:
+            return nds_.RenameObject(current, oldName, newName, type);
+        case ChangeRoad::Bindery:
+            return libraries_.nw().NW_RenameObject(current, oldName, newName, type);
+        case ChangeRoad::Proxy:
+            break;
     }
-    return RunProxyExchange(libraries_.nw(), current,
-                            {.operation = ProxyOperation::RenameObject,
-                             .name1 = oldName,
-                             .name2 = newName,
-                             .type1 = type},
-                            state_.RunningUnderOS2, hooks_);
+    return Proxy(current, {.operation = ProxyOperation::RenameObject,
+                           .name1 = oldName,
+                           .name2 = newName,
+                           .type1 = type});
 }
 
 uint16_t ObjectStore::CopyObject(uint16_t, const char* sourceName, const char* targetName,
@@ -283,41 +303,43 @@ uint16_t ObjectStore::CreateProperty(uint16_t conn, const char* name, uint16_t t
     }
     const bool serverIsNds = IsNdsServer(conn);
     const bool rights = RightsOn(conn);
-    if ((rights && NdsRoadOpen(serverIsNds)) || (!rights && LicenseManagerNdsRoad())) {
-        ForeignNdsScope scope(*this, conn);
-        return nds_.CreateProperty(conn, name, type, property, propertyFlags, propertySecurity);
+    switch (RoadOfChange(serverIsNds, rights, /*managerMayUseNds=*/true)) {
+        case ChangeRoad::Nds: {
+            ForeignNdsScope scope(*this, conn);
+            return nds_.CreateProperty(conn, name, type, property, propertyFlags, propertySecurity);
+        }
+        case ChangeRoad::Bindery:
+            return libraries_.nw().NW_CreateProperty(conn, name, type, property, propertyFlags,
+                                                     propertySecurity);
+        case ChangeRoad::Proxy:
+            break;
     }
-    if (rights) {
-        return libraries_.nw().NW_CreateProperty(conn, name, type, property, propertyFlags,
-                                                 propertySecurity);
-    }
-    return RunProxyExchange(libraries_.nw(), conn,
-                            {.operation = ProxyOperation::CreateProperty,
-                             .name1 = name,
-                             .type1 = type,
-                             .flags = propertyFlags,
-                             .security = propertySecurity,
-                             .text1 = property},
-                            state_.RunningUnderOS2, hooks_);
+    return Proxy(conn, {.operation = ProxyOperation::CreateProperty,
+                        .name1 = name,
+                        .type1 = type,
+                        .flags = propertyFlags,
+                        .security = propertySecurity,
+                        .text1 = property});
 }
 
 uint16_t ObjectStore::DeleteProperty(uint16_t, const char* name, uint16_t type,
                                      const char* property) {
     if (state_.IsNT) {
-        return OnRegistry(
-            [&] { return libraries_.nt().REG_DeleteProperty(name, type, property); });
+        return OnRegistry([&] { return libraries_.nt().REG_DeleteProperty(name, type, property); });
     }
     const uint16_t current = state_.CurrentConnection;
-    const bool rights = state_.HasSupervisorRights;
-    if ((rights && NdsRoadOpen(state_.IsNDS)) || (!rights && LicenseManagerNdsRoad()))
-        return nds_.DeleteProperty(current, name, type, property);
-    if (rights) return libraries_.nw().NW_DeleteProperty(current, name, type, property);
-    return RunProxyExchange(libraries_.nw(), current,
-                            {.operation = ProxyOperation::DeleteProperty,
-                             .name1 = name,
-                             .name2 = property,
-                             .type1 = type},
-                            state_.RunningUnderOS2, hooks_);
+    switch (RoadOfChange(state_.IsNDS, state_.HasSupervisorRights, /*managerMayUseNds=*/true)) {
+        case ChangeRoad::Nds:
+            return nds_.DeleteProperty(current, name, type, property);
+        case ChangeRoad::Bindery:
+            return libraries_.nw().NW_DeleteProperty(current, name, type, property);
+        case ChangeRoad::Proxy:
+            break;
+    }
+    return Proxy(current, {.operation = ProxyOperation::DeleteProperty,
+                           .name1 = name,
+                           .name2 = property,
+                           .type1 = type});
 }
 
 uint16_t ObjectStore::ScanProperty(uint16_t conn, const char* name, uint16_t type,
@@ -327,9 +349,9 @@ uint16_t ObjectStore::ScanProperty(uint16_t conn, const char* name, uint16_t typ
     ScannedProperty& out = found ? *found : scratch;
     if (state_.IsNT) {
         return OnRegistry([&] {
-            return libraries_.nt().REG_ScanProperty(name, type, searchProperty, sequence,
-                                                    out.name, &out.flags, &out.security,
-                                                    &out.hasValue, &out.moreProperties);
+            return libraries_.nt().REG_ScanProperty(name, type, searchProperty, sequence, out.name,
+                                                    &out.flags, &out.security, &out.hasValue,
+                                                    &out.moreProperties);
         });
     }
     const bool serverEntry = type == kTypeFileServer || type == kTypeMeteringServer;
@@ -357,9 +379,8 @@ uint16_t ObjectStore::ReadPropertyValue(uint16_t conn, const char* name, uint16_
     const bool netAddress = IsNetAddress(property);
     if (state_.IsNT) {
         if (netAddress) {
-            return libraries_.nw().NW_ReadPropertyValue(state_.DefaultNetWareConnection, name,
-                                                        type, property, segment, data, more,
-                                                        flags);
+            return libraries_.nw().NW_ReadPropertyValue(state_.DefaultNetWareConnection, name, type,
+                                                        property, segment, data, more, flags);
         }
         return OnRegistry([&] {
             return nt.REG_ReadPropertyValue(name, type, property, segment, data, more, flags);
@@ -376,8 +397,8 @@ uint16_t ObjectStore::ReadPropertyValue(uint16_t conn, const char* name, uint16_
 }
 
 uint16_t ObjectStore::WritePropertyValue(uint16_t conn, const char* name, uint16_t type,
-                                         const char* property, uint8_t segment,
-                                         const uint8_t* data, uint8_t more) {
+                                         const char* property, uint8_t segment, const uint8_t* data,
+                                         uint8_t more) {
     if (state_.IsNT) {
         return OnRegistry([&] {
             return libraries_.nt().REG_WritePropertyValue(name, type, property, segment, data,
@@ -386,23 +407,24 @@ uint16_t ObjectStore::WritePropertyValue(uint16_t conn, const char* name, uint16
     }
     const bool serverIsNds = IsNdsServer(conn);
     const bool rights = RightsOn(conn);
-    if ((rights && NdsRoadOpen(serverIsNds)) || (!rights && LicenseManagerNdsRoad())) {
-        ForeignNdsScope scope(*this, conn);
-        return nds_.WritePropertyValue(conn, name, type, property, segment, data, more);
+    switch (RoadOfChange(serverIsNds, rights, /*managerMayUseNds=*/true)) {
+        case ChangeRoad::Nds: {
+            ForeignNdsScope scope(*this, conn);
+            return nds_.WritePropertyValue(conn, name, type, property, segment, data, more);
+        }
+        case ChangeRoad::Bindery:
+            return libraries_.nw().NW_WritePropertyValue(conn, name, type, property, segment, data,
+                                                         more);
+        case ChangeRoad::Proxy:
+            break;
     }
-    if (rights) {
-        return libraries_.nw().NW_WritePropertyValue(conn, name, type, property, segment, data,
-                                                     more);
-    }
-    return RunProxyExchange(libraries_.nw(), conn,
-                            {.operation = ProxyOperation::WritePropertyValue,
-                             .name1 = name,
-                             .name2 = property,
-                             .type1 = type,
-                             .segment = segment,
-                             .more = more,
-                             .data1 = data},
-                            state_.RunningUnderOS2, hooks_);
+    return Proxy(conn, {.operation = ProxyOperation::WritePropertyValue,
+                        .name1 = name,
+                        .name2 = property,
+                        .type1 = type,
+                        .segment = segment,
+                        .more = more,
+                        .data1 = data});
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -417,21 +439,21 @@ uint16_t ObjectStore::AddObjectToSet(uint16_t, const char* name, uint16_t type,
         });
     }
     const uint16_t current = state_.CurrentConnection;
-    const bool rights = state_.HasSupervisorRights;
-    if ((rights && NdsRoadOpen(state_.IsNDS)) || (!rights && LicenseManagerNdsRoad()))
-        return nds_.AddObjectToSet(current, name, type, property, member, memberType);
-    if (rights) {
-        return libraries_.nw().NW_AddObjectToSet(current, name, type, property, member,
-                                                 memberType);
+    switch (RoadOfChange(state_.IsNDS, state_.HasSupervisorRights, /*managerMayUseNds=*/true)) {
+        case ChangeRoad::Nds:
+            return nds_.AddObjectToSet(current, name, type, property, member, memberType);
+        case ChangeRoad::Bindery:
+            return libraries_.nw().NW_AddObjectToSet(current, name, type, property, member,
+                                                     memberType);
+        case ChangeRoad::Proxy:
+            break;
     }
-    return RunProxyExchange(libraries_.nw(), current,
-                            {.operation = ProxyOperation::AddObjectToSet,
-                             .name1 = name,
-                             .name2 = property,
-                             .name3 = member,
-                             .type1 = type,
-                             .type2 = memberType},
-                            state_.RunningUnderOS2, hooks_);
+    return Proxy(current, {.operation = ProxyOperation::AddObjectToSet,
+                           .name1 = name,
+                           .name2 = property,
+                           .name3 = member,
+                           .type1 = type,
+                           .type2 = memberType});
 }
 
 uint16_t ObjectStore::DeleteObjectFromSet(uint16_t, const char* name, uint16_t type,
@@ -444,26 +466,25 @@ uint16_t ObjectStore::DeleteObjectFromSet(uint16_t, const char* name, uint16_t t
         });
     }
     const uint16_t current = state_.CurrentConnection;
-    const bool rights = state_.HasSupervisorRights;
-    if ((rights && NdsRoadOpen(state_.IsNDS)) || (!rights && LicenseManagerNdsRoad()))
-        return nds_.DeleteObjectFromSet(current, name, type, property, member, memberType);
-    if (rights) {
-        return libraries_.nw().NW_DeleteObjectFromSet(current, name, type, property, member,
-                                                      memberType);
+    switch (RoadOfChange(state_.IsNDS, state_.HasSupervisorRights, /*managerMayUseNds=*/true)) {
+        case ChangeRoad::Nds:
+            return nds_.DeleteObjectFromSet(current, name, type, property, member, memberType);
+        case ChangeRoad::Bindery:
+            return libraries_.nw().NW_DeleteObjectFromSet(current, name, type, property, member,
+                                                          memberType);
+        case ChangeRoad::Proxy:
+            break;
     }
-    return RunProxyExchange(libraries_.nw(), current,
-                            {.operation = ProxyOperation::DeleteObjectFromSet,
-                             .name1 = name,
-                             .name2 = property,
-                             .name3 = member,
-                             .type1 = type,
-                             .type2 = memberType},
-                            state_.RunningUnderOS2, hooks_);
+    return Proxy(current, {.operation = ProxyOperation::DeleteObjectFromSet,
+                           .name1 = name,
+                           .name2 = property,
+                           .name3 = member,
+                           .type1 = type,
+                           .type2 = memberType});
 }
 
-uint16_t ObjectStore::IsObjectInSet(uint16_t, const char* name, uint16_t type,
-                                    const char* property, const char* member,
-                                    uint16_t memberType) {
+uint16_t ObjectStore::IsObjectInSet(uint16_t, const char* name, uint16_t type, const char* property,
+                                    const char* member, uint16_t memberType) {
     if (state_.IsNT) {
         return OnRegistry([&] {
             return libraries_.nt().REG_IsObjectInSet(name, type, property, member, memberType);
@@ -488,16 +509,18 @@ uint16_t ObjectStore::VerifyObjectPassword(uint16_t, const char* name, uint16_t 
         return OnRegistry(verify);
     }
     const uint16_t current = state_.CurrentConnection;
-    const bool rights = state_.HasSupervisorRights;
-    if ((rights && NdsRoadOpen(state_.IsNDS)) || (!rights && LicenseManagerNdsRoad()))
-        return nds_.VerifyObjectPassword(current, name, type, password);
-    if (rights) return libraries_.nw().NW_VerifyObjectPassword(current, name, type, password);
-    return RunProxyExchange(libraries_.nw(), current,
-                            {.operation = ProxyOperation::VerifyObjectPassword,
-                             .name1 = name,
-                             .type1 = type,
-                             .text1 = password},
-                            state_.RunningUnderOS2, hooks_);
+    switch (RoadOfChange(state_.IsNDS, state_.HasSupervisorRights, /*managerMayUseNds=*/true)) {
+        case ChangeRoad::Nds:
+            return nds_.VerifyObjectPassword(current, name, type, password);
+        case ChangeRoad::Bindery:
+            return libraries_.nw().NW_VerifyObjectPassword(current, name, type, password);
+        case ChangeRoad::Proxy:
+            break;
+    }
+    return Proxy(current, {.operation = ProxyOperation::VerifyObjectPassword,
+                           .name1 = name,
+                           .type1 = type,
+                           .text1 = password});
 }
 
 uint16_t ObjectStore::ChangeObjectPassword(uint16_t, const char* name, uint16_t type,
@@ -508,20 +531,20 @@ uint16_t ObjectStore::ChangeObjectPassword(uint16_t, const char* name, uint16_t 
         });
     }
     const uint16_t current = state_.CurrentConnection;
-    const bool rights = state_.HasSupervisorRights;
-    if ((rights && NdsRoadOpen(state_.IsNDS)) || (!rights && LicenseManagerNdsRoad()))
-        return nds_.ChangeObjectPassword(current, name, type, oldPassword, newPassword);
-    if (rights) {
-        return libraries_.nw().NW_ChangeObjectPassword(current, name, type, oldPassword,
-                                                       newPassword);
+    switch (RoadOfChange(state_.IsNDS, state_.HasSupervisorRights, /*managerMayUseNds=*/true)) {
+        case ChangeRoad::Nds:
+            return nds_.ChangeObjectPassword(current, name, type, oldPassword, newPassword);
+        case ChangeRoad::Bindery:
+            return libraries_.nw().NW_ChangeObjectPassword(current, name, type, oldPassword,
+                                                           newPassword);
+        case ChangeRoad::Proxy:
+            break;
     }
-    return RunProxyExchange(libraries_.nw(), current,
-                            {.operation = ProxyOperation::ChangeObjectPassword,
-                             .name1 = name,
-                             .type1 = type,
-                             .text1 = oldPassword,
-                             .text2 = newPassword},
-                            state_.RunningUnderOS2, hooks_);
+    return Proxy(current, {.operation = ProxyOperation::ChangeObjectPassword,
+                           .name1 = name,
+                           .type1 = type,
+                           .text1 = oldPassword,
+                           .text2 = newPassword});
 }
 
 }  // namespace qx::net

@@ -21,6 +21,8 @@
 
 namespace qx::net {
 
+struct ProxyFields;
+
 class ObjectStore {
 public:
     ObjectStore(app::AppState& state, const ServiceLibraries& libraries, NdsMapping& nds,
@@ -79,6 +81,14 @@ public:
 
 private:
     class ForeignNdsScope;
+
+    // Where a change on a NetWare server goes: NDS when the user has the rights and the NDS
+    // road is open, else the bindery; without rights a license profile manager still works on
+    // NDS for the operations that allow it (managerMayUseNds), everything else goes through
+    // the bindery proxy of the metering NLM.
+    enum class ChangeRoad { Nds, Bindery, Proxy };
+    ChangeRoad RoadOfChange(bool serverIsNds, bool rights, bool managerMayUseNds) const;
+    uint16_t Proxy(uint16_t conn, const ProxyFields& fields);
 
     // The NT road: the REG_ call, and once more after ReconnectRegistry when its code is in the
     // retry range.
