@@ -23,10 +23,19 @@ const std::string kEmpty;
 
 }  // namespace
 
+// The order of a Windows list box (lstrcmpi): blanks and punctuation before digits, digits
+// before letters, letters without regard to case; bytes beyond ASCII after all of them.
+static int SortKey(unsigned char c) {
+    if (std::isalpha(c)) return 0x300 + std::tolower(c);
+    if (std::isdigit(c)) return 0x200 + c;
+    if (c < 0x80) return 0x100 + c;
+    return 0x400 + c;
+}
+
 int CompareListText(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const int d = Lower(a[i]) - Lower(b[i]);
+        const int d = SortKey(static_cast<unsigned char>(a[i])) - SortKey(static_cast<unsigned char>(b[i]));
         if (d != 0) return d < 0 ? -1 : 1;
     }
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;

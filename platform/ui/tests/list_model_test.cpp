@@ -19,6 +19,12 @@ TEST(ListModel, SortedListOrdersCaseInsensitivelyKeepingArrivalOrderOfEquals) {
                                                      "delta", "zS:NTONE"}));
 }
 
+TEST(ListModel, PunctuationSortsBeforeDigitsAndDigitsBeforeLetters) {
+    ListModel list(true);
+    for (const char* s : {"b", "A_B", "a1", "AB", "_x", "9", "a b", "Z"}) list.Add(s);
+    EXPECT_EQ(Items(list), (std::vector<std::string>{"_x", "9", "a b", "A_B", "a1", "AB", "b", "Z"}));
+}
+
 TEST(ListModel, AddAnswersTheIndexWhereTheItemLanded) {
     ListModel sorted(true);
     EXPECT_EQ(sorted.Add("M"), 0);
