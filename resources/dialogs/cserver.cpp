@@ -15,10 +15,10 @@ const DialogTemplate kCServer{
     .controls = {
         {.id = -1, .kind = ControlKind::Static, .text = "Connected &Servers:", .x = 8, .y = 7, .width = 130, .height = 8},
         {.id = 210, .kind = ControlKind::ListBox, .text = "", .x = 8, .y = 18, .width = 130, .height = 98,
-         .style = kSorted | kOwnerDrawIcons | kTabStops},
+         .style = kSorted | kOwnerDrawIcons | kOwnerDrawText | kTabStops},
         {.id = -1, .kind = ControlKind::Static, .text = "&Resources:", .x = 148, .y = 7, .width = 130, .height = 8},
         {.id = 211, .kind = ControlKind::ListBox, .text = "", .x = 148, .y = 18, .width = 130, .height = 98,
-         .style = kSorted | kOwnerDrawIcons | kTabStops},
+         .style = kSorted | kOwnerDrawIcons | kOwnerDrawText | kTabStops},
         {.id = -1, .kind = ControlKind::Static, .text = "Login &Name:", .x = 8, .y = 126, .width = 50, .height = 8},
         {.id = 223, .kind = ControlKind::Edit, .text = "", .x = 60, .y = 124, .width = 78, .height = 12,
          .style = kUpperCase, .maxLength = 47},

@@ -393,6 +393,27 @@ std::string ServerDialog::ItemIcon(ui::Dialog&, int listId, int, const std::stri
     return {};
 }
 
+// Both lists are drawn here: the entry's icon (16 pixels) at the left, its text after it,
+// selected entries in the highlight colours, the focus rectangle on the focused entry.
+bool ServerDialog::OnDrawItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw& item) {
+    const ui::Color highlight = ui::Rgb(48, 140, 198), highlightText = ui::Rgb(255, 255, 255);
+    const ui::Color window = ui::Rgb(255, 255, 255), windowText = ui::Rgb(0, 0, 0);
+    const ui::Rect& r = item.rect;
+    canvas.FillRect(r, ui::Brush::Solid(item.selected ? highlight : window));
+    constexpr int kIconSize = 16;
+    const int iconTop = r.top + (r.Height() - kIconSize) / 2;
+    canvas.DrawPicture({r.left + 2, iconTop, r.left + 2 + kIconSize, iconTop + kIconSize},
+                       dialog.ItemIcon(item.listId, item.index));
+    canvas.SetFont(ui::Font{.face = "MS Sans Serif", .height = -12});
+    canvas.SetBackgroundMode(ui::BackgroundMode::Transparent);
+    canvas.SetTextColor(item.selected ? highlightText : windowText);
+    const std::string text = DisplayTextOfEntry(item.text);
+    const int textTop = r.top + (r.Height() - canvas.TextExtent(text).height) / 2;
+    canvas.TextOut(r.left + 2 + kIconSize + 3, textTop, text);
+    if (item.focused) canvas.DrawFocusRect(r);
+    return true;
+}
+
 std::string ServerDialog::PingNtServer(const std::string& entry) {
     app::AppState& s = state();
     if (s.NoPing) s.PingDisabled = true;

@@ -16,6 +16,7 @@ public:
     void OnCommand(ui::Dialog& dialog, int id, ui::Notify code) override;
     std::string ItemIcon(ui::Dialog& dialog, int listId, int index,
                          const std::string& text) override;
+    bool OnDrawItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw& item) override;
 
 private:
     app::AppState& state() { return context_.state(); }

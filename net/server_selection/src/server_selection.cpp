@@ -20,6 +20,18 @@ std::string NtServerOfEntry(const std::string& entry) {
     return name;
 }
 
+std::string DisplayTextOfEntry(const std::string& entry) {
+    switch (KindOfEntry(entry)) {
+        case EntryKind::Workgroup: {
+            const std::string name = entry.substr(2);
+            return name.substr(0, name.find('\t'));
+        }
+        case EntryKind::NtServer: return NtServerOfEntry(entry);
+        case EntryKind::NetWare: break;
+    }
+    return entry.substr(0, entry.find('\t'));
+}
+
 ServerSelection::ServerSelection(app::ConsoleContext& context, ServerSelectionHooks hooks)
     : context_(context), hooks_(std::move(hooks)) {}
 

@@ -44,6 +44,9 @@ TEST(ServerEntries, Forms) {
         }
     }
     EXPECT_EQ(ConnectedServerEntry("ALPHA", 0x2b), "ALPHA\t002b");
+    EXPECT_EQ(DisplayTextOfEntry("ALPHA\t0007"), "ALPHA");
+    EXPECT_EQ(DisplayTextOfEntry("zWQUORUMIX"), "QUORUMIX");
+    EXPECT_EQ(DisplayTextOfEntry("zSQUORUMIX:CHARLIE\t0000"), "CHARLIE");
 }
 
 class ServerDialogTest : public ::testing::Test {

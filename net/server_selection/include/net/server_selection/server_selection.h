@@ -50,6 +50,10 @@ EntryKind KindOfEntry(const std::string& entry);
 // (when there is one), up to a tab.
 std::string NtServerOfEntry(const std::string& entry);
 
+// What an entry shows: a NetWare server's name, a workgroup's or domain's name, an NT server's
+// name (the prefixes and the hidden connection ID stay out of sight).
+std::string DisplayTextOfEntry(const std::string& entry);
+
 class ServerSelection {
 public:
     ServerSelection(app::ConsoleContext& context, ServerSelectionHooks hooks);
