@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "bindery.h"
+#include "metering.h"
 #include "network/network_admin.h"
 
 namespace qx::network {
@@ -70,13 +71,18 @@ Code IpxRouter::Route(const std::vector<uint8_t>& packet) {
     std::array<uint8_t, 6> node;
     std::copy(dst + 4, dst + 10, node.begin());
     uint16_t socket = uint16_t(dst[10] << 8 | dst[11]);
-    std::lock_guard lock(mutex_);
     if (ServerStore* server = ServerOn(network)) {
         if (socket != kMeteringSocket || !server->description.meteringLoaded) return 0xFE;
-        metering_.push_back(packet);  // the metering service's IPX answers come with later work
-        if (metering_.size() > 1024) metering_.pop_front();
+        std::vector<uint8_t> reply;
+        bool answered = MeteringService(*server).Datagram(packet, &reply);
+        {
+            std::lock_guard lock(mutex_);
+            ++meteringSeen_;
+        }
+        if (answered && reply.size() >= kIpxHeaderSize) Route(reply);
         return 0;
     }
+    std::lock_guard lock(mutex_);
     if (network != kWorkstationNetwork) return 0xFE;
     bool broadcast = node == std::array<uint8_t, 6>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     bool delivered = false;
@@ -119,9 +125,9 @@ void IpxRouter::ClearSink(const std::array<uint8_t, 6>& node) {
     sinks_.erase(NodeKey(node));
 }
 
-size_t IpxRouter::MeteringDatagramsWaiting() const {
+size_t IpxRouter::MeteringDatagramsSeen() const {
     std::lock_guard lock(mutex_);
-    return metering_.size();
+    return meteringSeen_;
 }
 
 std::shared_ptr<Engine> Engine::Open(const std::string& dir, std::string* error) {

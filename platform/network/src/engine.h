@@ -38,8 +38,8 @@ public:
     void ClearSink(const std::array<uint8_t, 6>& node);
     // A server on `network`, or null.
     ServerStore* ServerOn(uint32_t network) const;
-    // Datagrams that reached a metering service socket (0xF3F3) and wait for its answers.
-    size_t MeteringDatagramsWaiting() const;
+    // Datagrams that reached a metering service socket (0xF3F3).
+    size_t MeteringDatagramsSeen() const;
 
 private:
     using Key = std::pair<uint64_t, uint16_t>;
@@ -49,7 +49,7 @@ private:
     std::vector<ServerStore*> servers_;
     std::map<Key, std::deque<std::vector<uint8_t>>> sockets_;
     std::map<uint64_t, Sink> sinks_;
-    std::deque<std::vector<uint8_t>> metering_;  // answered by later work
+    size_t meteringSeen_ = 0;
     uint32_t nextNode_ = 1;
 };
 

@@ -210,6 +210,11 @@ bool MeteringService::PseudoObject(const Caller&, uint16_t type, bool nt, Segmen
     return true;
 }
 
+bool MeteringService::Datagram(const std::vector<uint8_t>& packet, std::vector<uint8_t>*) {
+    if (!store_.description.meteringLoaded || packet.size() < 30) return false;
+    return false;  // global-license requests (request code at data bytes 0-1): later work
+}
+
 Code MeteringService::NtRecord(const Caller& caller, SegmentData* record) {
     if (!store_.description.meteringLoaded) return kNtServiceNotLoaded;
     std::lock_guard lock(store_.mutex);

@@ -48,6 +48,11 @@ public:
     bool PseudoObject(const Caller& caller, uint16_t type, bool nt, SegmentData* io, Code* code);
     static bool IsPseudoObjectType(uint16_t type);
 
+    // A datagram that reached the service's IPX socket 0xF3F3 (header + data). True with the
+    // answer (header + data, destination = the asker) in *reply when the service answers. The
+    // global-license requests are served by later work: nothing is answered yet.
+    bool Datagram(const std::vector<uint8_t>& packet, std::vector<uint8_t>* reply);
+
     static const char* VersionText();
 
 private:
