@@ -213,3 +213,27 @@ TEST_F(SmallNetwork, NetWare2ServerIsRefused) {
 
 }  // namespace
 }  // namespace qx::app::windows::testing
+
+namespace qx::app::windows::testing {
+namespace {
+
+TEST_F(ServerSelectionTest, ServerListForGlobalLicenseWork) {
+    OpenConsole();
+    auto d = OpenDialog();
+    d->ResetList(kResourcesList);
+    EXPECT_EQ(net::selection::FillServerList(session().context(), *d, kResourcesList, true), 0);
+    // The address is the network number as the console reads it everywhere (the first four
+    // bytes of NET_ADDRESS taken as a little-endian value), the same text as NetworkNumberText.
+    const std::string alpha = state().NetworkNumberText;
+    ASSERT_EQ(alpha.size(), 8u);
+    EXPECT_GE(d->FindExact(kResourcesList, -1, alpha + "\tALPHA"), 0)
+        << ::testing::PrintToString(Items(*d, kResourcesList));
+    EXPECT_EQ(d->ItemCount(kResourcesList), 3) << "the three NetWare servers";
+    d->ResetList(kResourcesList);
+    net::selection::FillServerList(session().context(), *d, kResourcesList, false);
+    EXPECT_GE(d->FindExact(kResourcesList, -1, "ALPHA\t" + alpha), 0);
+    host.Finish(*d);
+}
+
+}  // namespace
+}  // namespace qx::app::windows::testing

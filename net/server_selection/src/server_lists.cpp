@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "net/byte_order.h"
 #include "net/directory_types.h"
 
 namespace qx::net::selection {
@@ -68,6 +69,32 @@ void FillResources(app::ConsoleContext& context, ui::Dialog& dialog, int listId,
                 : name != current;
         if (wanted) dialog.AddItem(listId, name);
     }
+}
+
+std::string ServerListEntry(const std::string& name, const std::string& address, bool addressFirst) {
+    return addressFirst ? address + "\t" + name : name + "\t" + address;
+}
+
+int FillServerList(app::ConsoleContext& context, ui::Dialog& dialog, int listId, bool addressFirst,
+                   const std::function<void(ui::Dialog&, int)>& addGlobalHosts) {
+    HourglassScope hourglass(context.hooks());
+    const uint16_t conn = context.state().CurrentConnection;
+    for (uint16_t type : {kTypeFileServer, kTypeMeteringServer2}) {
+        uint32_t id = kScanStart;
+        ScannedObject server;
+        while (context.store().ScanObject(conn, "*", type, &id, &server) == 0) {
+            server.name[sizeof server.name - 1] = '\0';
+            Segment address{};  // an unreadable address counts as network 0
+            context.store().ReadPropertyValue(conn, server.name, type, kNetAddressProperty, 1,
+                                              address.data(), nullptr, nullptr);
+            char number[16];
+            std::snprintf(number, sizeof number, "%08lX",
+                          static_cast<unsigned long>(GetLE32(address.data())));
+            dialog.AddItem(listId, ServerListEntry(server.name, number, addressFirst));
+        }
+    }
+    if (addGlobalHosts) addGlobalHosts(dialog, listId);
+    return 0;
 }
 
 }  // namespace qx::net::selection

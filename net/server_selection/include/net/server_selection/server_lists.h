@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,16 @@ uint16_t EntryConnection(const std::string& entry);
 void FillConnectedServers(app::ConsoleContext& context, ui::Dialog& dialog, int listId);
 // The file servers of the network (objects of type 0x0400), by mode.
 void FillResources(app::ConsoleContext& context, ui::Dialog& dialog, int listId, int mode);
+
+// FillServerList's entries: the server's network number ("%08lX") and its name, in the order
+// asked for, separated by a tab.
+std::string ServerListEntry(const std::string& name, const std::string& address, bool addressFirst);
+
+// The known servers for global-license work: every file server (type 0x0400) and then every
+// metering-server advertisement (type 0x330C), each with the network number of its NET_ADDRESS.
+// `addGlobalHosts`, when given, adds the hosts of the global licenses afterwards (the global
+// license work supplies it). Answers 0.
+int FillServerList(app::ConsoleContext& context, ui::Dialog& dialog, int listId, bool addressFirst,
+                   const std::function<void(ui::Dialog&, int)>& addGlobalHosts = {});
 
 }  // namespace qx::net::selection
