@@ -238,10 +238,12 @@ int Run(int argc, char** argv) {
     context.libraries().Load(o.libraryDir.empty() ? net::LibraryDirectory() : o.libraryDir, boxes);
     if (!context.libraries().NetWareLoaded())
         return Error("the NetWare services library (libqxnw.so) could not be loaded");
-    app::InitialServerSetUp(context);
     app::AppState& state = context.state();
-    if (state.CurrentConnection == 0)
-        return Error(res::LoadText(res::IDS_QUORUMIX_UNABLE_GET_DEFAULT) + std::string(" (log the workstation in with qxnet login)"));
+    if (context.nw().NW_GetDefaultConnectionID(&state.CurrentConnection) != 0 ||
+        state.CurrentConnection == 0)
+        return Error(res::LoadText(res::IDS_QUORUMIX_UNABLE_GET_DEFAULT) +
+                     std::string(" (log the workstation in with qxnet login)"));
+    app::InitialServerSetUp(context);
     if (!o.server.empty() && Upper(state.ServerName) != o.server && !MakeCurrent(context, o.server))
         return Error("the workstation is not logged in to " + o.server + " (qxnet login " +
                      o.server + ")");
