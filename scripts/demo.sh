@@ -23,6 +23,10 @@ printf '\n' | "$bin/qxnet" login ALPHA SUPERVISOR --password-stdin
 "$bin/qxnet" servers
 
 if [ -x "$bin/quorumix" ]; then
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    echo "No display here: the console runs on a virtual X display (xvfb-run)."
+    exec xvfb-run -a "$bin/quorumix" "$@"
+  fi
   exec "$bin/quorumix" "$@"
 else
   echo "The console is not built yet; the workstation is logged in to the demo network above."
