@@ -162,10 +162,12 @@ QXNW_EXPORT uint16_t NW_AFPGetEntryIDFromPathName(uint16_t conn, uint8_t dirHand
 QXNW_EXPORT uint16_t NW_AFPGetFileInformation(uint16_t conn, uint16_t volNum, uint32_t entryID,
                                               uint16_t requestMask, const char* path,
                                               NWAFPFileInfo* info) {
-    if (!AllPresent(path, info)) return NWCC_INVALID_PATH;
+    if (!info) return NWCC_INVALID_PATH;
     return Workstation().With(NWCC_INVALID_PATH, [&](Client& c) -> uint16_t {
         qx::network::AfpInfo found;
-        uint16_t code = c.AfpGetFileInformation(conn, volNum, entryID, requestMask, Path(path), &found);
+        // The entry ID alone names the file when no path is given.
+        uint16_t code = c.AfpGetFileInformation(conn, volNum, entryID, requestMask,
+                                                path ? Path(path) : std::string(), &found);
         if (code != NWCC_SUCCESS) return code;
         std::memset(info, 0, sizeof *info);
         info->entryID = found.entryId;

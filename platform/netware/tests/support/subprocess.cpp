@@ -85,6 +85,8 @@ int Wait(pid_t pid) {
 
 ProcessResult Run(const std::vector<std::string>& argv, const Environment& env,
                   const std::string& input) {
+    // A child may end without reading its input; writing to it then must fail, not kill us.
+    signal(SIGPIPE, SIG_IGN);
     Pipe in, out, err;
     pid_t pid = Spawn(argv, env, in.fd[0], out.fd[1], err.fd[1]);
     close(in.Take(0));
@@ -143,7 +145,8 @@ ProcessResult Run(const std::vector<std::string>& argv, const Environment& env,
 Daemon::Daemon(const std::vector<std::string>& argv, const Environment& env) {
     Pipe out;
     int devnull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    pid_ = Spawn(argv, env, devnull, out.fd[1], 2);
+    // Its diagnostics share the pipe: a daemon must not hold on to the test's own output.
+    pid_ = Spawn(argv, env, devnull, out.fd[1], out.fd[1]);
     close(devnull);
     outFd_ = out.Take(0);
 }
@@ -174,8 +177,25 @@ std::string Daemon::ReadLine(int timeoutMs) {
 
 int Daemon::Stop() {
     if (pid_ < 0) return -1;
+    // Asked to end, a daemon finishes its work first; one that has not ended after a few
+    // seconds (a workstation still connected) is killed.
     kill(pid_, SIGTERM);
-    int code = Wait(pid_);
+    int code = -1;
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+        int status = 0;
+        pid_t r = waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) {
+            ended = true;
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        } else {
+            usleep(10000);
+        }
+    }
+    if (!ended) {
+        kill(pid_, SIGKILL);
+        code = Wait(pid_);
+    }
     pid_ = -1;
     if (outFd_ >= 0) close(outFd_);
     outFd_ = -1;

@@ -25,11 +25,11 @@ using Environment = std::map<std::string, std::string>;
 ProcessResult Run(const std::vector<std::string>& argv, const Environment& env = {},
                   const std::string& input = {});
 
-// A child that keeps running (qxnetd): started with its standard output on a pipe.
+// A child that keeps running (qxnetd): started with its standard output and error on a pipe.
 class Daemon {
 public:
     Daemon(const std::vector<std::string>& argv, const Environment& env = {});
-    ~Daemon();  // stops the child (SIGTERM, then waits)
+    ~Daemon();  // stops the child (SIGTERM; SIGKILL when it has not ended after 3 s)
     Daemon(const Daemon&) = delete;
     Daemon& operator=(const Daemon&) = delete;
 
