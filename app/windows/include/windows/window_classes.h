@@ -34,4 +34,8 @@ bool RegisterWindowClasses(const ui::ResourceCatalog& resources);
 ui::WindowSpec SpecOfClass(const std::string& className, const std::string& caption, int x,
                            int y, int width, int height);
 
+// NEWWINWNDPROC: a window procedure that answers create, destroy and command with nothing and
+// leaves everything else to the window system's defaults.
+class NewWinWindowProcedure final : public ui::WindowProcedure {};
+
 }  // namespace qx::app::windows
