@@ -160,3 +160,25 @@ TEST_F(RunnerOnNetwork, WritesTheReportOfTheDefaultServer) {
 
 }  // namespace
 }  // namespace qx::reports
+
+namespace qx::reports {
+namespace {
+
+TEST_F(RunnerOnNetwork, TheGeneratorReadsTheServersOwnProfilesAndUsers) {
+    Result generated = RunProgram({QX_QXNET, "log", "generate", "ALPHA", "--path",
+                                   "SYS:\\SYSTEM\\QXLOG", "--records", "2000", "--from-server",
+                                   "SUPERVISOR", "--password-stdin", "--create-profiles",
+                                   "LOTUS123,ACCESS"},
+                                  "\n");
+    ASSERT_EQ(generated.exitCode, 0) << generated.output << generated.errors;
+    Result summary = RunProgram({QX_REPORT_RUNNER, "--comma", "--output", "-"});
+    ASSERT_EQ(summary.exitCode, 0) << summary.errors;
+    EXPECT_EQ(summary.output.rfind("ACCESS,", 0), 0u) << summary.output;
+    EXPECT_NE(summary.output.find("\nLOTUS123,"), std::string::npos) << summary.output;
+    Result perUser = RunProgram({QX_REPORT_RUNNER, "--type", "per-user", "--output", "-"});
+    ASSERT_EQ(perUser.exitCode, 0) << perUser.errors;
+    EXPECT_EQ(perUser.output.find("UNKNOWN"), std::string::npos) << "every user is the server's";
+}
+
+}  // namespace
+}  // namespace qx::reports

@@ -11,7 +11,9 @@
 
 #include "files/network_location.h"
 #include "files/volume_paths.h"
+#include "loggen/directory_source.h"
 #include "loggen/generator.h"
+#include <iostream>
 
 namespace qx::loggen {
 namespace {
@@ -21,13 +23,17 @@ const char kUsage[] =
     "                          [--records N | --bytes N[k|m|g]] [--archives K] [--seed S]\n"
     "                          [--days D] [--end YYYY-MM-DD]\n"
     "                          [--licenses NAME=HEXID,...] [--users NAME=HEXID,...]\n"
+    "                          [--from-server USER [--password-stdin] [--create-profiles A,B]]\n"
     "       qxnet log damage SERVER [--network DIR] [--path VOL:\\DIR] [--file METER.LOG]\n"
     "                        --mode short|long|garbage|truncate [--record N] [--count N]\n"
     "\n"
     "generate writes METER.001 ... METER.00K and METER.LOG (default 3 archives, 20000 records,\n"
     "120 days up to today, seed 1) into the server's log directory (default SYS:\\SYSTEM).\n"
     "License and user IDs must be those of the server's objects for reports to show names;\n"
-    "without --licenses/--users made-up names and IDs are used. --kind sets the byte order\n"
+    "without --licenses/--users made-up names and IDs are used. --from-server USER reads the\n"
+    "server's license profiles and users (and its kind) from its directory, logged in as USER\n"
+    "(password from standard input with --password-stdin, else none), after creating the\n"
+    "profiles named by --create-profiles as a new profile is left. --kind sets the byte order\n"
     "of the license IDs (bindery: NetWare 3; nds and nt: least significant byte first).\n"
     "damage breaks the file at record N (default 10): short gives it the length 4 and long the\n"
     "length 85 (its body overwritten with 0xFF), garbage overwrites --count whole records\n"
@@ -98,6 +104,9 @@ int Generate(int argc, char** argv) {
     common.server = argv[1];
     GeneratorOptions options;
     int days = 120;
+    bool fromServer = false, kindGiven = false, passwordStdin = false;
+    DirectoryRequest directory;
+    directory.server = common.server;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -107,7 +116,24 @@ int Generate(int argc, char** argv) {
         uint64_t n = 0;
         if (arg == "--network") common.network = value();
         else if (arg == "--path") common.path = value();
-        else if (arg == "--kind") {
+        else if (arg == "--from-server") {
+            fromServer = true;
+            directory.user = value();
+            if (directory.user.empty()) return Fail("--from-server USER");
+        } else if (arg == "--password-stdin") {
+            passwordStdin = true;
+        } else if (arg == "--create-profiles") {
+            std::string list = value();
+            size_t at = 0;
+            while (at <= list.size()) {
+                size_t comma = list.find(',', at);
+                std::string name = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+                if (!name.empty()) directory.createProfiles.push_back(name);
+                if (comma == std::string::npos) break;
+                at = comma + 1;
+            }
+        } else if (arg == "--kind") {
+            kindGiven = true;
             std::string kind = value();
             if (kind == "bindery") options.order = IdOrder::MostSignificantFirst;
             else if (kind == "nds" || kind == "nt") options.order = IdOrder::LeastSignificantFirst;
@@ -137,13 +163,20 @@ int Generate(int argc, char** argv) {
     }
     if (!options.end) options.end = std::time(nullptr);
     options.start = options.end - static_cast<std::time_t>(days) * 86400;
-    std::filesystem::path directory;
     std::string error;
-    if (!LogDirectory(common, &directory, &error)) return Fail(error);
+    if (fromServer) {
+        if (passwordStdin) std::getline(std::cin, directory.password);
+        IdOrder given = options.order;
+        if (!ReadServerDirectory(directory, &options, &error)) return Fail(error);
+        if (kindGiven) options.order = given;
+    }
+    std::filesystem::path logDirectory;
+    if (!LogDirectory(common, &logDirectory, &error)) return Fail(error);
+    const std::filesystem::path& directoryPath = logDirectory;
     std::vector<GeneratedFile> files;
-    if (!GenerateLog(options, directory.string(), &files, &error)) return Fail(error);
+    if (!GenerateLog(options, directoryPath.string(), &files, &error)) return Fail(error);
     for (const auto& f : files)
-        std::printf("%s: %llu records\n", (directory / f.name).c_str(),
+        std::printf("%s: %llu records\n", (directoryPath / f.name).c_str(),
                     static_cast<unsigned long long>(f.records));
     return 0;
 }
