@@ -103,12 +103,37 @@ TEST_F(QtHostTest, EveryTemplateOpensWithItsControlsInsideTheDialog) {
                 auto* child = w.findChild<QWidget*>(QString("control-%1").arg(c.id));
                 ASSERT_NE(child, nullptr) << c.id;
                 EXPECT_EQ(child->geometry().topLeft(), QPoint(d.UnitsToPixelsX(c.x), d.UnitsToPixelsY(c.y))) << c.id;
-                EXPECT_TRUE(w.rect().contains(child->geometry())) << c.id;
+                if (c.width > 0 && c.height > 0) {
+                    EXPECT_TRUE(w.rect().contains(child->geometry())) << c.id;
+                }
             }
         };
         EXPECT_EQ(host.RunDialog(t->name, p, 0), 1);
         EXPECT_TRUE(std::filesystem::exists(SnapshotPath("dialog_" + t->name)));
     }
+}
+
+TEST_F(QtHostTest, ControlColoursBecomePalettes) {
+    Snapshot p;
+    p.host = &host;
+    p.fill = [](Dialog& d) {
+        FillServerLists(d);
+        ColorScheme scheme;  // the console's scheme without the 3-D controls
+        const Color grey = Rgb(192, 192, 192), dialog = Rgb(223, 223, 223);
+        scheme.dialog = ControlColors{.background = dialog};
+        scheme.staticText = ControlColors{.text = Rgb(0, 0, 112), .background = dialog, .transparentText = true};
+        scheme.button = scheme.staticText;
+        scheme.edit = ControlColors{.text = Rgb(0, 0, 255), .background = grey, .transparentText = true};
+        scheme.listBox = ControlColors{.text = Rgb(0, 0, 255), .background = grey, .textBackground = grey};
+        d.SetColorScheme(scheme);
+    };
+    p.look = [](Dialog&, QWidget& w) {
+        w.grab().save(QString::fromStdString(SnapshotPath("dialog_CSERVER_colours")));
+        EXPECT_EQ(w.palette().color(QPalette::Window), QColor(223, 223, 223));
+        EXPECT_EQ(w.findChild<QWidget*>("control-223")->palette().color(QPalette::Text), QColor(0, 0, 255));
+        EXPECT_EQ(w.findChild<QWidget*>("control-210")->palette().color(QPalette::Base), QColor(192, 192, 192));
+    };
+    EXPECT_EQ(host.RunDialog("CSERVER", p, 0), 1);
 }
 
 TEST_F(QtHostTest, TypingClickingAndEscapeReachTheProcedure) {

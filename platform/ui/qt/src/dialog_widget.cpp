@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,9 +70,17 @@ public:
         const bool focused = d.Focus() == id_ && d.CaretIndex(id_) == row;
         const QRect r = option.rect;
         if (Style() & kOwnerDrawText) {
-            QtCanvas canvas(*p, DeviceCaps{r.width(), r.height(), 96, 96}, &owner_.Resources());
-            ListItemDraw item{id_, row, text, Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, selected, focused};
-            if (d.Procedure().OnDrawItem(d, canvas, item)) return;
+            p->save();
+            bool drawn = false;
+            {
+                QtCanvas canvas(*p, DeviceCaps{r.right() + 1, r.bottom() + 1, 96, 96}, &owner_.Resources());
+                // The list's own font, as a list box hands its font to WM_DRAWITEM.
+                canvas.SetFont(Font{"MS Sans Serif", -QFontInfo(option.font).pixelSize()});
+                ListItemDraw item{id_, row, text, Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, selected, focused};
+                drawn = d.Procedure().OnDrawItem(d, canvas, item);
+            }
+            p->restore();
+            if (drawn) return;
         }
         const QPalette& pal = option.palette;
         p->save();
@@ -467,6 +476,14 @@ void DialogWidget::ApplyColors() {
         if (c.background && (cls == ControlClass::Edit || cls == ControlClass::ListBox))
             wp.setColor(QPalette::Base, ToQColor(c.textBackground ? *c.textBackground : *c.background));
         if (c.background && cls == ControlClass::Button) wp.setColor(QPalette::Window, ToQColor(*c.background));
+        // Opaque labels and owner-drawn areas paint their own background.
+        const std::optional<Color> behind = c.textBackground ? c.textBackground : c.background;
+        const bool ownBackground = (cls == ControlClass::Static && !c.transparentText && c.textBackground) ||
+                                   (cls == ControlClass::Other && behind);
+        if (ownBackground) {
+            wp.setColor(QPalette::Window, ToQColor(*behind));
+            w->setAutoFillBackground(true);
+        }
         w->setPalette(wp);
     }
 }
