@@ -57,9 +57,15 @@ class ItemDelegate : public QStyledItemDelegate {
 public:
     ItemDelegate(DialogWidget& owner, int id, QObject* parent) : QStyledItemDelegate(parent), owner_(owner), id_(id) {}
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const int text = option.fontMetrics.height() + 4;
-        return QSize(option.rect.width(), Icons() ? std::max(text, 20) : text);
+        int width = option.rect.width();
+        if (Style() & kHorizontalExtent) {
+            // Lists with a horizontal extent are as wide as their widest item.
+            const std::string item = owner_.Model().ItemText(id_, index.row());
+            width = option.fontMetrics.horizontalAdvance(Q(std::string(ListModel::VisiblePart(item)))) + (Icons() ? 22 : 0) + 8;
+        }
+        return QSize(width, Icons() ? std::max(text, 20) : text);
     }
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -147,9 +153,11 @@ public:
         setModel(items_);
         setItemDelegate(new ItemDelegate(owner, id, this));
         setSelectionMode(QAbstractItemView::NoSelection);
-        setUniformItemSizes(true);
+        const ControlState* state = owner.Model().State(id);
+        const bool extent = state && (state->source->style & kHorizontalExtent);
+        setUniformItemSizes(!extent);
         setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(extent ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         connect(this, &QListView::pressed, this, [this](const QModelIndex& i) { owner_.Model().UserSelectItem(id_, i.row()); });
         connect(this, &QListView::doubleClicked, this,
                 [this](const QModelIndex& i) { owner_.Model().UserDoubleClickItem(id_, i.row()); });
