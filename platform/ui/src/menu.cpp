@@ -99,6 +99,18 @@ bool Menu::IsEnabled(int id) const {
     return item && !item->IsGrayed();
 }
 
+bool Menu::CanChoose(int id) const {
+    for (const auto& top : bar_) {
+        if (!top.IsPopup()) {
+            if (top.id == id) return !top.IsGrayed();
+            continue;
+        }
+        for (const auto& child : top.children)
+            if (child.id == id && !child.IsPopup()) return !top.IsGrayed() && !child.IsGrayed();
+    }
+    return false;
+}
+
 std::string Menu::ItemText(int id) const {
     const MenuItem* item = FindItem(id);
     return item ? item->text : std::string{};

@@ -111,7 +111,7 @@ void Window::UserCommand(int id) {
     if (isButton) {
         for (const auto& b : buttons_)
             if (b.id == id && (!b.enabled || !b.visible)) return;
-    } else if (!menu_.IsEnabled(id)) {
+    } else if (!menu_.CanChoose(id)) {
         return;
     }
     procedure_->OnCommand(*this, id);

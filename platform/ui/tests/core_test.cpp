@@ -48,8 +48,12 @@ TEST(Menu, ItemsAreGrayedRenamedRemovedAndInsertedById) {
     EXPECT_EQ(m.ItemText(799), "&Current log file: METER.001");
     EXPECT_TRUE(m.EnablePopup("&Reports", false));
     EXPECT_TRUE(m.FindPopup("&Reports")->IsGrayed());
+    EXPECT_TRUE(m.IsEnabled(799));
+    EXPECT_FALSE(m.CanChoose(799)) << "a grayed popup grays what it holds";
+    EXPECT_TRUE(m.CanChoose(621));
     m.EnableItem(463, false);
     EXPECT_FALSE(m.IsEnabled(463));
+    EXPECT_FALSE(m.CanChoose(463));
     EXPECT_FALSE(m.IsEnabled(12345));
 }
 

@@ -50,6 +50,8 @@ public:
     const MenuItem* FindItem(int id) const;
     const MenuItem* FindPopup(const std::string& title) const;
     bool IsEnabled(int id) const;  // false for a missing item
+    // Whether a user can choose the command: it and the popup that holds it are not grayed.
+    bool CanChoose(int id) const;
     std::string ItemText(int id) const;
     int CountItems(int id) const;  // how many items carry this id
     const std::vector<MenuItem>& Bar() const { return bar_; }
