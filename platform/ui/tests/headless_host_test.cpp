@@ -351,6 +351,26 @@ TEST_F(HeadlessTest, HourglassAndBeepAreCounted) {
     EXPECT_EQ(host.Beeps(), 1);
 }
 
+TEST_F(HeadlessTest, DialogPaintsAndOwnerDrawnItemsAreRecorded) {
+    struct Painter : Recorder {
+        void OnPaint(Dialog&, Canvas& c) override { c.DrawPicture(Rect{290, 0, 532, 68}, "PrydexBMP"); }
+        bool OnDrawItem(Dialog& d, Canvas& c, const ListItemDraw& item) override {
+            if (item.listId != 40) return false;
+            c.FillRect(item.rect, Brush::Solid(item.selected ? Rgb(0, 0, 0) : Rgb(255, 255, 255)));
+            c.TextOut(item.rect.left + 19, item.rect.top + 2, std::string(ListModel::VisiblePart(d.ItemText(40, item.index))));
+            return true;
+        }
+    } p;
+    auto d = host.Open("FORM", p);
+    d->AddItem(40, "ALPHA\t0001");
+    d->SelectItem(40, 0);
+    EXPECT_EQ(host.PaintDialog(*d)->Lines(), std::vector<std::string>{"DrawPicture 290 0 532 68 PrydexBMP"});
+    auto item = host.DrawListItem(*d, 40, 0);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Lines(), (std::vector<std::string>{"FillRect 0 0 135 20 solid #000000", "TextOut 19 2 ALPHA"}));
+    EXPECT_EQ(host.DrawListItem(*d, 41, 0), nullptr);
+}
+
 TEST_F(HeadlessTest, DispatchOnePendingHandlesOneMessage) {
     int handled = 0;
     host.Post([&] { ++handled; });

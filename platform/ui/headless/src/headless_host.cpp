@@ -171,7 +171,10 @@ void HeadlessHost::SetHourglass(bool on) {
 
 void HeadlessHost::DispatchOnePending() {
     ReapClosedWindows();
-    if (pending_.empty()) return;
+    if (pending_.empty()) {
+        RunDueTimers();
+        return;
+    }
     auto message = std::move(pending_.front());
     pending_.pop_front();
     message();
@@ -233,6 +236,32 @@ std::shared_ptr<RecordingCanvas> HeadlessHost::PaintWindow(Window& window) {
     auto canvas = std::make_shared<RecordingCanvas>(
         DeviceCaps{window.ClientSize().width, window.ClientSize().height, screen_.pixelsPerInchX, screen_.pixelsPerInchY});
     window.Paint(*canvas);
+    return canvas;
+}
+
+std::shared_ptr<RecordingCanvas> HeadlessHost::PaintDialog(Dialog& dialog) {
+    const DialogTemplate& t = dialog.Template();
+    auto canvas = std::make_shared<RecordingCanvas>(DeviceCaps{dialog.UnitsToPixelsX(t.width), dialog.UnitsToPixelsY(t.height),
+                                                               screen_.pixelsPerInchX, screen_.pixelsPerInchY});
+    dialog.Procedure().OnPaint(dialog, *canvas);
+    return canvas;
+}
+
+std::shared_ptr<RecordingCanvas> HeadlessHost::PaintArea(Dialog& dialog, int id) {
+    const Size size = dialog.ControlPixelSize(id);
+    auto canvas = std::make_shared<RecordingCanvas>(DeviceCaps{size.width, size.height, screen_.pixelsPerInchX,
+                                                               screen_.pixelsPerInchY});
+    dialog.Procedure().OnPaintArea(dialog, id, *canvas);
+    return canvas;
+}
+
+std::shared_ptr<RecordingCanvas> HeadlessHost::DrawListItem(Dialog& dialog, int listId, int index, int itemHeight) {
+    const int width = dialog.ControlPixelSize(listId).width;
+    auto canvas = std::make_shared<RecordingCanvas>(DeviceCaps{width, itemHeight, screen_.pixelsPerInchX, screen_.pixelsPerInchY});
+    ListItemDraw item{listId, index, dialog.ItemText(listId, index), Rect{0, 0, width, itemHeight},
+                      dialog.IsItemSelected(listId, index),
+                      dialog.Focus() == listId && dialog.CaretIndex(listId) == index};
+    if (!dialog.Procedure().OnDrawItem(dialog, *canvas, item)) return nullptr;
     return canvas;
 }
 

@@ -97,8 +97,18 @@ public:
     // Queues something to happen as a pending message (a posted command, a repaint).
     void Post(std::function<void()> message) { pending_.push_back(std::move(message)); }
     std::size_t PendingCount() const { return pending_.size(); }
-    // Fires the timers that are due on the platform clock now.
+    // Fires the timers that are due on the platform clock now. DispatchOnePending does the same
+    // when no message is pending, as timer messages come when the queue is empty.
     int RunDueTimers();
+
+    // ---- painting dialogs (as the Qt host would ask for it)
+    // The dialog's OnPaint on a canvas of its size in pixels.
+    std::shared_ptr<RecordingCanvas> PaintDialog(Dialog& dialog);
+    // OnPaintArea of the owner-drawn control id, on a canvas of the control's size.
+    std::shared_ptr<RecordingCanvas> PaintArea(Dialog& dialog, int id);
+    // OnDrawItem for one item of a kOwnerDrawText list, in a rectangle as wide as the list and
+    // itemHeight high; nullptr when the procedure leaves the item to the host's drawing.
+    std::shared_ptr<RecordingCanvas> DrawListItem(Dialog& dialog, int listId, int index, int itemHeight = 20);
 
     // ---- windows
     // Paints the window on a fresh recording canvas of its client size and answers it.
