@@ -64,11 +64,6 @@ void ReportRun::SelectAllWhereTicked() {
         for (auto& item : items_.users) item.selected = true;
 }
 
-int32_t ReportRun::LicenseItemOf(const UsageRecord& record) const {
-    int32_t index = licenseIds_.Find(LicenseIdOf(record));
-    return LicenseCounts(index) ? index : -1;
-}
-
 bool ReportRun::PassesAccessKinds(const UsageRecord& record) const {
     if (params_.type != ReportType::Detail) return true;
     switch (record.Code()) {

@@ -133,7 +133,10 @@ public:
     void SelectAllWhereTicked();
     // The first license item with the record's license ID, when it is selected (or all
     // licenses are); else -1.
-    int32_t LicenseItemOf(const UsageRecord& record) const;
+    int32_t LicenseItemOf(const UsageRecord& record) const {
+        int32_t index = licenseIds_.Find(LicenseIdOf(record));
+        return LicenseCounts(index) ? index : -1;
+    }
     // The first license item index with this ID (selected or not), -1 when none.
     int32_t FirstLicenseWithId(uint32_t id) const { return licenseIds_.Find(id); }
     bool LicenseCounts(int32_t index) const {
@@ -232,7 +235,11 @@ private:
 class RunScanHost final : public LogScanHost {
 public:
     RunScanHost(ReportProgress& progress, bool showPercentage, uint32_t stride)
-        : progress_(progress), percentage_(showPercentage), stride_(stride), countdown_(1) {}
+        : progress_(progress),
+          percentage_(showPercentage),
+          stride_(stride),
+          countdown_(1),
+          cancelled_(progress.Cancelled()) {}
     void Tick(uint64_t position, uint64_t fileSize) override {
         if (--countdown_ != 0) return;
         countdown_ = stride_;
@@ -241,8 +248,11 @@ public:
             progress_.SetPercentage(percent < 1 ? 1 : percent > 100 ? 100 : percent);
         }
         progress_.Tick();
+        cancelled_ = progress_.Cancelled();
     }
-    bool Cancelled() const override { return progress_.Cancelled(); }
+    // The cancel flag changes only while the window handles a tick (its Cancel button is a
+    // message the tick dispatches), so it is read again after each tick.
+    bool Cancelled() const override { return cancelled_; }
     void ShowMessage(const ui::MessageBoxRequest& request) override {
         progress_.ShowMessage(request);
     }
@@ -253,6 +263,7 @@ private:
     bool percentage_;
     uint32_t stride_;
     uint32_t countdown_;
+    bool cancelled_;
 };
 
 }  // namespace qx::reports
