@@ -77,10 +77,12 @@ TEST(HeaderEntries, ReadsEveryDeclarationOfTheHeaders) {
 }
 
 struct LibraryCase {
-    const char* file;
+    std::string file;
     std::vector<std::string> (*entries)();
     std::vector<std::string> expectedMissing;
 };
+
+void PrintTo(const LibraryCase& c, std::ostream* os) { *os << c.file; }
 
 class EveryEntry : public ::testing::TestWithParam<LibraryCase> {};
 
@@ -97,7 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"libqxdll16.so", NtEntries, {}},
                       LibraryCase{"libqxnt16.so", NtEntries, {}},
                       LibraryCase{"incomplete/libqxnw_nogetos.so", NetWareEntries, {"NW_GetOSVersionInfo"}},
-                      LibraryCase{"incomplete/libqxnw_noversion.so", NetWareEntries, {"NW_DLL_VERSION"}}));
+                      LibraryCase{"incomplete/libqxnw_noversion.so", NetWareEntries, {"NW_DLL_VERSION"}}),
+    [](const ::testing::TestParamInfo<LibraryCase>& info) {
+        // "incomplete/libqxnw_nogetos.so" -> "qxnw_nogetos"
+        std::string name = info.param.file;
+        name = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
+        return name.substr(3, name.size() - 6);
+    });
 
 TEST(NetWareLibrary, LocalEntriesAnswerThroughTheHeaderSignatures) {
     Library lib(Bin("libqxnw.so"));
