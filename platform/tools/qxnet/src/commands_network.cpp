@@ -96,10 +96,11 @@ int DemoCommand(const Invocation& in) {
     BuildDemoNetwork(cl.Positional()[0], plan);
     std::cout << "Created the demo network " << cl.Positional()[0] << " (seed " << seed << "):\n";
     for (size_t i = 0; i < plan.servers.size(); ++i)
-        std::cout << "  " << plan.servers[i].name << "  "
-                  << KindText(plan.description.servers[i].kind) << ", "
-                  << plan.servers[i].users.size() << " users, " << plan.servers[i].groups.size()
-                  << " groups\n";
+        std::printf("  %-8s %-10s %2zu users, %zu groups%s\n", plan.servers[i].name.c_str(),
+                    KindText(plan.description.servers[i].kind).c_str(), plan.servers[i].users.size(),
+                    plan.servers[i].groups.size(),
+                    plan.description.servers[i].meteringLoaded ? "" : ", no metering service");
+    std::fflush(stdout);
     std::cout << "SUPERVISOR has no password on any server; METER.LOG goes to "
               << kDemoMeterDirectory << ".\n";
     return 0;
