@@ -75,6 +75,11 @@ void Dialog::End(int result) {
     Notify_(0, Change::Ended);
 }
 
+void Dialog::ShowNow() {
+    shownNow_ = true;
+    Notify_(0, Change::ShownNow);
+}
+
 void Dialog::SendCommand(int id, Notify code) { procedure_->OnCommand(*this, id, code); }
 
 void Dialog::Invalidate(int id) { Notify_(id, Change::Invalidate); }

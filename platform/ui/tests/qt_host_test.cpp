@@ -136,6 +136,26 @@ TEST_F(QtHostTest, ControlColoursBecomePalettes) {
     EXPECT_EQ(host.RunDialog("CSERVER", p, 0), 1);
 }
 
+TEST_F(QtHostTest, WorkStartedOnOpeningRunsInAVisibleDialog) {
+    // A progress window: its start command shows the dialog, works while dispatching pending
+    // messages, and ends the dialog before the modal loop ever starts.
+    struct Work : DialogProcedure {
+        QtHost* host = nullptr;
+        bool visibleWhileWorking = false;
+        void OnOpen(Dialog& d) override { d.SendCommand(1); }
+        void OnCommand(Dialog& d, int id, Notify) override {
+            if (id != 1) return;
+            d.ShowNow();
+            for (int i = 0; i < 3; ++i) host->DispatchOnePending();
+            visibleWhileWorking = host->WidgetOf(d.Id())->isVisible();
+            d.End(7);
+        }
+    } work;
+    work.host = &host;
+    EXPECT_EQ(host.RunDialog("About", work, 0), 7);
+    EXPECT_TRUE(work.visibleWhileWorking);
+}
+
 TEST_F(QtHostTest, TypingClickingAndEscapeReachTheProcedure) {
     struct Recorder : Snapshot {
         std::vector<std::string> seen;

@@ -29,7 +29,7 @@ class WindowSystem;
 // What changed in a dialog, told to the host's view.
 enum class Change {
     Text, Check, Enabled, Visible, Focus, Items, Selection, Top, Redraw, TextSelection, Limit,
-    Caption, Page, PageState, DefaultButton, Invalidate, Colors, Ended,
+    Caption, Page, PageState, DefaultButton, Invalidate, Colors, Ended, ShownNow,
 };
 
 // The host's side of a dialog: a view that shows the state. Items changes carry the item index
@@ -76,6 +76,10 @@ public:
     void End(int result);
     bool Ended() const { return ended_; }
     int Result() const { return result_; }
+    // Shows and paints the dialog at once (ShowWindow + UpdateWindow), for work that runs from
+    // OnOpen before the modal loop starts, such as a progress window's start command.
+    void ShowNow();
+    bool ShownNow() const { return shownNow_; }
     // Sends a command to the procedure as a control would (SendMessage WM_COMMAND).
     void SendCommand(int id, Notify code = Notify::Clicked);
     void Invalidate(int id = 0);  // 0: the whole dialog
@@ -191,6 +195,7 @@ private:
     int defaultButton_ = 0;
     bool ended_ = false;
     bool destroyed_ = false;
+    bool shownNow_ = false;
     int result_ = 0;
     std::unique_ptr<ColorScheme> colors_;
 };

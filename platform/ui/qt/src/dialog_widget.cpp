@@ -563,6 +563,11 @@ void DialogWidget::Changed(int id, Change what, int) {
     case Change::Redraw:
     case Change::Limit: Sync(id); break;
     case Change::Colors: ApplyColors(); break;
+    case Change::ShownNow:
+        show();
+        raise();
+        repaint();
+        break;
     }
 }
 

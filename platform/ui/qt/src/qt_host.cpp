@@ -150,6 +150,7 @@ int QtHost::RunDialog(const std::string& templateName, DialogProcedure& procedur
         widget.setWindowModality(Qt::ApplicationModal);
         dialog.Open();
         if (!dialog.Ended()) widget.exec();
+        widget.hide();
         dialog.Destroy();
         result = dialog.Result();
     }
