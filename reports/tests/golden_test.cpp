@@ -116,7 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(ReportType::LicenseSummary, ReportType::Detail,
                                          ReportType::PerLicenseByUser, ReportType::PerUser,
                                          ReportType::CostSavings),
-                       ::testing::Bool()));
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<ReportType, bool>>& info) {
+        return "Type" + std::to_string(static_cast<int>(std::get<0>(info.param))) +
+               (std::get<1>(info.param) ? "Comma" : "Text");
+    });
 
 }  // namespace
 }  // namespace qx::reports

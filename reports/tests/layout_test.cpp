@@ -137,5 +137,34 @@ TEST_F(LayoutFixture, CostLinesAndSavings) {
               "\n                                       Total Savings with Quorumix:  $    -2,468");
 }
 
+TEST_F(LayoutFixture, GlobalSummaryHeaderAndDayFirstDates) {
+    params.serverName = "ALPHA";
+    params.requestedBy = "SUPERVISOR";
+    params.printDate = 1797768000;
+    params.dayFirst = true;
+    ReportLayout layout(out, params, false);
+    layout.WriteGlobalHeader();
+    EXPECT_EQ(out.Text(),
+              "\rType of Report: Global License Summary\n"
+              "\n"
+              "File Server:    ALPHA\n"
+              "Requested by:   SUPERVISOR\n"
+              "Print Date:     20. December 2026\n\n"
+              "License Name           Elapsed Time    #Execd    #Rej/Queued      #Max\n" +
+                  std::string(80, '-') + "\n");
+
+    StringReportOutput ranged;
+    params.type = ReportType::PerUser;
+    params.start = 1797728400;  // 20 December 2026, 01:00
+    params.end = 1797807599;
+    ReportLayout withDates(ranged, params, false);
+    withDates.BlockTitle("ALICE");
+    EXPECT_NE(ranged.Text().find("Report Dates:   20. December 2026 through 20. December 2026\n\n"),
+              std::string::npos)
+        << ranged.Text();
+    EXPECT_NE(ranged.Text().find("Type of Report: Summary of User License use Report\n"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace qx::reports
