@@ -63,6 +63,16 @@ TEST_F(MainWindowTest, InstallRegistryNeverShowsTheWindow) {
     EXPECT_FALSE(mainWindow().IsVisible());
 }
 
+TEST_F(MainWindowTest, RemoveRegistryEndsAfterTheServerDialog) {
+    OpenConsole({"/removereg"});
+    ASSERT_TRUE(run->exitCode);
+    EXPECT_EQ(*run->exitCode, 0);
+    EXPECT_TRUE(mainWindow().Closed());
+    EXPECT_FALSE(mainWindow().IsVisible());
+    ASSERT_FALSE(host.DialogsRun().empty());
+    EXPECT_EQ(host.DialogsRun()[0], "CSERVER");
+}
+
 // ---- menu states after SetUpCurrentServer
 
 struct MenuCase {
@@ -218,6 +228,38 @@ TEST_F(DispatchTest, UnknownAndUnregisteredCommands) {
     EXPECT_TRUE(Texts().empty());
     Dispatch(kCmdTimezone);
     EXPECT_EQ(Texts(), std::vector<std::string>{kCommandNotAvailableText});
+}
+
+TEST_F(DispatchTest, ReplicationFollowsTheServerKind) {
+    std::vector<std::string> opened;
+    registerParts = [&](ConsoleSession& s) {
+        for (const char* name : {"REPLICATE_LP", "REPLICATE_LPNT", "LNTC_DLG"})
+            s.commands().RegisterDialog(name, [&opened, name](ConsoleSession&) {
+                opened.push_back(name);
+                return std::unique_ptr<ui::DialogProcedure>();  // no template yet: nothing runs
+            });
+    };
+    OpenConsole();
+    state().NdsNotAuthenticated = true;
+    Dispatch(kCmdReplicate);
+    EXPECT_TRUE(opened.empty()) << "blocked on NetWare";
+    state().NdsNotAuthenticated = false;
+    Dispatch(kCmdReplicate);
+    EXPECT_EQ(opened, std::vector<std::string>{"REPLICATE_LP"});
+
+    CloseConsole();
+    opened.clear();
+    OpenConsole({"/nt", "CHARLIE"});
+    ASSERT_TRUE(state().IsNT);
+    state().NdsNotAuthenticated = true;  // not a guard of the NT replication
+    Dispatch(kCmdReplicate);
+    EXPECT_EQ(opened, std::vector<std::string>{"REPLICATE_LPNT"});
+
+    // The server version on an NT server offers the list of its connections.
+    host.ClearRecords();
+    host.AnswerMessageBox(LoadText(IDS_LIST_CURRENT_USE_CONNECTIONS), ui::MessageAnswer::Ok);
+    Dispatch(kCmdServerVersion);
+    EXPECT_EQ(opened.back(), "LNTC_DLG");
 }
 
 TEST_F(DispatchTest, AboutBoxAndToolbarReachTheDispatcher) {
