@@ -1,7 +1,7 @@
 // The report engine on a large generated log, against `cat` of the same file and against the
 // sqlite3 shell computing the license summary from the records in an indexed table.
 //
-//   bench_reports [--records N] [--licenses L] [--dir DIR] [--repeat R]
+//   bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R]
 //
 // Generates DIR/METER.LOG once (fixed seed; reused while its size matches), loads the SQLite
 // table once (DIR/usage.db; its load time is not measured), reads the file once to warm the
@@ -39,6 +39,7 @@ struct Options {
     int licenses = 400;
     int repeat = 3;
     std::string dir = "/tmp/qxbench-reports";
+    bool even = false;  // every license equally used
 };
 
 double Seconds(const std::function<void()>& step, int repeat) {
@@ -147,15 +148,17 @@ int main(int argc, char** argv) {
         else if (a == "--licenses") o.licenses = std::stoi(v);
         else if (a == "--dir") o.dir = v;
         else if (a == "--repeat") o.repeat = std::stoi(v);
+        else if (a == "--even") o.even = v == "1" || v == "yes";
         else {
-            std::fprintf(stderr, "usage: bench_reports [--records N] [--licenses L] [--dir DIR] [--repeat R]\n");
+            std::fprintf(stderr, "usage: bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R]\n");
             return 2;
         }
     }
     fs::create_directories(o.dir);
     const fs::path log = fs::path(o.dir) / "METER.LOG";
     const fs::path stamp = fs::path(o.dir) / "generated.txt";
-    const std::string want = std::to_string(o.records) + " " + std::to_string(o.licenses);
+    const std::string want = std::to_string(o.records) + " " + std::to_string(o.licenses) +
+                             (o.even ? " even" : "");
     std::string have;
     if (std::ifstream in(stamp); in) std::getline(in, have);
     const auto licenses = Licenses(o.licenses);
@@ -168,6 +171,7 @@ int main(int argc, char** argv) {
         g.records = o.records;
         g.archives = 0;
         g.seed = 42;
+        g.evenLicenseUse = o.even;
         g.end = 1797768000;
         g.start = g.end - 5 * 365 * 86400;
         std::vector<loggen::GeneratedFile> files;
@@ -220,8 +224,9 @@ int main(int argc, char** argv) {
     const double sqlite = Seconds([&] { Spawn({"sqlite3", db.string()}, query.string(), sqlOut.string()); }, o.repeat);
 
     const double size = static_cast<double>(fs::file_size(log));
-    std::printf("log: %llu records, %.0f MB, %d licenses, %zu users\n",
-                static_cast<unsigned long long>(o.records), size / 1e6, o.licenses, users.size());
+    std::printf("log: %llu records, %.0f MB, %d licenses (%s), %zu users\n",
+                static_cast<unsigned long long>(o.records), size / 1e6, o.licenses,
+                o.even ? "equally used" : "the first ones most used", users.size());
     std::printf("%-44s %9s %12s\n", "step", "seconds", "ratio");
     auto row = [&](const char* name, double s, double base, const char* of) {
         std::printf("%-44s %9.3f %8.2f x %s\n", name, s, s / base, of);

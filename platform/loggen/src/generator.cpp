@@ -67,7 +67,8 @@ bool GenerateLog(const GeneratorOptions& options, const std::string& directory,
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     // Popular licenses are used more: weights 1/(rank+1).
     std::vector<double> weights;
-    for (size_t i = 0; i < licenses.size(); ++i) weights.push_back(1.0 / double(i + 1));
+    for (size_t i = 0; i < licenses.size(); ++i)
+        weights.push_back(options.evenLicenseUse ? 1.0 : 1.0 / double(i + 1));
     std::discrete_distribution<size_t> pickLicense(weights.begin(), weights.end());
     std::uniform_int_distribution<size_t> pickUser(0, users.size() - 1);
     std::vector<int> inUse(licenses.size(), 0);

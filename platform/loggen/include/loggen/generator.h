@@ -27,6 +27,7 @@ struct GeneratorOptions {
     int archives = 3;               // METER.001 … before METER.LOG
     std::time_t start = 0;          // first day (local midnight); 0 = 120 days before the end
     std::time_t end = 0;            // last day; 0 = today
+    bool evenLicenseUse = false;    // every license equally used (else the first ones most)
 };
 
 // One log file's worth of records and the time its last record was written.
