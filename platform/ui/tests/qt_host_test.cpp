@@ -355,6 +355,23 @@ TEST_F(QtHostTest, TheCanvasFillsPiesHatchesAndFloodFillsLikeGdi) {
     EXPECT_LT(blue, 40) << "a hatch, not a solid fill";
 }
 
+TEST_F(QtHostTest, AFloodFillFindsItsAreaOnAScaledDownRaster) {
+    // A printer page of 200 x 200 device pixels drawn on a raster of half the resolution.
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        QtCanvas c(p, DeviceCaps{200, 200, 600, 600}, nullptr, &image, QTransform::fromScale(0.5, 0.5));
+        c.SetPen(Pen::Solid(4, Rgb(0, 0, 0)));
+        c.SetBrush(Brush::Null());
+        c.Rectangle(Rect{20, 20, 120, 120});
+        c.SetBrush(Brush::Solid(Rgb(0, 255, 0)));
+        c.FloodFill(70, 70, Rgb(0, 0, 0));
+    }
+    EXPECT_EQ(image.pixelColor(35, 35), QColor(0, 255, 0));
+    EXPECT_EQ(image.pixelColor(80, 80), QColor(255, 255, 255));
+}
+
 TEST_F(QtHostTest, ARecordingRendersThroughTheQtPainter) {
     RecordingCanvas r(DeviceCaps{120, 60, 96, 96});
     r.FillRect(Rect{0, 0, 120, 60}, Brush::Solid(Rgb(0, 0, 128)));
@@ -390,7 +407,15 @@ TEST_F(QtHostTest, PrintingIntoAPdfFile) {
         c.SetMapping(Mapping::PageOntoInches(600, 460, 7.5, 10, job->Caps()));
         c.SetFont(Font{"Courier New", -9, 0, 400});
         c.TextOut(44, 4, "Page " + std::to_string(page + 1));
+        EXPECT_GT(c.TextExtent("Page 1").width, 0) << "measured with the printer's font";
         c.Line(30, 55, 605, 55);
+        if (page == 1) {  // the graph's title strip: a page that flood-fills goes through a raster
+            c.SetPen(Pen::Solid(3, Rgb(0, 0, 0)));
+            c.SetBrush(Brush::Null());
+            c.Rectangle(Rect{0, 0, 605, 41});
+            c.SetBrush(Brush::Solid(Rgb(255, 255, 0)));
+            c.FloodFill(300, 30, Rgb(0, 0, 0));
+        }
         ASSERT_TRUE(job->EndPage());
     }
     ASSERT_TRUE(job->EndDocument());

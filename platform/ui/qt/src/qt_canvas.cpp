@@ -73,7 +73,10 @@ QFont MakeFont(const Font& font) {
 }
 
 QtCanvas::QtCanvas(QPainter& painter, DeviceCaps caps, const ResourceCatalog* pictures, QImage* raster)
-    : p_(painter), caps_(caps), pictures_(pictures), raster_(raster), font_(MakeFont(Font{})) {
+    : QtCanvas(painter, caps, pictures, raster, QTransform()) {}
+
+QtCanvas::QtCanvas(QPainter& painter, DeviceCaps caps, const ResourceCatalog* pictures, QImage* raster, QTransform base)
+    : p_(painter), caps_(caps), pictures_(pictures), raster_(raster), base_(base), font_(MakeFont(Font{})) {
     ApplyState();
 }
 
@@ -84,7 +87,7 @@ void QtCanvas::ApplyState() {
     t.scale(static_cast<double>(m.viewportExtent.width) / (m.windowExtent.width ? m.windowExtent.width : 1),
             static_cast<double>(m.viewportExtent.height) / (m.windowExtent.height ? m.windowExtent.height : 1));
     t.translate(-m.windowOrigin.x, -m.windowOrigin.y);
-    p_.setWorldTransform(t);
+    p_.setWorldTransform(t * base_);
     SetPen(pen_);
     p_.setBrush(ToQBrush(brush_));
     p_.setFont(font_);

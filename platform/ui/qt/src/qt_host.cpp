@@ -17,12 +17,34 @@
 #include "ui/help.h"
 #include "ui/qt/qt_canvas.h"
 #include "ui/qt/svg_renderer.h"
+#include "ui/recording_canvas.h"
 #include "widgets.h"
 
 namespace qx::ui::qt {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A page being printed: its drawing is recorded (and measured with the printer's fonts) so that
+// a page that flood-fills can be drawn through a raster image, which printers cannot read back.
+class PageRecording : public RecordingCanvas {
+public:
+    PageRecording(DeviceCaps caps, QtCanvas& measure) : RecordingCanvas(caps), measure_(measure) {}
+    void SetFont(const Font& f) override {
+        RecordingCanvas::SetFont(f);
+        measure_.SetFont(f);
+    }
+    Size TextExtent(const std::string& text) override { return measure_.TextExtent(text); }
+    TextMetrics Metrics() override { return measure_.Metrics(); }
+    bool FloodFills() const {
+        for (const auto& c : Calls())
+            if (c.op == DrawCall::Op::FloodFill) return true;
+        return false;
+    }
+
+private:
+    QtCanvas& measure_;
+};
 
 // A print job on a QPrinter: the default printer, or a PDF file.
 class QtPrintJob : public PrintJob {
@@ -42,29 +64,67 @@ public:
     bool StartPage() override {
         if (!painter_.isActive() || !KeepGoing()) return false;
         if (pages_++ > 0 && !printer_->newPage()) return false;
-        canvas_ = std::make_unique<QtCanvas>(painter_, Caps(), &pictures_);
+        NewPage();
         return true;
     }
     Canvas& PageCanvas() override {
-        if (!canvas_) canvas_ = std::make_unique<QtCanvas>(painter_, Caps(), &pictures_);
-        return *canvas_;
+        if (!page_) NewPage();
+        return *page_;
     }
-    bool EndPage() override { return painter_.isActive() && KeepGoing(); }
+    bool EndPage() override {
+        if (!painter_.isActive()) return false;
+        FlushPage();
+        return KeepGoing();
+    }
     bool EndDocument() override {
-        canvas_.reset();
+        if (page_) FlushPage();
+        measure_.reset();
         return painter_.isActive() && painter_.end();
     }
     void AbortDocument() override {
-        canvas_.reset();
+        page_.reset();
+        measure_.reset();
         printer_->abort();
         if (painter_.isActive()) painter_.end();
     }
 
 private:
+    void NewPage() {
+        if (!measure_) measure_ = std::make_unique<QtCanvas>(painter_, Caps(), &pictures_);
+        page_ = std::make_unique<PageRecording>(Caps(), *measure_);
+    }
+
+    // Draws the recorded page: straight onto the printer, or, when it flood-fills, through an
+    // image of at most 300 pixels per inch laid over the page.
+    void FlushPage() {
+        std::unique_ptr<PageRecording> page = std::move(page_);
+        if (!page) return;
+        const DeviceCaps caps = Caps();
+        painter_.save();
+        if (!page->FloodFills()) {
+            QtCanvas canvas(painter_, caps, &pictures_);
+            page->ReplayOnto(canvas);
+        } else {
+            const double scale = std::min(1.0, 300.0 / std::max(1, caps.pixelsPerInchX));
+            QImage image(std::max(1, static_cast<int>(caps.width * scale)), std::max(1, static_cast<int>(caps.height * scale)),
+                         QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                QtCanvas canvas(p, caps, &pictures_, &image, QTransform::fromScale(scale, scale));
+                page->ReplayOnto(canvas);
+            }
+            painter_.resetTransform();
+            painter_.drawImage(QRect(0, 0, caps.width, caps.height), image);
+        }
+        painter_.restore();
+    }
+
     std::unique_ptr<QPrinter> printer_;
     const ResourceCatalog& pictures_;
     QPainter painter_;
-    std::unique_ptr<QtCanvas> canvas_;
+    std::unique_ptr<QtCanvas> measure_;
+    std::unique_ptr<PageRecording> page_;
     int pages_ = 0;
 };
 

@@ -26,6 +26,8 @@ class QtCanvas : public Canvas {
 public:
     // raster: the image painter paints on, for flood fill (may be null).
     QtCanvas(QPainter& painter, DeviceCaps caps, const ResourceCatalog* pictures, QImage* raster = nullptr);
+    // base: device pixels onto the painter's surface (a page drawn on a smaller raster image).
+    QtCanvas(QPainter& painter, DeviceCaps caps, const ResourceCatalog* pictures, QImage* raster, QTransform base);
 
     DeviceCaps Caps() const override { return caps_; }
     void SetMapping(const Mapping& m) override;
@@ -56,6 +58,7 @@ private:
     DeviceCaps caps_;
     const ResourceCatalog* pictures_;
     QImage* raster_;
+    QTransform base_;
     Mapping mapping_;
     Pen pen_;
     Brush brush_;
