@@ -342,37 +342,82 @@ void ReportLayout::LicenseTotal(int32_t elapsed, const std::string& licenseName,
     CountLine(true);
 }
 
-void ReportLayout::LicenseSummaryLine(const LicenseItem& item) {
-    const Totals& t = item.totals;
-    Duration d = SplitSeconds(t.elapsed);
+// The figures of the summary lines: comma-delimited "days,hours,minutes,executions,queued,
+// purged,rejected," (and "maximum,"), or the text columns
+// "%4ld %s %2ld:%02ld    %4ld     %4ld     %4ld       %4ld".
+static void AppendFigures(Line& line, const Totals& t, bool comma, bool withMaximum) {
+    const Duration d = SplitSeconds(t.elapsed);
     auto n = [](uint32_t v) { return static_cast<long>(static_cast<int32_t>(v)); };
+    if (comma) {
+        for (long v : {d.days, d.hours, d.minutes, n(t.executions), n(t.queued), n(t.purged),
+                       n(t.rejected)}) {
+            line.Int(v, 0, false);
+            line.Char(',');
+        }
+        if (withMaximum) {
+            line.Int(n(t.maximum), 0, false);
+            line.Char(',');
+        }
+        return;
+    }
+    line.Int(d.days, 4, false);
+    line.Char(' ');
+    line.Text(Text(res::IDS_DAYS_707));
+    line.Char(' ');
+    line.Int(d.hours, 2, false);
+    line.Char(':');
+    line.Int(d.minutes, 2, true);
+    line.Text("    ");
+    line.Int(n(t.executions), 4, false);
+    line.Text("     ");
+    line.Int(n(t.queued), 4, false);
+    line.Text("     ");
+    line.Int(n(t.purged), 4, false);
+    line.Text("       ");
+    line.Int(n(t.rejected), 4, false);
+    if (withMaximum) {
+        line.Text("  ");
+        line.Int(n(t.maximum), 4, false);
+    }
+}
+
+void ReportLayout::LicenseSummaryLine(const LicenseItem& item) {
+    Line line;
     if (params_.commaDelimited) {
-        Printf("%s,%ld,%ld,%ld,%ld,%ld,%ld,%ld,%ld,\n", item.name.c_str(), d.days, d.hours,
-               d.minutes, n(t.executions), n(t.queued), n(t.purged), n(t.rejected),
-               n(t.maximum));
+        line.Text(item.name);
+        line.Char(',');
+        AppendFigures(line, item.totals, true, true);
+        line.Char('\n');
+        out_.Write(line.View());
         return;
     }
     BeforeLine();
-    Printf("%s%4ld %s %2ld:%02ld    %4ld     %4ld     %4ld       %4ld  %4ld\n",
-           NameField(item.name, 20, false).c_str(), d.days, Text(res::IDS_DAYS_707), d.hours,
-           d.minutes, n(t.executions), n(t.queued), n(t.purged), n(t.rejected), n(t.maximum));
+    line.Field(item.name, 20, false);
+    AppendFigures(line, item.totals, false, true);
+    line.Char('\n');
+    out_.Write(line.View());
     CountLine(true);
 }
 
 void ReportLayout::PerUserLine(const std::string& blockName, const std::string& itemName,
                                const Totals& t) {
-    Duration d = SplitSeconds(t.elapsed);
-    auto n = [](uint32_t v) { return static_cast<long>(static_cast<int32_t>(v)); };
+    Line line;
     if (params_.commaDelimited) {
-        Printf("%s,%s,%ld,%ld,%ld,%ld,%ld,%ld,%ld,\n", blockName.c_str(), itemName.c_str(),
-               d.days, d.hours, d.minutes, n(t.executions), n(t.queued), n(t.purged),
-               n(t.rejected));
+        line.Text(blockName);
+        line.Char(',');
+        line.Text(itemName);
+        line.Char(',');
+        AppendFigures(line, t, true, false);
+        line.Char('\n');
+        out_.Write(line.View());
         return;
     }
     BeforeLine();
-    Printf("  %s%4ld %s %2ld:%02ld    %4ld     %4ld     %4ld       %4ld   (1)\n",
-           NameField(itemName, 18, nds_).c_str(), d.days, Text(res::IDS_DAYS_707), d.hours,
-           d.minutes, n(t.executions), n(t.queued), n(t.purged), n(t.rejected));
+    line.Text("  ");
+    line.Field(itemName, 18, nds_);
+    AppendFigures(line, t, false, false);
+    line.Text("   (1)\n");
+    out_.Write(line.View());
     CountLine(false);
 }
 
