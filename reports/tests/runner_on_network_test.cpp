@@ -182,3 +182,20 @@ TEST_F(RunnerOnNetwork, TheGeneratorReadsTheServersOwnProfilesAndUsers) {
 
 }  // namespace
 }  // namespace qx::reports
+
+namespace qx::reports {
+namespace {
+
+TEST_F(RunnerOnNetwork, TheGeneratorReadsAnNtServersRegistry) {
+    Result generated = RunProgram({QX_QXNET, "log", "generate", "CHARLIE", "--path",
+                                   "SYS:\\NTLOG", "--records", "500", "--archives", "0",
+                                   "--from-server", "ADMINISTRATOR", "--create-profiles",
+                                   "VISIO,PROJECT"});
+    ASSERT_EQ(generated.exitCode, 0) << generated.output << generated.errors;
+    const fs::path log = root_ / "network/servers/CHARLIE/volumes/SYS/NTLOG/METER.LOG";
+    ASSERT_TRUE(fs::exists(log));
+    EXPECT_GT(fs::file_size(log), 500u * 21);
+}
+
+}  // namespace
+}  // namespace qx::reports

@@ -1,5 +1,8 @@
 #include "loggen/directory_source.h"
 
+#include <cstdio>
+#include <ctime>
+
 #include "network/client.h"
 
 namespace qx::loggen {
@@ -12,6 +15,71 @@ std::string CodeText(const char* what, network::Code code) {
     char text[96];
     std::snprintf(text, sizeof text, "%s failed, code 0x%04X", what, code);
     return text;
+}
+
+constexpr uint16_t kTypeAdmin = 0x2096;  // the pseudo-object "Users" of an NT server
+
+network::SegmentData IdentificationSegment() {
+    network::SegmentData identification{};
+    identification[0] = 1;
+    identification[126] = 1;
+    return identification;
+}
+
+// An NT server: its registry store through the REG_ calls.
+bool ReadRegistry(network::Client& client, const DirectoryRequest& request,
+                  GeneratorOptions* options, std::string* error) {
+    options->order = IdOrder::LeastSignificantFirst;
+    network::Code code = client.RegInit(request.server);
+    if (code != 0 && code != 0x6969) {
+        *error = CodeText("REG_Init", code);
+        return false;
+    }
+    for (const std::string& name : request.createProfiles) {
+        code = client.RegCreateObject(name, kTypeLicenseProfile, 0x00, 0x31,
+                                      static_cast<uint32_t>(std::time(nullptr)));
+        if (code == 183 || code == 0x89EE) continue;  // the profile exists already
+        if (code != 0) {
+            *error = CodeText(("create profile " + name).c_str(), code);
+            client.RegDeInit();
+            return false;
+        }
+        const network::SegmentData zero{};
+        for (const char* property : {"IDENTIFICATION", "FN", "QUEUE", "DEPTH", "DEPTH_OUT"}) {
+            client.RegCreateProperty(name, kTypeLicenseProfile, property, 0x00, 0x31);
+            client.RegWritePropertyValue(name, kTypeLicenseProfile, property, 1,
+                                         std::string(property) == "IDENTIFICATION"
+                                             ? IdentificationSegment()
+                                             : zero,
+                                         0);
+        }
+    }
+    options->licenses.clear();
+    options->users.clear();
+    network::ObjectEntry entry;
+    uint32_t id = 0xFFFFFFFFu;
+    while (client.RegScanObject("*", kTypeLicenseProfile, &id, &entry) == 0) {
+        uint32_t objectId = entry.id;
+        client.RegGetObjectID(entry.name, kTypeLicenseProfile, &objectId);
+        options->licenses.push_back({entry.name, objectId});
+    }
+    uint32_t sequence = 0xFFFFFFFFu;
+    network::PropertyEntry property;
+    while (client.RegScanProperty("Users", kTypeAdmin, "*", &sequence, &property) == 0) {
+        network::Segment segment;
+        if (client.RegReadPropertyValue("Users", kTypeAdmin, property.name, 1, &segment) != 0)
+            continue;
+        const auto& d = segment.data;
+        options->users.push_back({property.name, uint32_t{d[0]} | (uint32_t{d[1]} << 8) |
+                                                     (uint32_t{d[2]} << 16) |
+                                                     (uint32_t{d[3]} << 24)});
+    }
+    client.RegDeInit();
+    if (options->licenses.empty() || options->users.empty()) {
+        *error = request.server + " has no license profiles or no users";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -27,10 +95,7 @@ bool ReadServerDirectory(const DirectoryRequest& request, GeneratorOptions* opti
     for (const network::ServerSummary& s : client->Servers()) {
         if (s.name != request.server) continue;
         found = true;
-        if (s.kind == network::ServerKind::NT) {
-            *error = request.server + " is an NT server; pass --licenses and --users";
-            return false;
-        }
+        if (s.kind == network::ServerKind::NT) return ReadRegistry(*client, request, options, error);
         options->order = s.kind == network::ServerKind::NetWare4 ? IdOrder::LeastSignificantFirst
                                                                  : IdOrder::MostSignificantFirst;
     }
@@ -60,8 +125,7 @@ bool ReadServerDirectory(const DirectoryRequest& request, GeneratorOptions* opti
             return false;
         }
         network::SegmentData identification{};
-        identification[0] = 1;
-        identification[126] = 1;
+        identification = IdentificationSegment();
         const network::SegmentData zero{};
         for (const char* property : {"IDENTIFICATION", "FN", "QUEUE", "DEPTH", "DEPTH_OUT"}) {
             client->CreateProperty(conn, name, kTypeLicenseProfile, property, 0x00, 0x31);

@@ -18,9 +18,10 @@ struct DirectoryRequest {
     std::vector<std::string> createProfiles;
 };
 
-// Fills options->licenses, options->users and options->order (the server kind's byte order).
-// NetWare servers only (NT servers keep their objects in the registry store). False with a
-// reason in *error.
+// Fills options->licenses, options->users and options->order (the server kind's byte order):
+// on NetWare servers from the bindery (logged in as request.user), on NT servers from the
+// registry store (REG_Init; users from the pseudo-object "Users"). False with a reason in
+// *error.
 bool ReadServerDirectory(const DirectoryRequest& request, GeneratorOptions* options,
                          std::string* error);
 
