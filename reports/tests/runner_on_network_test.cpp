@@ -74,6 +74,10 @@ Result RunProgram(const std::vector<std::string>& argv, const std::string& input
 
 class RunnerOnNetwork : public ::testing::Test {
 protected:
+    // The UNC form of CHARLIE's METER_PATH in the demo network ("SYS\\SYSTEM\\QXLOG": the share
+    // SYS is the volume's root).
+    static std::string NtLogDirectory() { return "\\\\CHARLIE\\SYS\\SYSTEM\\QXLOG"; }
+
     void SetUp() override {
         char pattern[] = "/tmp/qx-report-net-XXXXXX";
         root_ = ::mkdtemp(pattern);
@@ -195,6 +199,19 @@ TEST_F(RunnerOnNetwork, TheGeneratorReadsAnNtServersRegistry) {
     const fs::path log = root_ / "network/servers/CHARLIE/volumes/SYS/NTLOG/METER.LOG";
     ASSERT_TRUE(fs::exists(log));
     EXPECT_GT(fs::file_size(log), 500u * 21);
+}
+
+TEST_F(RunnerOnNetwork, ReportsOnAnNtServer) {
+    // CHARLIE keeps METER_PATH as a share path; the log goes where that path leads.
+    Result generated = RunProgram({QX_QXNET, "log", "generate", "CHARLIE", "--path",
+                                   NtLogDirectory(), "--records", "800", "--archives", "0",
+                                   "--from-server", "ADMINISTRATOR", "--create-profiles",
+                                   "VISIO,PROJECT"});
+    ASSERT_EQ(generated.exitCode, 0) << generated.output << generated.errors;
+    Result summary = RunProgram({QX_REPORT_RUNNER, "--nt", "CHARLIE", "--comma", "--output", "-"});
+    ASSERT_EQ(summary.exitCode, 0) << summary.errors;
+    EXPECT_EQ(summary.output.rfind("PROJECT,", 0), 0u) << summary.output;
+    EXPECT_NE(summary.output.find("\nVISIO,"), std::string::npos) << summary.output;
 }
 
 }  // namespace

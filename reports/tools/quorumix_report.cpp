@@ -30,7 +30,9 @@ const char kHelp[] =
     "Writes a usage report of the current server's METER.LOG (the workstation's default\n"
     "connection, see `qxnet login`) as the console's Printed Usage Reports do.\n"
     "\n"
-    "  --server NAME         report on this server (the workstation must be logged in to it)\n"
+    "  --server NAME         report on this NetWare server (the workstation must be logged in)\n"
+    "  --nt NAME             report on this Windows NT server (its registry through the NT\n"
+    "                        services library)\n"
     "  --type TYPE           summary (default), detail, license-by-user, per-user, savings\n"
     "  --comma               comma-delimited lines instead of text pages\n"
     "  --lines N             lines per page (default 40)\n"
@@ -100,7 +102,7 @@ std::string Upper(std::string s) {
 
 struct Options {
     ReportParams params;
-    std::string server, output = "SORTRPT.001", log = "METER.LOG", libraryDir;
+    std::string server, nt, output = "SORTRPT.001", log = "METER.LOG", libraryDir;
     std::string from, to;
     int past = 0;
     std::vector<std::string> licenses, users;
@@ -123,6 +125,8 @@ int ParseOptions(int argc, char** argv, Options* o) {
             o->params.commaDelimited = true;
         } else if (arg == "--server" && value(&v)) {
             o->server = Upper(v);
+        } else if (arg == "--nt" && value(&v)) {
+            o->nt = Upper(v);
         } else if (arg == "--type" && value(&v)) {
             if (v == "summary") o->params.type = ReportType::LicenseSummary;
             else if (v == "detail") o->params.type = ReportType::Detail;
@@ -186,6 +190,7 @@ int ParseOptions(int argc, char** argv, Options* o) {
         }
     }
     ReportParams& p = o->params;
+    if (!o->server.empty() && !o->nt.empty()) return Error("--server and --nt exclude each other");
     if (o->past && (!o->from.empty() || !o->to.empty()))
         return Error("--past and --from/--to exclude each other");
     if (o->past) {
@@ -228,6 +233,32 @@ bool MakeCurrent(app::ConsoleContext& context, const std::string& server) {
     return false;
 }
 
+// Makes the NT server current through the NT services library, as the server dialog does.
+bool MakeNtCurrent(app::ConsoleContext& context, const std::string& server, std::string* error) {
+    char name[64] = {};
+    std::snprintf(name, sizeof name, "%s", server.c_str());
+    const uint16_t code = context.nt().REG_Init(name);
+    if (code != REG_OK && code != REG_ALREADY_CONNECTED) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Registry Connection Failed! [%d]", static_cast<int>(code));
+        *error = text;
+        return false;
+    }
+    app::AppState& s = context.state();
+    s.IsNT = s.HasSupervisorRights = true;
+    s.IsNDS = s.NdsNotAuthenticated = false;
+    s.ServerName = server;
+    s.Caption = app::NtCaption(server);
+    char logon[64] = {};
+    std::strncpy(logon + 1, "LOGON", sizeof logon - 2);
+    if (context.nt().REG_Init(logon) == 0) {
+        logon[sizeof logon - 1] = '\0';
+        s.NtLoginName = logon;
+    }
+    app::DetermineServerKind(context);
+    return true;
+}
+
 int Run(int argc, char** argv) {
     Options o;
     if (int code = ParseOptions(argc, argv, &o); code >= 0) return code;
@@ -236,14 +267,24 @@ int Run(int argc, char** argv) {
     QuietHooks hooks;
     app::ConsoleContext context(boxes, hooks);
     context.libraries().Load(o.libraryDir.empty() ? net::LibraryDirectory() : o.libraryDir, boxes);
-    if (!context.libraries().NetWareLoaded())
-        return Error("the NetWare services library (libqxnw.so) could not be loaded");
     app::AppState& state = context.state();
-    if (context.nw().NW_GetDefaultConnectionID(&state.CurrentConnection) != 0 ||
-        state.CurrentConnection == 0)
-        return Error(res::LoadText(res::IDS_QUORUMIX_UNABLE_GET_DEFAULT) +
-                     std::string(" (log the workstation in with qxnet login)"));
-    app::InitialServerSetUp(context);
+    if (!o.nt.empty()) {
+        if (!context.libraries().NtLoaded())
+            return Error("the NT services library (libqxdll16.so or libqxnt16.so) could not be loaded");
+        state.NtLibraryIsNtVariant = context.libraries().NtLibraryIsNtVariant();
+        if (context.libraries().NetWareLoaded())
+            context.nw().NW_GetDefaultConnectionID(&state.DefaultNetWareConnection);
+        std::string error;
+        if (!MakeNtCurrent(context, o.nt, &error)) return Error(o.nt + ": " + error);
+    } else {
+        if (!context.libraries().NetWareLoaded())
+            return Error("the NetWare services library (libqxnw.so) could not be loaded");
+        if (context.nw().NW_GetDefaultConnectionID(&state.CurrentConnection) != 0 ||
+            state.CurrentConnection == 0)
+            return Error(res::LoadText(res::IDS_QUORUMIX_UNABLE_GET_DEFAULT) +
+                         std::string(" (log the workstation in with qxnet login)"));
+        app::InitialServerSetUp(context);
+    }
     if (!o.server.empty() && Upper(state.ServerName) != o.server && !MakeCurrent(context, o.server))
         return Error("the workstation is not logged in to " + o.server + " (qxnet login " +
                      o.server + ")");
