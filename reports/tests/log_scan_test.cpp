@@ -197,6 +197,25 @@ TEST_F(LogScanTest, EmptyFilesTruncatedRecordsAndMissingFiles) {
     EXPECT_EQ(missing.host.messages[0].caption, "SYS:\\SYSTEM\\METER.001");
 }
 
+TEST_F(LogScanTest, RecordsTheServerAppendsDuringTheScanAreRead) {
+    std::vector<uint8_t> bytes;
+    AppendUses(&bytes, 2, 100);
+    WriteBytes(file_, bytes);
+    std::vector<uint8_t> more;
+    AppendUses(&more, 1, 300);
+    ScanResult r;
+    r.status = ScanLogFiles({{"METER.LOG", file_}}, [&](const UsageRecord& rec) {
+        r.records.push_back(rec);
+        if (r.records.size() == 1) {  // the server writes a record meanwhile
+            std::ofstream out(file_, std::ios::binary | std::ios::app);
+            out.write(reinterpret_cast<const char*>(more.data()),
+                      static_cast<std::streamsize>(more.size()));
+        }
+    }, r.host);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(Users(r), (std::vector<uint32_t>{100, 101, 300}));
+}
+
 TEST_F(LogScanTest, CancelEndsTheFileAtTheNextLengthRead) {
     std::vector<uint8_t> bytes;
     AppendUses(&bytes, 10, 100);
