@@ -1,34 +1,24 @@
 // Bindery entries: objects, properties, segments, sets, passwords and security, each one call
 // on the workstation's client with the caller's fixed fields checked, read and filled.
-#include <cstring>
 #include <string>
 
 #include "qxnw.h"
+#include "service/bindery_fields.h"
 #include "service/boundary.h"
 #include "service/client_holder.h"
 
 using qx::network::Client;
 using qx::service::AllPresent;
 using qx::service::CopyField;
-using qx::service::TakeText;
+using qx::service::kObjectNameField;
+using qx::service::PutObjectEntry;
+using qx::service::PutPropertyEntry;
+using qx::service::PutSegment;
+using qx::service::TakeObjectName;
+using qx::service::TakePassword;
+using qx::service::TakePropertyName;
+using qx::service::TakeSegment;
 using qx::service::Workstation;
-
-namespace {
-
-constexpr size_t kObjectField = 48;
-constexpr size_t kPropertyField = 16;
-constexpr size_t kPasswordLimit = 127;
-
-std::string Object(const char* name) { return TakeText(name, kObjectField); }
-std::string Property(const char* name) { return TakeText(name, kPropertyField); }
-std::string Password(const char* text) { return TakeText(text, kPasswordLimit); }
-
-template <class T>
-void Put(T* out, T value) {
-    if (out) *out = value;
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -36,14 +26,14 @@ QXNW_EXPORT uint16_t NW_CreateObject(uint16_t conn, const char* objectName, uint
                                      uint8_t objectFlags, uint8_t objectSecurity) {
     if (!objectName) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.CreateObject(conn, Object(objectName), objectType, objectFlags, objectSecurity);
+        return c.CreateObject(conn, TakeObjectName(objectName), objectType, objectFlags, objectSecurity);
     });
 }
 
 QXNW_EXPORT uint16_t NW_DeleteObject(uint16_t conn, const char* objectName, uint16_t objectType) {
     if (!objectName) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.DeleteObject(conn, Object(objectName), objectType);
+        return c.DeleteObject(conn, TakeObjectName(objectName), objectType);
     });
 }
 
@@ -51,7 +41,7 @@ QXNW_EXPORT uint16_t NW_RenameObject(uint16_t conn, const char* oldName, const c
                                      uint16_t objectType) {
     if (!AllPresent(oldName, newName)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.RenameObject(conn, Object(oldName), Object(newName), objectType);
+        return c.RenameObject(conn, TakeObjectName(oldName), TakeObjectName(newName), objectType);
     });
 }
 
@@ -62,13 +52,9 @@ QXNW_EXPORT uint16_t NW_ScanObject(uint16_t conn, const char* searchName, uint16
     if (!AllPresent(searchName, objectID)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
         qx::network::ObjectEntry found;
-        uint16_t code = c.ScanObject(conn, Object(searchName), searchType, objectID, &found);
+        uint16_t code = c.ScanObject(conn, TakeObjectName(searchName), searchType, objectID, &found);
         if (code != NWCC_SUCCESS) return code;
-        if (objectName) CopyField(objectName, kObjectField, found.name);
-        Put(objectType, found.type);
-        Put(hasProperties, static_cast<uint8_t>(found.hasProperties ? 0xFF : 0));
-        Put(objectFlags, found.flags);
-        Put(objectSecurity, found.security);
+        PutObjectEntry(found, objectName, objectType, hasProperties, objectFlags, objectSecurity);
         return NWCC_SUCCESS;
     });
 }
@@ -79,7 +65,7 @@ QXNW_EXPORT uint16_t NW_GetObjectName(uint16_t conn, uint32_t objectID, char* ob
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
         std::string name;
         uint16_t code = c.GetObjectName(conn, objectID, &name, objectType);
-        if (code == NWCC_SUCCESS) CopyField(objectName, kObjectField, name);
+        if (code == NWCC_SUCCESS) CopyField(objectName, kObjectNameField, name);
         return code;
     });
 }
@@ -88,7 +74,7 @@ QXNW_EXPORT uint16_t NW_GetObjectID(uint16_t conn, const char* objectName, uint1
                                     uint32_t* objectID) {
     if (!AllPresent(objectName, objectID)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.GetObjectID(conn, Object(objectName), objectType, objectID);
+        return c.GetObjectID(conn, TakeObjectName(objectName), objectType, objectID);
     });
 }
 
@@ -97,7 +83,7 @@ QXNW_EXPORT uint16_t NW_CreateProperty(uint16_t conn, const char* objectName, ui
                                        uint8_t propertySecurity) {
     if (!AllPresent(objectName, propertyName)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.CreateProperty(conn, Object(objectName), objectType, Property(propertyName),
+        return c.CreateProperty(conn, TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
                                 propertyFlags, propertySecurity);
     });
 }
@@ -106,7 +92,7 @@ QXNW_EXPORT uint16_t NW_DeleteProperty(uint16_t conn, const char* objectName, ui
                                        const char* propertyName) {
     if (!AllPresent(objectName, propertyName)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.DeleteProperty(conn, Object(objectName), objectType, Property(propertyName));
+        return c.DeleteProperty(conn, TakeObjectName(objectName), objectType, TakePropertyName(propertyName));
     });
 }
 
@@ -118,14 +104,10 @@ QXNW_EXPORT uint16_t NW_ScanProperty(uint16_t conn, const char* objectName, uint
     if (!AllPresent(objectName, searchPropertyName, sequence)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
         qx::network::PropertyEntry found;
-        uint16_t code = c.ScanProperty(conn, Object(objectName), objectType,
-                                       Property(searchPropertyName), sequence, &found);
+        uint16_t code = c.ScanProperty(conn, TakeObjectName(objectName), objectType,
+                                       TakePropertyName(searchPropertyName), sequence, &found);
         if (code != NWCC_SUCCESS) return code;
-        if (propertyName) CopyField(propertyName, kPropertyField, found.name);
-        Put(propertyFlags, found.flags);
-        Put(propertySecurity, found.security);
-        Put(hasValue, static_cast<uint8_t>(found.hasValue ? 0xFF : 0));
-        Put(moreProperties, static_cast<uint8_t>(found.moreProperties ? 0xFF : 0));
+        PutPropertyEntry(found, propertyName, propertyFlags, propertySecurity, hasValue, moreProperties);
         return NWCC_SUCCESS;
     });
 }
@@ -137,12 +119,10 @@ QXNW_EXPORT uint16_t NW_ReadPropertyValue(uint16_t conn, const char* objectName,
     if (!AllPresent(objectName, propertyName, data, more, flags)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
         qx::network::Segment value;
-        uint16_t code = c.ReadPropertyValue(conn, Object(objectName), objectType,
-                                            Property(propertyName), segment, &value);
+        uint16_t code = c.ReadPropertyValue(conn, TakeObjectName(objectName), objectType,
+                                            TakePropertyName(propertyName), segment, &value);
         if (code != NWCC_SUCCESS) return code;
-        std::memcpy(data, value.data.data(), value.data.size());
-        *more = value.more;
-        *flags = value.flags;
+        PutSegment(value, data, more, flags);
         return NWCC_SUCCESS;
     });
 }
@@ -152,10 +132,9 @@ QXNW_EXPORT uint16_t NW_WritePropertyValue(uint16_t conn, const char* objectName
                                            uint8_t segment, const uint8_t data[128], uint8_t more) {
     if (!AllPresent(objectName, propertyName, data)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        qx::network::SegmentData value;
-        std::memcpy(value.data(), data, value.size());
-        return c.WritePropertyValue(conn, Object(objectName), objectType, Property(propertyName),
-                                    segment, value, more);
+        return c.WritePropertyValue(conn, TakeObjectName(objectName), objectType,
+                                    TakePropertyName(propertyName),
+                                    segment, TakeSegment(data), more);
     });
 }
 
@@ -164,8 +143,8 @@ QXNW_EXPORT uint16_t NW_AddObjectToSet(uint16_t conn, const char* objectName, ui
                                        uint16_t memberType) {
     if (!AllPresent(objectName, propertyName, memberName)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.AddObjectToSet(conn, Object(objectName), objectType, Property(propertyName),
-                                Object(memberName), memberType);
+        return c.AddObjectToSet(conn, TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
+                                TakeObjectName(memberName), memberType);
     });
 }
 
@@ -174,8 +153,9 @@ QXNW_EXPORT uint16_t NW_DeleteObjectFromSet(uint16_t conn, const char* objectNam
                                             const char* memberName, uint16_t memberType) {
     if (!AllPresent(objectName, propertyName, memberName)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.DeleteObjectFromSet(conn, Object(objectName), objectType, Property(propertyName),
-                                     Object(memberName), memberType);
+        return c.DeleteObjectFromSet(conn, TakeObjectName(objectName), objectType,
+                                     TakePropertyName(propertyName),
+                                     TakeObjectName(memberName), memberType);
     });
 }
 
@@ -184,8 +164,8 @@ QXNW_EXPORT uint16_t NW_IsObjectInSet(uint16_t conn, const char* objectName, uin
                                       uint16_t memberType) {
     if (!AllPresent(objectName, propertyName, memberName)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.IsObjectInSet(conn, Object(objectName), objectType, Property(propertyName),
-                               Object(memberName), memberType);
+        return c.IsObjectInSet(conn, TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
+                               TakeObjectName(memberName), memberType);
     });
 }
 
@@ -193,7 +173,7 @@ QXNW_EXPORT uint16_t NW_VerifyObjectPassword(uint16_t conn, const char* objectNa
                                              uint16_t objectType, const char* password) {
     if (!AllPresent(objectName, password)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.VerifyObjectPassword(conn, Object(objectName), objectType, Password(password));
+        return c.VerifyObjectPassword(conn, TakeObjectName(objectName), objectType, TakePassword(password));
     });
 }
 
@@ -202,8 +182,8 @@ QXNW_EXPORT uint16_t NW_ChangeObjectPassword(uint16_t conn, const char* objectNa
                                              const char* newPassword) {
     if (!AllPresent(objectName, oldPassword, newPassword)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.ChangeObjectPassword(conn, Object(objectName), objectType, Password(oldPassword),
-                                      Password(newPassword));
+        return c.ChangeObjectPassword(conn, TakeObjectName(objectName), objectType, TakePassword(oldPassword),
+                                      TakePassword(newPassword));
     });
 }
 
@@ -211,7 +191,7 @@ QXNW_EXPORT uint16_t NW_ChangeObjectSecurity(uint16_t conn, const char* objectNa
                                              uint16_t objectType, uint8_t newSecurity) {
     if (!objectName) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.ChangeObjectSecurity(conn, Object(objectName), objectType, newSecurity);
+        return c.ChangeObjectSecurity(conn, TakeObjectName(objectName), objectType, newSecurity);
     });
 }
 
@@ -220,8 +200,8 @@ QXNW_EXPORT uint16_t NW_ChangePropertySecurity(uint16_t conn, const char* object
                                                uint8_t newSecurity) {
     if (!AllPresent(objectName, propertyName)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.ChangePropertySecurity(conn, Object(objectName), objectType,
-                                        Property(propertyName), newSecurity);
+        return c.ChangePropertySecurity(conn, TakeObjectName(objectName), objectType,
+                                        TakePropertyName(propertyName), newSecurity);
     });
 }
 

@@ -6,24 +6,23 @@
 #include <vector>
 
 #include "qxnw.h"
+#include "service/bindery_fields.h"
 #include "service/boundary.h"
 #include "service/client_holder.h"
 
 using qx::network::Client;
 using qx::service::AllPresent;
 using qx::service::CopyField;
+using qx::service::kObjectNameField;
+using qx::service::PutIfAsked;
+using qx::service::TakeObjectName;
+using qx::service::TakePassword;
 using qx::service::TakeText;
 using qx::service::Workstation;
 
 namespace {
 
-constexpr size_t kNameField = 48;
 constexpr size_t kMaxBroadcast = 55;
-
-template <class T>
-void Put(T* out, T value) {
-    if (out) *out = value;
-}
 
 }  // namespace
 
@@ -70,7 +69,7 @@ QXNW_EXPORT uint16_t NW_GetConnectionInformation(uint16_t conn, uint16_t connNum
         qx::network::ConnectionInfo info;
         uint16_t code = c.ConnectionInformation(conn, connNumber, &info);
         if (code != NWCC_SUCCESS) return code;
-        CopyField(objectName, kNameField, info.objectName);
+        CopyField(objectName, kObjectNameField, info.objectName);
         *objectType = info.objectType;
         *objectID = info.objectId;
         std::memcpy(loginTime, info.loginTime.data(), info.loginTime.size());
@@ -84,7 +83,7 @@ QXNW_EXPORT uint16_t NW_GetFileServerName(uint16_t conn, char* serverName) {
     return Workstation().With(NWCC_INVALID_CONNECTION, [&](Client& c) -> uint16_t {
         std::string name;
         uint16_t code = c.FileServerName(conn, &name);
-        if (code == NWCC_SUCCESS) CopyField(serverName, kNameField, name);
+        if (code == NWCC_SUCCESS) CopyField(serverName, kObjectNameField, name);
         return code;
     });
 }
@@ -99,14 +98,14 @@ QXNW_EXPORT uint16_t NW_GetFileServerInformation(uint16_t conn, char* serverName
         qx::network::FileServerInfo info;
         uint16_t code = c.FileServerInformation(conn, &info);
         if (code != NWCC_SUCCESS) return code;
-        if (serverName) CopyField(serverName, kNameField, info.name);
-        Put(majorVersion, info.majorVersion);
-        Put(minorVersion, info.minorVersion);
-        Put(revision, info.revision);
-        Put(maxConnections, info.maxConnections);
-        Put(maxConnectionsUsed, info.maxConnectionsUsed);
-        Put(connectionsInUse, info.connectionsInUse);
-        Put(numberOfVolumes, info.numberOfVolumes);
+        if (serverName) CopyField(serverName, kObjectNameField, info.name);
+        PutIfAsked(majorVersion, info.majorVersion);
+        PutIfAsked(minorVersion, info.minorVersion);
+        PutIfAsked(revision, info.revision);
+        PutIfAsked(maxConnections, info.maxConnections);
+        PutIfAsked(maxConnectionsUsed, info.maxConnectionsUsed);
+        PutIfAsked(connectionsInUse, info.connectionsInUse);
+        PutIfAsked(numberOfVolumes, info.numberOfVolumes);
         return NWCC_SUCCESS;
     });
 }
@@ -132,7 +131,7 @@ QXNW_EXPORT uint16_t NW_IsDSServer(uint16_t conn, char* treeName) {
         std::string tree;
         if (c.IsDSServer(conn, &isDS, &tree) == NWCC_SUCCESS && isDS) {
             answer = 1;
-            if (treeName) CopyField(treeName, kNameField, tree);
+            if (treeName) CopyField(treeName, kObjectNameField, tree);
         }
         return NWCC_SUCCESS;
     });
@@ -153,7 +152,7 @@ QXNW_EXPORT uint16_t NW_AttachToFileServer(const char* serverName, uint16_t /*sc
     if (!AllPresent(serverName, conn)) return NWCC_SERVER_UNKNOWN;
     *conn = 0;
     return Workstation().With(NWCC_SERVER_UNKNOWN, [&](Client& c) -> uint16_t {
-        return c.Attach(TakeText(serverName, kNameField), conn);
+        return c.Attach(TakeText(serverName, kObjectNameField), conn);
     });
 }
 
@@ -161,8 +160,7 @@ QXNW_EXPORT uint16_t NW_LoginToFileServer(uint16_t conn, const char* objectName,
                                           uint16_t objectType, const char* password) {
     if (!AllPresent(objectName, password)) return NWCC_FAILURE;
     return Workstation().With(NWCC_INVALID_CONNECTION, [&](Client& c) -> uint16_t {
-        return c.Login(conn, TakeText(objectName, kNameField), objectType,
-                       TakeText(password, 127));
+        return c.Login(conn, TakeObjectName(objectName), objectType, TakePassword(password));
     });
 }
 

@@ -5,19 +5,20 @@
 #include <string>
 
 #include "qxnw.h"
+#include "service/bindery_fields.h"
 #include "service/boundary.h"
 #include "service/client_holder.h"
 
 using qx::network::Client;
 using qx::service::AllPresent;
 using qx::service::CopyField;
+using qx::service::kObjectNameField;
 using qx::service::TakeText;
 using qx::service::Workstation;
 
 namespace {
 
 constexpr size_t kPathLimit = 255;
-constexpr size_t kNameField = 48;
 constexpr size_t kVolumeField = 17;
 constexpr size_t kDirPathField = 256;
 
@@ -100,7 +101,7 @@ QXNW_EXPORT uint16_t NW_ParsePath(const char* path, char* serverName, uint16_t* 
         qx::network::ParsedPath parsed;
         uint16_t code = c.ParsePath(Path(path), &parsed);
         if (code != NWCC_SUCCESS) return code;
-        CopyField(serverName, kNameField, parsed.server);
+        CopyField(serverName, kObjectNameField, parsed.server);
         *conn = parsed.conn;
         CopyField(volName, kVolumeField, parsed.volume);
         CopyField(dirPath, kDirPathField, parsed.dirPath);

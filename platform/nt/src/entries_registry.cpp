@@ -7,6 +7,7 @@
 #include "edition.h"
 #include "msnet_lists.h"
 #include "qxnt.h"
+#include "service/bindery_fields.h"
 #include "service/boundary.h"
 #include "service/client_holder.h"
 
@@ -14,14 +15,18 @@ using qx::network::Client;
 using qx::service::AllPresent;
 using qx::service::CopyField;
 using qx::service::IsListWindow;
-using qx::service::TakeText;
+using qx::service::kObjectNameField;
+using qx::service::PutObjectEntry;
+using qx::service::PutPropertyEntry;
+using qx::service::PutSegment;
+using qx::service::TakeObjectName;
+using qx::service::TakePassword;
+using qx::service::TakePropertyName;
+using qx::service::TakeSegment;
 using qx::service::Workstation;
 
 namespace {
 
-constexpr size_t kObjectField = 48;
-constexpr size_t kPropertyField = 16;
-constexpr size_t kPasswordLimit = 127;
 constexpr uint16_t kListMembers = 0x1111;  // member type: "add the set's members to this list"
 constexpr size_t kIdsPerSegment = 32;
 // The console marks the set properties of an NT server with flag 1 (where a bindery has 2).
@@ -30,15 +35,6 @@ constexpr uint8_t kStoreSetFlag = 0x02;
 
 uint8_t StoreFlags(uint8_t ntFlags) {
     return (ntFlags & kNtSetFlag) ? static_cast<uint8_t>((ntFlags & ~kNtSetFlag) | kStoreSetFlag) : ntFlags;
-}
-
-std::string Object(const char* name) { return TakeText(name, kObjectField); }
-std::string Property(const char* name) { return TakeText(name, kPropertyField); }
-std::string Password(const char* text) { return TakeText(text, kPasswordLimit); }
-
-template <class T>
-void Put(T* out, T value) {
-    if (out) *out = value;
 }
 
 // Type 0xABBB: the workgroups and domains; 0xABBC: the servers of the domain named in data.
@@ -82,7 +78,7 @@ QXNT_EXPORT uint16_t REG_CreateObject(const char* objectName, uint16_t objectTyp
                                       uint32_t creationTime) {
     if (!objectName) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegCreateObject(Object(objectName), objectType, objectFlags, objectSecurity,
+        return c.RegCreateObject(TakeObjectName(objectName), objectType, objectFlags, objectSecurity,
                                  creationTime);
     });
 }
@@ -90,7 +86,7 @@ QXNT_EXPORT uint16_t REG_CreateObject(const char* objectName, uint16_t objectTyp
 QXNT_EXPORT uint16_t REG_DeleteObject(const char* objectName, uint16_t objectType) {
     if (!objectName) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegDeleteObject(Object(objectName), objectType);
+        return c.RegDeleteObject(TakeObjectName(objectName), objectType);
     });
 }
 
@@ -98,7 +94,7 @@ QXNT_EXPORT uint16_t REG_RenameObject(const char* oldName, const char* newName,
                                       uint16_t objectType, uint16_t copy) {
     if (!AllPresent(oldName, newName)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegRenameObject(Object(oldName), Object(newName), objectType, copy);
+        return c.RegRenameObject(TakeObjectName(oldName), TakeObjectName(newName), objectType, copy);
     });
 }
 
@@ -109,13 +105,9 @@ QXNT_EXPORT uint16_t REG_ScanObject(const char* searchName, uint16_t searchType,
     if (!AllPresent(searchName, objectID)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
         qx::network::ObjectEntry found;
-        uint16_t code = c.RegScanObject(Object(searchName), searchType, objectID, &found);
+        uint16_t code = c.RegScanObject(TakeObjectName(searchName), searchType, objectID, &found);
         if (code != REG_OK) return code;
-        if (objectName) CopyField(objectName, kObjectField, found.name);
-        Put(objectType, found.type);
-        Put(hasProperties, static_cast<uint8_t>(found.hasProperties ? 0xFF : 0));
-        Put(objectFlags, found.flags);
-        Put(objectSecurity, found.security);
+        PutObjectEntry(found, objectName, objectType, hasProperties, objectFlags, objectSecurity);
         return REG_OK;
     });
 }
@@ -125,7 +117,7 @@ QXNT_EXPORT uint16_t REG_GetObjectName(uint32_t objectID, char* objectName, uint
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
         std::string name;
         uint16_t code = c.RegGetObjectName(objectID, &name, objectType);
-        if (code == REG_OK) CopyField(objectName, kObjectField, name);
+        if (code == REG_OK) CopyField(objectName, kObjectNameField, name);
         return code;
     });
 }
@@ -134,7 +126,7 @@ QXNT_EXPORT uint16_t REG_GetObjectID(const char* objectName, uint16_t objectType
                                      uint32_t* objectID) {
     if (!AllPresent(objectName, objectID)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegGetObjectID(Object(objectName), objectType, objectID);
+        return c.RegGetObjectID(TakeObjectName(objectName), objectType, objectID);
     });
 }
 
@@ -144,7 +136,7 @@ QXNT_EXPORT uint16_t REG_CreateProperty(const char* objectName, uint16_t objectT
                                         uint8_t propertySecurity) {
     if (!AllPresent(objectName, propertyName)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegCreateProperty(Object(objectName), objectType, Property(propertyName),
+        return c.RegCreateProperty(TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
                                    StoreFlags(propertyFlags), propertySecurity);
     });
 }
@@ -153,7 +145,7 @@ QXNT_EXPORT uint16_t REG_DeleteProperty(const char* objectName, uint16_t objectT
                                         const char* propertyName) {
     if (!AllPresent(objectName, propertyName)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegDeleteProperty(Object(objectName), objectType, Property(propertyName));
+        return c.RegDeleteProperty(TakeObjectName(objectName), objectType, TakePropertyName(propertyName));
     });
 }
 
@@ -165,14 +157,10 @@ QXNT_EXPORT uint16_t REG_ScanProperty(const char* objectName, uint16_t objectTyp
     if (!AllPresent(objectName, searchPropertyName, sequence)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
         qx::network::PropertyEntry found;
-        uint16_t code = c.RegScanProperty(Object(objectName), objectType,
-                                          Property(searchPropertyName), sequence, &found);
+        uint16_t code = c.RegScanProperty(TakeObjectName(objectName), objectType,
+                                          TakePropertyName(searchPropertyName), sequence, &found);
         if (code != REG_OK) return code;
-        if (propertyName) CopyField(propertyName, kPropertyField, found.name);
-        Put(propertyFlags, found.flags);
-        Put(propertySecurity, found.security);
-        Put(hasValue, static_cast<uint8_t>(found.hasValue ? 0xFF : 0));
-        Put(moreProperties, static_cast<uint8_t>(found.moreProperties ? 0xFF : 0));
+        PutPropertyEntry(found, propertyName, propertyFlags, propertySecurity, hasValue, moreProperties);
         return REG_OK;
     });
 }
@@ -196,13 +184,11 @@ QXNT_EXPORT uint16_t REG_ReadPropertyValue(const char* objectName, uint16_t obje
     }
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
         qx::network::Segment value;
-        std::memcpy(value.data.data(), data, value.data.size());
-        uint16_t code = c.RegReadPropertyValue(Object(objectName), objectType,
-                                               Property(propertyName), segment, &value);
+        value.data = TakeSegment(data);
+        uint16_t code = c.RegReadPropertyValue(TakeObjectName(objectName), objectType,
+                                               TakePropertyName(propertyName), segment, &value);
         if (code != REG_OK) return code;
-        std::memcpy(data, value.data.data(), value.data.size());
-        *more = value.more;
-        *flags = value.flags;
+        PutSegment(value, data, more, flags);
         return REG_OK;
     });
 }
@@ -212,10 +198,8 @@ QXNT_EXPORT uint16_t REG_WritePropertyValue(const char* objectName, uint16_t obj
                                             const uint8_t data[128], uint8_t more) {
     if (!AllPresent(objectName, propertyName, data)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        qx::network::SegmentData value;
-        std::memcpy(value.data(), data, value.size());
-        return c.RegWritePropertyValue(Object(objectName), objectType, Property(propertyName),
-                                       segment, value, more);
+        return c.RegWritePropertyValue(TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
+                                       segment, TakeSegment(data), more);
     });
 }
 
@@ -224,8 +208,8 @@ QXNT_EXPORT uint16_t REG_AddObjectToSet(const char* objectName, uint16_t objectT
                                         uint16_t memberType) {
     if (!AllPresent(objectName, propertyName, memberName)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegAddObjectToSet(Object(objectName), objectType, Property(propertyName),
-                                   Object(memberName), memberType);
+        return c.RegAddObjectToSet(TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
+                                   TakeObjectName(memberName), memberType);
     });
 }
 
@@ -234,8 +218,8 @@ QXNT_EXPORT uint16_t REG_DeleteObjectFromSet(const char* objectName, uint16_t ob
                                              uint16_t memberType) {
     if (!AllPresent(objectName, propertyName, memberName)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegDeleteObjectFromSet(Object(objectName), objectType, Property(propertyName),
-                                        Object(memberName), memberType);
+        return c.RegDeleteObjectFromSet(TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
+                                        TakeObjectName(memberName), memberType);
     });
 }
 
@@ -249,12 +233,13 @@ QXNT_EXPORT uint16_t REG_IsObjectInSet(const char* objectName, uint16_t objectTy
         if (!IsListWindow(memberName)) return REG_INVALID_PARAMETER;
         auto* list = reinterpret_cast<const QxListWindow*>(memberName);
         return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-            return FillSetMembers(c, list, Object(objectName), objectType, Property(propertyName));
+            return FillSetMembers(c, list, TakeObjectName(objectName), objectType,
+                                  TakePropertyName(propertyName));
         });
     }
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegIsObjectInSet(Object(objectName), objectType, Property(propertyName),
-                                  Object(memberName), memberType);
+        return c.RegIsObjectInSet(TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
+                                  TakeObjectName(memberName), memberType);
     });
 }
 
@@ -262,7 +247,7 @@ QXNT_EXPORT uint16_t REG_VerifyObjectPassword(const char* objectName, uint16_t o
                                               const char* password) {
     if (!AllPresent(objectName, password)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegVerifyObjectPassword(Object(objectName), objectType, Password(password));
+        return c.RegVerifyObjectPassword(TakeObjectName(objectName), objectType, TakePassword(password));
     });
 }
 
@@ -270,8 +255,8 @@ QXNT_EXPORT uint16_t REG_ChangeObjectPassword(const char* objectName, uint16_t o
                                               const char* oldPassword, const char* newPassword) {
     if (!AllPresent(objectName, oldPassword, newPassword)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegChangeObjectPassword(Object(objectName), objectType, Password(oldPassword),
-                                         Password(newPassword));
+        return c.RegChangeObjectPassword(TakeObjectName(objectName), objectType, TakePassword(oldPassword),
+                                         TakePassword(newPassword));
     });
 }
 

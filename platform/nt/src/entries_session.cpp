@@ -7,17 +7,18 @@
 
 #include "msnet_lists.h"
 #include "qxnt.h"
+#include "service/bindery_fields.h"
 #include "service/boundary.h"
 #include "service/client_holder.h"
 
 using qx::network::Client;
 using qx::service::CopyField;
+using qx::service::kObjectNameField;
 using qx::service::TakeText;
 using qx::service::Workstation;
 
 namespace {
 
-constexpr size_t kNameField = 48;
 
 bool IsSpecialForm(const char* text, const char* form) {
     return text[0] == '\0' && std::strcmp(text + 1, form) == 0;
@@ -35,13 +36,13 @@ QXNT_EXPORT uint16_t REG_Init(char* server) {
         return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
             std::string name;
             uint16_t code = c.RegLogonName(&name);
-            if (code == REG_OK) CopyField(server, kNameField, name);
+            if (code == REG_OK) CopyField(server, kObjectNameField, name);
             return code;
         });
     }
     if (IsSpecialForm(server, "KILL"))
         return Workstation().With(REG_NOT_INITIALISED, [](Client& c) -> uint16_t { return c.RegKill(); });
-    std::string name = qx::ntlib::ServerOfEntry(TakeText(server, kNameField));
+    std::string name = qx::ntlib::ServerOfEntry(TakeText(server, kObjectNameField));
     return Workstation().With(REG_NETPATH_NOT_FOUND, [&](Client& c) -> uint16_t { return c.RegInit(name); });
 }
 
@@ -63,7 +64,7 @@ QXNT_EXPORT uint16_t CallTestFunc(char* in, char* out) {
     std::string name(host);
     name = name.substr(0, name.find('.'));
     for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    CopyField(out, kNameField, name);
+    CopyField(out, kObjectNameField, name);
     return REG_OK;
 }
 

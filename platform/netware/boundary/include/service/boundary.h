@@ -59,6 +59,15 @@ inline std::string TakeText(const char* text, std::size_t limit) {
     return std::string(text, n);
 }
 
+// Stores value where the caller asked for it (a null output is one the caller does not want).
+template <class T>
+void PutIfAsked(T* out, T value) {
+    if (out) *out = value;
+}
+
+// A yes/no answer in a byte field: 0xFF yes, 0 no.
+inline uint8_t FlagByte(bool yes) { return yes ? 0xFF : 0; }
+
 // A list box handed in by the console: valid only with its magic number and callback.
 inline bool IsListWindow(const void* handle) {
     auto* list = static_cast<const QxListWindow*>(handle);
