@@ -101,9 +101,7 @@ CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL);
 )sql");
 }
 
-bool Bindery::FindObject(const std::string& name, uint16_t type, ObjectRow* out) {
-    auto st = db_.Prepare("SELECT id, name, type, flags, security, password FROM objects WHERE name = ?1 AND type = ?2");
-    st.Bind(1, UpperName(name)).Bind(2, int64_t(SwapType(type)));
+bool Bindery::ReadObjectRow(Statement& st, ObjectRow* out) {
     if (!st.Step()) return false;
     out->id = uint32_t(st.Int(0));
     out->name = st.Text(1);
@@ -115,18 +113,16 @@ bool Bindery::FindObject(const std::string& name, uint16_t type, ObjectRow* out)
     return true;
 }
 
+bool Bindery::FindObject(const std::string& name, uint16_t type, ObjectRow* out) {
+    auto st = db_.Prepare("SELECT id, name, type, flags, security, password FROM objects WHERE name = ?1 AND type = ?2");
+    st.Bind(1, UpperName(name)).Bind(2, int64_t(SwapType(type)));
+    return ReadObjectRow(st, out);
+}
+
 bool Bindery::FindObjectById(uint32_t id, ObjectRow* out) {
     auto st = db_.Prepare("SELECT id, name, type, flags, security, password FROM objects WHERE id = ?1");
     st.Bind(1, int64_t(id));
-    if (!st.Step()) return false;
-    out->id = uint32_t(st.Int(0));
-    out->name = st.Text(1);
-    out->type = SwapType(uint16_t(st.Int(2)));
-    out->flags = uint8_t(st.Int(3));
-    out->security = uint8_t(st.Int(4));
-    out->hasPassword = !st.IsNull(5);
-    out->passwordHash = st.Text(5);
-    return true;
+    return ReadObjectRow(st, out);
 }
 
 bool Bindery::FindProperty(uint32_t objectId, const std::string& property, PropertyRow* out) {
@@ -189,11 +185,27 @@ Code Bindery::OpenObject(const Caller& c, Level level, const std::string& name, 
     return 0;
 }
 
+Code Bindery::OpenVisibleObject(const Caller& c, Level level, const std::string& name, uint16_t type,
+                                ObjectRow* out) {
+    Code code = OpenObject(c, level, name, type, out);
+    return code == NWCC_NO_OBJECT_READ ? NWCC_NO_SUCH_OBJECT : code;
+}
+
 Code Bindery::OpenProperty(const Caller& c, Level level, const std::string& name, uint16_t type,
                            const std::string& property, ObjectRow* object, PropertyRow* prop) {
     if (Code code = OpenObject(c, level, name, type, object)) return code;
     if (Code code = CheckName(property, kMaxPropertyName, false)) return code;
     if (!FindProperty(object->id, property, prop)) return NWCC_NO_SUCH_PROPERTY;
+    return 0;
+}
+
+Code Bindery::OpenValue(const Caller& c, Level level, const std::string& name, uint16_t type,
+                        const std::string& property, Access access, ObjectRow* object, PropertyRow* prop) {
+    if (Code code = OpenProperty(c, level, name, type, property, object, prop)) return code;
+    if (access == Access::Read && !Allowed(c, level, prop->security & 0x0F, object->id))
+        return NWCC_NO_PROPERTY_READ;
+    if (access == Access::Write && !Allowed(c, level, prop->security >> 4, object->id))
+        return NWCC_NO_PROPERTY_WRITE;
     return 0;
 }
 
@@ -232,6 +244,24 @@ Code Bindery::CreateObject(const Caller& c, const std::string& name, uint16_t ty
     return 0;
 }
 
+void Bindery::ReplaceSegmentData(int64_t objectId, const std::string& property, int64_t number,
+                                 const std::vector<uint8_t>& data) {
+    auto up = db_.Prepare("UPDATE segments SET data = ?1 WHERE object_id = ?2 AND property = ?3 AND number = ?4");
+    up.BindBlob(1, data.data(), data.size()).Bind(2, objectId).Bind(3, property).Bind(4, number).Run();
+}
+
+std::vector<Bindery::SetSegment> Bindery::SetSegments(uint32_t objectId, const std::string& property) {
+    std::vector<SetSegment> segments;
+    auto st = db_.Prepare("SELECT number, data FROM segments WHERE object_id = ?1 AND property = ?2 ORDER BY number");
+    st.Bind(1, int64_t(objectId)).Bind(2, property);
+    while (st.Step()) {
+        std::vector<uint8_t> data = st.Blob(1);
+        data.resize(kSegmentSize, 0);
+        segments.push_back({st.Int(0), std::move(data)});
+    }
+    return segments;
+}
+
 void Bindery::RemoveFromAllSets(uint32_t id) {
     struct Hit { int64_t object; std::string property; int64_t number; std::vector<uint8_t> data; };
     std::vector<Hit> hits;
@@ -249,10 +279,7 @@ void Bindery::RemoveFromAllSets(uint32_t id) {
             }
         if (changed) hits.push_back({st.Int(0), st.Text(1), st.Int(2), std::move(seg)});
     }
-    for (const Hit& h : hits) {
-        auto up = db_.Prepare("UPDATE segments SET data = ?1 WHERE object_id = ?2 AND property = ?3 AND number = ?4");
-        up.BindBlob(1, h.data.data(), h.data.size()).Bind(2, h.object).Bind(3, h.property).Bind(4, h.number).Run();
-    }
+    for (const Hit& h : hits) ReplaceSegmentData(h.object, h.property, h.number, h.data);
 }
 
 Code Bindery::DeleteObject(const Caller& c, const std::string& name, uint16_t type) {
@@ -355,9 +382,7 @@ Code Bindery::GetObjectName(const Caller& c, uint32_t objectId, std::string* nam
 Code Bindery::GetObjectID(const Caller& c, const std::string& name, uint16_t type, uint32_t* objectId) {
     ReadTransaction tx(db_);
     ObjectRow object;
-    Code code = OpenObject(c, LevelOf(c), name, type, &object);
-    if (code == NWCC_NO_OBJECT_READ) return NWCC_NO_SUCH_OBJECT;  // hidden objects are not found
-    if (code) return code;
+    if (Code code = OpenVisibleObject(c, LevelOf(c), name, type, &object)) return code;
     if (objectId) *objectId = object.id;
     return 0;
 }
@@ -440,8 +465,7 @@ Code Bindery::ReadPropertyValue(const Caller& c, const std::string& name, uint16
     Level level = LevelOf(c);
     ObjectRow object;
     PropertyRow prop;
-    if (Code code = OpenProperty(c, level, name, type, property, &object, &prop)) return code;
-    if (!Allowed(c, level, prop.security & 0x0F, object.id)) return NWCC_NO_PROPERTY_READ;
+    if (Code code = OpenValue(c, level, name, type, property, Access::Read, &object, &prop)) return code;
     if (segment == 0) return NWCC_NO_SUCH_SEGMENT;
     auto st = db_.Prepare("SELECT data, more FROM segments WHERE object_id = ?1 AND property = ?2 AND number = ?3");
     st.Bind(1, int64_t(object.id)).Bind(2, prop.name).Bind(3, int64_t(segment));
@@ -463,8 +487,7 @@ Code Bindery::WritePropertyValue(const Caller& c, const std::string& name, uint1
     Level level = LevelOf(c);
     ObjectRow object;
     PropertyRow prop;
-    if (Code code = OpenProperty(c, level, name, type, property, &object, &prop)) return code;
-    if (!Allowed(c, level, prop.security >> 4, object.id)) return NWCC_NO_PROPERTY_WRITE;
+    if (Code code = OpenValue(c, level, name, type, property, Access::Write, &object, &prop)) return code;
     if (prop.flags & kSetFlag) return NWCC_NOT_ITEM_OR_SET;
     if (segment == 0) return NWCC_NO_SUCH_SEGMENT;
     if (segment > 1) {  // segments are written in order: the previous one must exist
@@ -487,40 +510,30 @@ Code Bindery::AddObjectToSet(const Caller& c, const std::string& name, uint16_t 
     Level level = LevelOf(c);
     ObjectRow object, memberRow;
     PropertyRow prop;
-    if (Code code = OpenProperty(c, level, name, type, property, &object, &prop)) return code;
-    if (!Allowed(c, level, prop.security >> 4, object.id)) return NWCC_NO_PROPERTY_WRITE;
+    if (Code code = OpenValue(c, level, name, type, property, Access::Write, &object, &prop)) return code;
     if (!(prop.flags & kSetFlag)) return NWCC_NOT_ITEM_OR_SET;
     // Security equivalences are granted by the supervisor only, whatever the property's security.
     if (prop.name == "SECURITY_EQUALS" && level != Level::Supervisor) return NWCC_NO_PROPERTY_WRITE;
-    if (Code code = OpenObject(c, level, member, memberType, &memberRow))
-        return code == NWCC_NO_OBJECT_READ ? NWCC_NO_SUCH_OBJECT : code;
+    if (Code code = OpenVisibleObject(c, level, member, memberType, &memberRow)) return code;
     // Look for the member and the first free slot in one pass.
-    int64_t freeNumber = 0;
+    std::vector<SetSegment> segments = SetSegments(object.id, prop.name);
+    SetSegment* freeSegment = nullptr;
     int freeSlot = -1;
-    std::vector<uint8_t> freeData;
-    int64_t lastNumber = 0;
-    auto st = db_.Prepare("SELECT number, data FROM segments WHERE object_id = ?1 AND property = ?2 ORDER BY number");
-    st.Bind(1, int64_t(object.id)).Bind(2, prop.name);
-    while (st.Step()) {
-        std::vector<uint8_t> seg = st.Blob(1);
-        seg.resize(kSegmentSize, 0);
-        lastNumber = st.Int(0);
+    for (SetSegment& seg : segments) {
         for (int i = 0; i < kIdsPerSegment; ++i) {
-            uint32_t id = IdAt(seg, i);
+            uint32_t id = IdAt(seg.data, i);
             if (id == memberRow.id) return NWCC_MEMBER_EXISTS;
-            if (id == 0 && freeSlot < 0) {
+            if (id == 0 && !freeSegment) {
+                freeSegment = &seg;
                 freeSlot = i;
-                freeNumber = lastNumber;
-                freeData = seg;
             }
         }
     }
-    if (freeSlot >= 0) {
-        PutIdAt(freeData, freeSlot, memberRow.id);
-        auto up = db_.Prepare("UPDATE segments SET data = ?1 WHERE object_id = ?2 AND property = ?3 AND number = ?4");
-        up.BindBlob(1, freeData.data(), freeData.size()).Bind(2, int64_t(object.id)).Bind(3, prop.name)
-            .Bind(4, freeNumber).Run();
+    if (freeSegment) {
+        PutIdAt(freeSegment->data, freeSlot, memberRow.id);
+        ReplaceSegmentData(object.id, prop.name, freeSegment->number, freeSegment->data);
     } else {
+        int64_t lastNumber = segments.empty() ? 0 : segments.back().number;
         if (lastNumber >= 255) return NWCC_FAILURE;
         if (lastNumber > 0) {
             auto mark = db_.Prepare("UPDATE segments SET more = 255 WHERE object_id = ?1 AND property = ?2 AND number = ?3");
@@ -541,22 +554,14 @@ Code Bindery::DeleteObjectFromSet(const Caller& c, const std::string& name, uint
     Level level = LevelOf(c);
     ObjectRow object, memberRow;
     PropertyRow prop;
-    if (Code code = OpenProperty(c, level, name, type, property, &object, &prop)) return code;
-    if (!Allowed(c, level, prop.security >> 4, object.id)) return NWCC_NO_PROPERTY_WRITE;
+    if (Code code = OpenValue(c, level, name, type, property, Access::Write, &object, &prop)) return code;
     if (!(prop.flags & kSetFlag)) return NWCC_NOT_ITEM_OR_SET;
-    if (Code code = OpenObject(c, level, member, memberType, &memberRow))
-        return code == NWCC_NO_OBJECT_READ ? NWCC_NO_SUCH_OBJECT : code;
-    auto st = db_.Prepare("SELECT number, data FROM segments WHERE object_id = ?1 AND property = ?2 ORDER BY number");
-    st.Bind(1, int64_t(object.id)).Bind(2, prop.name);
-    while (st.Step()) {
-        std::vector<uint8_t> seg = st.Blob(1);
-        seg.resize(kSegmentSize, 0);
+    if (Code code = OpenVisibleObject(c, level, member, memberType, &memberRow)) return code;
+    for (SetSegment& seg : SetSegments(object.id, prop.name)) {
         for (int i = 0; i < kIdsPerSegment; ++i) {
-            if (IdAt(seg, i) != memberRow.id) continue;
-            PutIdAt(seg, i, 0);
-            int64_t number = st.Int(0);
-            auto up = db_.Prepare("UPDATE segments SET data = ?1 WHERE object_id = ?2 AND property = ?3 AND number = ?4");
-            up.BindBlob(1, seg.data(), seg.size()).Bind(2, int64_t(object.id)).Bind(3, prop.name).Bind(4, number).Run();
+            if (IdAt(seg.data, i) != memberRow.id) continue;
+            PutIdAt(seg.data, i, 0);
+            ReplaceSegmentData(object.id, prop.name, seg.number, seg.data);
             tx.Commit();
             return 0;
         }
@@ -570,19 +575,12 @@ Code Bindery::IsObjectInSet(const Caller& c, const std::string& name, uint16_t t
     Level level = LevelOf(c);
     ObjectRow object, memberRow;
     PropertyRow prop;
-    if (Code code = OpenProperty(c, level, name, type, property, &object, &prop)) return code;
-    if (!Allowed(c, level, prop.security & 0x0F, object.id)) return NWCC_NO_PROPERTY_READ;
+    if (Code code = OpenValue(c, level, name, type, property, Access::Read, &object, &prop)) return code;
     if (!(prop.flags & kSetFlag)) return NWCC_NOT_ITEM_OR_SET;
-    if (Code code = OpenObject(c, level, member, memberType, &memberRow))
-        return code == NWCC_NO_OBJECT_READ ? NWCC_NO_SUCH_OBJECT : code;
-    auto st = db_.Prepare("SELECT data FROM segments WHERE object_id = ?1 AND property = ?2");
-    st.Bind(1, int64_t(object.id)).Bind(2, prop.name);
-    while (st.Step()) {
-        std::vector<uint8_t> seg = st.Blob(0);
-        seg.resize(kSegmentSize, 0);
+    if (Code code = OpenVisibleObject(c, level, member, memberType, &memberRow)) return code;
+    for (const SetSegment& seg : SetSegments(object.id, prop.name))
         for (int i = 0; i < kIdsPerSegment; ++i)
-            if (IdAt(seg, i) == memberRow.id) return 0;
-    }
+            if (IdAt(seg.data, i) == memberRow.id) return 0;
     return NWCC_NO_SUCH_MEMBER;
 }
 
@@ -590,9 +588,7 @@ Code Bindery::VerifyObjectPassword(const Caller& c, const std::string& name, uin
                                    const std::string& password) {
     ReadTransaction tx(db_);
     ObjectRow object;
-    Code code = OpenObject(c, LevelOf(c), name, type, &object);
-    if (code == NWCC_NO_OBJECT_READ) return NWCC_NO_SUCH_OBJECT;
-    if (code) return code;
+    if (Code code = OpenVisibleObject(c, LevelOf(c), name, type, &object)) return code;
     if (!object.hasPassword) return password.empty() ? kNoPassword : NWCC_BAD_PASSWORD;
     return CheckPassword(password, object.passwordHash) ? Code(0) : NWCC_BAD_PASSWORD;
 }
@@ -600,9 +596,7 @@ Code Bindery::VerifyObjectPassword(const Caller& c, const std::string& name, uin
 Code Bindery::HasPassword(const Caller& c, const std::string& name, uint16_t type, bool* has) {
     ReadTransaction tx(db_);
     ObjectRow object;
-    Code code = OpenObject(c, LevelOf(c), name, type, &object);
-    if (code == NWCC_NO_OBJECT_READ) return NWCC_NO_SUCH_OBJECT;
-    if (code) return code;
+    if (Code code = OpenVisibleObject(c, LevelOf(c), name, type, &object)) return code;
     *has = object.hasPassword;
     return 0;
 }
@@ -613,9 +607,7 @@ Code Bindery::ChangeObjectPassword(const Caller& c, const std::string& name, uin
     WriteTransaction tx(db_);
     Level level = LevelOf(c);
     ObjectRow object;
-    Code code = OpenObject(c, level, name, type, &object);
-    if (code == NWCC_NO_OBJECT_READ) return NWCC_NO_SUCH_OBJECT;
-    if (code) return code;
+    if (Code code = OpenVisibleObject(c, level, name, type, &object)) return code;
     bool supervisor = level == Level::Supervisor;
     if (!supervisor && c.objectId != object.id) return NWCC_NO_PROPERTY_WRITE;
     bool oldMatches = object.hasPassword ? CheckPassword(oldPassword, object.passwordHash) : oldPassword.empty();

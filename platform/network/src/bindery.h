@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "database.h"
 #include "network/types.h"
@@ -118,9 +119,17 @@ private:
         uint8_t security = 0;
     };
     enum class Level { Anyone, LoggedIn, Supervisor };
+    enum class Access { Read, Write };  // of a property's value: its security's low or high nibble
+    // One segment of a set property, padded to its 128 bytes (32 object IDs, high byte first).
+    struct SetSegment {
+        int64_t number = 0;
+        std::vector<uint8_t> data;
+    };
 
     Level LevelOf(const Caller& c);
     bool Allowed(const Caller& c, Level level, uint8_t nibble, uint32_t ownerId);
+    // Reads the next row of a "SELECT id, name, type, flags, security, password" statement.
+    static bool ReadObjectRow(Statement& st, ObjectRow* out);
     bool FindObject(const std::string& name, uint16_t type, ObjectRow* out);
     bool FindObjectById(uint32_t id, ObjectRow* out);
     bool FindProperty(uint32_t objectId, const std::string& property, PropertyRow* out);
@@ -128,8 +137,17 @@ private:
     // checks object read access.
     Code OpenObject(const Caller& c, Level level, const std::string& name, uint16_t type,
                     ObjectRow* out);
+    // OpenObject where an object the caller may not read is not found at all.
+    Code OpenVisibleObject(const Caller& c, Level level, const std::string& name, uint16_t type,
+                           ObjectRow* out);
     Code OpenProperty(const Caller& c, Level level, const std::string& name, uint16_t type,
                       const std::string& property, ObjectRow* object, PropertyRow* prop);
+    // OpenProperty, then the property's read or write security for its value.
+    Code OpenValue(const Caller& c, Level level, const std::string& name, uint16_t type,
+                   const std::string& property, Access access, ObjectRow* object, PropertyRow* prop);
+    std::vector<SetSegment> SetSegments(uint32_t objectId, const std::string& property);
+    void ReplaceSegmentData(int64_t objectId, const std::string& property, int64_t number,
+                            const std::vector<uint8_t>& data);
     uint32_t NextObjectId();
     void RemoveFromAllSets(uint32_t id);
 
