@@ -20,9 +20,12 @@ class TempDir {
 public:
     TempDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // Parameterised tests have "/" in their names; one directory per test all the same.
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
         path_ = std::filesystem::temp_directory_path() /
-                ("qxreports-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-                 info->name());
+                ("qxreports-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
