@@ -116,14 +116,7 @@ int Dialog::RunChild(const std::string& templateName, DialogProcedure& procedure
 
 MessageAnswer Dialog::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                  MessageButtons buttons, bool systemModal) {
-    MessageBoxRequest r;
-    r.owner = id_;
-    r.text = text;
-    r.caption = caption;
-    r.icon = icon;
-    r.buttons = buttons;
-    r.systemModal = systemModal;
-    return system_->Show(r);
+    return system_->Show(MessageBoxRequest{id_, text, caption, icon, buttons, systemModal});
 }
 
 bool Dialog::SetTimer(int timerId, unsigned milliseconds) {
@@ -148,6 +141,14 @@ std::string Dialog::Text(int id) const {
     return c ? c->text : std::string{};
 }
 
+// Sets one of a control's on/off states and tells the view when it changed.
+void Dialog::SetFlag(int id, bool ControlState::*flag, bool value, Change change) {
+    ControlState* c = Find(id);
+    if (!c || c->*flag == value) return;
+    c->*flag = value;
+    Notify_(id, change);
+}
+
 void Dialog::SetInt(int id, long value) { SetText(id, std::to_string(value)); }
 
 void Dialog::SetLimit(int id, int maxChars) {
@@ -162,36 +163,21 @@ int Dialog::Limit(int id) const {
     return c ? c->limit : 0;
 }
 
-void Dialog::SetCheck(int id, bool checked) {
-    ControlState* c = Find(id);
-    if (!c || c->checked == checked) return;
-    c->checked = checked;
-    Notify_(id, Change::Check);
-}
+void Dialog::SetCheck(int id, bool checked) { SetFlag(id, &ControlState::checked, checked, Change::Check); }
 
 bool Dialog::IsChecked(int id) const {
     const ControlState* c = State(id);
     return c && c->checked;
 }
 
-void Dialog::Enable(int id, bool enabled) {
-    ControlState* c = Find(id);
-    if (!c || c->enabled == enabled) return;
-    c->enabled = enabled;
-    Notify_(id, Change::Enabled);
-}
+void Dialog::Enable(int id, bool enabled) { SetFlag(id, &ControlState::enabled, enabled, Change::Enabled); }
 
 bool Dialog::IsEnabled(int id) const {
     const ControlState* c = State(id);
     return c && c->enabled;
 }
 
-void Dialog::Show(int id, bool visible) {
-    ControlState* c = Find(id);
-    if (!c || c->visible == visible) return;
-    c->visible = visible;
-    Notify_(id, Change::Visible);
-}
+void Dialog::Show(int id, bool visible) { SetFlag(id, &ControlState::visible, visible, Change::Visible); }
 
 bool Dialog::IsVisible(int id) const {
     const ControlState* c = State(id);

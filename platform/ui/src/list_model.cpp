@@ -91,26 +91,24 @@ bool ListModel::SetText(int index, std::string text) {
     return true;
 }
 
-int ListModel::FindPrefix(int start, std::string_view prefix) const {
+template <typename Match>
+int ListModel::FindAfter(int start, Match matches) const {
     const int n = Count();
     if (n == 0) return kError;
     if (start < -1 || start >= n) start = -1;
     for (int k = 1; k <= n; ++k) {
         const int i = (start + k) % n;
-        if (StartsWithNoCase(items_[i].text, prefix)) return i;
+        if (matches(items_[i].text)) return i;
     }
     return kError;
 }
 
+int ListModel::FindPrefix(int start, std::string_view prefix) const {
+    return FindAfter(start, [&](const std::string& text) { return StartsWithNoCase(text, prefix); });
+}
+
 int ListModel::FindExact(int start, std::string_view text) const {
-    const int n = Count();
-    if (n == 0) return kError;
-    if (start < -1 || start >= n) start = -1;
-    for (int k = 1; k <= n; ++k) {
-        const int i = (start + k) % n;
-        if (EqualsNoCase(items_[i].text, text)) return i;
-    }
-    return kError;
+    return FindAfter(start, [&](const std::string& item) { return EqualsNoCase(item, text); });
 }
 
 bool ListModel::Select(int index) {

@@ -85,14 +85,7 @@ void Window::KillTimer(int timerId) { system_->KillTimer(id_, timerId); }
 
 MessageAnswer Window::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
                                  MessageButtons buttons, bool systemModal) {
-    MessageBoxRequest r;
-    r.owner = id_;
-    r.text = text;
-    r.caption = caption;
-    r.icon = icon;
-    r.buttons = buttons;
-    r.systemModal = systemModal;
-    return system_->Show(r);
+    return system_->Show(MessageBoxRequest{id_, text, caption, icon, buttons, systemModal});
 }
 
 int Window::RunDialog(const std::string& templateName, DialogProcedure& procedure) {

@@ -177,6 +177,7 @@ public:
 private:
     ControlState* Find(int id);
     void Notify_(int id, Change what, int index = -1);
+    void SetFlag(int id, bool ControlState::*flag, bool value, Change change);
     void ApplyTyped(ControlState& c, std::string_view text);
 
     const DialogTemplate* template_;

@@ -76,6 +76,9 @@ private:
         std::string icon;
     };
     void InsertAt(int index, std::string text);
+    // The first item after start, wrapping once over the end, whose text matches; kError when none.
+    template <typename Match>
+    int FindAfter(int start, Match matches) const;
 
     bool sorted_;
     bool multiple_;
