@@ -1,6 +1,6 @@
 #include "dialogs/dialog_templates.h"
 
-#include <cctype>
+#include "ui/text_case.h"
 
 namespace qx::res {
 namespace dialogs {
@@ -8,17 +8,6 @@ namespace dialogs {
 #include "dialogs/dialog_list.inc"
 #undef QX_DIALOG
 }  // namespace dialogs
-
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
-}  // namespace
 
 const std::vector<const ui::DialogTemplate*>& AllDialogTemplates() {
     static const std::vector<const ui::DialogTemplate*> all = {
@@ -31,7 +20,7 @@ const std::vector<const ui::DialogTemplate*>& AllDialogTemplates() {
 
 const ui::DialogTemplate* FindDialogTemplate(std::string_view name) {
     for (const auto* t : AllDialogTemplates())
-        if (SameName(t->name, name)) return t;
+        if (ui::EqualsNoCase(t->name, name)) return t;
     return nullptr;
 }
 

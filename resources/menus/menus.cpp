@@ -3,7 +3,7 @@
 // current-server set-up, and item 799 carries the name of the current log file.
 #include "menus/menus.h"
 
-#include <cctype>
+#include "ui/text_case.h"
 
 namespace qx::res {
 namespace {
@@ -89,13 +89,6 @@ const MenuTemplate kGlsViewMenu{
     {Item("&Done", 512), Item("&Print", 800), RightItem("&View Server List", 551), RightItem("Poll &Again", 514)},
 };
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 }  // namespace
 
 const std::vector<const ui::MenuTemplate*>& AllMenuTemplates() {
@@ -106,7 +99,7 @@ const std::vector<const ui::MenuTemplate*>& AllMenuTemplates() {
 
 const ui::MenuTemplate* FindMenuTemplate(std::string_view name) {
     for (const auto* m : AllMenuTemplates())
-        if (SameName(m->name, name)) return m;
+        if (ui::EqualsNoCase(m->name, name)) return m;
     return nullptr;
 }
 

@@ -1,8 +1,9 @@
 #include "pictures/pictures.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <regex>
+
+#include "ui/text_case.h"
 
 namespace qx::res {
 namespace {
@@ -23,13 +24,6 @@ int Attribute(const std::string& svg, const char* name) {
     return std::regex_search(svg, m, re) ? std::atoi(m[1].str().c_str()) : 0;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 }  // namespace
 
 const std::vector<ui::Picture>& AllPictures() {
@@ -48,7 +42,7 @@ const std::vector<ui::Picture>& AllPictures() {
 
 const ui::Picture* FindPicture(std::string_view name) {
     for (const auto& p : AllPictures())
-        if (SameName(p.name, name)) return &p;
+        if (ui::EqualsNoCase(p.name, name)) return &p;
     return nullptr;
 }
 

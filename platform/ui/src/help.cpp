@@ -1,28 +1,18 @@
 #include "ui/help.h"
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "ui/text_case.h"
+
 namespace qx::ui {
-namespace {
-
-bool SameNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
-}  // namespace
-
 std::optional<HelpTopic> FindHelpTopic(const std::string& directory, const std::string& file, unsigned context) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path index;
     for (const auto& entry : fs::directory_iterator(directory, ec))
-        if (entry.is_regular_file(ec) && SameNoCase(entry.path().filename().string(), file)) index = entry.path();
+        if (entry.is_regular_file(ec) && EqualsNoCase(entry.path().filename().string(), file)) index = entry.path();
     if (index.empty()) return std::nullopt;
     std::ifstream in(index);
     std::string line;

@@ -3,21 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ui/text_case.h"
+
 namespace qx::ui {
 namespace {
-
-int Lower(unsigned char c) { return std::tolower(c); }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (prefix.size() > text.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (Lower(text[i]) != Lower(prefix[i])) return false;
-    return true;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && StartsWithNoCase(a, b);
-}
 
 const std::string kEmpty;
 

@@ -3,9 +3,32 @@
 #include "ui/code_pages.h"
 #include "ui/menu.h"
 #include "ui/recording_canvas.h"
+#include "ui/text_case.h"
 
 namespace qx::ui {
 namespace {
+
+TEST(TextCase, NamesCompareWithoutRegardToCase) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+        bool aStartsWithB;
+    } cases[] = {
+        {"QuorumixApp", "QUORUMIXAPP", true, true},
+        {"print_rpt", "PRINT_RPT", true, true},
+        {"PRINT_RPT_PP", "print_rpt", false, true},
+        {"PRINT", "PRINT_RPT", false, false},
+        {"ABC", "ABD", false, false},
+        {"", "", true, true},
+        {"x", "", false, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EqualsNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(EqualsNoCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
+        EXPECT_EQ(StartsWithNoCase(c.a, c.b), c.aStartsWithB) << c.a << " / " << c.b;
+    }
+}
 
 TEST(CodePages, OemTextRoundTripsThroughUtf8) {
     struct Case {
