@@ -101,8 +101,8 @@ void Replicate(ConsoleSession& session) {
 
 }  // namespace
 
-const std::vector<CommandSpec>& CommandTable() {
-    static const std::vector<CommandSpec> table = {
+const std::vector<CommandEntry>& CommandTable() {
+    static const std::vector<CommandEntry> table = {
         {kCmdAbout, kNoGuard, kAboutDialog},
         {kCmdServer, kNoGuard, kServerDialog},
         {kCmdLicenses, kBlocked | kRights, "QLS_1"},
@@ -135,16 +135,16 @@ const std::vector<CommandSpec>& CommandTable() {
     return table;
 }
 
-const CommandSpec* FindCommand(int command) {
-    for (const CommandSpec& spec : CommandTable())
-        if (spec.command == command) return &spec;
+const CommandEntry* FindCommand(int command) {
+    for (const CommandEntry& entry : CommandTable())
+        if (entry.command == command) return &entry;
     return nullptr;
 }
 
 void DispatchCommand(ConsoleSession& session, int command) {
-    const CommandSpec* spec = FindCommand(command);
-    if (!spec) return;  // every other command ID does nothing
-    if (!GuardsPass(session, spec->guards) || !SpecialGuardPasses(session, command)) return;
+    const CommandEntry* entry = FindCommand(command);
+    if (!entry) return;  // every other command ID does nothing
+    if (!GuardsPass(session, entry->guards) || !SpecialGuardPasses(session, command)) return;
 
     if (const CommandRegistry::Action* action = session.commands().FindAction(command)) {
         (*action)(session);
@@ -160,8 +160,8 @@ void DispatchCommand(ConsoleSession& session, int command) {
             return;
         default: break;
     }
-    if (*spec->dialog) {
-        session.RunRegisteredDialog(spec->dialog);
+    if (*entry->dialog) {
+        session.RunRegisteredDialog(entry->dialog);
         return;
     }
     // An action that its part has not registered.

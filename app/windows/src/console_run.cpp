@@ -45,7 +45,7 @@ std::unique_ptr<ConsoleRun> OpenConsole(ui::WindowSystem& system, StartUpOptions
     if (registerParts) registerParts(session);
 
     // 7. The main window.
-    ui::WindowSpec spec = SpecOfClass(kMainWindowClass, state.Caption, 0, 0, kMainWindowWidth,
+    ui::WindowSpec spec = WindowSpecOfClass(kMainWindowClass, state.Caption, 0, 0, kMainWindowWidth,
                                       kMainWindowHeight);
     spec.hidden = MainWindowStartsHidden(state);
     run->mainProcedure = std::make_unique<MainWindow>(session);

@@ -40,7 +40,7 @@ bool RegisterWindowClasses(const ui::ResourceCatalog& resources) {
     return true;
 }
 
-ui::WindowSpec SpecOfClass(const std::string& className, const std::string& caption, int x,
+ui::WindowSpec WindowSpecOfClass(const std::string& className, const std::string& caption, int x,
                            int y, int width, int height) {
     ui::WindowSpec spec;
     spec.className = className;

@@ -33,7 +33,7 @@ TEST_P(IpxTest, GlobalLicenseCommandsFollowIpx) {
     context.libraries().InstallForTest(nw.Entries(), true, nt.Entries(), true);
     ConsoleSession session(context, host);
     MainWindow procedure(session);
-    ui::Window* window = host.OpenWindow(SpecOfClass(kMainWindowClass, "Quorumix", 0, 0, 550, 250),
+    ui::Window* window = host.OpenWindow(WindowSpecOfClass(kMainWindowClass, "Quorumix", 0, 0, 550, 250),
                                          procedure);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(session.ipxHandle, available ? 0x42u : kIpxUnavailableHandle);

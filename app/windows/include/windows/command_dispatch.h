@@ -24,14 +24,14 @@ enum Guard : unsigned {
 
 // One row of the table: its guard words and the dialog it opens ("" when its action is the
 // console's own or a registered one).
-struct CommandSpec {
+struct CommandEntry {
     int command;
     unsigned guards;
     const char* dialog;
 };
 
-const std::vector<CommandSpec>& CommandTable();
-const CommandSpec* FindCommand(int command);
+const std::vector<CommandEntry>& CommandTable();
+const CommandEntry* FindCommand(int command);
 
 // Template names of the dialogs this part opens itself.
 inline constexpr const char* kAboutDialog = "About";

@@ -31,7 +31,7 @@ const WindowClass* FindWindowClass(const std::string& name);
 bool RegisterWindowClasses(const ui::ResourceCatalog& resources);
 
 // A window of the class: its menu, icon and background, with the caption and geometry given.
-ui::WindowSpec SpecOfClass(const std::string& className, const std::string& caption, int x,
+ui::WindowSpec WindowSpecOfClass(const std::string& className, const std::string& caption, int x,
                            int y, int width, int height);
 
 // NEWWINWNDPROC: a window procedure that answers create, destroy and command with nothing and
