@@ -169,7 +169,7 @@ int DetermineServerKind(ConsoleContext& context) {
 
     if (major == 4) {
         if (nw.NW_IsDSAuthenticated() != 1) {
-            // Not authenticated: the server is worked through nothing NDS.
+            // Without NDS authentication no NDS road may stay open from the previous server.
             state.IsNDS = false;
             return kServerNotNdsAuthenticated;
         }
@@ -252,6 +252,11 @@ MenuPlan SetUpCurrentServer(ConsoleContext& context, const ServerSetUpHooks& hoo
 
     // 4. (Item 6211 is moved before 621 by the main window.)
 
+    // The standing found on the previous server does not carry over: an NT administrator who
+    // was a license profile manager on a NetWare server must not be refused the manager list.
+    state.NdsPartialRights = false;
+    state.IsLicenseManager = false;
+
     if (state.IsNT) {
         // 5. NT server.
         menu.Enable({kCmdLicenses});
@@ -268,8 +273,6 @@ MenuPlan SetUpCurrentServer(ConsoleContext& context, const ServerSetUpHooks& hoo
     menu.Enable({kCmdNotifyUsers, kCmdReplicate, kCmdArchiveRate, kCmdExcludeUsers,
                  kCmdLicenseManagers});
     context.store().ClearRightsCache();
-    state.NdsPartialRights = false;
-    state.IsLicenseManager = false;
     state.HasSupervisorRights = context.store().CheckRights(state.CurrentConnection);
     if (!state.HasSupervisorRights && (state.NdsPartialRights || !state.IsNDS)) {
         state.IsLicenseManager =

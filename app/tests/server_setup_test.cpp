@@ -124,7 +124,11 @@ TEST_F(CurrentServer, NtServer) {
     state().IsNT = true;
     for (bool code6969 : {false, true}) {
         state().LastRegistryInitCode6969 = code6969;
+        state().IsLicenseManager = true;  // the standing on the NetWare server chosen before
+        state().NdsPartialRights = true;
         MenuPlan plan = RunSetUp();
+        EXPECT_FALSE(state().IsLicenseManager) << "commands 445 and 4335 would refuse the NT admin";
+        EXPECT_FALSE(state().NdsPartialRights);
         ExpectItems(plan, {{160, kOn}, {463, kOff}, {621, kOff}, {445, code6969 ? kOff : kOn},
                            {4340, kOff}, {4210, kOff}, {4335, kOff}, {7211, kOff}});
         EXPECT_EQ(plan.administration, kOn);

@@ -232,6 +232,17 @@ TEST_F(ServerSelectionTest, ServerListForGlobalLicenseWork) {
     d->ResetList(kResourcesList);
     net::selection::FillServerList(session().context(), *d, kResourcesList, false);
     EXPECT_GE(d->FindExact(kResourcesList, -1, "ALPHA\t" + alpha), 0);
+
+    // The global-license hosts are asked for unless the NT probe answered.
+    for (int probe : {0, 1, 242}) {
+        SCOPED_TRACE(probe);
+        state().NtProbe = probe;
+        int asked = 0;
+        net::selection::FillServerList(session().context(), *d, kResourcesList, false,
+                                       [&](ui::Dialog&, int) { ++asked; });
+        EXPECT_EQ(asked, probe == 0 ? 1 : 0);
+    }
+    state().NtProbe = 0;
     host.Finish(*d);
 }
 

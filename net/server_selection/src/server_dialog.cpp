@@ -219,6 +219,7 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
     const ServerSelectionHooks& hooks = selection_.hooks();
     std::vector<char> server(name.begin(), name.end());
     server.push_back('\0');
+    const bool previousIsNT = s.IsNT;
     const uint16_t code = context_.nt().REG_Init(server.data());
     s.IsNT = false;
     s.LastRegistryInitCode6969 = false;
@@ -268,14 +269,14 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
             text = res::FormatText(res::IDS_CONNECTION_REGISTRY_WAS_DENIED, name.c_str());
             break;
         case REG_SERVICE_MISSING: text = res::LoadText(res::IDS_REMOTE_REGISTRY_SERVICE_NOT); break;
-        case REG_NOT_INITIALISED:
-            if (!s.NtRequested) text = "Registry Connection Failed! [1210]";
-            break;
         case REG_INSUFFICIENT_RIGHTS:
             text = res::LoadText(res::IDS_HAVE_INSUFFICIENT_ACCESS_PRIVILEGES);
             s.IsNT = true;
             s.IsNDS = s.NdsNotAuthenticated = s.HasSupervisorRights = false;
             break;
+        case REG_NOT_INITIALISED:
+            if (s.NtRequested) break;  // the automatic connection fails without a text
+            [[fallthrough]];
         default: {
             char failed[64];
             std::snprintf(failed, sizeof failed, kRegistryFailedText, static_cast<int>(code));
@@ -287,6 +288,12 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
         automatic ? std::string(res::LoadText(res::IDS_AUTO_CONNECT_NAMED_NT)) : s.Caption;
     s.NtRequested = false;
     if (!text.empty()) dialog.MessageBox(text, caption, ui::MessageIcon::Error);
+    // An NT server that was current stays current: its registry connection is opened again,
+    // as it is when a NetWare server is refused.
+    if (previousIsNT && code != REG_INSUFFICIENT_RIGHTS) {
+        s.IsNT = true;
+        context_.store().ReconnectRegistry();
+    }
     if (automatic) dialog.End(2);
 }
 

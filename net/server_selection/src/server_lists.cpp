@@ -93,7 +93,8 @@ int FillServerList(app::ConsoleContext& context, ui::Dialog& dialog, int listId,
             dialog.AddItem(listId, ServerListEntry(server.name, number, addressFirst));
         }
     }
-    if (addGlobalHosts) addGlobalHosts(dialog, listId);
+    // An NT service that answered the probe has no global-license dispatcher to ask.
+    if (addGlobalHosts && context.state().NtProbe == 0) addGlobalHosts(dialog, listId);
     return 0;
 }
 

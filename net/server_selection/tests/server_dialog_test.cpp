@@ -242,5 +242,34 @@ TEST_F(ServerDialogTest, RegistryAnswers) {
     EXPECT_EQ(setUps, 0);
 }
 
+TEST_F(ServerDialogTest, AFailedNtServerLeavesTheCurrentNtServerCurrent) {
+    app::AppState& s = context.state();
+    for (uint16_t answer : {uint16_t{REG_ACCESS_DENIED}, uint16_t{77}}) {
+        SCOPED_TRACE(answer);
+        host.ClearRecords();
+        initNames.clear();
+        s.IsNT = true;
+        s.ServerName = "CHARLIE";
+        s.Caption = "Quorumix on NT Server CHARLIE";
+        nt.REG_Init = [&](char* server) -> uint16_t {  // only ECHO refuses
+            if (server[0] == '\0') return 0;
+            initNames.push_back(server);
+            return initNames.back() == "ECHO" ? answer : 0;
+        };
+        auto d = Open();
+        d->AddItem(kConnectedList, "zSECHO\t0000");
+        d->UserSelectItem(kConnectedList, d->FindExact(kConnectedList, -1, "zSECHO\t0000"));
+        d->UserClick(1);
+        ASSERT_EQ(host.MessageBoxes().size(), 1u);
+        EXPECT_EQ(s.IsNT, true) << "CHARLIE is still the current server";
+        EXPECT_EQ(s.ServerName, "CHARLIE");
+        ASSERT_GE(initNames.size(), 2u);
+        EXPECT_EQ(initNames[initNames.size() - 2], "ECHO");
+        EXPECT_EQ(initNames.back(), "CHARLIE") << "the registry connection is opened again";
+        host.Finish(*d);
+    }
+    EXPECT_EQ(setUps, 0);
+}
+
 }  // namespace
 }  // namespace qx::net::selection

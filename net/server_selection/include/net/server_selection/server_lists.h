@@ -37,7 +37,8 @@ std::string ServerListEntry(const std::string& name, const std::string& address,
 // The known servers for global-license work: every file server (type 0x0400) and then every
 // metering-server advertisement (type 0x330C), each with the network number of its NET_ADDRESS.
 // `addGlobalHosts`, when given, adds the hosts of the global licenses afterwards (the global
-// license work supplies it). Answers 0.
+// license work supplies it) unless the NT probe of the current server answered non-zero
+// (`NtProbe`). Answers 0.
 int FillServerList(app::ConsoleContext& context, ui::Dialog& dialog, int listId, bool addressFirst,
                    const std::function<void(ui::Dialog&, int)>& addGlobalHosts = {});
 
