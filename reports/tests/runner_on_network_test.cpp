@@ -87,7 +87,7 @@ protected:
         ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         ::unsetenv("QX_REQUESTER");
-        ASSERT_EQ(RunProgram({QX_QXNET, "demo", (root_ / "network").string()}).exitCode, 0);
+        ASSERT_EQ(RunProgram({QX_QXNET, "demo", (root_ / "network").string(), "--no-logs"}).exitCode, 0);
         ASSERT_EQ(RunProgram({QX_QXNET, "login", "ALPHA", "SUPERVISOR", "--password-stdin"}, "\n").exitCode, 0);
     }
     void TearDown() override { fs::remove_all(root_); }

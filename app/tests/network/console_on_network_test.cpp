@@ -42,7 +42,7 @@ protected:
         ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
         ::unsetenv("QX_REQUESTER");
         ::unsetenv(net::kLibraryDirVariable);
-        Qxnet({"demo", (root / "network").string()});
+        Qxnet({"demo", (root / "network").string(), "--no-logs"});
     }
 
     void TearDown() override {

@@ -50,7 +50,7 @@ protected:
     }
 
     // The network of the test; the demo network unless a fixture says otherwise.
-    virtual void CreateNetwork() { Qxnet({"demo", network().string()}); }
+    virtual void CreateNetwork() { Qxnet({"demo", network().string(), "--no-logs"}); }
 
     fs::path network() const { return root / "network"; }
 

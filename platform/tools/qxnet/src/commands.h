@@ -3,6 +3,7 @@
 #ifndef QXNET_COMMANDS_H
 #define QXNET_COMMANDS_H
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ int GroupAddCommand(const Invocation& in);
 int MemberAddCommand(const Invocation& in);
 int BinderyDumpCommand(const Invocation& in);
 int LogCommand(const Invocation& in);
+// Writes months of METER.LOG (and the license profiles it speaks of) on every demo server.
+bool GenerateDemoLogs(const std::string& networkDir, uint32_t seed);
 
 }  // namespace qxnet
 

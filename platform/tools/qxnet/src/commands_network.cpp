@@ -83,7 +83,7 @@ int InitCommand(const Invocation& in) {
 }
 
 int DemoCommand(const Invocation& in) {
-    CommandLine cl(in.args, {}, {"seed"});
+    CommandLine cl(in.args, {"no-logs"}, {"seed"});
     cl.ExpectPositional(1, 1);
     uint32_t seed = 1;
     if (auto text = cl.Value("seed")) {
@@ -94,6 +94,8 @@ int DemoCommand(const Invocation& in) {
     }
     DemoPlan plan = PlanDemoNetwork(seed);
     BuildDemoNetwork(cl.Positional()[0], plan);
+    if (!cl.Has("no-logs") && !GenerateDemoLogs(cl.Positional()[0], seed))
+        throw CommandError{"cannot write the demo's METER.LOG files"};
     std::cout << "Created the demo network " << cl.Positional()[0] << " (seed " << seed << "):\n";
     for (size_t i = 0; i < plan.servers.size(); ++i)
         std::printf("  %-8s %-10s %2zu users, %zu groups%s\n", plan.servers[i].name.c_str(),

@@ -26,12 +26,13 @@ const Command kCommands[] = {
      "NETWORK the IPX network number in hexadecimal. Without --server the network has one\n"
      "NetWare 3 server, ALPHA.",
      qxnet::InitCommand},
-    {{"demo"}, "demo DIR [--seed N]",
+    {{"demo"}, "demo DIR [--seed N] [--no-logs]",
      "Creates the demo network in DIR: ALPHA (NetWare 3), BRAVO (NetWare 4), CHARLIE (Windows NT)\n"
      "and DELTA (NetWare 3, without the metering service); SUPERVISOR without a password on each;\n"
      "users and groups with memberships drawn from the seed (default 1), so the same seed gives\n"
      "the same network; the METER.LOG directory SYS:\\SYSTEM\\QXLOG on each server, named by\n"
-     "METER_PATH of the administration object QUORUMIX_ADMIN.",
+     "METER_PATH of the administration object QUORUMIX_ADMIN, holding four months of METER.LOG\n"
+     "and archives for a few license profiles on each server (--no-logs: no profiles, no logs).",
      qxnet::DemoCommand},
     {{"login"}, "login SERVER USER [--password-stdin]",
      "Attaches to SERVER and logs in as USER, then makes that connection the workstation's\n"

@@ -77,7 +77,14 @@ TEST_F(Qxnet, TheDemoNetworkListsItsFourServers) {
         fs::path dir;
         ASSERT_EQ(qx::network::ResolveVolumePath(Network(), server, "SYS:\\SYSTEM\\QXLOG", &dir), 0);
         EXPECT_TRUE(fs::is_directory(dir)) << server;
+        // Months of use: METER.LOG and its archives, for profiles the server really keeps.
+        for (const char* file : {"METER.LOG", "METER.001", "METER.003"})
+            EXPECT_GT(fs::file_size(dir / file), 0u) << server << " " << file;
     }
+    LoginSupervisor("ALPHA");
+    auto dump = Run({"bindery", "dump", "ALPHA", "WORDPERFECT"});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(dump.out.find("WORDPERFECT"), std::string::npos) << dump.out;
 }
 
 TEST_F(Qxnet, TheDemoNamesItsMeterLogDirectoryInTheAdministrationObject) {
