@@ -14,25 +14,9 @@ namespace {
 
 using net::Segment;
 
-// Reads segment 1 of a property of the administration object on the current server.
-bool ReadAdminSegment(ConsoleContext& context, const char* property, Segment& segment) {
-    AppState& state = context.state();
-    segment.fill(0);
-    return context.store().ReadPropertyValue(state.CurrentConnection, AdminObjectNameFor(state),
-                                             net::kTypeAdminObject, property, 1, segment.data(),
-                                             nullptr, nullptr) == 0;
-}
-
 std::string SegmentText(const Segment& segment) {
     return std::string(reinterpret_cast<const char*>(segment.data()),
                        net::TextFieldEnd(segment.data(), segment.size()));
-}
-
-std::string FileServerName(ConsoleContext& context) {
-    char name[net::kObjectNameField] = {};
-    context.nw().NW_GetFileServerName(context.state().CurrentConnection, name);
-    name[sizeof name - 1] = '\0';
-    return name;
 }
 
 // Step 9 of the initial set-up: NDS work is directed to the NDS_PUSH_SERVER when one is named.
@@ -73,13 +57,42 @@ const char* AdminObjectNameFor(const AppState& state) {
     return state.IsNDS ? state.AdminObjectName.c_str() : net::kAdminObjectName;
 }
 
+bool ReadAdminSegment(ConsoleContext& context, const char* property, Segment& segment) {
+    AppState& state = context.state();
+    segment.fill(0);
+    return context.store().ReadPropertyValue(state.CurrentConnection, AdminObjectNameFor(state),
+                                             net::kTypeAdminObject, property, 1, segment.data(),
+                                             nullptr, nullptr) == 0;
+}
+
+std::string FileServerName(ConsoleContext& context, uint16_t conn) {
+    char name[net::kObjectNameField] = {};
+    if (context.nw().NW_GetFileServerName(conn, name) != 0) return {};
+    name[sizeof name - 1] = '\0';
+    return name;
+}
+
+std::optional<std::string> ConnectionLoginName(ConsoleContext& context, uint16_t conn) {
+    const net::NetWareEntries& nw = context.nw();
+    uint16_t station = 0;
+    char name[net::kObjectNameField] = {};
+    uint16_t objectType = 0;
+    uint32_t objectId = 0;
+    uint8_t loginTime[7] = {};
+    if (nw.NW_GetConnectionNumber(conn, &station) != 0 ||
+        nw.NW_GetConnectionInformation(conn, station, name, &objectType, &objectId, loginTime) != 0)
+        return std::nullopt;
+    name[sizeof name - 1] = '\0';
+    return std::string(name);
+}
+
 void InitialServerSetUp(ConsoleContext& context) {
     AppState& state = context.state();
     const net::NetWareEntries& nw = context.nw();
 
     // 1. The default server.
     nw.NW_GetDefaultConnectionID(&state.DefaultNetWareConnection);
-    state.ServerName = FileServerName(context);
+    state.ServerName = FileServerName(context, state.CurrentConnection);
     state.Caption = NetWareCaption(state.ServerName);
     state.MeterPathValue.fill(0);
 
@@ -145,17 +158,8 @@ int DetermineServerKind(ConsoleContext& context) {
     state.MaxConnections =
         nw.NW_GetOSVersionInfo(conn, osInfo) == 0 ? net::GetLE16(&osInfo[24]) : maxConnections;
 
-    uint16_t station = 0;
-    char loginName[net::kObjectNameField] = {};
-    uint16_t objectType = 0;
-    uint32_t objectId = 0;
-    uint8_t loginTime[7] = {};
-    if (nw.NW_GetConnectionNumber(conn, &station) == 0 &&
-        nw.NW_GetConnectionInformation(conn, station, loginName, &objectType, &objectId,
-                                       loginTime) == 0) {
-        loginName[sizeof loginName - 1] = '\0';
-        state.LoginName = loginName;
-    }
+    if (std::optional<std::string> login = ConnectionLoginName(context, conn))
+        state.LoginName = *login;
 
     Segment address{};
     if (context.store().ReadPropertyValue(conn, serverName, net::kTypeFileServer,
@@ -243,7 +247,7 @@ MenuPlan SetUpCurrentServer(ConsoleContext& context, const ServerSetUpHooks& hoo
 
     // 3. A server the console cannot work with stays current, with most commands grayed.
     if (!state.IsNT && kind != kServerSupported) {
-        const std::string name = FileServerName(context);
+        const std::string name = FileServerName(context, state.CurrentConnection);
         const int text = kind == kServerNetWare2 ? res::IDS_SERVER_NOT_RUNNING_NW386_325
                                                  : res::IDS_NOT_AUTHENTICATED_VIA_NDS_654;
         context.Show(res::FormatText(text, name.c_str()), state.Caption, ui::MessageIcon::Error);

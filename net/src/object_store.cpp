@@ -34,6 +34,13 @@ void StripCommonNameTag(char* name) {
 
 }  // namespace
 
+std::string RegistryRefusalText(uint16_t code, const char* server) {
+    if (code == REG_ACCESS_DENIED || code == REG_NETPATH_NOT_FOUND)
+        return res::FormatText(res::IDS_CONNECTION_REGISTRY_WAS_DENIED, server);
+    if (code == REG_SERVICE_MISSING) return res::LoadText(res::IDS_REMOTE_REGISTRY_SERVICE_NOT);
+    return {};
+}
+
 bool InRegistryRetryRange(uint16_t code) {
     const int16_t c = static_cast<int16_t>(code);
     return (c >= 3 && c <= 59) || c >= 1000;
@@ -108,11 +115,7 @@ uint16_t ObjectStore::ReconnectRegistry() {
     std::strncpy(server, state_.ServerName.c_str(), sizeof server - 1);
     const uint16_t code = libraries_.nt().REG_Init(server);
     if (code == REG_OK || code == REG_ALREADY_CONNECTED) return code;
-    std::string text;
-    if (code == REG_ACCESS_DENIED || code == REG_NETPATH_NOT_FOUND)
-        text = res::FormatText(res::IDS_CONNECTION_REGISTRY_WAS_DENIED, server);
-    else if (code == REG_SERVICE_MISSING)
-        text = res::LoadText(res::IDS_REMOTE_REGISTRY_SERVICE_NOT);
+    const std::string text = RegistryRefusalText(code, server);
     if (!text.empty()) {
         boxes_.Show({.owner = state_.MainWindow,
                      .text = text,

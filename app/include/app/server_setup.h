@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/console_context.h"
+#include "net/directory_types.h"
 
 namespace qx::app {
 
@@ -25,6 +27,17 @@ inline constexpr int kServerNt = 3;
 
 // The administration object's name on the current server.
 const char* AdminObjectNameFor(const AppState& state);
+
+// Reads segment 1 of `property` of the administration object on the current server into
+// `segment` (zero when the read fails); true when it was read.
+bool ReadAdminSegment(ConsoleContext& context, const char* property, net::Segment& segment);
+
+// NW_GetFileServerName of `conn`; empty when the call fails.
+std::string FileServerName(ConsoleContext& context, uint16_t conn);
+
+// The user's login name on `conn` (NW_GetConnectionNumber, NW_GetConnectionInformation);
+// nothing when either call fails.
+std::optional<std::string> ConnectionLoginName(ConsoleContext& context, uint16_t conn);
 
 // Reads the default server once at start (steps 1-9).
 void InitialServerSetUp(ConsoleContext& context);

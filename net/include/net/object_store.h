@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/app_state.h"
 #include "net/directory_types.h"
@@ -109,6 +110,10 @@ private:
     uint16_t rightsConnection_ = 0;
     bool rightsAnswer_ = false;
 };
+
+// The text of a registry connection refused with `code`: 754 with the server name (codes 5 and
+// 53) or 755 (code 1114); empty for every other code.
+std::string RegistryRefusalText(uint16_t code, const char* server);
 
 // True for the NT codes after which the store reconnects the registry and retries once:
 // 3 <= c <= 59 or c >= 1000, compared as signed 16-bit values.

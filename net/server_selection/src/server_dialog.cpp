@@ -34,12 +34,7 @@ uint16_t RegInitSpecial(const NtEntries& nt, const char* word, std::string* answ
     return code;
 }
 
-std::string FileServerName(app::ConsoleContext& context, uint16_t conn) {
-    char name[kObjectNameField] = {};
-    context.nw().NW_GetFileServerName(conn, name);
-    name[sizeof name - 1] = '\0';
-    return name;
-}
+using app::FileServerName;
 
 }  // namespace
 
@@ -98,20 +93,8 @@ void ServerDialog::AddMicrosoftNetwork(ui::Dialog& dialog) {
 }
 
 std::string ServerDialog::CurrentLoginName(ui::Dialog& dialog) {
-    if (!state().IsNT) {
-        uint16_t station = 0;
-        char name[kObjectNameField] = {};
-        uint16_t type = 0;
-        uint32_t id = 0;
-        uint8_t loginTime[7] = {};
-        if (context_.nw().NW_GetConnectionNumber(state().CurrentConnection, &station) == 0 &&
-            context_.nw().NW_GetConnectionInformation(state().CurrentConnection, station, name,
-                                                      &type, &id, loginTime) == 0) {
-            name[sizeof name - 1] = '\0';
-            return name;
-        }
-        return {};
-    }
+    if (!state().IsNT)
+        return app::ConnectionLoginName(context_, state().CurrentConnection).value_or("");
     std::string logon;
     const uint16_t code = RegInitSpecial(context_.nt(), "LOGON", &logon);
     if (code != 0) {
@@ -238,9 +221,7 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
         s.MeterPathValue.fill(0);
         if (hooks.reloadLogChoice) hooks.reloadLogChoice();
         Segment meterPath{};
-        if (context_.store().ReadPropertyValue(s.CurrentConnection, app::AdminObjectNameFor(s),
-                                               kTypeAdminObject, app::kMeterPathProperty, 1,
-                                               meterPath.data(), nullptr, nullptr) == 0) {
+        if (app::ReadAdminSegment(context_, app::kMeterPathProperty, meterPath)) {
             s.MeterPathValue = meterPath;
         } else if (!s.InstallRegistry && !s.RemoveRegistry &&
                    dialog.MessageBox(res::LoadText(res::IDS_NO_PATH_DEFINED_METER), s.Caption,
@@ -251,9 +232,7 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
         }
         if (hooks.setUpCurrentServer) hooks.setUpCurrentServer();
         Segment grid{};
-        if (context_.store().ReadPropertyValue(s.CurrentConnection, app::AdminObjectNameFor(s),
-                                               kTypeAdminObject, app::kNlmGridProperty, 1,
-                                               grid.data(), nullptr, nullptr) == 0)
+        if (app::ReadAdminSegment(context_, app::kNlmGridProperty, grid))
             s.NlmGridBytes = {grid[4], grid[16]};
         std::string logon;
         if (RegInitSpecial(context_.nt(), "LOGON", &logon) == 0) s.NtLoginName = logon;
@@ -266,9 +245,7 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
     switch (code) {
         case REG_ACCESS_DENIED:
         case REG_NETPATH_NOT_FOUND:
-            text = res::FormatText(res::IDS_CONNECTION_REGISTRY_WAS_DENIED, name.c_str());
-            break;
-        case REG_SERVICE_MISSING: text = res::LoadText(res::IDS_REMOTE_REGISTRY_SERVICE_NOT); break;
+        case REG_SERVICE_MISSING: text = RegistryRefusalText(code, name.c_str()); break;
         case REG_INSUFFICIENT_RIGHTS:
             text = res::LoadText(res::IDS_HAVE_INSUFFICIENT_ACCESS_PRIVILEGES);
             s.IsNT = true;
@@ -381,9 +358,7 @@ void ServerDialog::RenewCurrentServerFields() {
     s.Caption = app::NetWareCaption(s.ServerName);
     s.MeterPathValue.fill(0);
     Segment meterPath{};
-    if (context_.store().ReadPropertyValue(s.CurrentConnection, app::AdminObjectNameFor(s),
-                                           kTypeAdminObject, app::kMeterPathProperty, 1,
-                                           meterPath.data(), nullptr, nullptr) == 0)
+    if (app::ReadAdminSegment(context_, app::kMeterPathProperty, meterPath))
         s.MeterPathValue = meterPath;
     if (selection_.hooks().setMainWindowTitle) selection_.hooks().setMainWindowTitle(s.Caption);
 }

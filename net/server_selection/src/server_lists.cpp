@@ -4,18 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/server_setup.h"
 #include "net/byte_order.h"
 #include "net/directory_types.h"
 
 namespace qx::net::selection {
 namespace {
-
-std::string ServerNameOf(app::ConsoleContext& context, uint16_t conn) {
-    char name[kObjectNameField] = {};
-    if (context.nw().NW_GetFileServerName(conn, name) != 0) return {};
-    name[sizeof name - 1] = '\0';
-    return name;
-}
 
 std::vector<uint16_t> AttachedConnections(app::ConsoleContext& context) {
     std::vector<uint16_t> list(kMaxConnectionList);
@@ -43,7 +37,7 @@ void FillConnectedServers(app::ConsoleContext& context, ui::Dialog& dialog, int 
     const uint16_t current = context.state().CurrentConnection;
     std::string currentEntry;
     for (uint16_t conn : AttachedConnections(context)) {
-        const std::string name = ServerNameOf(context, conn);
+        const std::string name = app::FileServerName(context, conn);
         if (name.empty()) continue;
         const std::string entry = ConnectedServerEntry(name, conn);
         dialog.AddItem(listId, entry);
@@ -54,7 +48,7 @@ void FillConnectedServers(app::ConsoleContext& context, ui::Dialog& dialog, int 
 
 void FillResources(app::ConsoleContext& context, ui::Dialog& dialog, int listId, int mode) {
     std::vector<std::string> attached;
-    for (uint16_t conn : AttachedConnections(context)) attached.push_back(ServerNameOf(context, conn));
+    for (uint16_t conn : AttachedConnections(context)) attached.push_back(app::FileServerName(context, conn));
     const std::string& current = context.state().ServerName;
 
     uint32_t id = kScanStart;
