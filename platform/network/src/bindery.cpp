@@ -9,7 +9,6 @@ namespace qx::network {
 namespace {
 
 constexpr uint8_t kSetFlag = 0x02;
-constexpr int kIdsPerSegment = 32;
 constexpr uint32_t kFirstObjectId = 0x00010001;
 
 bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
@@ -25,18 +24,9 @@ Code CheckName(const std::string& name, size_t max, bool wildcardsAllowed) {
 
 bool ValidSecurity(uint8_t security) { return (security & 0x0F) <= 4 && (security >> 4) <= 4; }
 
-uint32_t IdAt(const std::vector<uint8_t>& seg, int slot) {
-    size_t o = static_cast<size_t>(slot) * 4;
-    return uint32_t(seg[o]) << 24 | uint32_t(seg[o + 1]) << 16 | uint32_t(seg[o + 2]) << 8 | seg[o + 3];
-}
-
-void PutIdAt(std::vector<uint8_t>& seg, int slot, uint32_t id) {
-    size_t o = static_cast<size_t>(slot) * 4;
-    seg[o] = uint8_t(id >> 24);
-    seg[o + 1] = uint8_t(id >> 16);
-    seg[o + 2] = uint8_t(id >> 8);
-    seg[o + 3] = uint8_t(id);
-}
+// Segments are kept as blobs of kSegmentSize bytes (padded when read).
+uint32_t IdAt(const std::vector<uint8_t>& seg, size_t slot) { return SetMemberAt(seg.data(), slot); }
+void PutIdAt(std::vector<uint8_t>& seg, size_t slot, uint32_t id) { PutSetMemberAt(seg.data(), slot, id); }
 
 }  // namespace
 
@@ -136,8 +126,6 @@ bool Bindery::FindProperty(uint32_t objectId, const std::string& property, Prope
     return true;
 }
 
-bool Bindery::IsSupervisor(const Caller& c) { return LevelOf(c) == Level::Supervisor; }
-
 Bindery::Level Bindery::LevelOf(const Caller& c) {
     if (c.server || c.objectId == kSupervisorId) return Level::Supervisor;
     if (c.objectId == 0) return Level::Anyone;
@@ -151,7 +139,7 @@ Bindery::Level Bindery::LevelOf(const Caller& c) {
     while (st.Step()) {
         std::vector<uint8_t> seg = st.Blob(0);
         if (seg.size() != kSegmentSize) continue;
-        for (int i = 0; i < kIdsPerSegment; ++i)
+        for (size_t i = 0; i < kIdsPerSegment; ++i)
             if (IdAt(seg, i) == kSupervisorId) return Level::Supervisor;
     }
     return Level::LoggedIn;
@@ -207,6 +195,12 @@ Code Bindery::OpenValue(const Caller& c, Level level, const std::string& name, u
     if (access == Access::Write && !Allowed(c, level, prop->security >> 4, object->id))
         return NWCC_NO_PROPERTY_WRITE;
     return 0;
+}
+
+Code Bindery::OpenSet(const Caller& c, Level level, const std::string& name, uint16_t type,
+                      const std::string& property, Access access, ObjectRow* object, PropertyRow* prop) {
+    if (Code code = OpenValue(c, level, name, type, property, access, object, prop)) return code;
+    return (prop->flags & kSetFlag) ? Code(0) : NWCC_NOT_ITEM_OR_SET;
 }
 
 uint32_t Bindery::NextObjectId() {
@@ -272,7 +266,7 @@ void Bindery::RemoveFromAllSets(uint32_t id) {
         std::vector<uint8_t> seg = st.Blob(3);
         if (seg.size() != kSegmentSize) continue;
         bool changed = false;
-        for (int i = 0; i < kIdsPerSegment; ++i)
+        for (size_t i = 0; i < kIdsPerSegment; ++i)
             if (IdAt(seg, i) == id) {
                 PutIdAt(seg, i, 0);
                 changed = true;
@@ -510,17 +504,16 @@ Code Bindery::AddObjectToSet(const Caller& c, const std::string& name, uint16_t 
     Level level = LevelOf(c);
     ObjectRow object, memberRow;
     PropertyRow prop;
-    if (Code code = OpenValue(c, level, name, type, property, Access::Write, &object, &prop)) return code;
-    if (!(prop.flags & kSetFlag)) return NWCC_NOT_ITEM_OR_SET;
+    if (Code code = OpenSet(c, level, name, type, property, Access::Write, &object, &prop)) return code;
     // Security equivalences are granted by the supervisor only, whatever the property's security.
     if (prop.name == "SECURITY_EQUALS" && level != Level::Supervisor) return NWCC_NO_PROPERTY_WRITE;
     if (Code code = OpenVisibleObject(c, level, member, memberType, &memberRow)) return code;
     // Look for the member and the first free slot in one pass.
     std::vector<SetSegment> segments = SetSegments(object.id, prop.name);
     SetSegment* freeSegment = nullptr;
-    int freeSlot = -1;
+    size_t freeSlot = 0;
     for (SetSegment& seg : segments) {
-        for (int i = 0; i < kIdsPerSegment; ++i) {
+        for (size_t i = 0; i < kIdsPerSegment; ++i) {
             uint32_t id = IdAt(seg.data, i);
             if (id == memberRow.id) return NWCC_MEMBER_EXISTS;
             if (id == 0 && !freeSegment) {
@@ -554,11 +547,10 @@ Code Bindery::DeleteObjectFromSet(const Caller& c, const std::string& name, uint
     Level level = LevelOf(c);
     ObjectRow object, memberRow;
     PropertyRow prop;
-    if (Code code = OpenValue(c, level, name, type, property, Access::Write, &object, &prop)) return code;
-    if (!(prop.flags & kSetFlag)) return NWCC_NOT_ITEM_OR_SET;
+    if (Code code = OpenSet(c, level, name, type, property, Access::Write, &object, &prop)) return code;
     if (Code code = OpenVisibleObject(c, level, member, memberType, &memberRow)) return code;
     for (SetSegment& seg : SetSegments(object.id, prop.name)) {
-        for (int i = 0; i < kIdsPerSegment; ++i) {
+        for (size_t i = 0; i < kIdsPerSegment; ++i) {
             if (IdAt(seg.data, i) != memberRow.id) continue;
             PutIdAt(seg.data, i, 0);
             ReplaceSegmentData(object.id, prop.name, seg.number, seg.data);
@@ -575,11 +567,10 @@ Code Bindery::IsObjectInSet(const Caller& c, const std::string& name, uint16_t t
     Level level = LevelOf(c);
     ObjectRow object, memberRow;
     PropertyRow prop;
-    if (Code code = OpenValue(c, level, name, type, property, Access::Read, &object, &prop)) return code;
-    if (!(prop.flags & kSetFlag)) return NWCC_NOT_ITEM_OR_SET;
+    if (Code code = OpenSet(c, level, name, type, property, Access::Read, &object, &prop)) return code;
     if (Code code = OpenVisibleObject(c, level, member, memberType, &memberRow)) return code;
     for (const SetSegment& seg : SetSegments(object.id, prop.name))
-        for (int i = 0; i < kIdsPerSegment; ++i)
+        for (size_t i = 0; i < kIdsPerSegment; ++i)
             if (IdAt(seg.data, i) == memberRow.id) return 0;
     return NWCC_NO_SUCH_MEMBER;
 }

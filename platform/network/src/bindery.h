@@ -46,7 +46,6 @@ public:
 
     static void CreateSchema(Database& db);
 
-    bool IsSupervisor(const Caller& caller);
     uint8_t AccessLevel(const Caller& caller);
 
     Code CreateObject(const Caller& c, const std::string& name, uint16_t type, uint8_t flags,
@@ -145,6 +144,9 @@ private:
     // OpenProperty, then the property's read or write security for its value.
     Code OpenValue(const Caller& c, Level level, const std::string& name, uint16_t type,
                    const std::string& property, Access access, ObjectRow* object, PropertyRow* prop);
+    // OpenValue of a set property (NWCC_NOT_ITEM_OR_SET for an item).
+    Code OpenSet(const Caller& c, Level level, const std::string& name, uint16_t type,
+                 const std::string& property, Access access, ObjectRow* object, PropertyRow* prop);
     std::vector<SetSegment> SetSegments(uint32_t objectId, const std::string& property);
     void ReplaceSegmentData(int64_t objectId, const std::string& property, int64_t number,
                             const std::vector<uint8_t>& data);

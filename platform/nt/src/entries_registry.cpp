@@ -28,7 +28,6 @@ using qx::service::Workstation;
 namespace {
 
 constexpr uint16_t kListMembers = 0x1111;  // member type: "add the set's members to this list"
-constexpr size_t kIdsPerSegment = 32;
 // The console marks the set properties of an NT server with flag 1 (where a bindery has 2).
 constexpr uint8_t kNtSetFlag = 0x01;
 constexpr uint8_t kStoreSetFlag = 0x02;
@@ -54,9 +53,8 @@ uint16_t FillSetMembers(Client& c, const QxListWindow* list, const std::string& 
         uint16_t code = c.RegReadPropertyValue(object, type, property,
                                                static_cast<uint8_t>(segment), &value);
         if (code != REG_OK) return segment == 1 ? code : REG_OK;
-        for (size_t i = 0; i < kIdsPerSegment; ++i) {
-            const uint8_t* p = value.data.data() + 4 * i;
-            uint32_t id = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+        for (size_t i = 0; i < qx::network::kIdsPerSegment; ++i) {
+            uint32_t id = qx::network::SetMemberAt(value.data.data(), i);
             if (id == 0) continue;
             std::string name;
             uint16_t memberType = 0;

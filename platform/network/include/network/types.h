@@ -22,6 +22,20 @@ inline constexpr size_t kMaxPropertyName = 15;
 
 using SegmentData = std::array<uint8_t, kSegmentSize>;
 
+// A set property's segment holds 32 object IDs of four bytes, high byte first; 0 is a free slot.
+inline constexpr size_t kIdsPerSegment = kSegmentSize / 4;
+inline uint32_t SetMemberAt(const uint8_t* segment, size_t slot) {
+    const uint8_t* p = segment + 4 * slot;
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+inline void PutSetMemberAt(uint8_t* segment, size_t slot, uint32_t id) {
+    uint8_t* p = segment + 4 * slot;
+    p[0] = uint8_t(id >> 24);
+    p[1] = uint8_t(id >> 16);
+    p[2] = uint8_t(id >> 8);
+    p[3] = uint8_t(id);
+}
+
 enum class ServerKind { NetWare2, NetWare3, NetWare4, NT };
 
 // One volume of a server: volumes/<name>/ in the server's folder.

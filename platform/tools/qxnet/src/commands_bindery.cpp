@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint8_t kSetFlag = 0x02;
 constexpr uint8_t kDynamicFlag = 0x01;
-constexpr size_t kIdsPerSegment = 32;
 
 std::string FlagsText(uint8_t flags) {
     std::string text = (flags & kDynamicFlag) ? "dynamic" : "static";
@@ -38,9 +37,8 @@ void PrintSegment(uint8_t number, const net::Segment& seg) {
 
 // The members of a set segment by name.
 void PrintMembers(ServerDirectory& d, const net::Segment& seg) {
-    for (size_t i = 0; i < kIdsPerSegment; ++i) {
-        const uint8_t* p = seg.data.data() + 4 * i;
-        uint32_t id = (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    for (size_t i = 0; i < net::kIdsPerSegment; ++i) {
+        uint32_t id = net::SetMemberAt(seg.data.data(), i);
         if (id == 0) continue;
         std::string name;
         uint16_t type = 0;
