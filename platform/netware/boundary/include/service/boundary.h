@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <string>
 #include <string_view>
 
@@ -15,20 +14,11 @@
 
 namespace qx::service {
 
-// Thrown inside an entry to leave it with a particular completion code.
-struct CodeError : std::exception {
-    explicit CodeError(uint16_t c) : code(c) {}
-    const char* what() const noexcept override { return "service library completion code"; }
-    uint16_t code;
-};
-
-// Runs body() and answers its code; any exception becomes `failure` (or the CodeError's code).
+// Runs body() and answers its code; any exception becomes `failure`.
 template <class Body>
 uint16_t Guarded(uint16_t failure, Body&& body) noexcept {
     try {
         return body();
-    } catch (const CodeError& e) {
-        return e.code;
     } catch (...) {
         return failure;
     }
@@ -78,15 +68,6 @@ inline bool IsListWindow(const void* handle) {
 inline bool AddToList(const QxListWindow* list, const std::string& text) {
     return list->addString(list->context, text.c_str()) >= 0;
 }
-
-inline void PutLE16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void PutLE32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-inline uint16_t GetLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 }  // namespace qx::service
 

@@ -26,8 +26,6 @@ public:
         });
     }
 
-    std::recursive_mutex& Mutex() { return mutex_; }
-
 private:
     network::Client& Open();  // throws when the client cannot be opened
 
