@@ -36,7 +36,7 @@ Dialog::Dialog(const DialogTemplate& source, DialogProcedure& procedure, WindowS
         s.visible = (c.style & kHidden) == 0;
         s.limit = c.maxLength;
         s.list = ListModel((c.style & kSorted) != 0, (c.style & kMultipleSelection) != 0);
-        if (IsListLike(c.kind) && c.kind == ControlKind::ListBox) s.text.clear();
+        if (c.kind == ControlKind::ListBox) s.text.clear();  // a list box's template text is no item
         if (c.kind == ControlKind::DefPushButton && defaultButton_ == 0) defaultButton_ = c.id;
         controls_.emplace(c.id, std::move(s));
         order_.push_back(c.id);
