@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/value_box.h"
 #include "net/attach.h"
 #include "net/byte_order.h"
 #include "net/directory_types.h"
@@ -229,11 +230,8 @@ MenuPlan SetUpCurrentServer(ConsoleContext& context, const ServerSetUpHooks& hoo
         }
         if (state.RemoveRegistry) {
             char kill[] = "\0KILL";
-            if (context.nt().REG_Init(kill) != 0) {
-                context.boxes().Show({.text = kRemoveRegistryFailedText,
-                                      .caption = kValueBoxCaption,
-                                      .icon = ui::MessageIcon::Information});
-            }
+            if (context.nt().REG_Init(kill) != 0)
+                ShowValueBox(context.boxes(), kRemoveRegistryFailedText);
             plan.endConsole = true;
             return plan;
         }

@@ -94,7 +94,5 @@ MenuPlan SetUpCurrentServer(ConsoleContext& context, const ServerSetUpHooks& hoo
 
 // Text of the failure to remove the console's registry data ("/removereg").
 inline constexpr const char* kRemoveRegistryFailedText = "QUORUMIX: ERROR REMOVING REGISTRY!";
-// Caption of ShowValueBox.
-inline constexpr const char* kValueBoxCaption = "Value";
 
 }  // namespace qx::app

@@ -1,14 +1,12 @@
-// ShowValueBox: a text in an information box captioned "Value", without owner.
+// ShowValueBox: a text in an information box captioned "Value", without owner (the console
+// core's own, app/value_box.h, offered here with the other window helpers).
 #pragma once
 
-#include <string>
-
-#include "ui/message_box.h"
+#include "app/value_box.h"
 
 namespace qx::app::helpers {
 
-inline constexpr const char* kValueBoxCaption = "Value";
-
-void ShowValueBox(ui::MessageBoxes& boxes, const std::string& text);
+using app::kValueBoxCaption;
+using app::ShowValueBox;
 
 }  // namespace qx::app::helpers

@@ -1,10 +1,10 @@
-#include "helpers/value_box.h"
+#include "app/value_box.h"
 
-namespace qx::app::helpers {
+namespace qx::app {
 
 void ShowValueBox(ui::MessageBoxes& boxes, const std::string& text) {
     boxes.Show({.owner = 0, .text = text, .caption = kValueBoxCaption,
                 .icon = ui::MessageIcon::Information});
 }
 
-}  // namespace qx::app::helpers
+}  // namespace qx::app
