@@ -54,6 +54,40 @@ TEST_F(ProgressFixture, ElapsedTimeRefreshesAtOnceThenEveryFourSeconds) {
     EXPECT_EQ(runs, 1);
 }
 
+// Counts how often the dialog asked its host to show and paint it at once.
+struct ShowCounter : ui::DialogView {
+    int shown = 0;
+    void Changed(int, ui::Change what, int) override { shown += what == ui::Change::ShownNow; }
+    ui::Size BaseUnits() const override { return {8, 16}; }
+};
+
+TEST_F(ProgressFixture, ShownInItsColoursBeforeTheWorkAndRepaintedAtEachRefresh) {
+    // The work runs inside the opening, before any modal loop would show the window.
+    for (auto kind : {ProgressWindow::Kind::Report, ProgressWindow::Kind::Print}) {
+        state.ResetForRun();
+        Run(kind, [&](ProgressWindow& p) {
+            ASSERT_NE(state.window, nullptr);
+            EXPECT_TRUE(state.window->ShownNow()) << "shown before the first tick";
+            ASSERT_NE(state.window->Colors(), nullptr);
+            EXPECT_EQ(state.window->Colors()->dialog.background,
+                      kind == ProgressWindow::Kind::Report ? ui::Rgb(129, 0, 255)
+                                                           : ui::Rgb(128, 128, 128));
+            EXPECT_EQ(state.window->Colors()->staticText.text, ui::Rgb(255, 255, 255));
+            ShowCounter view;
+            state.window->SetView(&view);
+            p.Tick();
+            EXPECT_EQ(view.shown, 1) << "the first tick refreshes and paints";
+            clock.Advance(1000);
+            p.Tick();
+            EXPECT_EQ(view.shown, 1) << "no refresh, no paint";
+            clock.Advance(3001);
+            p.Tick();
+            EXPECT_EQ(view.shown, 2);
+            state.window->SetView(nullptr);
+        });
+    }
+}
+
 TEST_F(ProgressFixture, PercentageOnlyForASingleFile) {
     for (bool single : {true, false}) {
         singleFile = single;

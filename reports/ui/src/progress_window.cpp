@@ -30,8 +30,24 @@ ProgressWindow::ProgressWindow(Kind kind, ProgressState& state, Work work, std::
       singleFile_(std::move(singleFile)),
       writeAborted_(std::move(writeAborted)) {}
 
+namespace {
+
+// The report window is violet, the print window grey; their texts white on that background.
+ui::ColorScheme ProgressColors(ProgressWindow::Kind kind) {
+    const ui::Color background =
+        kind == ProgressWindow::Kind::Report ? ui::Rgb(129, 0, 255) : ui::Rgb(128, 128, 128);
+    ui::ColorScheme scheme;
+    scheme.dialog = ui::ControlColors{.background = background};
+    scheme.staticText = ui::ControlColors{
+        .text = ui::Rgb(255, 255, 255), .background = background, .transparentText = true};
+    return scheme;
+}
+
+}  // namespace
+
 void ProgressWindow::OnOpen(ui::Dialog& dialog) {
     dialog_ = &dialog;
+    dialog.SetColorScheme(ProgressColors(kind_));
     state_.window = &dialog;
     state_.nextRefresh = 0;
     state_.startTime = ui::WindowSystem::Now();
@@ -56,7 +72,9 @@ void ProgressWindow::OnCommand(ui::Dialog& dialog, int id, ui::Notify code) {
 void ProgressWindow::Start(ui::Dialog& dialog) {
     if (state_.runState != kRunNotStarted) return;  // a second start cannot nest a second run
     state_.runState = kRunRunning;
-    dialog.Invalidate();
+    // The work runs inside the opening, before the modal loop would show the window: show and
+    // paint it now, or nothing appears on screen until the report is over.
+    dialog.ShowNow();
     if (work_) work_(*this);
     if (kind_ == Kind::Print) dialog.System().SetHourglass(false);
     if (!dialog.Ended()) dialog.End(kProgressStartCommand);
@@ -81,7 +99,7 @@ void ProgressWindow::HandleTick(ui::Dialog& dialog) {
             dialog.SetText(kProgressPercentText, text);
         }
         state_.nextRefresh = ui::WindowSystem::TickCount() + kElapsedRefreshMs;
-        dialog.Invalidate();
+        dialog.ShowNow();  // paints the new texts at once; the work does not return to a loop
     }
     state_.inTick = false;
 }
