@@ -101,7 +101,9 @@ bool GenerateLog(const GeneratorOptions& options, const std::string& directory,
         const bool last = f == fileCount - 1;
         while ((last || file.records < perFile) && written < targetRecords &&
                (!options.bytes || totalBytes < options.bytes)) {
-            cursor += step * (0.5 + unit(rng));
+            // Random steps average `step`, so their sum may overshoot the end a little: the
+            // last records are kept at the end (by default the time of generation).
+            cursor = std::min(cursor + step * (0.5 + unit(rng)), double(end));
             std::time_t outTime = static_cast<std::time_t>(cursor);
             const size_t l = pickLicense(rng);
             MeterEvent e;
@@ -159,6 +161,8 @@ bool GenerateLog(const GeneratorOptions& options, const std::string& directory,
             return false;
         }
         if (file.lastWrite == 0) file.lastWrite = static_cast<std::time_t>(cursor);
+        // A log generated up to a later end is still written now: its date is not in the future.
+        file.lastWrite = std::min(file.lastWrite, std::time(nullptr));
         struct utimbuf times {file.lastWrite, file.lastWrite};
         ::utime(path.c_str(), &times);
         files->push_back(file);

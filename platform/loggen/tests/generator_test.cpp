@@ -32,7 +32,7 @@ fs::path Network() {
 TEST(Generator, EveryCodeOverMidnightAndNewYearInDateOrder) {
     fs::path network = Network();
     std::string args[] = {"generate", "ALPHA", "--network", network.string(), "--records",
-                          "6000", "--archives", "2", "--end", "2027-01-20", "--days", "60",
+                          "6000", "--archives", "2", "--end", "2026-01-20", "--days", "60",
                           "--seed", "7"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -78,6 +78,40 @@ TEST(Generator, EveryCodeOverMidnightAndNewYearInDateOrder) {
     EXPECT_EQ(after, before - 2);
     for (const auto& m : host.messages) ADD_FAILURE() << m;
     fs::remove_all(network);
+}
+
+// Generated up to now (the default) or to a later end, the log never has a date after the
+// time it was written, and up to now no record ends later than that.
+TEST(Generator, NothingLaterThanTheTimeOfGeneration) {
+    for (bool laterEnd : {false, true}) {
+        fs::path network = Network();
+        std::vector<std::string> args = {"generate", "ALPHA", "--network", network.string(),
+                                         "--records", "3000", "--days", "2", "--seed", "3"};
+        if (laterEnd) args.insert(args.end(), {"--end", "2999-01-01"});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        const std::time_t before = std::time(nullptr);
+        ASSERT_EQ(RunLogCommand(static_cast<int>(argv.size()), argv.data()), 0);
+        const std::time_t after = std::time(nullptr);
+
+        const fs::path log = network / "servers/ALPHA/volumes/SYS/SYSTEM/METER.LOG";
+        const auto written = std::chrono::file_clock::to_sys(fs::last_write_time(log));
+        EXPECT_LE(std::chrono::system_clock::to_time_t(
+                      std::chrono::time_point_cast<std::chrono::system_clock::duration>(written)),
+                  after) << (laterEnd ? "later end" : "default end");
+        if (laterEnd) {
+            fs::remove_all(network);
+            continue;
+        }
+        std::time_t latest = 0;
+        NullHost host;
+        reports::ScanLogFiles({{"METER.LOG", log}}, [&](const reports::UsageRecord& r) {
+            latest = std::max(latest, reports::CalendarTime(reports::TimeOut(r)));
+        }, host);
+        EXPECT_GT(latest, before - 86400);
+        EXPECT_LE(latest, after) << "no record ends in the future";
+        fs::remove_all(network);
+    }
 }
 
 TEST(Generator, RefusesBadArgumentsAndPathsOutsideTheVolume) {
