@@ -9,12 +9,17 @@
 #include "service/bindery_fields.h"
 #include "service/boundary.h"
 #include "service/client_holder.h"
+#include "service/fragments.h"
 
 using qx::network::Client;
 using qx::service::AllPresent;
 using qx::service::CopyField;
+using qx::service::FragmentBytes;
+using qx::service::FragmentsAddressed;
+using qx::service::GatherFragments;
 using qx::service::kObjectNameField;
 using qx::service::PutIfAsked;
+using qx::service::ScatterFragments;
 using qx::service::TakeObjectName;
 using qx::service::TakePassword;
 using qx::service::TakeText;
@@ -184,26 +189,14 @@ QXNW_EXPORT uint16_t NW_Request(uint16_t conn, uint16_t function, uint16_t numRe
                                 const NWFragment* requestFrags, uint16_t numReplyFrags,
                                 NWFragment* replyFrags) {
     if ((numRequestFrags && !requestFrags) || (numReplyFrags && !replyFrags)) return NWCC_FAILURE;
-    for (uint16_t i = 0; i < numRequestFrags; ++i)
-        if (requestFrags[i].size && !requestFrags[i].address) return NWCC_FAILURE;
-    for (uint16_t i = 0; i < numReplyFrags; ++i)
-        if (replyFrags[i].size && !replyFrags[i].address) return NWCC_FAILURE;
+    if (!FragmentsAddressed(requestFrags, numRequestFrags) || !FragmentsAddressed(replyFrags, numReplyFrags))
+        return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        std::vector<uint8_t> request;
-        for (uint16_t i = 0; i < numRequestFrags; ++i) {
-            auto* p = static_cast<const uint8_t*>(requestFrags[i].address);
-            request.insert(request.end(), p, p + requestFrags[i].size);
-        }
-        size_t replySize = 0;
-        for (uint16_t i = 0; i < numReplyFrags; ++i) replySize += replyFrags[i].size;
+        const size_t replySize = FragmentBytes(replyFrags, numReplyFrags);
         std::vector<uint8_t> reply;
-        uint16_t code = c.Request(conn, function, request, replySize, &reply);
-        reply.resize(replySize);
-        size_t at = 0;
-        for (uint16_t i = 0; i < numReplyFrags; ++i) {
-            std::memcpy(replyFrags[i].address, reply.data() + at, replyFrags[i].size);
-            at += replyFrags[i].size;
-        }
+        uint16_t code = c.Request(conn, function, GatherFragments(requestFrags, numRequestFrags), replySize, &reply);
+        reply.resize(replySize);  // the reply fragments are filled whole, zeros after a short reply
+        ScatterFragments(replyFrags, numReplyFrags, reply);
         return code;
     });
 }

@@ -12,6 +12,7 @@
 #include "qxnw.h"
 #include "service/boundary.h"
 #include "service/client_holder.h"
+#include "service/fragments.h"
 
 using qx::network::Client;
 using qx::service::Workstation;
@@ -39,9 +40,7 @@ uint16_t WireSocket(uint16_t number) { return __builtin_bswap16(number); }
 
 bool FragmentsUsable(const ECB* ecb) {
     if (ecb->fragmentCount < 1 || ecb->fragmentCount > 2) return false;
-    for (uint16_t i = 0; i < ecb->fragmentCount; ++i)
-        if (ecb->fragments[i].size && !ecb->fragments[i].address) return false;
-    return true;
+    return qx::service::FragmentsAddressed(ecb->fragments, ecb->fragmentCount);
 }
 
 void Complete(ECB* ecb, uint8_t completionCode) {
@@ -51,23 +50,10 @@ void Complete(ECB* ecb, uint8_t completionCode) {
 
 // Copies a received datagram into the block's fragments; answers false when it did not fit.
 bool Scatter(ECB* ecb, const std::vector<uint8_t>& packet) {
-    size_t at = 0;
-    for (uint16_t i = 0; i < ecb->fragmentCount && at < packet.size(); ++i) {
-        size_t n = std::min<size_t>(ecb->fragments[i].size, packet.size() - at);
-        std::memcpy(ecb->fragments[i].address, packet.data() + at, n);
-        at += n;
-    }
-    return at == packet.size();
+    return qx::service::ScatterFragments(ecb->fragments, ecb->fragmentCount, packet);
 }
 
-std::vector<uint8_t> Gather(const ECB* ecb) {
-    std::vector<uint8_t> packet;
-    for (uint16_t i = 0; i < ecb->fragmentCount; ++i) {
-        auto* p = static_cast<const uint8_t*>(ecb->fragments[i].address);
-        packet.insert(packet.end(), p, p + ecb->fragments[i].size);
-    }
-    return packet;
-}
+std::vector<uint8_t> Gather(const ECB* ecb) { return qx::service::GatherFragments(ecb->fragments, ecb->fragmentCount); }
 
 // Hands waiting datagrams to the posted listen blocks, oldest block first.
 void Deliver(Client& c) {
