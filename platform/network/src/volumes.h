@@ -19,6 +19,8 @@ inline constexpr Code kNoSuchNameSpace = 0x89BF;
 // volume part.
 bool SplitVolumePath(const std::string& path, std::string* server, std::string* volume, std::string* dir);
 
+// One server's volumes on disk. It refers to the server's description (kept by the engine, or
+// by the caller), which must outlive it: the file calls make one per call.
 class Volumes {
 public:
     Volumes(const std::filesystem::path& networkDir, const ServerDescription& server);
@@ -40,7 +42,7 @@ public:
 
 private:
     std::filesystem::path networkDir_;
-    ServerDescription server_;
+    const ServerDescription& server_;
 };
 
 // DOS-style wildcard match of file names, case-insensitive; "*.*" matches names without a dot.
