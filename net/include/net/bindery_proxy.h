@@ -69,9 +69,9 @@ inline constexpr uint16_t kProxyFieldTooLong = NWCC_FAILURE;
 // and texts longer than 127 are cut at the field.
 ProxyRequest BuildProxyRequest(const ProxyFields& fields, uint32_t stamp);
 
-// The exchange: refused when a field does not fit (kProxyFieldTooLong); one stamp (platform clock); submit 0xE2 (its code not examined); poll 0xE3 after
-// 112 ms while the NLM answers 0x8950; on 0x0051 submit the same request again; any other code
-// is the operation's result.
+// The exchange: refused when a field does not fit (kProxyFieldTooLong); one stamp (platform
+// clock); submit 0xE2 (its code not examined); poll 0xE3 after 112 ms while the NLM answers
+// 0x8950; on 0x0051 submit the same request again; any other code is the operation's result.
 uint16_t RunProxyExchange(const NetWareEntries& nw, uint16_t conn, const ProxyFields& fields,
                           bool runningUnderOS2, WindowHooks& hooks);
 
