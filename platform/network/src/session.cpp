@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 constexpr Code kNoFreeSlots = 0x8806;       // every licensed station of the server is in use
 constexpr Code kBadStation = 0x89FD;        // no such station
 constexpr Code kNotLoggedIn = 0x897D;       // the operation needs a logged-in connection
-constexpr Code kNtServiceUnknown = 2;
 constexpr uint16_t kTypeShares = 0x0808;
 constexpr uint16_t kTypeUsersPseudo = 0x2096;
 constexpr uint16_t kTypeServiceRequest = 0xABCD;

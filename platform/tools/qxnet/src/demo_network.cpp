@@ -18,11 +18,9 @@ namespace qxnet {
 namespace {
 
 constexpr uint16_t kUser = 0x0100;
-constexpr uint16_t kGroup = 0x0200;
 constexpr uint16_t kAdminObjectType = 0x2096;
 constexpr const char* kAdminObject = "QUORUMIX_ADMIN";
 constexpr uint8_t kStatic = 0x00;
-constexpr uint8_t kSetProperty = 0x02;
 constexpr uint8_t kConsoleSecurity = 0x31;  // read: logged in, write: supervisor
 
 const char* const kFirstNames[] = {"ANNA", "BERT", "CARL", "DORA", "EMIL", "FRAN", "GRETA", "HANS",
