@@ -159,8 +159,8 @@ int DetermineServerKind(ConsoleContext& context) {
     state.MaxConnections =
         nw.NW_GetOSVersionInfo(conn, osInfo) == 0 ? net::GetLE16(&osInfo[24]) : maxConnections;
 
-    if (std::optional<std::string> login = ConnectionLoginName(context, conn))
-        state.LoginName = *login;
+    // A server that does not say who is logged in leaves no name of the previous server behind.
+    state.LoginName = ConnectionLoginName(context, conn).value_or("");
 
     Segment address{};
     if (context.store().ReadPropertyValue(conn, serverName, net::kTypeFileServer,

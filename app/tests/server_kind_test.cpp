@@ -58,6 +58,13 @@ TEST_F(ServerKind, UnreadableAddressLeavesNetworkNumberEmpty) {
     EXPECT_EQ(state().NetworkNumberText, "");
 }
 
+TEST_F(ServerKind, UnreadableConnectionLeavesLoginNameEmpty) {
+    state().LoginName = "OLD";
+    nw.NW_GetConnectionInformation = nullptr;
+    DetermineServerKind(*context);
+    EXPECT_EQ(state().LoginName, "");
+}
+
 TEST_F(ServerKind, NtServer) {
     state().IsNT = true;
     state().IsNDS = true;
