@@ -44,10 +44,7 @@ QXNT_EXPORT uint16_t GetMSUsers(const char* server, QxListWindow* list, uint16_t
     return Workstation().With(REG_NETPATH_NOT_FOUND, [&](Client& c) -> uint16_t {
         std::vector<std::string> users;
         uint16_t code = c.MsUsers(TakeText(server, kNameLimit), &users);
-        if (code != REG_OK) return code;
-        for (const std::string& u : users)
-            if (!qx::service::AddToList(list, u)) return 8;
-        return REG_OK;
+        return code == REG_OK ? qx::ntlib::ListNames(list, users) : code;
     });
 }
 

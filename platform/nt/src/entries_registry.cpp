@@ -60,7 +60,7 @@ uint16_t FillSetMembers(Client& c, const QxListWindow* list, const std::string& 
             uint16_t memberType = 0;
             if (c.RegGetObjectName(id, &name, &memberType) == REG_OK &&
                 !qx::service::AddToList(list, name))
-                return 8;
+                return qx::ntlib::kListRefused;
         }
         if (value.more == 0) break;
     }

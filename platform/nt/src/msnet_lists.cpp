@@ -5,8 +5,6 @@
 namespace qx::ntlib {
 namespace {
 
-constexpr uint16_t kListRefused = 8;  // ERROR_NOT_ENOUGH_MEMORY: the list box is full
-
 template <class Texts, class Format>
 uint16_t AddAll(const QxListWindow* list, const Texts& texts, Format format) {
     for (const std::string& t : texts)
@@ -29,6 +27,10 @@ uint16_t ListDomainServers(network::Client& c, const QxListWindow* list,
 uint16_t ListConnectedServers(network::Client& c, const QxListWindow* list) {
     return AddAll(list, c.RegConnectedServers(),
                   [](const std::string& s) { return "zS" + s + "\t0000"; });
+}
+
+uint16_t ListNames(const QxListWindow* list, const std::vector<std::string>& names) {
+    return AddAll(list, names, [](const std::string& n) { return n; });
 }
 
 std::string ServerOfEntry(const std::string& text) {
