@@ -10,6 +10,20 @@ bool WindowSystem::SetTimer(WindowId owner, int timerId, unsigned milliseconds, 
 
 void WindowSystem::KillTimer(WindowId owner, int timerId) { timers_.Kill(owner, timerId); }
 
+std::unique_ptr<Window> WindowSystem::MakeWindow(const WindowSpec& spec, WindowProcedure& procedure) {
+    Menu menu;
+    if (!spec.menuName.empty())
+        if (const MenuTemplate* m = Resources().FindMenu(spec.menuName)) menu = Menu(*m);
+    return std::make_unique<Window>(spec, procedure, *this, NewWindowId(), std::move(menu));
+}
+
+Window* WindowSystem::OpenWindowOfClass(const std::vector<std::unique_ptr<Window>>& windows,
+                                        const std::string& className) {
+    for (const auto& w : windows)
+        if (!w->Closed() && w->ClassName() == className) return w.get();
+    return nullptr;
+}
+
 std::uint32_t WindowSystem::TickCount() { return QxClock_TickCount(); }
 
 std::int64_t WindowSystem::Now() { return QxClock_Now(); }

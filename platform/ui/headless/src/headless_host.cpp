@@ -196,10 +196,7 @@ int HeadlessHost::RunDueTimers() { return Timers().FireDue(TickCount()); }
 Window* HeadlessHost::OpenWindow(const WindowSpec& spec, WindowProcedure& procedure) {
     ReapClosedWindows();
     if (FindWindow(spec.className)) return nullptr;
-    Menu menu;
-    if (!spec.menuName.empty())
-        if (const MenuTemplate* m = Resources().FindMenu(spec.menuName)) menu = Menu(*m);
-    windows_.push_back(std::make_unique<Window>(spec, procedure, *this, NewWindowId(), std::move(menu)));
+    windows_.push_back(MakeWindow(spec, procedure));
     Window& w = *windows_.back();
     views_.push_back(std::make_unique<View>(w));
     w.SetView(views_.back().get());
@@ -208,9 +205,7 @@ Window* HeadlessHost::OpenWindow(const WindowSpec& spec, WindowProcedure& proced
 }
 
 Window* HeadlessHost::FindWindow(const std::string& className) {
-    for (auto& w : windows_)
-        if (!w->Closed() && w->ClassName() == className) return w.get();
-    return nullptr;
+    return OpenWindowOfClass(windows_, className);
 }
 
 std::vector<Window*> HeadlessHost::OpenWindows() {

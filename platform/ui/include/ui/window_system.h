@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/canvas.h"
 #include "ui/dialog.h"
@@ -76,6 +77,14 @@ public:
     virtual bool ShowHelp(const std::string& file, unsigned context) = 0;
 
     WindowId NewWindowId() { return ++lastId_; }
+
+protected:
+    // For the hosts' OpenWindow: a window of the spec with a new id and its class menu from the
+    // resources (none when the spec names none or an unknown one), not yet created.
+    std::unique_ptr<Window> MakeWindow(const WindowSpec& spec, WindowProcedure& procedure);
+    // For the hosts' FindWindow: the window of the class that is not closed, or nullptr.
+    static Window* OpenWindowOfClass(const std::vector<std::unique_ptr<Window>>& windows,
+                                     const std::string& className);
 
 private:
     const ResourceCatalog* resources_;

@@ -219,10 +219,7 @@ int QtHost::RunDialog(const std::string& templateName, DialogProcedure& procedur
 
 Window* QtHost::OpenWindow(const WindowSpec& spec, WindowProcedure& procedure) {
     if (FindWindow(spec.className)) return nullptr;
-    Menu menu;
-    if (!spec.menuName.empty())
-        if (const MenuTemplate* m = Resources().FindMenu(spec.menuName)) menu = Menu(*m);
-    windows_.push_back(std::make_unique<Window>(spec, procedure, *this, NewWindowId(), std::move(menu)));
+    windows_.push_back(MakeWindow(spec, procedure));
     Window* window = windows_.back().get();
     auto* widget = new WindowWidget(*this, *window);
     window->Create();
@@ -232,9 +229,7 @@ Window* QtHost::OpenWindow(const WindowSpec& spec, WindowProcedure& procedure) {
 }
 
 Window* QtHost::FindWindow(const std::string& className) {
-    for (auto& w : windows_)
-        if (!w->Closed() && w->ClassName() == className) return w.get();
-    return nullptr;
+    return OpenWindowOfClass(windows_, className);
 }
 
 void QtHost::WindowClosed(Window* window) {
