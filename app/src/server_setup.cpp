@@ -29,7 +29,7 @@ void DirectNdsWorkToPushServer(ConsoleContext& context) {
     std::string server = SegmentText(segment);
     server = server.substr(0, server.find('.'));
     const net::AttachResult attached =
-        net::AttachAndAuthenticate(context.nw(), server.c_str(), "", "");
+        net::AttachAndAuthenticate(context.nw(), context.nds(), server.c_str(), "", "");
     context.nds().RestoreCurrentContext();
     if (attached.code == 0) {
         state.NdsConnectionOverride = attached.connection;

@@ -168,6 +168,7 @@ TEST_F(NdsInitialSetUp, ReadsTheNdsSettingsThroughTheStore) {
                                                   "NDS_PUSH_SERVER"}));
     EXPECT_EQ(state().BaseContextForLists, "OU=SALES.O=ACME");
     EXPECT_EQ(attached, std::vector<std::string>{"BRAVO"});
+    EXPECT_EQ(nds->Count("SetInitialNameContext"), 1) << "authentication from the initial context";
     EXPECT_EQ(state().NdsConnectionOverride, 12);
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -182,6 +183,7 @@ TEST_F(NdsInitialSetUp, UnauthenticatedPushServerIsReported) {
                            res::FormatText(res::IDS_WARNING_UNABLE_AUTHENTICATE_SERVER, "BRAVO")});
     EXPECT_EQ(boxes.shown[0].caption, "Quorumix on Server ALPHA");
     EXPECT_EQ(nw.Count("NW_FreeConnectionSlot"), 1);
+    EXPECT_GE(nds->Count("RestoreCurrentContext"), 1) << "the name context is set back";
 }
 
 TEST_F(NdsInitialSetUp, NoPushServerNoAttach) {

@@ -4,8 +4,8 @@
 
 namespace qx::net {
 
-AttachResult AttachAndAuthenticate(const NetWareEntries& nw, const char* server, const char* user,
-                                   const char* password) {
+AttachResult AttachAndAuthenticate(const NetWareEntries& nw, NdsMapping& nds, const char* server,
+                                   const char* user, const char* password) {
     AttachResult result;
     const uint16_t attach = nw.NW_AttachToFileServer(server, 0, &result.connection);
     if (attach != 0 && attach != NWCC_ALREADY_ATTACHED) {
@@ -14,7 +14,9 @@ AttachResult AttachAndAuthenticate(const NetWareEntries& nw, const char* server,
         return result;
     }
     if (nw.NW_IsDSServer(result.connection, nullptr) == 1) {
+        nds.SetInitialNameContext();
         if (nw.NW_DSAuthenticate(result.connection, 0, nullptr, nullptr, nullptr) != 0) {
+            nds.RestoreCurrentContext();
             nw.NW_FreeConnectionSlot(result.connection, 0);
             result.code = kNdsAuthenticationFailed;
         }

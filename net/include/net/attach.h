@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "net/nds_mapping.h"
 #include "net/service_entries.h"
 
 namespace qx::net {
@@ -19,8 +20,10 @@ struct AttachResult {
 };
 
 // Attaches to `server` and logs in as `user` (type user) with `password`; on an NDS server
-// authenticates instead. A failed login or authentication is undone (the connection freed).
-AttachResult AttachAndAuthenticate(const NetWareEntries& nw, const char* server, const char* user,
-                                   const char* password);
+// authenticates instead, with the name context set to the initial context of the run (and set
+// back when the authentication fails). A failed login or authentication is undone (the
+// connection freed).
+AttachResult AttachAndAuthenticate(const NetWareEntries& nw, NdsMapping& nds, const char* server,
+                                   const char* user, const char* password);
 
 }  // namespace qx::net

@@ -28,6 +28,11 @@ public:
     // Switches the context back to the current server after work on another connection: its
     // name context text restored and set again (context key 3).
     virtual void RestoreCurrentContext() = 0;
+    // Sets the name context to the initial context of the run, as NDS authentication to a
+    // further server needs it.
+    virtual void SetInitialNameContext() = 0;
+    // Empties the name context: a server without NDS became current.
+    virtual void ClearNameContext() = 0;
     // The rights test of the object store: enough rights on the console's container ("." and the
     // name context, looked up from "[Root]"). Sets the application state's NdsPartialRights.
     virtual bool NdsEffectiveRights() = 0;
@@ -83,6 +88,8 @@ public:
     bool HasContext() const override { return false; }
     uint16_t SwitchNdsContext(uint16_t) override { return kNdsNotNdsServer; }
     void RestoreCurrentContext() override {}
+    void SetInitialNameContext() override {}
+    void ClearNameContext() override {}
     bool NdsEffectiveRights() override { return false; }
     uint16_t GetBinderyContext(uint16_t, std::string& binderyContext) override {
         binderyContext.clear();

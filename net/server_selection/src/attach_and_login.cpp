@@ -11,7 +11,8 @@ int AttachAndLogin(app::ConsoleContext& context, ui::WindowId owner, const std::
     AttachResult result;
     {
         HourglassScope hourglass(context.hooks());
-        result = AttachAndAuthenticate(context.nw(), server.c_str(), user.c_str(), password.c_str());
+        result = AttachAndAuthenticate(context.nw(), context.nds(), server.c_str(), user.c_str(),
+                                       password.c_str());
     }
     lastAttachedConnection = result.connection;
     if (result.code == 0) return 0;
@@ -23,10 +24,10 @@ int AttachAndLogin(app::ConsoleContext& context, ui::WindowId owner, const std::
                      ui::MessageButtons::Ok, owner);
         return -1;
     }
-    // The failed login has been undone (logged out and detached, or the NDS slot freed).
+    // The failed login has been undone (logged out and detached, or the name context set back
+    // and the NDS slot freed).
     std::string text;
     if (result.code == kNdsAuthenticationFailed) {
-        context.nds().RestoreCurrentContext();
         text = res::LoadText(res::IDS_LOGIN_FAILED_SERVER_NDS);
     } else {
         text = res::FormatText(res::IDS_LOGIN_FAILED_CHECK_LOGIN, static_cast<unsigned>(result.code));

@@ -300,6 +300,8 @@ void ServerDialog::ChooseNetWareServer(ui::Dialog& dialog, uint16_t conn) {
     if (context_.nw().NW_IsDSServer(conn, nullptr) == 1) {
         context_.nw().NW_DSAuthenticate(conn, 0, nullptr, nullptr, nullptr);
         context_.nds().SwitchNdsContext(conn);
+    } else {
+        context_.nds().ClearNameContext();
     }
     if (hooks.setMainWindowTitle) hooks.setMainWindowTitle(s.Caption);
     s.MeterPathValue.fill(0);

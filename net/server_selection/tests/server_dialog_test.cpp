@@ -10,6 +10,7 @@
 #include "net/server_selection/server_selection.h"
 #include "net/testing/fake_clock.h"
 #include "net/testing/fake_entries.h"
+#include "net/testing/recording_nds.h"
 #include "net/testing/recorders.h"
 #include "qxnt.h"
 #include "strings/string_table.h"
@@ -52,7 +53,12 @@ TEST(ServerEntries, Forms) {
 class ServerDialogTest : public ::testing::Test {
 protected:
     ServerDialogTest()
-        : context(host, hooks),
+        : context(host, hooks, [this] {
+              auto mapping = std::make_unique<testing::RecordingNdsMapping>();
+              mapping->context = false;
+              nds = mapping.get();
+              return mapping;
+          }()),
           selection(context, ServerSelectionHooks{
                                  .setUpCurrentServer = [this] { ++setUps; },
                                  .setMainWindowTitle = [this](const std::string& t) { title = t; },
@@ -117,6 +123,7 @@ protected:
     testing::FakeNetWare nw;
     testing::FakeNt nt;
     testing::RecordingWindowHooks hooks;
+    testing::RecordingNdsMapping* nds = nullptr;  // owned by the context
     app::ConsoleContext context;
     ServerSelection selection;
     std::unique_ptr<ui::DialogProcedure> procedure;
@@ -240,6 +247,28 @@ TEST_F(ServerDialogTest, RegistryAnswers) {
         EXPECT_EQ(context.state().ServerName, "ALPHA");
     }
     EXPECT_EQ(setUps, 0);
+}
+
+TEST_F(ServerDialogTest, ChosenNetWareServerSetsTheNameContext) {
+    nw.NW_GetFileServerInformation = [](uint16_t, char* name, uint8_t* major, uint8_t*, uint8_t*,
+                                        uint16_t*, uint16_t*, uint16_t*, uint16_t*) -> uint16_t {
+        if (name) std::strcpy(name, "ALPHA");
+        if (major) *major = 3;
+        return 0;
+    };
+    for (bool dsServer : {false, true}) {
+        SCOPED_TRACE(dsServer);
+        nds->calls.clear();
+        nw.NW_IsDSServer = [dsServer](uint16_t, char*) -> uint16_t { return dsServer ? 1 : 0; };
+        auto d = Open();
+        d->UserSelectItem(kConnectedList, d->FindExact(kConnectedList, -1, "ALPHA\t0007"));
+        d->UserClick(1);
+        EXPECT_TRUE(d->Ended());
+        host.Finish(*d);
+        EXPECT_EQ(nds->Count("SwitchNdsContext 7"), dsServer ? 1 : 0);
+        EXPECT_EQ(nds->Count("ClearNameContext"), dsServer ? 0 : 1)
+            << "a bindery server leaves no name context of an NDS server behind";
+    }
 }
 
 TEST_F(ServerDialogTest, AFailedNtServerLeavesTheCurrentNtServerCurrent) {

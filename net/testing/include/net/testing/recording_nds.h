@@ -33,6 +33,8 @@ public:
     bool HasContext() const override { return context; }
     uint16_t SwitchNdsContext(uint16_t conn) override;
     void RestoreCurrentContext() override;
+    void SetInitialNameContext() override { calls.emplace_back("SetInitialNameContext"); }
+    void ClearNameContext() override { calls.emplace_back("ClearNameContext"); }
     bool NdsEffectiveRights() override;
     uint16_t GetBinderyContext(uint16_t conn, std::string& out) override;
 
