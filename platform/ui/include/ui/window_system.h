@@ -79,8 +79,8 @@ public:
     WindowId NewWindowId() { return ++lastId_; }
 
 protected:
-    // For the hosts' OpenWindow: a window of the spec with a new id and its class menu from the
-    // resources (none when the spec names none or an unknown one), not yet created.
+    // For the hosts' OpenWindow: the described window with a new id and its class menu from the
+    // resources (none when the description names none or an unknown one), not yet created.
     std::unique_ptr<Window> MakeWindow(const WindowSpec& spec, WindowProcedure& procedure);
     // For the hosts' FindWindow: the window of the class that is not closed, or nullptr.
     static Window* OpenWindowOfClass(const std::vector<std::unique_ptr<Window>>& windows,
