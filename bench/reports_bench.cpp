@@ -2,10 +2,12 @@
 // sqlite3 shell computing the license summary from the records in an indexed table.
 //
 //   bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R]
+//                 [--only summary|savings|detail1|detail100|by-user|per-user]
 //
 // Generates DIR/METER.LOG once (fixed seed; reused while its size matches), loads the SQLite
 // table once (DIR/usage.db; its load time is not measured), reads the file once to warm the
-// page cache, then times each step R times and reports the best run.
+// page cache, then times each step R times and reports the best run. --only runs one report
+// step R times and prints its time alone (for a profiler).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -40,6 +42,7 @@ struct Options {
     int repeat = 3;
     std::string dir = "/tmp/qxbench-reports";
     bool even = false;  // every license equally used
+    std::string only;   // one report step, for profiling
 };
 
 double Seconds(const std::function<void()>& step, int repeat) {
@@ -149,8 +152,9 @@ int main(int argc, char** argv) {
         else if (a == "--dir") o.dir = v;
         else if (a == "--repeat") o.repeat = std::stoi(v);
         else if (a == "--even") o.even = v == "1" || v == "yes";
+        else if (a == "--only") o.only = v;
         else {
-            std::fprintf(stderr, "usage: bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R]\n");
+            std::fprintf(stderr, "usage: bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R] [--only STEP]\n");
             return 2;
         }
     }
@@ -212,6 +216,24 @@ int main(int argc, char** argv) {
     };
 
     Spawn({"cat", log.string()}, "", "/dev/null");  // warm the page cache
+    if (!o.only.empty()) {
+        const struct { const char* name; reports::ReportType type; size_t selected; } steps[] = {
+            {"summary", reports::ReportType::LicenseSummary, 0},
+            {"savings", reports::ReportType::CostSavings, 0},
+            {"detail1", reports::ReportType::Detail, 1},
+            {"detail100", reports::ReportType::Detail, 100},
+            {"by-user", reports::ReportType::PerLicenseByUser, 100},
+            {"per-user", reports::ReportType::PerUser, 0},
+        };
+        for (const auto& step : steps)
+            if (o.only == step.name) {
+                std::printf("%s: %.3f s\n", step.name,
+                            Seconds([&] { runReport(step.type, step.selected); }, o.repeat));
+                return 0;
+            }
+        std::fprintf(stderr, "unknown step %s\n", o.only.c_str());
+        return 2;
+    }
     const double cat = Seconds([&] { Spawn({"cat", log.string()}, "", "/dev/null"); }, o.repeat);
     const double summary = Seconds([&] { runReport(reports::ReportType::LicenseSummary, 0); }, o.repeat);
     const double savings = Seconds([&] { runReport(reports::ReportType::CostSavings, 0); }, o.repeat);

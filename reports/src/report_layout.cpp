@@ -37,10 +37,8 @@ std::string CutAtControl(const std::string& text) {
 // A line built in place: the printf conversions the detail lines use, without printf.
 class Line {
 public:
-    void Text(const char* text) {
-        while (*text && n_ < sizeof buffer_) buffer_[n_++] = *text++;
-    }
-    void Text(const std::string& text) { Bytes(text.data(), text.size()); }
+    // (A literal's length is known where it is written: no byte-by-byte copy.)
+    void Text(std::string_view text) { Bytes(text.data(), text.size()); }
     void Bytes(const char* data, size_t size) {
         size = std::min(size, sizeof buffer_ - n_);
         std::memcpy(buffer_ + n_, data, size);
@@ -51,6 +49,12 @@ public:
     }
     // "%<width>d" and "%0<width>d".
     void Int(long value, int width, bool zeroPad) {
+        if (width == 2 && value >= 0 && value < 100 && n_ + 2 <= sizeof buffer_) {
+            // Dates and times: two digits, the most common field of a detail line.
+            buffer_[n_++] = value < 10 ? (zeroPad ? '0' : ' ') : static_cast<char>('0' + value / 10);
+            buffer_[n_++] = static_cast<char>('0' + value % 10);
+            return;
+        }
         char digits[24];
         int count = 0;
         unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value)
@@ -70,6 +74,11 @@ public:
     // "%02X" of a byte, "%<width>lX" of a number.
     void Hex(unsigned long value, int width, bool zeroPad) {
         static const char kDigits[] = "0123456789ABCDEF";
+        if (width == 2 && zeroPad && value < 256 && n_ + 2 <= sizeof buffer_) {
+            buffer_[n_++] = kDigits[value >> 4];
+            buffer_[n_++] = kDigits[value & 0xF];
+            return;
+        }
         char digits[24];
         int count = 0;
         do {
