@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 namespace qx::reports {
 namespace {
@@ -12,29 +13,27 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
                                         [&](char x, char y) { return up(x) < up(y); });
 }
 
+// The item's name, a tab and each value as "%08lx".
+std::string ItemText(const std::string& name, std::initializer_list<uint32_t> values) {
+    std::string text = name + "\t";
+    for (uint32_t value : values) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%08lx", static_cast<unsigned long>(value));
+        text += hex;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string LicenseItemText(const LicenseItem& i) {
-    char hex[64];
-    std::snprintf(hex, sizeof hex, "%08lx%08lx%08lx%08lx%08lx%08lx%08lx",
-                  static_cast<unsigned long>(i.totals.maximum),
-                  static_cast<unsigned long>(i.totals.rejected),
-                  static_cast<unsigned long>(i.totals.purged),
-                  static_cast<unsigned long>(i.totals.queued),
-                  static_cast<unsigned long>(i.totals.executions),
-                  static_cast<unsigned long>(i.totals.elapsed), static_cast<unsigned long>(i.id));
-    return i.name + "\t" + hex;
+    return ItemText(i.name, {i.totals.maximum, i.totals.rejected, i.totals.purged,
+                             i.totals.queued, i.totals.executions, i.totals.elapsed, i.id});
 }
 
 std::string UserItemText(const UserItem& i) {
-    char hex[64];
-    std::snprintf(hex, sizeof hex, "%08lx%08lx%08lx%08lx%08lx%08lx",
-                  static_cast<unsigned long>(i.totals.rejected),
-                  static_cast<unsigned long>(i.totals.purged),
-                  static_cast<unsigned long>(i.totals.queued),
-                  static_cast<unsigned long>(i.totals.executions),
-                  static_cast<unsigned long>(i.totals.elapsed), static_cast<unsigned long>(i.id));
-    return i.name + "\t" + hex;
+    return ItemText(i.name, {i.totals.rejected, i.totals.purged, i.totals.queued,
+                             i.totals.executions, i.totals.elapsed, i.id});
 }
 
 void SortLicenseItems(std::vector<LicenseItem>* items) {

@@ -186,12 +186,8 @@ std::string ReportLayout::DateText(std::time_t time) const {
     return text;
 }
 
-void ReportLayout::WritePageHeader() {
-    Printf("\r%s%s\n", Text(res::IDS_TYPE_OF_REPORT), ReportName(params_.type));
-    if (!params_.definitionName.empty())
-        Printf("%s%s\n", Text(res::IDS_DEFINITION_LABEL), params_.definitionName.c_str());
-    else
-        out_.Write("\n");
+// The file server, the requesting user and the print date of a header.
+void ReportLayout::WriteServerAndPrintDate() {
     Printf("%s%s\n", Text(res::IDS_FILE_SERVER_LABEL), params_.serverName.c_str());
     Printf("%s%s\n", Text(res::IDS_REQUESTED_BY_LABEL), params_.requestedBy.c_str());
     std::tm now{};
@@ -203,6 +199,15 @@ void ReportLayout::WritePageHeader() {
     else
         Printf("%s%s %d, %d\n\n", Text(res::IDS_PRINT_DATE_LABEL), MonthName(now.tm_mon + 1),
                now.tm_mday, now.tm_year + 1900);
+}
+
+void ReportLayout::WritePageHeader() {
+    Printf("\r%s%s\n", Text(res::IDS_TYPE_OF_REPORT), ReportName(params_.type));
+    if (!params_.definitionName.empty())
+        Printf("%s%s\n", Text(res::IDS_DEFINITION_LABEL), params_.definitionName.c_str());
+    else
+        out_.Write("\n");
+    WriteServerAndPrintDate();
     if (params_.start == 0 && params_.end == 0)
         Printf("%s%s %s %s\n\n", Text(res::IDS_REPORT_DATES_LABEL), Text(res::IDS_ALL_DATES), "",
                "");
@@ -508,17 +513,7 @@ void ReportLayout::WriteGlobalHeader() {
     if (params_.commaDelimited) return;
     Printf("\r%s%s\n", Text(res::IDS_TYPE_OF_REPORT), Text(res::IDS_GLOBAL_LICENSE_SUMMARY));
     out_.Write("\n");
-    Printf("%s%s\n", Text(res::IDS_FILE_SERVER_LABEL), params_.serverName.c_str());
-    Printf("%s%s\n", Text(res::IDS_REQUESTED_BY_LABEL), params_.requestedBy.c_str());
-    std::tm now{};
-    std::time_t printDate = params_.printDate;
-    localtime_r(&printDate, &now);
-    if (params_.dayFirst)
-        Printf("%s%d. %s %d\n\n", Text(res::IDS_PRINT_DATE_LABEL), now.tm_mday,
-               MonthName(now.tm_mon + 1), now.tm_year + 1900);
-    else
-        Printf("%s%s %d, %d\n\n", Text(res::IDS_PRINT_DATE_LABEL), MonthName(now.tm_mon + 1),
-               now.tm_mday, now.tm_year + 1900);
+    WriteServerAndPrintDate();
     Printf("%s\n", Text(res::IDS_LICENSE_NAME_ELAPSED_TIME_574));
     out_.Write(std::string(80, '-') + "\n");
 }

@@ -162,12 +162,6 @@ TEST_F(RunnerOnNetwork, WritesTheReportOfTheDefaultServer) {
     }
 }
 
-}  // namespace
-}  // namespace qx::reports
-
-namespace qx::reports {
-namespace {
-
 TEST_F(RunnerOnNetwork, TheGeneratorReadsTheServersOwnProfilesAndUsers) {
     Result generated = RunProgram({QX_QXNET, "log", "generate", "ALPHA", "--path",
                                    "SYS:\\SYSTEM\\QXLOG", "--records", "2000", "--from-server",
@@ -183,12 +177,6 @@ TEST_F(RunnerOnNetwork, TheGeneratorReadsTheServersOwnProfilesAndUsers) {
     ASSERT_EQ(perUser.exitCode, 0) << perUser.errors;
     EXPECT_EQ(perUser.output.find("UNKNOWN"), std::string::npos) << "every user is the server's";
 }
-
-}  // namespace
-}  // namespace qx::reports
-
-namespace qx::reports {
-namespace {
 
 TEST_F(RunnerOnNetwork, TheGeneratorReadsAnNtServersRegistry) {
     Result generated = RunProgram({QX_QXNET, "log", "generate", "CHARLIE", "--path",

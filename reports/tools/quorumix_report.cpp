@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "admin/admin_object.h"
@@ -81,6 +83,18 @@ struct NoWindowProgress : ReportProgress {
     StderrBoxes& boxes_;
 };
 
+// The value of the word `text` names among `choices`; false when it names none.
+template <typename T>
+bool Choose(const std::string& text, std::initializer_list<std::pair<const char*, T>> choices,
+            T* value) {
+    for (const auto& [word, choice] : choices)
+        if (text == word) {
+            *value = choice;
+            return true;
+        }
+    return false;
+}
+
 std::vector<std::string> SplitList(const std::string& text) {
     std::vector<std::string> out;
     size_t at = 0;
@@ -128,21 +142,19 @@ int ParseOptions(int argc, char** argv, Options* o) {
         } else if (arg == "--nt" && value(&v)) {
             o->nt = Upper(v);
         } else if (arg == "--type" && value(&v)) {
-            if (v == "summary") o->params.type = ReportType::LicenseSummary;
-            else if (v == "detail") o->params.type = ReportType::Detail;
-            else if (v == "license-by-user") o->params.type = ReportType::PerLicenseByUser;
-            else if (v == "per-user") o->params.type = ReportType::PerUser;
-            else if (v == "savings") o->params.type = ReportType::CostSavings;
-            else return Error("--type must be summary, detail, license-by-user, per-user or savings");
+            if (!Choose(v, {{"summary", ReportType::LicenseSummary}, {"detail", ReportType::Detail},
+                            {"license-by-user", ReportType::PerLicenseByUser},
+                            {"per-user", ReportType::PerUser}, {"savings", ReportType::CostSavings}},
+                        &o->params.type))
+                return Error("--type must be summary, detail, license-by-user, per-user or savings");
         } else if (arg == "--lines" && value(&v)) {
             char* end = nullptr;
             long n = std::strtol(v.c_str(), &end, 10);
             if (*end || n < 1 || n > 32767) return Error("--lines must be a number from 1 to 32767");
             o->params.linesPerPage = static_cast<int>(n);
         } else if (arg == "--date-format" && value(&v)) {
-            if (v == "mdy") o->params.dayFirst = false;
-            else if (v == "dmy") o->params.dayFirst = true;
-            else return Error("--date-format must be mdy or dmy");
+            if (!Choose(v, {{"mdy", false}, {"dmy", true}}, &o->params.dayFirst))
+                return Error("--date-format must be mdy or dmy");
         } else if (arg == "--past" && value(&v)) {
             char* end = nullptr;
             long n = std::strtol(v.c_str(), &end, 10);
@@ -166,13 +178,11 @@ int ParseOptions(int argc, char** argv, Options* o) {
                 !o->params.purgedAccess)
                 o->params.normalAccess = true;
         } else if (arg == "--sort" && value(&v)) {
-            if (v == "name") o->params.sortKey = SortKey::Name;
-            else if (v == "elapsed") o->params.sortKey = SortKey::ElapsedTime;
-            else if (v == "executions") o->params.sortKey = SortKey::Executions;
-            else if (v == "queues") o->params.sortKey = SortKey::QueuesRejects;
-            else if (v == "purges") o->params.sortKey = SortKey::Purges;
-            else if (v == "maximum") o->params.sortKey = SortKey::Maximum;
-            else return Error("--sort must be name, elapsed, executions, queues, purges or maximum");
+            if (!Choose(v, {{"name", SortKey::Name}, {"elapsed", SortKey::ElapsedTime},
+                            {"executions", SortKey::Executions}, {"queues", SortKey::QueuesRejects},
+                            {"purges", SortKey::Purges}, {"maximum", SortKey::Maximum}},
+                        &o->params.sortKey))
+                return Error("--sort must be name, elapsed, executions, queues, purges or maximum");
         } else if (arg == "--log" && value(&v)) {
             if (v != "all" && (v.find_first_of("/\\:") != std::string::npos || v == ".." || v.empty()))
                 return Error("--log names a file of the log directory, or all");

@@ -26,6 +26,18 @@ network::SegmentData IdentificationSegment() {
     return identification;
 }
 
+// The five properties of a new license profile, its IDENTIFICATION marked as in use and the
+// others zero; `create` and `write` make the calls of the server's kind.
+template <typename CreateProperty, typename WriteValue>
+void AddProfileProperties(CreateProperty create, WriteValue write) {
+    const network::SegmentData zero{};
+    const network::SegmentData identification = IdentificationSegment();
+    for (const char* property : {"IDENTIFICATION", "FN", "QUEUE", "DEPTH", "DEPTH_OUT"}) {
+        create(property);
+        write(property, std::string(property) == "IDENTIFICATION" ? identification : zero);
+    }
+}
+
 // An NT server: its registry store through the REG_ calls.
 bool ReadRegistry(network::Client& client, const DirectoryRequest& request,
                   GeneratorOptions* options, std::string* error) {
@@ -44,15 +56,13 @@ bool ReadRegistry(network::Client& client, const DirectoryRequest& request,
             client.RegDeInit();
             return false;
         }
-        const network::SegmentData zero{};
-        for (const char* property : {"IDENTIFICATION", "FN", "QUEUE", "DEPTH", "DEPTH_OUT"}) {
-            client.RegCreateProperty(name, kTypeLicenseProfile, property, 0x00, 0x31);
-            client.RegWritePropertyValue(name, kTypeLicenseProfile, property, 1,
-                                         std::string(property) == "IDENTIFICATION"
-                                             ? IdentificationSegment()
-                                             : zero,
-                                         0);
-        }
+        AddProfileProperties(
+            [&](const char* property) {
+                client.RegCreateProperty(name, kTypeLicenseProfile, property, 0x00, 0x31);
+            },
+            [&](const char* property, const network::SegmentData& value) {
+                client.RegWritePropertyValue(name, kTypeLicenseProfile, property, 1, value, 0);
+            });
     }
     options->licenses.clear();
     options->users.clear();
@@ -124,16 +134,13 @@ bool ReadServerDirectory(const DirectoryRequest& request, GeneratorOptions* opti
             client->Detach(conn);
             return false;
         }
-        network::SegmentData identification{};
-        identification = IdentificationSegment();
-        const network::SegmentData zero{};
-        for (const char* property : {"IDENTIFICATION", "FN", "QUEUE", "DEPTH", "DEPTH_OUT"}) {
-            client->CreateProperty(conn, name, kTypeLicenseProfile, property, 0x00, 0x31);
-            client->WritePropertyValue(conn, name, kTypeLicenseProfile, property, 1,
-                                       std::string(property) == "IDENTIFICATION" ? identification
-                                                                                 : zero,
-                                       0);
-        }
+        AddProfileProperties(
+            [&](const char* property) {
+                client->CreateProperty(conn, name, kTypeLicenseProfile, property, 0x00, 0x31);
+            },
+            [&](const char* property, const network::SegmentData& value) {
+                client->WritePropertyValue(conn, name, kTypeLicenseProfile, property, 1, value, 0);
+            });
     }
     options->licenses.clear();
     options->users.clear();

@@ -71,6 +71,7 @@ private:
     void BeforeLine();  // the page header when the counter is 0 (text form)
     void CountLine(bool grouped);
     void WritePageHeader();
+    void WriteServerAndPrintDate();
     void WriteTrailer();
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     std::string DateText(std::time_t time) const;
