@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "files/file_access.h"
+#include "files/name_case.h"
 #include "strings/string_table.h"
 
 namespace qx::reports {
@@ -56,11 +57,7 @@ std::string FileNameOfDisplayLine(const std::string& line) {
     return line.substr(0, end);
 }
 
-bool ListBoxLess(const std::string& a, const std::string& b) {
-    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [&](char x, char y) { return up(x) < up(y); });
-}
+bool ListBoxLess(const std::string& a, const std::string& b) { return files::LessIgnoringCase(a, b); }
 
 bool ListLogFiles(LogDirectorySearch& search, const std::string& directory, LogListForm form,
                   std::vector<std::string>* lines) {

@@ -4,14 +4,10 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "files/name_case.h"
+
 namespace qx::reports {
 namespace {
-
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [&](char x, char y) { return up(x) < up(y); });
-}
 
 // The item's name, a tab and each value as "%08lx".
 std::string ItemText(const std::string& name, std::initializer_list<uint32_t> values) {
@@ -38,7 +34,7 @@ std::string UserItemText(const UserItem& i) {
 
 void SortLicenseItems(std::vector<LicenseItem>* items) {
     std::stable_sort(items->begin(), items->end(), [](const LicenseItem& a, const LicenseItem& b) {
-        return LessIgnoringCase(a.name, b.name);
+        return files::LessIgnoringCase(a.name, b.name);
     });
 }
 

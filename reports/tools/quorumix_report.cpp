@@ -14,6 +14,7 @@
 #include "admin/admin_object.h"
 #include "app/console_context.h"
 #include "app/server_setup.h"
+#include "files/name_case.h"
 #include "qxclock.h"
 #include "reports/report_dates.h"
 #include "reports/report_engine.h"
@@ -108,11 +109,6 @@ std::vector<std::string> SplitList(const std::string& text) {
     return out;
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
 
 struct Options {
     ReportParams params;
@@ -138,9 +134,9 @@ int ParseOptions(int argc, char** argv, Options* o) {
         } else if (arg == "--comma") {
             o->params.commaDelimited = true;
         } else if (arg == "--server" && value(&v)) {
-            o->server = Upper(v);
+            o->server = files::UpperAscii(v);
         } else if (arg == "--nt" && value(&v)) {
-            o->nt = Upper(v);
+            o->nt = files::UpperAscii(v);
         } else if (arg == "--type" && value(&v)) {
             if (!Choose(v, {{"summary", ReportType::LicenseSummary}, {"detail", ReportType::Detail},
                             {"license-by-user", ReportType::PerLicenseByUser},
@@ -186,9 +182,9 @@ int ParseOptions(int argc, char** argv, Options* o) {
         } else if (arg == "--log" && value(&v)) {
             if (v != "all" && (v.find_first_of("/\\:") != std::string::npos || v == ".." || v.empty()))
                 return Error("--log names a file of the log directory, or all");
-            o->log = v == "all" ? v : Upper(v);
+            o->log = v == "all" ? v : files::UpperAscii(v);
         } else if (arg == "--licenses" && value(&v)) {
-            for (auto& name : SplitList(v)) o->licenses.push_back(Upper(name));
+            for (auto& name : SplitList(v)) o->licenses.push_back(files::UpperAscii(name));
         } else if (arg == "--users" && value(&v)) {
             o->users = SplitList(v);
         } else if (arg == "--output" && value(&v)) {
@@ -229,7 +225,7 @@ bool MakeCurrent(app::ConsoleContext& context, const std::string& server) {
     for (uint16_t i = 0; i < count && i < 64; ++i) {
         char name[net::kObjectNameField] = {};
         if (nw.NW_GetFileServerName(list[i], name) != 0) continue;
-        if (Upper(name) != server) continue;
+        if (files::UpperAscii(name) != server) continue;
         app::AppState& s = context.state();
         s.CurrentConnection = list[i];
         s.ServerName = server;
@@ -295,7 +291,7 @@ int Run(int argc, char** argv) {
                          std::string(" (log the workstation in with qxnet login)"));
         app::InitialServerSetUp(context);
     }
-    if (!o.server.empty() && Upper(state.ServerName) != o.server && !MakeCurrent(context, o.server))
+    if (!o.server.empty() && files::UpperAscii(state.ServerName) != o.server && !MakeCurrent(context, o.server))
         return Error("the workstation is not logged in to " + o.server + " (qxnet login " +
                      o.server + ")");
 
@@ -317,7 +313,7 @@ int Run(int argc, char** argv) {
     for (const std::string& name : o.users) {
         bool found = false;
         for (auto& item : items.users)
-            if (item.name == name || Upper(item.name) == Upper(name)) item.selected = found = true;
+            if (item.name == name || files::UpperAscii(item.name) == files::UpperAscii(name)) item.selected = found = true;
         if (!found) return Error("no user " + name + " on " + state.ServerName);
     }
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/name_case.h"
+
 namespace qx::files {
 
 File::~File() { Close(); }
@@ -104,11 +106,10 @@ void File::AdviseSequential() const {
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
-    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
     // Classic wildcard matching with backtracking on the last '*'.
     size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || up(pattern[p]) == up(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
             ++n;
             ++p;
         } else if (p < pattern.size() && pattern[p] == '*') {

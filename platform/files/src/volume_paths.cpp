@@ -4,29 +4,12 @@
 #include <sstream>
 #include <system_error>
 
+#include "files/name_case.h"
 #include "mini_json.h"
 
 namespace qx::files {
 namespace fs = std::filesystem;
 namespace {
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // The entry of `dir` named `name` without regard to case; `name` itself when none exists (a
 // file about to be created keeps the spelling it was given).
@@ -94,9 +77,9 @@ void VolumeResolver::LoadShares() {
             size_t colon = volumePath.find(':');
             if (colon == std::string::npos) return;
             Share entry;
-            entry.volume = Upper(volumePath.substr(0, colon));
+            entry.volume = UpperAscii(volumePath.substr(0, colon));
             if (!SplitComponents(volumePath.substr(colon + 1), &entry.components)) return;
-            shares_[Upper(name->text)][Upper(share)] = std::move(entry);
+            shares_[UpperAscii(name->text)][UpperAscii(share)] = std::move(entry);
         };
         if (shares->kind == json::Value::Kind::Object) {
             for (const auto& [share, path] : shares->members)
@@ -137,8 +120,8 @@ ResolvedPath VolumeResolver::Resolve(std::string_view consolePath,
         if (!SplitComponents(path.substr(2), &parts))
             return fail("path leaves its volume: " + path);
         if (parts.size() < 2) return fail("UNC path without a share: " + path);
-        std::string server = Upper(parts[0]);
-        std::string share = Upper(parts[1]);
+        std::string server = UpperAscii(parts[0]);
+        std::string share = UpperAscii(parts[1]);
         std::vector<std::string> rest(parts.begin() + 2, parts.end());
         auto s = shares_.find(server);
         if (s != shares_.end() && !s->second.empty()) {
@@ -167,7 +150,7 @@ ResolvedPath VolumeResolver::Resolve(std::string_view consolePath,
     std::vector<std::string> components;
     if (!SplitComponents(path.substr(colon + 1), &components))
         return fail("path leaves its volume: " + path);
-    return Finish(Upper(server), Upper(head), std::move(components));
+    return Finish(UpperAscii(server), UpperAscii(head), std::move(components));
 }
 
 ResolvedPath VolumeResolver::Finish(std::string server, std::string volume,

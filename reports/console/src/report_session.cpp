@@ -4,20 +4,12 @@
 #include <cstring>
 
 #include "admin/admin_object.h"
+#include "files/name_case.h"
 #include "files/network_location.h"
 #include "net/byte_order.h"
 #include "profiles/profile_record.h"
 
 namespace qx::reports {
-namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
-
-}  // namespace
 
 ReportSession::ReportSession(app::ConsoleContext& context, std::string currentChoice)
     : context_(context), choice_(std::move(currentChoice)) {
@@ -92,7 +84,7 @@ ReportItems ReportSession::GatherItems() {
         while (store.ScanProperty(conn, "Users", net::kTypeAdminObject, "*", &sequence,
                                   &property) == 0) {
             std::string name = property.name;
-            if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name = Upper(name);
+            if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name = files::UpperAscii(name);
             net::Segment segment{};
             store.ReadPropertyValue(conn, "Users", net::kTypeAdminObject, property.name, 1,
                                     segment.data(), nullptr, nullptr);
