@@ -22,49 +22,49 @@ std::vector<size_t> SelectedLicenses(ReportRun& run) {
 }
 
 // Totals per (user ID, license item) for the per-user report: open addressing over 64-bit keys,
-// growing as pairs appear. Bounded by the users and licenses of the server, not by the log.
+// growing as pairs appear, the totals kept in the slot itself (one memory access a record).
+// Bounded by the users and licenses of the server, not by the log.
 class PairTotals {
 public:
     PairTotals() { Rehash(1 << 12); }
     Totals& operator[](uint64_t key) {
-        size_t at = Slot(key);
-        if (slots_[at] < 0) {
-            if ((totals_.size() + 1) * 2 > slots_.size()) {
+        Slot* slot = &slots_[Index(key)];
+        if (!slot->used) {
+            if ((used_ + 1) * 2 > slots_.size()) {
                 Rehash(slots_.size() * 2);
-                at = Slot(key);
+                slot = &slots_[Index(key)];
             }
-            slots_[at] = static_cast<int32_t>(totals_.size());
-            keys_[at] = key;
-            totals_.push_back({});
+            slot->used = true;
+            slot->key = key;
+            ++used_;
         }
-        return totals_[static_cast<size_t>(slots_[at])];
+        return slot->totals;
     }
     const Totals* Find(uint64_t key) const {
-        size_t at = Slot(key);
-        return slots_[at] < 0 ? nullptr : &totals_[static_cast<size_t>(slots_[at])];
+        const Slot& slot = slots_[Index(key)];
+        return slot.used ? &slot.totals : nullptr;
     }
 
 private:
-    size_t Slot(uint64_t key) const {
-        size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
-        while (slots_[at] >= 0 && keys_[at] != key) at = (at + 1) & (slots_.size() - 1);
+    struct Slot {
+        uint64_t key = 0;
+        Totals totals;
+        bool used = false;
+    };
+    size_t Index(uint64_t key) const {
+        const size_t mask = slots_.size() - 1;
+        size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+        while (slots_[at].used && slots_[at].key != key) at = (at + 1) & mask;
         return at;
     }
     void Rehash(size_t size) {
-        std::vector<uint64_t> oldKeys = std::move(keys_);
-        std::vector<int32_t> oldSlots = std::move(slots_);
-        keys_.assign(size, 0);
-        slots_.assign(size, -1);
-        for (size_t i = 0; i < oldSlots.size(); ++i)
-            if (oldSlots[i] >= 0) {
-                size_t at = Slot(oldKeys[i]);
-                keys_[at] = oldKeys[i];
-                slots_[at] = oldSlots[i];
-            }
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(size, Slot{});
+        for (const Slot& slot : old)
+            if (slot.used) slots_[Index(slot.key)] = slot;
     }
-    std::vector<uint64_t> keys_;
-    std::vector<int32_t> slots_;
-    std::vector<Totals> totals_;
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
 };
 
 class Engine {
