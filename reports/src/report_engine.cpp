@@ -232,12 +232,16 @@ private:
         run_.ClearUserTotals();
         for (auto& user : users) user.active = false;
         PairTotals totals;  // (user ID, license item) -> totals
+        // Without NDS additions the filter's outcome is the eligible user item, found without
+        // copying its name.
+        const bool sideEffects = run_.UserFilterHasSideEffects();
         int32_t user;
         std::string name;
         bool ok = Scan([&](const UsageRecord& r) {
             if (!run_.InRange(r)) return;
-            if (run_.PassesUserFilter(r, &user, &name) && user >= 0)
-                users[static_cast<size_t>(user)].active = true;
+            const bool passes = sideEffects ? run_.PassesUserFilter(r, &user, &name)
+                                            : (user = run_.EligibleUserOf(r.UserId())) >= 0;
+            if (passes && user >= 0) users[static_cast<size_t>(user)].active = true;
             int32_t license = run_.LicenseItemOf(r);
             if (license < 0) return;
             run_.Accumulate(r, &totals[(uint64_t{r.UserId()} << 32) | static_cast<uint32_t>(license)]);
