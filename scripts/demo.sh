@@ -18,6 +18,14 @@ export QX_NETWORK="${QX_NETWORK:-$data/demo-network}"
 if [ ! -f "$QX_NETWORK/network.json" ]; then
   "$bin/qxnet" demo "$QX_NETWORK"
 fi
+# A workstation without a requester configuration of its own is set up for the demo network, so
+# the console and quorumix-report find it later from any shell.
+config="${XDG_CONFIG_HOME:-$HOME/.config}/quorumix/requester.conf"
+if [ ! -f "$config" ]; then
+  mkdir -p "$(dirname "$config")"
+  printf 'mode    = embedded\nnetwork = %s\nserver  = ALPHA\n' "$QX_NETWORK" > "$config"
+  echo "Requester configuration written to $config"
+fi
 # SUPERVISOR has an empty password on the demo network.
 printf '\n' | "$bin/qxnet" login ALPHA SUPERVISOR --password-stdin
 "$bin/qxnet" servers
