@@ -99,6 +99,14 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // A blocked signal mask survives fork and exec: a daemon started by a thread that blocks
+    // SIGTERM/SIGINT would otherwise never see them. Unblocked here, before the workstation
+    // threads start, so every thread of the daemon can take them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
     server.Run();
     g_server = nullptr;
     return 0;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -47,6 +48,24 @@ public:
         int status = 0;
         waitpid(pid_, &status, 0);
         pid_ = 0;
+    }
+    // Sends the signal and waits up to the deadline for the daemon to end; true when it ended
+    // with exit code 0.
+    bool EndsOn(int signal, std::chrono::milliseconds deadline) {
+        kill(pid_, signal);
+        auto until = std::chrono::steady_clock::now() + deadline;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = 0;
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+            usleep(10000);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+        return false;
     }
     uint16_t Port() const { return port_; }
     std::unique_ptr<Client> Connect() {
@@ -103,6 +122,49 @@ TEST(DaemonTest, DataSurvivesARestartOfTheDaemon) {
     std::vector<StationEntry> stations;
     ASSERT_EQ(c->ServerConnections("ALPHA", &stations), 0);
     EXPECT_EQ(stations.size(), 1u);  // the stations of the first run ended with it
+}
+
+// A signal ends the daemon promptly while workstations are still connected: one logged in with
+// IPX open, one that sent half a frame, one that never said hello. The daemon is started with
+// the signals blocked, as a child of a thread that blocks them inherits them.
+TEST(DaemonTest, SignalEndsTheDaemonWithWorkstationsConnected) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        CreateFourServers(dir.Path());
+        sigset_t blocked, previous;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGTERM);
+        sigaddset(&blocked, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+        DaemonProcess daemon(dir.Path());
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        ASSERT_NE(daemon.Port(), 0);
+        auto c = daemon.Connect();
+        LoginAs(*c, "ALPHA", "SUPERVISOR", "");
+        ASSERT_EQ(c->IpxInitialize(), 0);
+        uint16_t socket = 0x5000;
+        ASSERT_EQ(c->IpxOpenSocket(&socket), 0);
+        auto raw = [&] {
+            int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_port = htons(daemon.Port());
+            inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+            EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+            return fd;
+        };
+        int halfFrame = raw(), silent = raw();
+        uint8_t head[4] = {100, 0, 0, 0};
+        ASSERT_EQ(send(halfFrame, head, 4, 0), 4);
+        std::vector<StationEntry> stations;
+        ASSERT_EQ(c->ServerConnections("ALPHA", &stations), 0);  // the daemon has served all three
+        EXPECT_TRUE(daemon.EndsOn(signal, std::chrono::seconds(3)));
+        ConnId other = 0;
+        EXPECT_EQ(c->Attach("BRAVO", &other), rpc::kTransportFailure);
+        close(halfFrame);
+        close(silent);
+    }
 }
 
 // Several writers change one property at once: through one daemon, and through the embedded
