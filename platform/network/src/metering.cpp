@@ -72,6 +72,9 @@ constexpr uint8_t kKindShort = 2;
 constexpr uint8_t kKindMarker = 4;
 constexpr uint8_t kKindPayload = 102;
 
+// The bindery access level of SUPERVISOR and its equivalents.
+constexpr uint8_t kSupervisorAccess = 0x33;
+
 // Proxy request layout.
 constexpr size_t kOpCode = 2, kName1 = 4, kName2 = 52, kName3 = 100, kType1 = 148, kType2 = 150,
                  kSegmentNo = 152, kMoreFlag = 154, kFlags = 155, kSecurity = 156, kData1 = 157,
@@ -129,7 +132,7 @@ Code MeteringService::Request(const Caller& caller, uint16_t function, const std
     std::lock_guard lock(store_.mutex);
     if (request.size() == kProxyRequestSize && (request[0] == kProxySubmit || request[0] == kProxyPoll) &&
         request[1] == 0x23)
-        return Proxy(request, reply);
+        return Proxy(caller, request, reply);
     if (request.size() == kShortRequestSize && request[1] == 0xDA && request[2] == 0x9A)
         return ShortRequest(caller, request[0], reply);
     if (request.size() == kPayloadRequestSize && request[1] == 0)
@@ -137,7 +140,9 @@ Code MeteringService::Request(const Caller& caller, uint16_t function, const std
     return kBadRequest;
 }
 
-Code MeteringService::Proxy(const std::vector<uint8_t>& request, std::vector<uint8_t>* reply) {
+Code MeteringService::Proxy(const Caller& caller, const std::vector<uint8_t>& request, std::vector<uint8_t>* reply) {
+    // The service lends its rights to logged-in users only.
+    if (caller.objectId == 0 && !caller.server) return kProxyNeedsLogin;
     uint32_t stamp = Le32(&request[kStamp]);
     Digest d = Sha256(request.data() + 1, request.size() - 1);
     std::string digest = ToHex(d.data(), d.size());
@@ -160,7 +165,7 @@ Code MeteringService::Proxy(const std::vector<uint8_t>& request, std::vector<uin
     auto del = db.Prepare("DELETE FROM proxy_requests WHERE stamp = ?1 AND digest = ?2");
     del.Bind(1, int64_t(stamp)).Bind(2, digest).Run();
     tx.Commit();
-    Code result = PerformProxied(request);
+    Code result = PerformProxied(caller, request);
     (*reply)[0] = request[kOpCode];
     (*reply)[1] = request[kOpCode + 1];
     (*reply)[2] = uint8_t(result);
@@ -168,7 +173,10 @@ Code MeteringService::Proxy(const std::vector<uint8_t>& request, std::vector<uin
     return result;
 }
 
-Code MeteringService::PerformProxied(const std::vector<uint8_t>& r) {
+// Performed with the service's rights, except where those rights would let the caller raise his
+// own: security equivalences are granted with the caller's rights (the supervisor's only), and a
+// password changes only with the old one unless the caller is a supervisor.
+Code MeteringService::PerformProxied(const Caller& caller, const std::vector<uint8_t>& r) {
     const Caller service = Caller::Server();
     std::string name1 = Field(&r[kName1], 48), name2 = Field(&r[kName2], 48), name3 = Field(&r[kName3], 48);
     uint16_t type1 = SwapType(Le16(&r[kType1])), type2 = SwapType(Le16(&r[kType2]));
@@ -188,8 +196,17 @@ Code MeteringService::PerformProxied(const std::vector<uint8_t>& r) {
             Code c = bindery_.VerifyObjectPassword(service, name1, type1, text1);
             return c == Bindery::kNoPassword ? Code(0) : c;
         }
-        case 0x55: return bindery_.ChangeObjectPassword(service, name1, type1, text1, text2);
-        case 0x60: return bindery_.AddObjectToSet(service, name1, type1, name2, name3, type2);
+        case 0x55: {
+            if (bindery_.AccessLevel(caller) != kSupervisorAccess) {
+                Code c = bindery_.VerifyObjectPassword(service, name1, type1, text1);
+                if (c != 0 && c != Bindery::kNoPassword) return c;
+            }
+            return bindery_.ChangeObjectPassword(service, name1, type1, text1, text2);
+        }
+        case 0x60: {
+            const Caller& grantor = UpperName(name2) == "SECURITY_EQUALS" ? caller : service;
+            return bindery_.AddObjectToSet(grantor, name1, type1, name2, name3, type2);
+        }
         case 0x65: return bindery_.DeleteObjectFromSet(service, name1, type1, name2, name3, type2);
         case 0x70: return bindery_.DeleteProperty(service, name1, type1, name2);
         case 0x80: return bindery_.RenameObject(service, name1, name2, type1);

@@ -25,6 +25,8 @@ inline constexpr Code kBadRequest = 0x8816;
 // Bindery proxy answers.
 inline constexpr Code kProxyBusy = 0x8950;
 inline constexpr Code kProxyUnknownStamp = 0x0051;
+// A proxy request on a connection nobody is logged in on.
+inline constexpr Code kProxyNeedsLogin = 0x897D;
 
 inline constexpr size_t kShortRequestSize = 3;
 inline constexpr size_t kPayloadRequestSize = 425;
@@ -59,8 +61,8 @@ private:
     Code ShortRequest(const Caller& caller, uint16_t code, std::vector<uint8_t>* reply);
     Code PayloadRequest(const Caller& caller, uint16_t code, const uint8_t* payload, size_t size,
                         std::vector<uint8_t>* reply);
-    Code Proxy(const std::vector<uint8_t>& request, std::vector<uint8_t>* reply);
-    Code PerformProxied(const std::vector<uint8_t>& request);
+    Code Proxy(const Caller& caller, const std::vector<uint8_t>& request, std::vector<uint8_t>* reply);
+    Code PerformProxied(const Caller& caller, const std::vector<uint8_t>& request);
     bool IsLicenseManager(const Caller& caller);
 
     ServerStore& store_;

@@ -103,6 +103,78 @@ TEST_F(MeteringTest, ProxyPollOfAnUnknownStampAsksForAResubmit) {
     EXPECT_EQ(Send(*client_, sup_, ProxyRequest(0xE3, 0x40, "NOPE", kProfile, 43), 80, &reply), NWCC_NO_SUCH_OBJECT);
 }
 
+// The service lends its rights, but not so far that a user could raise his own: a proxied grant
+// of a security equivalence is checked with the caller's rights, a proxied password change needs
+// the old password, and a connection nobody is logged in on is refused.
+TEST_F(MeteringTest, ProxyDoesNotLetAUserRaiseHisOwnRights) {
+    ASSERT_EQ(client_->CreateProperty(sup_, "JOE", kUser, "SECURITY_EQUALS", 0x02, 0x32), 0);
+    AddUser(*client_, sup_, "ANN", "ANNPW");
+    ASSERT_EQ(client_->CreateProperty(sup_, "ANN", kUser, "SECURITY_EQUALS", 0x02, 0x32), 0);
+    ASSERT_EQ(client_->CreateObject(sup_, "WORD", kProfile, 0, 0x31), 0);
+    auto exchange = [&](Client& c, ConnId conn, uint16_t op, const std::string& object, uint16_t type,
+                        const std::string& name2, const std::string& name3, const std::string& data1,
+                        const std::string& data2) {
+        static uint32_t stamp = 1700000000;
+        ++stamp;
+        auto submit = ProxyRequest(0xE2, op, object, type, stamp);
+        PutName(submit, 52, name2);
+        PutName(submit, 100, name3);
+        submit[150] = 0x01;  // member type: user, the bindery number 0x0001 little-endian
+        submit[151] = 0x00;
+        PutName(submit, 157, data1);
+        PutName(submit, 285, data2);
+        std::vector<uint8_t> reply;
+        if (Code code = Send(c, conn, submit, 80, &reply)) return code;
+        clock_.Advance(1000);
+        auto poll = submit;
+        poll[0] = 0xE3;
+        return Send(c, conn, poll, 80, &reply);
+    };
+    struct Case {
+        const char* what;
+        uint16_t op;
+        const char* object;
+        uint16_t type;
+        const char* name2;
+        const char* name3;
+        const char* data1;
+        const char* data2;
+        bool bySupervisor;
+        Code expected;
+    };
+    const Case cases[] = {
+        {"user makes himself supervisor-equivalent", 0x60, "JOE", kUser, "SECURITY_EQUALS", "SUPERVISOR", "", "", false,
+         NWCC_NO_PROPERTY_WRITE},
+        {"supervisor grants the equivalence", 0x60, "ANN", kUser, "SECURITY_EQUALS", "SUPERVISOR", "", "", true, 0},
+        {"user adds himself to a group", 0x60, "QX_GROUP", kGroup, "GROUP_MEMBERS", "JOE", "", "", false, 0},
+        {"user sets SUPERVISOR's password without the old one", 0x55, "SUPERVISOR", kUser, "", "", "guess", "MINE",
+         false, NWCC_BAD_PASSWORD},
+        {"user changes his own password with the old one", 0x55, "JOE", kUser, "", "", "JOEPW", "NEWPW", false, 0},
+        {"user sets a profile password (none before)", 0x55, "WORD", kProfile, "", "", "", "SECRET", false, 0},
+        {"user changes the profile password without the old one", 0x55, "WORD", kProfile, "", "", "", "OTHER", false,
+         NWCC_BAD_PASSWORD},
+        {"supervisor changes it without the old one", 0x55, "WORD", kProfile, "", "", "", "OTHER", true, 0},
+    };
+    ASSERT_EQ(client_->CreateObject(sup_, "QX_GROUP", kGroup, 0, 0x31), 0);
+    ASSERT_EQ(client_->CreateProperty(sup_, "QX_GROUP", kGroup, "GROUP_MEMBERS", 0x02, 0x31), 0);
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        Client& c = t.bySupervisor ? *client_ : *other_;
+        ConnId conn = t.bySupervisor ? sup_ : joe_;
+        EXPECT_EQ(exchange(c, conn, t.op, t.object, t.type, t.name2, t.name3, t.data1, t.data2), t.expected);
+    }
+    EXPECT_EQ(client_->VerifyObjectPassword(sup_, "SUPERVISOR", kUser, ""), 0);  // unchanged
+    EXPECT_EQ(client_->VerifyObjectPassword(sup_, "JOE", kUser, "NEWPW"), 0);
+    uint8_t level = 0;
+    EXPECT_EQ(other_->GetBinderyAccessLevel(joe_, &level, nullptr), 0);
+    EXPECT_EQ(level, 0x22);
+    // Attached, nobody logged in.
+    auto anonymous = Embedded(dir_.Path());
+    ConnId attached = 0;
+    ASSERT_EQ(anonymous->Attach("ALPHA", &attached), 0);
+    EXPECT_EQ(exchange(*anonymous, attached, 0x10, "SNEAK", kProfile, "", "", "", ""), kProxyNeedsLogin);
+}
+
 TEST_F(MeteringTest, AServerWithoutTheServiceFailsEveryRequest) {
     ConnId delta = LoginAs(*client_, "DELTA", "SUPERVISOR", "");
     std::vector<uint8_t> reply;
