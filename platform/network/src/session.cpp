@@ -689,7 +689,7 @@ Code Session::FileSearchInitialize(ConnId conn, uint8_t dirHandle, const std::st
     if (!fs::is_directory(dir, ec)) return NWCC_INVALID_PATH;
     Connection* c = Find(conn);
     if (searchDirs_.size() >= 0xFFFE) searchDirs_.clear();
-    searchDirs_.push_back(dir);
+    searchDirs_.push_back({c->server, dir});
     ctx->volume = uint8_t(Volumes(engine_->Dir(), c->server->description).VolumeNumber(volume));
     ctx->dirId = uint16_t(searchDirs_.size());
     ctx->sequence = 0xFFFF;
@@ -705,12 +705,15 @@ Code Session::FileSearchContinue(ConnId conn, SearchContext* ctx, uint8_t search
                                  FileEntry* out) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
-    if (ctx->dirId == 0 || ctx->dirId > searchDirs_.size()) return NWCC_INVALID_PATH;
+    // A search goes on only on a logged-in connection to the server it was opened on.
+    if (c->objectId == 0 || ctx->dirId == 0 || ctx->dirId > searchDirs_.size() ||
+        searchDirs_[ctx->dirId - 1].server != c->server)
+        return NWCC_INVALID_PATH;
     if (pattern.find_first_of("\\/:") != std::string::npos || pattern == "..") return NWCC_INVALID_PATH;
     int index = 0;
     int after = ctx->sequence == 0xFFFF ? -1 : int(ctx->sequence);
     Code code = Volumes(engine_->Dir(), c->server->description)
-                    .NextEntry(searchDirs_[ctx->dirId - 1], after, searchAttributes, pattern.empty() ? "*" : pattern,
+                    .NextEntry(searchDirs_[ctx->dirId - 1].dir, after, searchAttributes, pattern.empty() ? "*" : pattern,
                                false, &index, out);
     if (code == 0) ctx->sequence = uint16_t(index);
     return code;

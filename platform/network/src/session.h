@@ -178,7 +178,12 @@ private:
     ConnId nextConn_ = 1;
     ServerStore* registry_ = nullptr;
     std::vector<std::string> registryServers_;
-    std::vector<std::filesystem::path> searchDirs_;
+    // The directories of open file searches (dirId = index + 1), each with the server it lies on.
+    struct SearchDir {
+        const ServerStore* server;
+        std::filesystem::path dir;
+    };
+    std::vector<SearchDir> searchDirs_;
     bool ipxUp_ = false;
     std::array<uint8_t, 6> node_{};
     std::vector<uint16_t> sockets_;

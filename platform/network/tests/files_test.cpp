@@ -100,6 +100,19 @@ TEST_F(FilesTest, EveryPathStaysInsideItsVolume) {
     EXPECT_NE(client_->FileSearchContinue(conn_, &ctx, 0xFF, "..\\*", &e), 0);
 }
 
+// A file search opened on a logged-in connection goes on only there: not after a logout, not
+// through a connection to another server.
+TEST_F(FilesTest, ASearchGoesOnOnlyOnItsLoggedInConnection) {
+    ConnId delta = LoginAs(*client_, "DELTA", "SUPERVISOR", "");
+    FileEntry e;
+    SearchContext ctx;
+    ASSERT_EQ(client_->FileSearchInitialize(conn_, 0, "SYS:QXLOG", &ctx, nullptr), 0);
+    EXPECT_EQ(client_->FileSearchContinue(delta, &ctx, 0, "*", &e), NWCC_INVALID_PATH);
+    ASSERT_EQ(client_->FileSearchContinue(conn_, &ctx, 0, "*", &e), 0);
+    ASSERT_EQ(client_->Logout(conn_), 0);
+    EXPECT_EQ(client_->FileSearchContinue(conn_, &ctx, 0, "*", &e), NWCC_INVALID_PATH);
+}
+
 TEST_F(FilesTest, ResolveVolumePathFindsTheFileOnDisk) {
     fs::path p;
     ASSERT_EQ(ResolveVolumePath(dir_.Path().string(), "ALPHA", "SYS:\\QXLOG\\METER.LOG", &p), 0);
