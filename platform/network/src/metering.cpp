@@ -173,43 +173,52 @@ Code MeteringService::Proxy(const Caller& caller, const std::vector<uint8_t>& re
     return result;
 }
 
-// Performed with the service's rights, except where those rights would let the caller raise his
-// own: security equivalences are granted with the caller's rights (the supervisor's only), and a
-// password changes only with the old one unless the caller is a supervisor.
+// The metering system's own objects, which the service changes with its own rights for the
+// license profile managers: license profiles, the administration object, saved report definitions.
+bool MeteringService::IsMeteringObjectType(uint16_t type) {
+    return type == 0x290C || type == 0x2096 || type == 0x310C;
+}
+
+// Performed with the service's rights on the metering system's own objects; any other object is
+// changed with the caller's own rights, exactly as if he had called the bindery himself. Even on
+// its own objects the service does not let the caller raise his standing: security equivalences
+// are granted with the caller's rights (the supervisor's only), and a password changes only with
+// the old one unless the caller is a supervisor.
 Code MeteringService::PerformProxied(const Caller& caller, const std::vector<uint8_t>& r) {
-    const Caller service = Caller::Server();
     std::string name1 = Field(&r[kName1], 48), name2 = Field(&r[kName2], 48), name3 = Field(&r[kName3], 48);
     uint16_t type1 = SwapType(Le16(&r[kType1])), type2 = SwapType(Le16(&r[kType2]));
     std::string text1 = Field(&r[kData1], 128), text2 = Field(&r[kData2], 128);
+    const Caller service = Caller::Server();
+    const Caller& actor = IsMeteringObjectType(type1) ? service : caller;
     switch (Le16(&r[kOpCode])) {
-        case 0x10: return bindery_.CreateObject(service, name1, type1, r[kFlags], r[kSecurity]);
-        case 0x20: return bindery_.CreateProperty(service, name1, type1, text1, r[kFlags], r[kSecurity]);
+        case 0x10: return bindery_.CreateObject(actor, name1, type1, r[kFlags], r[kSecurity]);
+        case 0x20: return bindery_.CreateProperty(actor, name1, type1, text1, r[kFlags], r[kSecurity]);
         case 0x30: {
             uint16_t segment = Le16(&r[kSegmentNo]);
             if (segment == 0 || segment > 255) return NWCC_NO_SUCH_SEGMENT;
             SegmentData data;
             std::memcpy(data.data(), &r[kData1], kSegmentSize);
-            return bindery_.WritePropertyValue(service, name1, type1, name2, uint8_t(segment), data, r[kMoreFlag]);
+            return bindery_.WritePropertyValue(actor, name1, type1, name2, uint8_t(segment), data, r[kMoreFlag]);
         }
-        case 0x40: return bindery_.DeleteObject(service, name1, type1);
+        case 0x40: return bindery_.DeleteObject(actor, name1, type1);
         case 0x50: {
-            Code c = bindery_.VerifyObjectPassword(service, name1, type1, text1);
+            Code c = bindery_.VerifyObjectPassword(actor, name1, type1, text1);
             return c == Bindery::kNoPassword ? Code(0) : c;
         }
         case 0x55: {
             if (bindery_.AccessLevel(caller) != kSupervisorAccess) {
-                Code c = bindery_.VerifyObjectPassword(service, name1, type1, text1);
+                Code c = bindery_.VerifyObjectPassword(actor, name1, type1, text1);
                 if (c != 0 && c != Bindery::kNoPassword) return c;
             }
-            return bindery_.ChangeObjectPassword(service, name1, type1, text1, text2);
+            return bindery_.ChangeObjectPassword(actor, name1, type1, text1, text2);
         }
         case 0x60: {
-            const Caller& grantor = UpperName(name2) == "SECURITY_EQUALS" ? caller : service;
+            const Caller& grantor = UpperName(name2) == "SECURITY_EQUALS" ? caller : actor;
             return bindery_.AddObjectToSet(grantor, name1, type1, name2, name3, type2);
         }
-        case 0x65: return bindery_.DeleteObjectFromSet(service, name1, type1, name2, name3, type2);
-        case 0x70: return bindery_.DeleteProperty(service, name1, type1, name2);
-        case 0x80: return bindery_.RenameObject(service, name1, name2, type1);
+        case 0x65: return bindery_.DeleteObjectFromSet(actor, name1, type1, name2, name3, type2);
+        case 0x70: return bindery_.DeleteProperty(actor, name1, type1, name2);
+        case 0x80: return bindery_.RenameObject(actor, name1, name2, type1);
         default: return NWCC_FAILURE;
     }
 }

@@ -49,6 +49,7 @@ public:
     // answer (nt: Windows numbers). None is served by this edition: they answer kNotServed.
     bool PseudoObject(const Caller& caller, uint16_t type, bool nt, SegmentData* io, Code* code);
     static bool IsPseudoObjectType(uint16_t type);
+    static bool IsMeteringObjectType(uint16_t type);
 
     // A datagram that reached the service's IPX socket 0xF3F3 (header + data). True with the
     // answer (header + data, destination = the asker) in *reply when the service answers. The

@@ -103,9 +103,10 @@ TEST_F(MeteringTest, ProxyPollOfAnUnknownStampAsksForAResubmit) {
     EXPECT_EQ(Send(*client_, sup_, ProxyRequest(0xE3, 0x40, "NOPE", kProfile, 43), 80, &reply), NWCC_NO_SUCH_OBJECT);
 }
 
-// The service lends its rights, but not so far that a user could raise his own: a proxied grant
-// of a security equivalence is checked with the caller's rights, a proxied password change needs
-// the old password, and a connection nobody is logged in on is refused.
+// The service lends its rights for the metering system's own objects only, and not so far that a
+// user could raise his own: other objects are changed with the caller's rights, a proxied grant of
+// a security equivalence is checked with the caller's rights, a proxied password change needs the
+// old password, and a connection nobody is logged in on is refused.
 TEST_F(MeteringTest, ProxyDoesNotLetAUserRaiseHisOwnRights) {
     ASSERT_EQ(client_->CreateProperty(sup_, "JOE", kUser, "SECURITY_EQUALS", 0x02, 0x32), 0);
     AddUser(*client_, sup_, "ANN", "ANNPW");
@@ -146,7 +147,13 @@ TEST_F(MeteringTest, ProxyDoesNotLetAUserRaiseHisOwnRights) {
         {"user makes himself supervisor-equivalent", 0x60, "JOE", kUser, "SECURITY_EQUALS", "SUPERVISOR", "", "", false,
          NWCC_NO_PROPERTY_WRITE},
         {"supervisor grants the equivalence", 0x60, "ANN", kUser, "SECURITY_EQUALS", "SUPERVISOR", "", "", true, 0},
-        {"user adds himself to a group", 0x60, "QX_GROUP", kGroup, "GROUP_MEMBERS", "JOE", "", "", false, 0},
+        // Objects other than the metering system's own are changed with the caller's own rights.
+        {"user adds himself to a group", 0x60, "QX_GROUP", kGroup, "GROUP_MEMBERS", "JOE", "", "", false,
+         NWCC_NO_PROPERTY_WRITE},
+        {"user deletes another user", 0x40, "ANN", kUser, "", "", "", "", false, NWCC_NO_OBJECT_DELETE},
+        {"user creates a group", 0x10, "HIS_GROUP", kGroup, "", "", "", "", false, NWCC_NO_OBJECT_CREATE},
+        {"user creates a license profile", 0x10, "EXCEL", kProfile, "", "", "", "", false, 0},
+        {"supervisor adds him to the group", 0x60, "QX_GROUP", kGroup, "GROUP_MEMBERS", "JOE", "", "", true, 0},
         {"user sets SUPERVISOR's password without the old one", 0x55, "SUPERVISOR", kUser, "", "", "guess", "MINE",
          false, NWCC_BAD_PASSWORD},
         {"user changes his own password with the old one", 0x55, "JOE", kUser, "", "", "JOEPW", "NEWPW", false, 0},
