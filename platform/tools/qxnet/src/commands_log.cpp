@@ -11,16 +11,26 @@
 
 namespace qxnet {
 
-int LogCommand(const Invocation& in) {
 #ifdef QXNET_WITH_LOGGEN
-    // RunLogCommand receives the arguments after "log"; a --network given to qxnet before the
-    // command reaches it the standard way, as $QX_NETWORK.
-    std::vector<std::string> words = in.args;
-    if (in.networkDir) setenv("QX_NETWORK", in.networkDir->c_str(), 1);
+namespace {
+
+// Hands the log tools their words as a command line ("generate", SERVER, options...); the network
+// they work on is $QX_NETWORK.
+int RunLogTool(std::vector<std::string> words) {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     return RunLogCommand(static_cast<int>(words.size()), argv.data());
+}
+
+}  // namespace
+#endif
+
+int LogCommand(const Invocation& in) {
+#ifdef QXNET_WITH_LOGGEN
+    // A --network given to qxnet before the command reaches the log tools the standard way.
+    if (in.networkDir) setenv("QX_NETWORK", in.networkDir->c_str(), 1);
+    return RunLogTool(in.args);
 #else
     (void)in;
     std::cerr << "qxnet: the log tools are not built into this qxnet\n";
@@ -48,14 +58,9 @@ bool GenerateDemoLogs(const std::string& networkDir, uint32_t seed) {
     uint32_t serverSeed = seed * 16;
     for (const ServerLog& log : logs) {
         const std::string seedText = std::to_string(++serverSeed);
-        std::vector<std::string> words = {"generate",      log.server, "--path",  log.path,
-                                          "--from-server", log.user,   "--create-profiles",
-                                          log.profiles,    "--days",   "120",     "--records",
-                                          "20000",         "--seed",   seedText};
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        if (RunLogCommand(static_cast<int>(words.size()), argv.data()) != 0) {
+        if (RunLogTool({"generate", log.server, "--path", log.path, "--from-server", log.user,
+                        "--create-profiles", log.profiles, "--days", "120", "--records", "20000",
+                        "--seed", seedText}) != 0) {
             std::cerr << "qxnet: the METER.LOG of " << log.server << " could not be generated\n";
             return false;
         }
