@@ -2,14 +2,45 @@
 # Runs the console on the embedded demo network: installs what is missing, builds, creates the
 # demo network when it does not exist yet, logs the workstation in as SUPERVISOR on ALPHA and
 # starts the console.
+#
+# Without a display (no DISPLAY, no WAYLAND_DISPLAY) the console runs on a virtual X display
+# (Xvfb) served by a VNC server that listens on the loopback interface only; the script prints
+# how to reach it through an SSH tunnel.
+#
+#   scripts/demo.sh [CONSOLE OPTIONS…]   e.g. scripts/demo.sh /noping
+#   scripts/demo.sh --check              the no-display path end to end in a scratch home: the
+#                                        main window comes up on the virtual display behind the
+#                                        VNC server, its Exit button is pressed, the console must
+#                                        end with 0. Used by CI.
+#
+# QX_BUILD_DIR names an existing build to use instead of build/demo.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+
+check=0
+if [ "${1:-}" = "--check" ]; then
+  check=1
+  shift
+fi
+
 "$top/scripts/install-deps.sh"
 
-build="$top/build/demo"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build"
+build="${QX_BUILD_DIR:-$top/build/demo}"
+if [ -z "${QX_BUILD_DIR:-}" ]; then
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build"
+fi
 bin="$build/bin"
+
+if [ "$check" -eq 1 ]; then
+  # The check leaves the user's own demo network, configuration and display alone.
+  scratch="$(mktemp -d)"
+  trap 'rm -rf "$scratch"' EXIT
+  export XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config"
+  export XDG_RUNTIME_DIR="$scratch/run"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  unset DISPLAY WAYLAND_DISPLAY QX_NETWORK QX_REQUESTER
+fi
 
 # The demo network and the requester configuration that names it live under the user's data and
 # config directories, so the demo survives rebuilds.
@@ -30,12 +61,116 @@ fi
 printf '\n' | "$bin/qxnet" login ALPHA SUPERVISOR --password-stdin
 "$bin/qxnet" servers
 
-if [ -x "$bin/quorumix" ]; then
-  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    echo "No display here: the console runs on a virtual X display (xvfb-run)."
-    exec xvfb-run -a "$bin/quorumix" "$@"
-  fi
-  exec "$bin/quorumix" "$@"
-else
+if [ ! -x "$bin/quorumix" ]; then
   echo "The console is not built yet; the workstation is logged in to the demo network above."
+  exit 0
 fi
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$bin/quorumix" "$@"
+fi
+
+# --- No display: Xvfb on a free display number, x11vnc on loopback in front of it. -----------
+port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+  display=$((display + 1))
+done
+port=5900
+while port_in_use "$port"; do port=$((port + 1)); done
+
+vnc_dir="$(mktemp -d)"
+cleanup() {
+  [ -n "${vnc_pid:-}" ] && kill "$vnc_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$vnc_dir"
+  [ -n "${scratch:-}" ] && rm -rf "$scratch"
+  return 0
+}
+trap cleanup EXIT
+
+# Xvfb takes no TCP connections; clients reach it through its local socket only.
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$vnc_dir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -e "/tmp/.X11-unix/X$display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$vnc_dir/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+export DISPLAY=":$display"
+
+# The VNC session is protected by a password made for this run and shown only here.
+password="$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n' | cut -c1-8)"
+x11vnc -storepasswd "$password" "$vnc_dir/passwd" >/dev/null 2>&1
+chmod 600 "$vnc_dir/passwd"
+x11vnc -display "$DISPLAY" -localhost -rfbport "$port" -rfbauth "$vnc_dir/passwd" -forever \
+  -shared -quiet -nolookup -noipv6 >"$vnc_dir/x11vnc.log" 2>&1 &
+vnc_pid=$!
+for _ in $(seq 100); do
+  port_in_use "$port" && break
+  kill -0 "$vnc_pid" 2>/dev/null || { cat "$vnc_dir/x11vnc.log" >&2; exit 1; }
+  sleep 0.1
+done
+
+cat <<EOF
+
+No display here: the console runs on the virtual display $DISPLAY, served by a VNC server that
+listens on 127.0.0.1:$port only. From your own machine:
+
+    ssh -L 5900:localhost:$port $(id -un)@$(hostname)
+
+then open a VNC viewer on localhost:5900 with the password $password
+The console ends when you close its main window (or press Ctrl+C here).
+
+EOF
+
+if [ "$check" -eq 0 ]; then
+  "$bin/quorumix" "$@" && status=0 || status=$?
+  exit "$status"
+fi
+
+# --- The check: the main window is up, the Exit button ends the console cleanly. -------------
+"$bin/quorumix" "$@" >"$vnc_dir/console.log" 2>&1 &
+console_pid=$!
+window=""
+for _ in $(seq 150); do
+  window="$(xdotool search --name '^Quorumix on Server ALPHA$' 2>/dev/null | head -n 1 || true)"
+  [ -n "$window" ] && break
+  kill -0 "$console_pid" 2>/dev/null || break
+  sleep 0.2
+done
+if [ -z "$window" ]; then
+  echo "demo check: the console's main window did not come up" >&2
+  cat "$vnc_dir/console.log" >&2
+  kill "$console_pid" 2>/dev/null || true
+  exit 1
+fi
+echo "demo check: main window $(xwininfo -id "$window" | awk '/geometry/ {print $2}') is up on $DISPLAY"
+# Every socket listening on the VNC port is bound to 127.0.0.1 (the kernel's table, in hex).
+hexport="$(printf '%04X' "$port")"
+listeners="$(awk -v p=":$hexport" '$4 == "0A" && index($2, p) {print $2}' /proc/net/tcp /proc/net/tcp6)"
+if [ -z "$listeners" ] || printf '%s\n' "$listeners" | grep -qv "^0100007F:$hexport$"; then
+  echo "demo check: the VNC server listens beyond loopback: $listeners" >&2
+  kill "$console_pid" 2>/dev/null || true
+  exit 1
+fi
+echo "demo check: the VNC server listens on 127.0.0.1:$port only"
+# The toolbar's first button is Exit; the toolbar fills the top of the main window.
+xdotool mousemove --window "$window" 20 40 click 1
+for _ in $(seq 100); do
+  kill -0 "$console_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$console_pid" 2>/dev/null; then
+  echo "demo check: the console did not end after Exit" >&2
+  kill "$console_pid"
+  exit 1
+fi
+wait "$console_pid" && status=0 || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "demo check: the console ended with $status" >&2
+  cat "$vnc_dir/console.log" >&2
+  exit 1
+fi
+echo "demo check: the console ended cleanly (exit 0)"

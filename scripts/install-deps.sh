@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the console need, when they are missing.
+# Installs the Debian packages the build, the tests and the console need, when they are missing
+# (xvfb, x11vnc, xdotool and x11-utils serve the console on a machine without a display).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core
+  xvfb x11vnc xdotool x11-utils
 )
 
 missing=()
