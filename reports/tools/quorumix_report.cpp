@@ -137,9 +137,11 @@ int ParseOptions(int argc, char** argv, Options* o) {
         app.add_option(std::string("--") + name, given[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         app.parse(argc, argv);
-    } catch (const CLI::ParseError&) {
+    } catch (const CLI::ArgumentMismatch&) {
         // Only a valued option at the end of the line lacks its value.
         return Error(std::string("unknown or incomplete option ") + argv[argc - 1] + " (see --help)");
+    } catch (const CLI::ParseError& e) {
+        return Error(std::string(e.what()) + " (see --help)");  // a flag given a value it cannot be
     }
     if (help) {
         std::fputs(kHelp, stdout);

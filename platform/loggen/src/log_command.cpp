@@ -71,8 +71,10 @@ public:
         for (int i = argc - 1; i >= 2; --i) reversed.push_back(argv[i]);  // after the SERVER
         try {
             app_.parse(reversed);
-        } catch (const CLI::ParseError&) {
+        } catch (const CLI::ArgumentMismatch&) {
             return std::string(argv[argc - 1]);  // a valued option at the end, without its value
+        } catch (const CLI::ParseError& e) {
+            return std::string(e.what());  // a flag given a value it cannot take
         }
         std::vector<std::string> extras = app_.remaining();
         if (!extras.empty()) return extras.front();

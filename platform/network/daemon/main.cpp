@@ -57,9 +57,12 @@ int ParseOptions(int argc, char** argv, Options* o) {
     app.add_option("--port-file", o->portFile);
     try {
         app.parse(argc, argv);
-    } catch (const CLI::ParseError&) {
+    } catch (const CLI::ArgumentMismatch&) {
         // Only a valued option at the end of the line lacks its value.
         std::fprintf(stderr, "qxnetd: %s needs a value\n%s", argv[argc - 1], kUsage);
+        return 2;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "qxnetd: %s\n%s", e.what(), kUsage);  // a flag given a value
         return 2;
     }
     if (help) {

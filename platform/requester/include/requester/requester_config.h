@@ -26,7 +26,8 @@ struct RequesterConfig {
     std::string ntLogonName;                // the workstation's Microsoft-network logon name
 
     // The workstation's configuration: $QX_NETWORK (a network directory, embedded; $QX_SERVER may
-    // name the preferred server), else the file named by $QX_REQUESTER, else $XDG_CONFIG_HOME/quorumix/requester.conf (~/.config/...).
+    // name the preferred server), else the file named by $QX_REQUESTER, else
+    // $XDG_CONFIG_HOME/quorumix/requester.conf (~/.config/...).
     // Answers nullopt with a reason in *error when none is found or the file is damaged.
     static std::optional<RequesterConfig> Load(std::string* error);
     static std::optional<RequesterConfig> FromFile(const std::string& path, std::string* error);
