@@ -7,7 +7,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  libssl-dev nlohmann-json3-dev libcli11-dev
   fonts-dejavu-core
   xvfb x11vnc xdotool x11-utils
 )

@@ -1,11 +1,14 @@
 // quorumix-report: the report engine without a window, for scheduled reports. It loads the
 // service libraries, takes the workstation's default connection (or --server NAME), builds the
 // license and user items as the definition dialog does, and writes the report file.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -118,83 +121,94 @@ struct Options {
     std::vector<std::string> licenses, users;
 };
 
-// Parses the command line; answers -1 to go on, else the exit code.
+// Parses the command line (CLI11 splits it; the values are checked here, and the help text is
+// the tool's own); answers -1 to go on, else the exit code.
 int ParseOptions(int argc, char** argv, Options* o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= argc) return false;
-            *out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kHelp, stdout);
-            return kWritten;
-        } else if (arg == "--comma") {
-            o->params.commaDelimited = true;
-        } else if (arg == "--server" && value(&v)) {
-            o->server = files::UpperAscii(v);
-        } else if (arg == "--nt" && value(&v)) {
-            o->nt = files::UpperAscii(v);
-        } else if (arg == "--type" && value(&v)) {
-            if (!Choose(v, {{"summary", ReportType::LicenseSummary}, {"detail", ReportType::Detail},
-                            {"license-by-user", ReportType::PerLicenseByUser},
-                            {"per-user", ReportType::PerUser}, {"savings", ReportType::CostSavings}},
-                        &o->params.type))
-                return Error("--type must be summary, detail, license-by-user, per-user or savings");
-        } else if (arg == "--lines" && value(&v)) {
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (*end || n < 1 || n > 32767) return Error("--lines must be a number from 1 to 32767");
-            o->params.linesPerPage = static_cast<int>(n);
-        } else if (arg == "--date-format" && value(&v)) {
-            if (!Choose(v, {{"mdy", false}, {"dmy", true}}, &o->params.dayFirst))
-                return Error("--date-format must be mdy or dmy");
-        } else if (arg == "--past" && value(&v)) {
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (*end || n < 1 || n > 100000) return Error(res::LoadText(res::IDS_REPORT_PERIOD_AT_LEAST));
-            o->past = static_cast<int>(n);
-        } else if (arg == "--from" && value(&v)) {
-            o->from = v;
-        } else if (arg == "--to" && value(&v)) {
-            o->to = v;
-        } else if (arg == "--access" && value(&v)) {
-            o->params.normalAccess = o->params.queuedAccess = o->params.rejectedAccess =
-                o->params.purgedAccess = false;
-            for (const std::string& kind : SplitList(v)) {
-                if (kind == "normal") o->params.normalAccess = true;
-                else if (kind == "queued") o->params.queuedAccess = true;
-                else if (kind == "rejected") o->params.rejectedAccess = true;
-                else if (kind == "purged") o->params.purgedAccess = true;
-                else return Error("--access takes normal, queued, rejected, purged");
-            }
-            if (!o->params.normalAccess && !o->params.queuedAccess && !o->params.rejectedAccess &&
-                !o->params.purgedAccess)
-                o->params.normalAccess = true;
-        } else if (arg == "--sort" && value(&v)) {
-            if (!Choose(v, {{"name", SortKey::Name}, {"elapsed", SortKey::ElapsedTime},
-                            {"executions", SortKey::Executions}, {"queues", SortKey::QueuesRejects},
-                            {"purges", SortKey::Purges}, {"maximum", SortKey::Maximum}},
-                        &o->params.sortKey))
-                return Error("--sort must be name, elapsed, executions, queues, purges or maximum");
-        } else if (arg == "--log" && value(&v)) {
-            if (v != "all" && (v.find_first_of("/\\:") != std::string::npos || v == ".." || v.empty()))
-                return Error("--log names a file of the log directory, or all");
-            o->log = v == "all" ? v : files::UpperAscii(v);
-        } else if (arg == "--licenses" && value(&v)) {
-            for (auto& name : SplitList(v)) o->licenses.push_back(files::UpperAscii(name));
-        } else if (arg == "--users" && value(&v)) {
-            o->users = SplitList(v);
-        } else if (arg == "--output" && value(&v)) {
-            o->output = v;
-        } else if (arg == "--library-dir" && value(&v)) {
-            o->libraryDir = v;
-        } else {
-            return Error("unknown or incomplete option " + arg + " (see --help)");
-        }
+    CLI::App app;
+    app.set_help_flag();
+    app.allow_extras();  // unknown options are told below, in the tool's words
+    bool help = false;
+    app.add_flag("--help,-h", help);
+    app.add_flag("--comma", o->params.commaDelimited);
+    // Every valued option keeps what was given, in order: the last counts, --licenses adds up.
+    std::map<std::string, std::vector<std::string>> given;
+    for (const char* name : {"server", "nt", "type", "lines", "date-format", "past", "from", "to", "access",
+                             "sort", "log", "licenses", "users", "output", "library-dir"})
+        app.add_option(std::string("--") + name, given[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ArgumentMismatch&) {
+        // Only a valued option at the end of the line lacks its value.
+        return Error(std::string("unknown or incomplete option ") + argv[argc - 1] + " (see --help)");
+    } catch (const CLI::ParseError& e) {
+        return Error(std::string(e.what()) + " (see --help)");  // a flag given a value it cannot be
     }
+    if (help) {
+        std::fputs(kHelp, stdout);
+        return kWritten;
+    }
+    if (const std::vector<std::string> extras = app.remaining(); !extras.empty())
+        return Error("unknown or incomplete option " + extras.front() + " (see --help)");
+    auto last = [&](const char* name, std::string* v) {
+        if (given[name].empty()) return false;
+        *v = given[name].back();
+        return true;
+    };
+    std::string v;
+    if (last("server", &v)) o->server = files::UpperAscii(v);
+    if (last("nt", &v)) o->nt = files::UpperAscii(v);
+    if (last("type", &v) &&
+        !Choose(v, {{"summary", ReportType::LicenseSummary}, {"detail", ReportType::Detail},
+                    {"license-by-user", ReportType::PerLicenseByUser},
+                    {"per-user", ReportType::PerUser}, {"savings", ReportType::CostSavings}},
+                &o->params.type))
+        return Error("--type must be summary, detail, license-by-user, per-user or savings");
+    if (last("lines", &v)) {
+        char* end = nullptr;
+        long n = std::strtol(v.c_str(), &end, 10);
+        if (*end || n < 1 || n > 32767) return Error("--lines must be a number from 1 to 32767");
+        o->params.linesPerPage = static_cast<int>(n);
+    }
+    if (last("date-format", &v) && !Choose(v, {{"mdy", false}, {"dmy", true}}, &o->params.dayFirst))
+        return Error("--date-format must be mdy or dmy");
+    if (last("past", &v)) {
+        char* end = nullptr;
+        long n = std::strtol(v.c_str(), &end, 10);
+        if (*end || n < 1 || n > 100000) return Error(res::LoadText(res::IDS_REPORT_PERIOD_AT_LEAST));
+        o->past = static_cast<int>(n);
+    }
+    last("from", &o->from);
+    last("to", &o->to);
+    if (last("access", &v)) {
+        o->params.normalAccess = o->params.queuedAccess = o->params.rejectedAccess =
+            o->params.purgedAccess = false;
+        for (const std::string& kind : SplitList(v)) {
+            if (kind == "normal") o->params.normalAccess = true;
+            else if (kind == "queued") o->params.queuedAccess = true;
+            else if (kind == "rejected") o->params.rejectedAccess = true;
+            else if (kind == "purged") o->params.purgedAccess = true;
+            else return Error("--access takes normal, queued, rejected, purged");
+        }
+        if (!o->params.normalAccess && !o->params.queuedAccess && !o->params.rejectedAccess &&
+            !o->params.purgedAccess)
+            o->params.normalAccess = true;
+    }
+    if (last("sort", &v) &&
+        !Choose(v, {{"name", SortKey::Name}, {"elapsed", SortKey::ElapsedTime},
+                    {"executions", SortKey::Executions}, {"queues", SortKey::QueuesRejects},
+                    {"purges", SortKey::Purges}, {"maximum", SortKey::Maximum}},
+                &o->params.sortKey))
+        return Error("--sort must be name, elapsed, executions, queues, purges or maximum");
+    if (last("log", &v)) {
+        if (v != "all" && (v.find_first_of("/\\:") != std::string::npos || v == ".." || v.empty()))
+            return Error("--log names a file of the log directory, or all");
+        o->log = v == "all" ? v : files::UpperAscii(v);
+    }
+    for (const std::string& list : given["licenses"])
+        for (auto& name : SplitList(list)) o->licenses.push_back(files::UpperAscii(name));
+    if (last("users", &v)) o->users = SplitList(v);
+    last("output", &o->output);
+    last("library-dir", &o->libraryDir);
     ReportParams& p = o->params;
     if (!o->server.empty() && !o->nt.empty()) return Error("--server and --nt exclude each other");
     if (o->past && (!o->from.empty() || !o->to.empty()))

@@ -4,8 +4,9 @@
 #include <sstream>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "files/name_case.h"
-#include "mini_json.h"
 
 namespace qx::files {
 namespace fs = std::filesystem;
@@ -65,38 +66,42 @@ void VolumeResolver::LoadShares() {
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    json::Value doc;
-    if (!json::Parse(text.str(), &doc)) return;
-    const json::Value* servers = doc.Member("servers");
-    if (!servers || servers->kind != json::Value::Kind::Array) return;
-    for (const json::Value& server : servers->items) {
-        const json::Value* name = server.Member("name");
-        const json::Value* shares = server.Member("shares");
-        if (!name || name->kind != json::Value::Kind::String || !shares) continue;
+    // A damaged description gives no shares: the network engine is the one that reports it.
+    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded() || !doc.is_object()) return;
+    auto member = [](const nlohmann::json& o, const char* key) -> const nlohmann::json* {
+        if (!o.is_object()) return nullptr;
+        auto it = o.find(key);
+        return it == o.end() ? nullptr : &*it;
+    };
+    const nlohmann::json* servers = member(doc, "servers");
+    if (!servers || !servers->is_array()) return;
+    for (const nlohmann::json& server : *servers) {
+        const nlohmann::json* name = member(server, "name");
+        const nlohmann::json* shares = member(server, "shares");
+        if (!name || !name->is_string() || !shares) continue;
+        const std::string serverName = name->get<std::string>();
         auto add = [&](const std::string& share, const std::string& volumePath) {
             size_t colon = volumePath.find(':');
             if (colon == std::string::npos) return;
             Share entry;
             entry.volume = UpperAscii(volumePath.substr(0, colon));
             if (!SplitComponents(volumePath.substr(colon + 1), &entry.components)) return;
-            shares_[UpperAscii(name->text)][UpperAscii(share)] = std::move(entry);
+            shares_[UpperAscii(serverName)][UpperAscii(share)] = std::move(entry);
         };
-        if (shares->kind == json::Value::Kind::Object) {
-            for (const auto& [share, path] : shares->members)
-                if (path.kind == json::Value::Kind::String) add(share, path.text);
-        } else if (shares->kind == json::Value::Kind::Array) {
-            for (const json::Value& item : shares->items) {
-                if (item.kind == json::Value::Kind::Array && item.items.size() == 2 &&
-                    item.items[0].kind == json::Value::Kind::String &&
-                    item.items[1].kind == json::Value::Kind::String) {
-                    add(item.items[0].text, item.items[1].text);
-                } else if (item.kind == json::Value::Kind::Object) {
-                    const json::Value* n = item.Member("name");
-                    const json::Value* p = item.Member("path");
-                    if (!p) p = item.Member("volumePath");
-                    if (n && p && n->kind == json::Value::Kind::String &&
-                        p->kind == json::Value::Kind::String)
-                        add(n->text, p->text);
+        if (shares->is_object()) {
+            for (const auto& [share, path] : shares->items())
+                if (path.is_string()) add(share, path.get<std::string>());
+        } else if (shares->is_array()) {
+            for (const nlohmann::json& item : *shares) {
+                if (item.is_array() && item.size() == 2 && item[0].is_string() && item[1].is_string()) {
+                    add(item[0].get<std::string>(), item[1].get<std::string>());
+                } else if (item.is_object()) {
+                    const nlohmann::json* n = member(item, "name");
+                    const nlohmann::json* p = member(item, "path");
+                    if (!p) p = member(item, "volumePath");
+                    if (n && p && n->is_string() && p->is_string())
+                        add(n->get<std::string>(), p->get<std::string>());
                 }
             }
         }

@@ -1,9 +1,14 @@
+// `qxnet log generate|damage`: CLI11 splits the command line; the values are checked here, in
+// the tool's own words, and the usage text is the tool's own.
 #include "loggen/log_command.h"
+
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +19,8 @@
 #include "loggen/directory_source.h"
 #include "loggen/generator.h"
 #include <iostream>
+#include <map>
+#include <optional>
 
 namespace qx::loggen {
 namespace {
@@ -43,6 +50,46 @@ int Fail(const std::string& why) {
     std::fprintf(stderr, "qxnet log: %s\n", why.c_str());
     return 2;
 }
+
+// The options of one log command as CLI11 splits them: the SERVER first, then options. Each
+// option keeps the values given, in order (the last counts, lists add up). Answers the first
+// argument that is no option of the command (or an option without its value), or nullopt.
+class LogOptions {
+public:
+    LogOptions() {
+        app_.set_help_flag();  // the usage text is the tool's own
+        app_.allow_extras();
+    }
+    // A valued option ("--path X" or "--path=X").
+    void Valued(const std::string& name) {
+        app_.add_option("--" + name, values_[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    }
+    void Flag(const std::string& name) { app_.add_flag("--" + name, flags_[name]); }
+
+    std::optional<std::string> Parse(int argc, char** argv) {
+        std::vector<std::string> reversed;
+        for (int i = argc - 1; i >= 2; --i) reversed.push_back(argv[i]);  // after the SERVER
+        try {
+            app_.parse(reversed);
+        } catch (const CLI::ArgumentMismatch&) {
+            return std::string(argv[argc - 1]);  // a valued option at the end, without its value
+        } catch (const CLI::ParseError& e) {
+            return std::string(e.what());  // a flag given a value it cannot take
+        }
+        std::vector<std::string> extras = app_.remaining();
+        if (!extras.empty()) return extras.front();
+        return std::nullopt;
+    }
+    bool Given(const std::string& name) const { return !values_.at(name).empty(); }
+    std::string Last(const std::string& name) const { return values_.at(name).back(); }
+    const std::vector<std::string>& All(const std::string& name) const { return values_.at(name); }
+    bool On(const std::string& name) const { return flags_.at(name); }
+
+private:
+    CLI::App app_;
+    std::map<std::string, std::vector<std::string>> values_;
+    std::map<std::string, bool> flags_;
+};
 
 bool ParseNamedIds(const std::string& text, std::vector<NamedId>* out) {
     size_t at = 0;
@@ -107,60 +154,72 @@ int Generate(int argc, char** argv) {
     bool fromServer = false, kindGiven = false, passwordStdin = false;
     DirectoryRequest directory;
     directory.server = common.server;
-    for (int i = 2; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) return {};
-            return argv[++i];
-        };
-        uint64_t n = 0;
-        if (arg == "--network") common.network = value();
-        else if (arg == "--path") common.path = value();
-        else if (arg == "--from-server") {
-            fromServer = true;
-            directory.user = value();
-            if (directory.user.empty()) return Fail("--from-server USER");
-        } else if (arg == "--password-stdin") {
-            passwordStdin = true;
-        } else if (arg == "--create-profiles") {
-            std::string list = value();
-            size_t at = 0;
-            while (at <= list.size()) {
-                size_t comma = list.find(',', at);
-                std::string name = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-                if (!name.empty()) directory.createProfiles.push_back(name);
-                if (comma == std::string::npos) break;
-                at = comma + 1;
-            }
-        } else if (arg == "--kind") {
-            kindGiven = true;
-            std::string kind = value();
-            if (kind == "bindery") options.order = IdOrder::MostSignificantFirst;
-            else if (kind == "nds" || kind == "nt") options.order = IdOrder::LeastSignificantFirst;
-            else return Fail("--kind must be bindery, nds or nt");
-        } else if (arg == "--records" && ParseCount(value(), &n) && n > 0) options.records = n;
-        else if (arg == "--bytes" && ParseCount(value(), &n) && n > 0) options.bytes = n;
-        else if (arg == "--archives" && ParseCount(value(), &n) && n < 1000) options.archives = int(n);
-        else if (arg == "--seed" && ParseCount(value(), &n)) options.seed = n;
-        else if (arg == "--days" && ParseCount(value(), &n) && n > 0) days = int(n);
-        else if (arg == "--end") {
-            std::tm tm{};
-            std::string date = value();
-            if (std::sscanf(date.c_str(), "%d-%d-%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday) != 3)
-                return Fail("--end must be YYYY-MM-DD");
-            tm.tm_year -= 1900;
-            tm.tm_mon -= 1;
-            tm.tm_hour = 18;
-            tm.tm_isdst = -1;
-            options.end = std::mktime(&tm);
-        } else if (arg == "--licenses") {
-            if (!ParseNamedIds(value(), &options.licenses)) return Fail("--licenses NAME=HEXID,...");
-        } else if (arg == "--users") {
-            if (!ParseNamedIds(value(), &options.users)) return Fail("--users NAME=HEXID,...");
-        } else {
-            return Fail("bad argument " + arg + "\n" + kUsage);
+    LogOptions parsed;
+    for (const char* name : {"network", "path", "from-server", "create-profiles", "kind", "records", "bytes",
+                             "archives", "seed", "days", "end", "licenses", "users"})
+        parsed.Valued(name);
+    parsed.Flag("password-stdin");
+    if (auto bad = parsed.Parse(argc, argv)) return Fail("bad argument " + *bad + "\n" + kUsage);
+    if (parsed.Given("network")) common.network = parsed.Last("network");
+    if (parsed.Given("path")) common.path = parsed.Last("path");
+    if (parsed.Given("from-server")) {
+        fromServer = true;
+        directory.user = parsed.Last("from-server");
+        if (directory.user.empty()) return Fail("--from-server USER");
+    }
+    passwordStdin = parsed.On("password-stdin");
+    for (const std::string& list : parsed.All("create-profiles")) {
+        size_t at = 0;
+        while (at <= list.size()) {
+            size_t comma = list.find(',', at);
+            std::string name = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+            if (!name.empty()) directory.createProfiles.push_back(name);
+            if (comma == std::string::npos) break;
+            at = comma + 1;
         }
     }
+    if (parsed.Given("kind")) {
+        kindGiven = true;
+        const std::string kind = parsed.Last("kind");
+        if (kind == "bindery") options.order = IdOrder::MostSignificantFirst;
+        else if (kind == "nds" || kind == "nt") options.order = IdOrder::LeastSignificantFirst;
+        else return Fail("--kind must be bindery, nds or nt");
+    }
+    // The counts: a value that is no count (or out of range) is a bad argument.
+    struct Count {
+        const char* name;
+        bool (*fits)(uint64_t);
+        std::function<void(uint64_t)> take;
+    };
+    const Count counts[] = {
+        {"records", [](uint64_t n) { return n > 0; }, [&](uint64_t n) { options.records = n; }},
+        {"bytes", [](uint64_t n) { return n > 0; }, [&](uint64_t n) { options.bytes = n; }},
+        {"archives", [](uint64_t n) { return n < 1000; }, [&](uint64_t n) { options.archives = int(n); }},
+        {"seed", [](uint64_t) { return true; }, [&](uint64_t n) { options.seed = n; }},
+        {"days", [](uint64_t n) { return n > 0; }, [&](uint64_t n) { days = int(n); }},
+    };
+    for (const Count& c : counts) {
+        if (!parsed.Given(c.name)) continue;
+        uint64_t n = 0;
+        if (!ParseCount(parsed.Last(c.name), &n) || !c.fits(n))
+            return Fail(std::string("bad argument --") + c.name + "\n" + kUsage);
+        c.take(n);
+    }
+    if (parsed.Given("end")) {
+        std::tm tm{};
+        const std::string date = parsed.Last("end");
+        if (std::sscanf(date.c_str(), "%d-%d-%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday) != 3)
+            return Fail("--end must be YYYY-MM-DD");
+        tm.tm_year -= 1900;
+        tm.tm_mon -= 1;
+        tm.tm_hour = 18;
+        tm.tm_isdst = -1;
+        options.end = std::mktime(&tm);
+    }
+    for (const std::string& list : parsed.All("licenses"))
+        if (!ParseNamedIds(list, &options.licenses)) return Fail("--licenses NAME=HEXID,...");
+    for (const std::string& list : parsed.All("users"))
+        if (!ParseNamedIds(list, &options.users)) return Fail("--users NAME=HEXID,...");
     if (!options.end) options.end = std::time(nullptr);
     options.start = options.end - static_cast<std::time_t>(days) * 86400;
     std::string error;
@@ -187,17 +246,15 @@ int Damage(int argc, char** argv) {
     common.server = argv[1];
     std::string file = "METER.LOG", mode;
     uint64_t record = 10, count = 2;
-    for (int i = 2; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-        if (arg == "--network") common.network = value();
-        else if (arg == "--path") common.path = value();
-        else if (arg == "--file") file = value();
-        else if (arg == "--mode") mode = value();
-        else if (arg == "--record") { if (!ParseCount(value(), &record)) return Fail("--record N"); }
-        else if (arg == "--count") { if (!ParseCount(value(), &count)) return Fail("--count N"); }
-        else return Fail("bad argument " + arg + "\n" + kUsage);
-    }
+    LogOptions parsed;
+    for (const char* name : {"network", "path", "file", "mode", "record", "count"}) parsed.Valued(name);
+    if (auto bad = parsed.Parse(argc, argv)) return Fail("bad argument " + *bad + "\n" + kUsage);
+    if (parsed.Given("network")) common.network = parsed.Last("network");
+    if (parsed.Given("path")) common.path = parsed.Last("path");
+    if (parsed.Given("file")) file = parsed.Last("file");
+    if (parsed.Given("mode")) mode = parsed.Last("mode");
+    if (parsed.Given("record") && !ParseCount(parsed.Last("record"), &record)) return Fail("--record N");
+    if (parsed.Given("count") && !ParseCount(parsed.Last("count"), &count)) return Fail("--count N");
     if (file.find('/') != std::string::npos || file.find('\\') != std::string::npos ||
         file == ".." || file.empty())
         return Fail("--file names a file of the log directory");

@@ -12,7 +12,7 @@
 
 #include "rpc.h"
 #include "session.h"
-#include "sha256.h"
+#include "crypto.h"
 
 namespace qx::network {
 namespace {

@@ -1,5 +1,8 @@
-// qxnetd — serves a network directory to the workstations of the shared mode.
+// qxnetd — serves a network directory to the workstations of the shared mode. CLI11 splits the
+// command line; the help text and the messages are the daemon's own.
 #include <signal.h>
+
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "daemon_server.h"
 
@@ -33,45 +37,66 @@ void OnSignal(int) {
     if (g_server) g_server->RequestStop();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct Options {
     std::string network, bind = "127.0.0.1", portFile;
     long port = 4100;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "qxnetd: %s needs a value\n%s", a.c_str(), kUsage);
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == "--network") {
-            network = value();
-        } else if (a == "--bind") {
-            bind = value();
-        } else if (a == "--port") {
-            char* end = nullptr;
-            port = std::strtol(value(), &end, 10);
-            if (!end || *end || port < 0 || port > 65535) {
-                std::fprintf(stderr, "qxnetd: --port must be 0-65535\n");
-                return 2;
-            }
-        } else if (a == "--port-file") {
-            portFile = value();
-        } else {
-            std::fprintf(stderr, "qxnetd: unknown option %s\n%s", a.c_str(), kUsage);
+};
+
+// Answers -1 to go on, else the exit code (0 after --help, 2 for a usage mistake).
+int ParseOptions(int argc, char** argv, Options* o) {
+    CLI::App app;
+    app.set_help_flag();  // the help text is the daemon's own
+    app.allow_extras();   // unknown options are told below, in the daemon's words
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    bool help = false;
+    std::string port;
+    app.add_flag("--help,-h", help);
+    app.add_option("--network", o->network);
+    app.add_option("--bind", o->bind);
+    app.add_option("--port", port);
+    app.add_option("--port-file", o->portFile);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ArgumentMismatch&) {
+        // Only a valued option at the end of the line lacks its value.
+        std::fprintf(stderr, "qxnetd: %s needs a value\n%s", argv[argc - 1], kUsage);
+        return 2;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "qxnetd: %s\n%s", e.what(), kUsage);  // a flag given a value
+        return 2;
+    }
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (const std::vector<std::string> extras = app.remaining(); !extras.empty()) {
+        std::fprintf(stderr, "qxnetd: unknown option %s\n%s", extras.front().c_str(), kUsage);
+        return 2;
+    }
+    if (app.count("--port")) {
+        char* end = nullptr;
+        o->port = std::strtol(port.c_str(), &end, 10);
+        if (port.empty() || !end || *end || o->port < 0 || o->port > 65535) {
+            std::fprintf(stderr, "qxnetd: --port must be 0-65535\n");
             return 2;
         }
     }
-    if (network.empty()) {
+    if (o->network.empty()) {
         std::fprintf(stderr, "qxnetd: --network DIR is required\n%s", kUsage);
         return 2;
     }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int code = ParseOptions(argc, argv, &o); code >= 0) return code;
+    const std::string& network = o.network;
+    const std::string& bind = o.bind;
+    const std::string& portFile = o.portFile;
+    const long port = o.port;
     std::string error;
     auto engine = qx::network::Engine::Open(network, &error);
     if (!engine) {

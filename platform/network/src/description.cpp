@@ -1,12 +1,14 @@
 // network.json: reading, validating and writing the description of a network, and creating a
-// new network from one.
+// new network from one. The JSON itself is nlohmann-json's (ordered, so the file keeps the order
+// it was written in); this file only says what the description holds and what it refuses.
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "bindery.h"
-#include "json.h"
 #include "network/network_admin.h"
 #include "server_store.h"
 
@@ -14,6 +16,7 @@ namespace qx::network {
 namespace {
 
 namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
 
 const uint16_t kRegInitAnswers[] = {0, 0x6969, 5, 53, 1114, 1210, 22102};
 constexpr uint16_t kNcpSocket = 0x0451;
@@ -59,69 +62,70 @@ bool ParseHexBytes(const std::string& text, uint8_t* out, size_t n) {
     return true;
 }
 
-json::Value ToJson(const ServerDescription& s) {
-    json::Value o = json::Object();
-    auto add = [&](const char* k, json::Value v) { o.members.emplace_back(k, std::move(v)); };
+Json ToJson(const ServerDescription& s) {
+    Json o = Json::object();
     uint8_t net[4] = {uint8_t(s.networkNumber >> 24), uint8_t(s.networkNumber >> 16), uint8_t(s.networkNumber >> 8),
                       uint8_t(s.networkNumber)};
-    add("name", json::String(s.name));
-    add("kind", json::String(ServerKindName(s.kind)));
-    add("network", json::String(Hex(net, 4)));
-    add("node", json::String(Hex(s.node.data(), 6)));
-    add("metering", json::Bool(s.meteringLoaded));
-    add("proxy_delay_ms", json::Number(s.proxyDelayMs));
-    add("max_connections", json::Number(s.maxConnections));
+    o["name"] = s.name;
+    o["kind"] = ServerKindName(s.kind);
+    o["network"] = Hex(net, 4);
+    o["node"] = Hex(s.node.data(), 6);
+    o["metering"] = s.meteringLoaded;
+    o["proxy_delay_ms"] = s.proxyDelayMs;
+    o["max_connections"] = s.maxConnections;
     if (s.kind == ServerKind::NT) {
-        add("reg_init_answer", json::Number(s.regInitAnswer));
-        add("domain", json::String(s.domain));
+        o["reg_init_answer"] = s.regInitAnswer;
+        o["domain"] = s.domain;
     }
     if (s.kind == ServerKind::NetWare4) {
-        add("nds_authenticated", json::Bool(s.ndsAuthenticated));
-        add("tree", json::String(s.treeName));
-        add("bindery_context", json::String(s.binderyContext));
+        o["nds_authenticated"] = s.ndsAuthenticated;
+        o["tree"] = s.treeName;
+        o["bindery_context"] = s.binderyContext;
     }
-    json::Value vols = json::Array();
-    for (const auto& v : s.volumes) {
-        json::Value vo = json::Object();
-        vo.members.emplace_back("name", json::String(v.name));
-        vo.members.emplace_back("macintosh", json::Bool(v.macintosh));
-        vols.items.push_back(std::move(vo));
-    }
-    add("volumes", std::move(vols));
+    Json vols = Json::array();
+    for (const auto& v : s.volumes) vols.push_back(Json{{"name", v.name}, {"macintosh", v.macintosh}});
+    o["volumes"] = std::move(vols);
     if (!s.shares.empty()) {
-        json::Value sh = json::Object();
-        for (const auto& [name, path] : s.shares) sh.members.emplace_back(name, json::String(path));
-        add("shares", std::move(sh));
+        Json sh = Json::object();
+        for (const auto& [name, path] : s.shares) sh[name] = path;
+        o["shares"] = std::move(sh);
     }
     return o;
 }
 
-bool FromJson(const json::Value& o, ServerDescription* s, std::string* error) {
+// The member `key` of the object o, or nullptr.
+const Json* Member(const Json& o, const char* key) {
+    auto it = o.find(key);
+    return it == o.end() ? nullptr : &*it;
+}
+
+bool FromJson(const Json& o, ServerDescription* s, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = "server " + (s->name.empty() ? std::string("?") : s->name) + ": " + why;
         return false;
     };
-    if (o.kind != json::Value::Kind::Object) return fail("not an object");
+    if (!o.is_object()) return fail("not an object");
     auto text = [&](const char* key, std::string* out, bool required) {
-        const json::Value* v = o.Find(key);
+        const Json* v = Member(o, key);
         if (!v) return !required;
-        if (v->kind != json::Value::Kind::String) return false;
-        *out = v->text;
+        if (!v->is_string()) return false;
+        *out = v->get<std::string>();
         return true;
     };
     auto number = [&](const char* key, double lo, double hi, double* out) {
-        const json::Value* v = o.Find(key);
+        const Json* v = Member(o, key);
         if (!v) return true;
-        if (v->kind != json::Value::Kind::Number || v->number < lo || v->number > hi || v->number != double(int64_t(v->number)))
-            return false;
-        *out = v->number;
+        if (!v->is_number()) return false;
+        const double n = v->get<double>();
+        if (n < lo || n > hi || n != double(int64_t(n))) return false;
+        *out = n;
         return true;
     };
     auto flag = [&](const char* key, bool* out) {
-        const json::Value* v = o.Find(key);
+        const Json* v = Member(o, key);
         if (!v) return true;
-        if (v->kind != json::Value::Kind::Bool) return false;
-        *out = v->boolean;
+        if (!v->is_boolean()) return false;
+        *out = v->get<bool>();
         return true;
     };
     if (!text("name", &s->name, true) || !ValidServerName(s->name)) return fail("name must be 1-47 of A-Z 0-9 _ -");
@@ -152,29 +156,30 @@ bool FromJson(const json::Value& o, ServerDescription* s, std::string* error) {
         !text("domain", &s->domain, false))
         return fail("tree, bindery_context and domain must be texts");
     s->volumes.clear();
-    if (const json::Value* vols = o.Find("volumes")) {
-        if (vols->kind != json::Value::Kind::Array || vols->items.size() > 65) return fail("volumes must be a list of at most 65");
+    if (const Json* vols = Member(o, "volumes")) {
+        if (!vols->is_array() || vols->size() > 65) return fail("volumes must be a list of at most 65");
         std::set<std::string> seen;
-        for (const auto& v : vols->items) {
+        for (const auto& v : *vols) {
             VolumeDescription vd;
-            const json::Value* n = v.Find("name");
-            if (!n || n->kind != json::Value::Kind::String || !ValidVolumeName(n->text) || !seen.insert(n->text).second)
+            const Json* n = v.is_object() ? Member(v, "name") : nullptr;
+            if (!n || !n->is_string() || !ValidVolumeName(n->get<std::string>()) ||
+                !seen.insert(n->get<std::string>()).second)
                 return fail("volume names must be unique, 1-15 of A-Z 0-9 _");
-            vd.name = n->text;
-            if (const json::Value* m = v.Find("macintosh")) {
-                if (m->kind != json::Value::Kind::Bool) return fail("macintosh must be true or false");
-                vd.macintosh = m->boolean;
+            vd.name = n->get<std::string>();
+            if (const Json* m = Member(v, "macintosh")) {
+                if (!m->is_boolean()) return fail("macintosh must be true or false");
+                vd.macintosh = m->get<bool>();
             }
             s->volumes.push_back(vd);
         }
     }
     if (s->volumes.empty()) s->volumes.push_back({"SYS", false});
     s->shares.clear();
-    if (const json::Value* sh = o.Find("shares")) {
-        if (sh->kind != json::Value::Kind::Object) return fail("shares must be an object of name: path");
-        for (const auto& [k, v] : sh->members) {
-            if (v.kind != json::Value::Kind::String || !ValidVolumeName(k)) return fail("bad share " + k);
-            s->shares.emplace_back(k, v.text);
+    if (const Json* sh = Member(o, "shares")) {
+        if (!sh->is_object()) return fail("shares must be an object of name: path");
+        for (const auto& [k, v] : sh->items()) {
+            if (!v.is_string() || !ValidVolumeName(k)) return fail("bad share " + k);
+            s->shares.emplace_back(k, v.get<std::string>());
         }
     }
     return true;
@@ -247,21 +252,27 @@ bool LoadDescription(const std::string& dir, NetworkDescription* out, std::strin
     }
     std::stringstream buf;
     buf << in.rdbuf();
-    json::Value root;
+    Json root;
     std::string why;
-    if (!json::Parse(buf.str(), &root, &why)) {
-        if (error) *error = file.string() + ": " + why;
+    try {
+        root = Json::parse(buf.str());
+    } catch (const Json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag;
+        // also numbers out of range (out_of_range.406).
+        std::string text = e.what();
+        if (size_t tag = text.find("] "); tag != std::string::npos && text[0] == '[') text.erase(0, tag + 2);
+        if (error) *error = file.string() + ": " + text;
         return false;
     }
-    const json::Value* servers = root.Find("servers");
-    if (!servers || servers->kind != json::Value::Kind::Array) {
+    const Json* servers = root.is_object() ? Member(root, "servers") : nullptr;
+    if (!servers || !servers->is_array()) {
         if (error) *error = file.string() + ": expected {\"servers\": [...]}";
         return false;
     }
     NetworkDescription desc;
     std::set<std::string> names;
     std::set<std::pair<uint32_t, std::array<uint8_t, 6>>> addresses;
-    for (const auto& item : servers->items) {
+    for (const auto& item : *servers) {
         ServerDescription s;
         if (!FromJson(item, &s, &why)) {
             if (error) *error = file.string() + ": " + why;
@@ -286,19 +297,21 @@ bool CreateNetwork(const std::string& dir, const NetworkDescription& description
             return false;
         }
         // Validate by round-tripping through the reader's rules.
-        json::Value doc = json::Object();
-        json::Value list = json::Array();
+        Json list = Json::array();
         for (const auto& s : description.servers) {
             ServerDescription copy = s;
             if (copy.volumes.empty()) copy.volumes.push_back({"SYS", false});
-            list.items.push_back(ToJson(copy));
+            list.push_back(ToJson(copy));
         }
-        doc.members.emplace_back("servers", std::move(list));
+        Json doc = Json::object();
+        doc["servers"] = std::move(list);
+        // Texts that are not UTF-8 throw here (type_error 316) and end as the error below.
+        const std::string text = doc.dump(2) + "\n";
         fs::create_directories(root);
         fs::path tmp = root / "network.json.tmp";
         {
             std::ofstream out(tmp, std::ios::trunc);
-            out << json::Serialize(doc);
+            out << text;
             if (!out) throw std::runtime_error("cannot write " + tmp.string());
         }
         NetworkDescription checked;

@@ -5,7 +5,7 @@
 #include "password.h"
 #include "qxclock.h"
 #include "qxnw.h"
-#include "sha256.h"
+#include "crypto.h"
 
 namespace qx::network {
 namespace {

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <vector>
 
-#include "sha256.h"
+#include "crypto.h"
 
 namespace qx::network {
 
@@ -28,10 +28,9 @@ bool CheckPassword(const std::string& password, const std::string& stored) {
     if (iterations == 0 || iterations > 10000000) return false;
     std::vector<uint8_t> salt, hash;
     if (!FromHex(parts[2], &salt) || !FromHex(parts[3], &hash) || hash.empty()) return false;
+    if (hash.size() > 64) return false;
     std::vector<uint8_t> computed = Pbkdf2Sha256(password, salt, static_cast<uint32_t>(iterations), hash.size());
-    uint8_t diff = 0;
-    for (size_t i = 0; i < hash.size(); ++i) diff |= static_cast<uint8_t>(hash[i] ^ computed[i]);
-    return diff == 0;
+    return ConstantTimeEqual(hash, computed);
 }
 
 std::string HashTicket(const std::string& ticket) {

@@ -1,4 +1,5 @@
-// Salted password hashes: "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>".
+// Salted password hashes: "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>" (PBKDF2 with
+// HMAC-SHA256, a 16-byte random salt, a 32-byte hash; compared in constant time).
 #pragma once
 
 #include <string>

@@ -15,7 +15,7 @@
 #include "qxclock.h"
 #include "qxnt.h"
 #include "qxnw.h"
-#include "sha256.h"
+#include "crypto.h"
 #include "volumes.h"
 
 namespace qx::network {

@@ -2,7 +2,6 @@
 #include <fstream>
 
 #include "engine.h"
-#include "json.h"
 #include "support.h"
 
 namespace qx::network::test {
@@ -90,21 +89,39 @@ TEST(DescriptionTest, RoundTripsAndRefusesDamage) {
     }
 }
 
-TEST(JsonTest, ParsesEscapesAndRefusesJunk) {
-    json::Value v;
+TEST(DescriptionTest, MalformedJsonIsAClearErrorNamingTheFile) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& junk : {std::string(), std::string("{\"a\":}"), std::string("[1,]"),
+                                   std::string("\"open"), std::string("{\"a\" 1}"), std::string("01x"),
+                                   std::string("[1] 2"), std::string("{\"servers\": [1e999]}"),
+                                   std::string("{\"servers\": [\"\xff\"]}"), deep}) {
+        TempDir bad;
+        std::ofstream(bad.Path() / "network.json") << junk;
+        NetworkDescription out;
+        std::string error;
+        EXPECT_FALSE(LoadDescription(bad.Path().string(), &out, &error)) << junk.substr(0, 20);
+        EXPECT_EQ(error.rfind((bad.Path() / "network.json").string() + ": ", 0), 0u) << error;
+        EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
+    }
+}
+
+TEST(DescriptionTest, TextsWithEscapesRoundTrip) {
+    TempDir dir;
+    NetworkDescription d;
+    ServerDescription s;
+    s.name = "NTBOX";
+    s.kind = ServerKind::NT;
+    s.networkNumber = 0x0A000001;
+    s.domain = "Caf\xc3\xa9 \"Nord\"\\\t";
+    s.shares = {{"QUORUMIX", "SYS:\\QUORUMIX"}};
+    d.servers.push_back(s);
     std::string error;
-    ASSERT_TRUE(json::Parse("{\"a\": [1, -2.5, true, null, \"x\\\"y\\u00e9\"]}", &v, &error)) << error;
-    const json::Value* a = v.Find("a");
-    ASSERT_TRUE(a);
-    ASSERT_EQ(a->items.size(), 5u);
-    EXPECT_EQ(a->items[1].number, -2.5);
-    EXPECT_EQ(a->items[4].text, "x\"y\xc3\xa9");
-    json::Value scratch;
-    for (const char* junk : {"", "{\"a\":}", "[1,]", "\"open", "{\"a\" 1}", "01x", "[1] 2"})
-        EXPECT_FALSE(json::Parse(junk, &scratch, &error)) << junk;
-    json::Value back;
-    ASSERT_TRUE(json::Parse(json::Serialize(v), &back, &error));
-    EXPECT_EQ(back.Find("a")->items[4].text, a->items[4].text);
+    ASSERT_TRUE(CreateNetwork(dir.Path().string(), d, "", &error)) << error;
+    NetworkDescription back;
+    ASSERT_TRUE(LoadDescription(dir.Path().string(), &back, &error)) << error;
+    ASSERT_EQ(back.servers.size(), 1u);
+    EXPECT_EQ(back.servers[0].domain, s.domain);
+    EXPECT_EQ(back.servers[0].shares, s.shares);
 }
 
 }  // namespace

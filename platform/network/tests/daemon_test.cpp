@@ -90,6 +90,32 @@ TEST(DaemonTest, HelpAndBadArgumentsExitCleanly) {
     EXPECT_NE(system((std::string(QXNETD_PATH) + " --network /nonexistent 2>/dev/null").c_str()), 0);
 }
 
+TEST(DaemonTest, UsageMistakesExitWithTwoAndSayWhat) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "--network DIR is required"},
+        {"--network", "--network needs a value"},
+        {"--network /nonexistent --bogus", "unknown option --bogus"},
+        {"--network /nonexistent extra", "unknown option extra"},
+        {"--network /nonexistent --port x", "--port must be 0-65535"},
+        {"--network /nonexistent --port=-1", "--port must be 0-65535"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const fs::path err = dir.Path() / "err";
+        const std::string line = std::string(QXNETD_PATH) + " " + c.args + " 2>" + err.string() + " >/dev/null";
+        const int status = system(line.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.args;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.args;
+        std::ifstream in(err);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find(c.message), std::string::npos) << c.args << ": " << text;
+    }
+}
+
 TEST(DaemonTest, DataSurvivesARestartOfTheDaemon) {
     TempDir dir;
     CreateFourServers(dir.Path());

@@ -21,7 +21,7 @@
 #include "pictures/pictures.h"
 #include "ui/qt/qt_canvas.h"
 #include "ui/qt/qt_host.h"
-#include "ui/qt/svg_renderer.h"
+#include "ui/qt/picture_image.h"
 #include "ui/headless/headless_host.h"
 #include "ui/recording_canvas.h"
 #include "test_catalog.h"

@@ -3,8 +3,9 @@
 // The console reaches server files like a workstation with mapped network drives; on this
 // platform the drives are the volume folders of the network directory:
 //   <network>/servers/<SERVER>/volumes/<VOLUME>/...
-// The network directory is $QX_NETWORK, else the "network" line of the requester configuration
-// ($QX_REQUESTER, else $XDG_CONFIG_HOME/quorumix/requester.conf, else ~/.config/...).
+// The network directory is the one the requester configuration names (platform/requester owns
+// the rules: $QX_NETWORK, else the "network" line of $QX_REQUESTER, else of
+// $XDG_CONFIG_HOME/quorumix/requester.conf, else of ~/.config/...).
 #pragma once
 
 #include <optional>
@@ -14,8 +15,5 @@ namespace qx::files {
 
 // The network directory, or nullopt with the reason in *error.
 std::optional<std::string> FindNetworkDirectory(std::string* error);
-
-// The configuration file FindNetworkDirectory reads when $QX_NETWORK is not set.
-std::string RequesterConfigPath();
 
 }  // namespace qx::files

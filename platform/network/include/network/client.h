@@ -24,28 +24,12 @@
 #include <vector>
 
 #include "network/types.h"
+#include "requester/requester_config.h"
 
 namespace qx::network {
 
-// Which network the workstation uses and how (requester.conf, see README.md).
-struct RequesterConfig {
-    enum class Mode { Embedded, Shared };
-    Mode mode = Mode::Embedded;
-    std::string networkDir;                 // embedded: the network directory
-    std::string daemonHost = "127.0.0.1";   // shared: where qxnetd listens
-    uint16_t daemonPort = 0;
-    std::string preferredServer;            // the server to attach to first
-    std::string ntLogonName;                // the workstation's Microsoft-network logon name
-
-    // The workstation's configuration: $QX_NETWORK (a network directory, embedded), else the file
-    // named by $QX_REQUESTER, else $XDG_CONFIG_HOME/quorumix/requester.conf (~/.config/...).
-    // Answers nullopt with a reason in *error when none is found or the file is damaged.
-    static std::optional<RequesterConfig> Load(std::string* error);
-    static std::optional<RequesterConfig> FromFile(const std::string& path, std::string* error);
-    // Writes the configuration in the file format Load reads.
-    bool Save(const std::string& path, std::string* error) const;
-    static std::string DefaultPath();
-};
+// Which network the workstation uses and how: platform/requester owns it.
+using RequesterConfig = requester::RequesterConfig;
 
 // Default lifetime of the session ticket left by LeaveSessionTicket.
 inline constexpr int64_t kTicketLifetimeSeconds = 12 * 3600;

@@ -1,41 +1,50 @@
 #include "command_line.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+
 namespace qxnet {
 
 CommandLine::CommandLine(const std::vector<std::string>& args, const std::set<std::string>& flags,
                          const std::set<std::string>& valued) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.size() < 3 || a.compare(0, 2, "--") != 0) {
-            positional_.push_back(a);
-            continue;
-        }
-        std::string name = a.substr(2);
-        std::optional<std::string> inlineValue;
-        if (size_t eq = name.find('='); eq != std::string::npos) {
-            inlineValue = name.substr(eq + 1);
-            name.erase(eq);
-        }
-        if (flags.count(name) && !inlineValue) {
-            options_[name] = "";
-        } else if (valued.count(name)) {
-            if (inlineValue) {
-                options_[name] = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                options_[name] = args[++i];
-            } else {
-                throw UsageError{"option --" + name + " needs a value"};
-            }
-        } else {
-            throw UsageError{"unknown option " + a};
-        }
+    CLI::App app;
+    app.set_help_flag();  // --help is answered by qxnet itself, with the command's own text
+    app.allow_extras();   // unknown options are told below, in qxnet's words
+    std::map<std::string, bool> given;
+    for (const std::string& name : flags) app.add_flag("--" + name, given[name]);
+    for (const std::string& name : valued)
+        app.add_option("--" + name, values_[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("arguments", positional_);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ArgumentMismatch&) {
+        // Only a valued option at the end of the line lacks its value.
+        throw UsageError{"option " + args.back() + " needs a value"};
+    } catch (const CLI::ParseError& e) {
+        throw UsageError{e.what()};
     }
+    const std::vector<std::string> extras = app.remaining();
+    if (!extras.empty()) throw UsageError{"unknown option " + extras.front()};
+    for (const auto& [name, on] : given)
+        if (on) flagsGiven_.insert(name);
+}
+
+bool CommandLine::Has(const std::string& option) const {
+    auto it = values_.find(option);
+    return flagsGiven_.count(option) != 0 || (it != values_.end() && !it->second.empty());
 }
 
 std::optional<std::string> CommandLine::Value(const std::string& option) const {
-    auto it = options_.find(option);
-    if (it == options_.end()) return std::nullopt;
-    return it->second;
+    auto it = values_.find(option);
+    if (it == values_.end() || it->second.empty()) return std::nullopt;
+    return it->second.back();
+}
+
+std::vector<std::string> CommandLine::Values(const std::string& option) const {
+    auto it = values_.find(option);
+    return it == values_.end() ? std::vector<std::string>() : it->second;
 }
 
 void CommandLine::ExpectPositional(size_t min, size_t max) const {

@@ -1,4 +1,5 @@
-// The parsed command line of one qxnet command: positional arguments and --options.
+// The parsed command line of one qxnet command: positional arguments and --options, split by
+// CLI11; what the values mean is the command's business.
 #ifndef QXNET_COMMAND_LINE_H
 #define QXNET_COMMAND_LINE_H
 
@@ -28,8 +29,11 @@ public:
     CommandLine(const std::vector<std::string>& args, const std::set<std::string>& flags,
                 const std::set<std::string>& valued);
 
-    bool Has(const std::string& option) const { return options_.count(option) != 0; }
+    bool Has(const std::string& option) const;
+    // The value of a valued option; the last one when it was given more than once.
     std::optional<std::string> Value(const std::string& option) const;
+    // Every value of a valued option, in the order given.
+    std::vector<std::string> Values(const std::string& option) const;
     const std::vector<std::string>& Positional() const { return positional_; }
 
     // Throws UsageError unless there are between min and max positional arguments.
@@ -37,7 +41,8 @@ public:
 
 private:
     std::vector<std::string> positional_;
-    std::map<std::string, std::string> options_;
+    std::set<std::string> flagsGiven_;
+    std::map<std::string, std::vector<std::string>> values_;
 };
 
 }  // namespace qxnet

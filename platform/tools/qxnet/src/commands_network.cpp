@@ -60,19 +60,11 @@ std::string TimeText(int64_t t) {
 int InitCommand(const Invocation& in) {
     CommandLine cl(in.args, {}, {"server"});
     cl.ExpectPositional(1, 1);
-    // --server may be repeated: gather every occurrence.
+    // --server may be repeated: every occurrence is a server.
     net::NetworkDescription description;
-    for (size_t i = 0; i < in.args.size(); ++i) {
-        std::string value;
-        if (in.args[i] == "--server" && i + 1 < in.args.size())
-            value = in.args[++i];
-        else if (in.args[i].rfind("--server=", 0) == 0)
-            value = in.args[i].substr(9);
-        else
-            continue;
+    for (const std::string& value : cl.Values("server"))
         description.servers.push_back(ParseServerOption(
             value, 0x0A000001u + static_cast<uint32_t>(description.servers.size())));
-    }
     if (description.servers.empty()) description.servers.push_back(ParseServerOption("ALPHA", 0x0A000001));
     std::string error;
     if (!net::CreateNetwork(cl.Positional()[0], description, "", &error))

@@ -1,7 +1,12 @@
 // qxnet — the network tool: creates networks, logs the workstation in, shows and seeds servers.
+// CLI11 splits the command line: the global --network before the command word (and after it),
+// then each command's own options (command_line.h). The help texts are qxnet's own.
+#include <CLI/CLI.hpp>
+
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,7 +88,38 @@ void PrintHelp(const Command& c, std::ostream& out) {
     out << "usage: qxnet " << c.usage << "\n\n" << c.help << '\n';
 }
 
-bool IsHelp(const std::string& a) { return a == "--help" || a == "-h"; }
+// The options qxnet itself takes, around the command's: --network DIR and --help. Before the
+// command word they end at the first word that is not one of them (`atCommand`); after it they
+// are taken out wherever they are and the rest is left for the command. Throws UsageError.
+struct GlobalOptions {
+    std::optional<std::string> networkDir;
+    bool help = false;
+    std::vector<std::string> rest;
+};
+
+GlobalOptions ParseGlobalOptions(const std::vector<std::string>& args, bool atCommand) {
+    CLI::App app;
+    app.set_help_flag();
+    if (atCommand) app.prefix_command();
+    else app.allow_extras();
+    std::string network;
+    bool help = false;
+    app.add_option("--network", network)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_flag("--help,-h", help);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ArgumentMismatch&) {
+        throw qxnet::UsageError{"option --network needs a value"};
+    } catch (const CLI::ParseError& e) {
+        throw qxnet::UsageError{e.what()};
+    }
+    GlobalOptions out;
+    if (app.count("--network")) out.networkDir = network;
+    out.help = help;
+    out.rest = app.remaining();
+    return out;
+}
 
 // Finds the command whose words start args; nullptr when none does.
 const Command* Find(const std::vector<std::string>& args) {
@@ -99,22 +135,18 @@ const Command* Find(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
     Invocation in;
-    // The global option, before the command.
-    while (!args.empty() && args[0].rfind("--network", 0) == 0) {
-        if (args[0] == "--network" && args.size() >= 2) {
-            in.networkDir = args[1];
-            args.erase(args.begin(), args.begin() + 2);
-        } else if (args[0].rfind("--network=", 0) == 0) {
-            in.networkDir = args[0].substr(10);
-            args.erase(args.begin());
-        } else {
-            std::cerr << "qxnet: option --network needs a value\n";
-            return 2;
-        }
+    std::vector<std::string> args;
+    try {
+        GlobalOptions global = ParseGlobalOptions(std::vector<std::string>(argv + 1, argv + argc), true);
+        in.networkDir = global.networkDir;
+        args = global.rest;
+        if (global.help) args.insert(args.begin(), "--help");
+    } catch (const qxnet::UsageError& e) {
+        std::cerr << "qxnet: " << e.message << '\n';
+        return 2;
     }
-    if (args.empty() || IsHelp(args[0]) || args[0] == "help") {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         PrintOverview(args.empty() ? std::cerr : std::cout);
         return args.empty() ? 2 : 0;
     }
@@ -126,26 +158,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     in.args.assign(args.begin() + static_cast<long>(command->words.size()), args.end());
-    bool passThrough = command->run == qxnet::LogCommand;
-    if (!passThrough) {
-        for (auto it = in.args.begin(); it != in.args.end();) {
-            if (IsHelp(*it)) {
+    try {
+        // The log tools take their arguments as they are; the other commands see --network and
+        // --help wherever they stand after the command.
+        if (command->run != qxnet::LogCommand) {
+            GlobalOptions after = ParseGlobalOptions(in.args, false);
+            if (after.help) {
                 PrintHelp(*command, std::cout);
                 return 0;
             }
-            // --network is also accepted after the command.
-            if (*it == "--network" && it + 1 != in.args.end()) {
-                in.networkDir = *(it + 1);
-                it = in.args.erase(it, it + 2);
-            } else if (it->rfind("--network=", 0) == 0) {
-                in.networkDir = it->substr(10);
-                it = in.args.erase(it);
-            } else {
-                ++it;
-            }
+            if (after.networkDir) in.networkDir = after.networkDir;
+            in.args = after.rest;
         }
-    }
-    try {
         return command->run(in);
     } catch (const qxnet::UsageError& e) {
         std::cerr << "qxnet: " << e.message << "\nusage: qxnet " << command->usage << '\n';

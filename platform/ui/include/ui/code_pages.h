@@ -1,6 +1,13 @@
 // AnsiToOem / OemToAnsi: the console keeps texts in UTF-8; texts the metering server sends to
 // workstations are stored in the OEM character set, code page 437. The ANSI set is code page
 // 1252.
+//
+// The two code pages are small tables of our own (code_pages.cpp) rather than iconv: the console
+// needs the exact conversion of the Windows OEM/ANSI functions, unmappable characters included —
+// every byte and every character has one fixed answer, '?' for a character the other set lacks
+// and for the five bytes 1252 leaves undefined. iconv stops at such a character (EILSEQ) or, with
+// //TRANSLIT, puts in an approximation that depends on the C library and the locale, and its
+// tables for the undefined bytes of 1252 differ between implementations.
 #pragma once
 
 #include <string>

@@ -1,6 +1,5 @@
 // A dialog on screen: one widget per control of the template, kept in step with the Dialog
 // model; the user's input goes back to the model, which notifies the procedure.
-#include <QAbstractListModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,217 +9,23 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 
+#include "area_widget.h"
+#include "list_view.h"
+#include "ui/qt/picture_image.h"
 #include "ui/qt/qt_canvas.h"
 #include "ui/qt/qt_host.h"
-#include "ui/qt/svg_renderer.h"
 #include "widgets.h"
 
 namespace qx::ui::qt {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// The items of a list control, read straight from the dialog's list model. While the list's
-// redraw is off the view keeps seeing the rows it had; turning redraw on resets it.
-class ListItems : public QAbstractListModel {
-public:
-    ListItems(Dialog& d, int id) : dialog_(d), id_(id) {}
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole) return {};
-        return Q(dialog_.ItemText(id_, index.row()));
-    }
-    void Refresh() {
-        beginResetModel();
-        rows_ = dialog_.ItemCount(id_);
-        endResetModel();
-    }
-
-private:
-    Dialog& dialog_;
-    int id_;
-    int rows_ = 0;
-};
-
-// Draws list items: selection from the model, the item's icon for icon lists, the text up to
-// its first tab (and further tab-separated parts at the list's tab stops), or the procedure's
-// own drawing for owner-drawn lists.
-class ItemDelegate : public QStyledItemDelegate {
-public:
-    ItemDelegate(DialogWidget& owner, int id, QObject* parent) : QStyledItemDelegate(parent), owner_(owner), id_(id) {}
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const int text = option.fontMetrics.height() + 4;
-        int width = option.rect.width();
-        if (Style() & kHorizontalExtent) {
-            // Lists with a horizontal extent are as wide as their widest item.
-            const std::string item = owner_.Model().ItemText(id_, index.row());
-            width = option.fontMetrics.horizontalAdvance(Q(std::string(ListModel::VisiblePart(item)))) + (Icons() ? 22 : 0) + 8;
-        }
-        return QSize(width, Icons() ? std::max(text, 20) : text);
-    }
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        Dialog& d = owner_.Model();
-        const int row = index.row();
-        const std::string text = d.ItemText(id_, row);
-        const bool selected = d.IsItemSelected(id_, row);
-        const bool focused = d.Focus() == id_ && d.CaretIndex(id_) == row;
-        const QRect r = option.rect;
-        if (Style() & kOwnerDrawText) {
-            p->save();
-            bool drawn = false;
-            {
-                QtCanvas canvas(*p, DeviceCaps{r.right() + 1, r.bottom() + 1, 96, 96}, &owner_.Resources());
-                // The list's own font, as a list box hands its font to WM_DRAWITEM.
-                canvas.SetFont(Font{"MS Sans Serif", -QFontInfo(option.font).pixelSize()});
-                ListItemDraw item{id_, row, text, Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, selected, focused};
-                drawn = d.Procedure().OnDrawItem(d, canvas, item);
-            }
-            p->restore();
-            if (drawn) return;
-        }
-        const QPalette& pal = option.palette;
-        p->save();
-        p->fillRect(r, selected ? pal.highlight() : pal.base());
-        p->setPen(selected ? pal.highlightedText().color() : pal.text().color());
-        int x = r.left() + 3;
-        if (Icons()) {
-            const std::string icon = d.ItemIcon(id_, row);
-            if (const Picture* pic = owner_.Resources().FindPicture(icon)) {
-                const int size = 16;
-                p->drawImage(QRect(x, r.top() + (r.height() - size) / 2, size, size), PictureImage(*pic, QSize(size, size)));
-            }
-            x += 16 + 3;
-        }
-        const QStringList parts = Q(text).split('\t');
-        const auto& stops = d.List(id_)->TabStops();
-        const bool useStops = (Style() & kTabStops) != 0;
-        p->setClipRect(r);
-        p->drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft, parts.value(0));
-        if (useStops) {
-            // Each part after a tab starts at the first tab stop past the text before it (every
-            // 32 dialog units beyond the stops set); what lies beyond the list stays unseen.
-            const int origin = r.left() + 3;
-            int end = x + option.fontMetrics.horizontalAdvance(parts.value(0));
-            for (int i = 1; i < parts.size() && end < r.right(); ++i) {
-                int sx = -1;
-                for (int stop : stops)
-                    if (origin + d.UnitsToPixelsX(stop) > end) {
-                        sx = origin + d.UnitsToPixelsX(stop);
-                        break;
-                    }
-                if (sx < 0) {
-                    const int step = std::max(1, d.UnitsToPixelsX(32));
-                    sx = origin + ((end - origin) / step + 1) * step;
-                }
-                if (sx >= r.right()) break;
-                p->drawText(QRect(sx, r.top(), r.right() - sx, r.height()), Qt::AlignVCenter | Qt::AlignLeft, parts[i]);
-                end = sx + option.fontMetrics.horizontalAdvance(parts[i]);
-            }
-        }
-        if (focused) {
-            QPen dotted(selected ? pal.highlightedText().color() : pal.text().color(), 1, Qt::DotLine);
-            p->setPen(dotted);
-            p->setBrush(Qt::NoBrush);
-            p->drawRect(r.adjusted(0, 0, -1, -1));
-        }
-        p->restore();
-    }
-
-private:
-    std::uint32_t Style() const {
-        const ControlState* s = owner_.Model().State(id_);
-        return s ? s->source->style : 0;
-    }
-    bool Icons() const { return (Style() & kOwnerDrawIcons) != 0; }
-    DialogWidget& owner_;
-    int id_;
-};
-
-class ListView : public QListView {
-public:
-    ListView(DialogWidget& owner, int id, QWidget* parent) : QListView(parent), owner_(owner), id_(id) {
-        items_ = new ListItems(owner.Model(), id);
-        setModel(items_);
-        setItemDelegate(new ItemDelegate(owner, id, this));
-        setSelectionMode(QAbstractItemView::NoSelection);
-        const ControlState* state = owner.Model().State(id);
-        const bool extent = state && (state->source->style & kHorizontalExtent);
-        setUniformItemSizes(!extent);
-        setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setHorizontalScrollBarPolicy(extent ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        connect(this, &QListView::pressed, this, [this](const QModelIndex& i) { owner_.Model().UserSelectItem(id_, i.row()); });
-        connect(this, &QListView::doubleClicked, this,
-                [this](const QModelIndex& i) { owner_.Model().UserDoubleClickItem(id_, i.row()); });
-    }
-    void Refresh() { items_->Refresh(); }
-    void Repaint() { viewport()->update(); }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        Dialog& d = owner_.Model();
-        const int count = d.ItemCount(id_);
-        const int caret = d.CaretIndex(id_);
-        int to = -1;
-        switch (e->key()) {
-        case Qt::Key_Up: to = std::max(0, caret - 1); break;
-        case Qt::Key_Down: to = std::min(count - 1, caret + 1); break;
-        case Qt::Key_Home: to = 0; break;
-        case Qt::Key_End: to = count - 1; break;
-        case Qt::Key_Space: to = caret; break;
-        default: QListView::keyPressEvent(e); return;
-        }
-        if (count == 0 || to < 0) return;
-        const ListModel* list = d.List(id_);
-        if (list->MultipleSelection() && e->key() != Qt::Key_Space) {
-            d.SetCaretIndex(id_, to);
-        } else {
-            d.UserSelectItem(id_, to);
-        }
-        scrollTo(model()->index(to, 0));
-    }
-
-private:
-    DialogWidget& owner_;
-    int id_;
-    ListItems* items_;
-};
-
-// An area the procedure paints itself.
-class AreaWidget : public QWidget {
-public:
-    AreaWidget(DialogWidget& owner, int id, QWidget* parent) : QWidget(parent), owner_(owner), id_(id) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QImage buffer(size(), QImage::Format_RGB32);
-        buffer.fill(palette().window().color());
-        {
-            QPainter p(&buffer);
-            QtCanvas canvas(p, DeviceCaps{width(), height(), logicalDpiX(), logicalDpiY()}, &owner_.Resources(), &buffer);
-            owner_.Model().Procedure().OnPaintArea(owner_.Model(), id_, canvas);
-        }
-        QPainter(this).drawImage(0, 0, buffer);
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        const QPoint at = mapTo(&owner_, e->position().toPoint());
-        owner_.Model().UserMouseDown(Point{at.x(), at.y()},
-                                     e->button() == Qt::RightButton ? MouseButton::Right : MouseButton::Left);
-    }
-
-private:
-    DialogWidget& owner_;
-    int id_;
-};
 
 QPalette::ColorRole TextRole(ControlKind k) {
     switch (k) {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ui/qt/svg_renderer.h"
+#include "ui/qt/picture_image.h"
 
 namespace qx::ui::qt {
 namespace {

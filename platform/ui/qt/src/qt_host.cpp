@@ -16,7 +16,7 @@
 
 #include "ui/help.h"
 #include "ui/qt/qt_canvas.h"
-#include "ui/qt/svg_renderer.h"
+#include "ui/qt/picture_image.h"
 #include "ui/recording_canvas.h"
 #include "widgets.h"
 

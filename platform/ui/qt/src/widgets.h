@@ -8,6 +8,7 @@
 #include <map>
 
 #include "ui/dialog.h"
+#include "ui/resource_catalog.h"
 #include "ui/window.h"
 
 class QTabWidget;

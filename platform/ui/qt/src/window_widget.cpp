@@ -10,7 +10,7 @@
 #include <QScrollBar>
 
 #include "ui/qt/qt_canvas.h"
-#include "ui/qt/svg_renderer.h"
+#include "ui/qt/picture_image.h"
 #include "ui/qt/qt_host.h"
 #include "widgets.h"
 

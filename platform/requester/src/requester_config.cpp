@@ -1,18 +1,11 @@
-// The requester configuration: which network this workstation uses, and how.
-//
-// File format (requester.conf): one "key = value" per line, '#' starts a comment.
-//   mode     = embedded | shared
-//   network  = /path/to/network        (embedded)
-//   daemon   = 127.0.0.1:4100          (shared)
-//   server   = ALPHA                   (preferred server)
-//   nt_logon = ADMINISTRATOR           (Microsoft-network logon name)
+#include "requester/requester_config.h"
+
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "network/client.h"
-
-namespace qx::network {
+namespace qx::requester {
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -119,8 +112,19 @@ std::optional<RequesterConfig> RequesterConfig::Load(std::string* error) {
             config.preferredServer = server;
         return config;
     }
-    if (const char* file = std::getenv("QX_REQUESTER"); file && *file) return FromFile(file, error);
-    return FromFile(DefaultPath(), error);
+    return FromFile(Path(), error);
+}
+
+std::string RequesterConfig::Path() { return EnvOr("QX_REQUESTER", DefaultPath()); }
+
+std::optional<std::string> NetworkDirectory(std::string* error) {
+    auto config = RequesterConfig::Load(error);
+    if (!config) return std::nullopt;
+    if (config->networkDir.empty()) {
+        if (error) *error = RequesterConfig::Path() + " names no network directory (network = DIRECTORY)";
+        return std::nullopt;
+    }
+    return config->networkDir;
 }
 
 bool RequesterConfig::Save(const std::string& path, std::string* error) const {
@@ -143,4 +147,4 @@ bool RequesterConfig::Save(const std::string& path, std::string* error) const {
     return true;
 }
 
-}  // namespace qx::network
+}  // namespace qx::requester

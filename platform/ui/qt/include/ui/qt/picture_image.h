@@ -1,8 +1,5 @@
-// Draws the console's pictures: a small SVG renderer over QPainter for the subset the
-// resources use (see resources/README.md): svg, g, defs, linearGradient, rect, circle,
-// ellipse, line, polyline, polygon, path (M L H V C S Q T A Z, absolute and relative) and
-// text, with fill, stroke, stroke-width, stroke-dasharray, stroke-linecap/linejoin, opacity,
-// fill-opacity, font-family/size/weight, text-anchor and translate/scale/rotate transforms.
+// The console's pictures as images: each picture is an SVG drawing (resources/pictures), drawn
+// by Qt SVG (QSvgRenderer) and kept per name and size.
 #pragma once
 
 #include <QImage>
