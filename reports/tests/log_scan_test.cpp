@@ -205,6 +205,20 @@ TEST_F(LogScanTest, EmptyFilesTruncatedRecordsAndMissingFiles) {
     EXPECT_EQ(missing.host.messages[0].caption, "SYS:\\SYSTEM\\METER.001");
 }
 
+// A file that cannot be read (an I/O error, here the unmapped first page of the process's
+// own memory) is not taken for an empty one: text 346, and the report must not be kept.
+TEST_F(LogScanTest, AFileThatCannotBeReadShowsText346) {
+    ScanResult r;
+    r.status = ScanLogFiles({{"SYS:\\SYSTEM\\METER.LOG", "/proc/self/mem"}},
+                            [&](const UsageRecord& rec) { r.records.push_back(rec); }, r.host);
+    EXPECT_EQ(r.status, kScanStoppedByDamage);
+    EXPECT_TRUE(r.records.empty());
+    ASSERT_EQ(r.host.messages.size(), 1u);
+    EXPECT_EQ(r.host.messages[0].text,
+              res::FormatText(res::IDS_AFTER_ATTEMPTING_CORRECT_LOG, "SYS:\\SYSTEM\\METER.LOG"));
+    EXPECT_EQ(r.host.messages[0].icon, ui::MessageIcon::Error);
+}
+
 TEST_F(LogScanTest, RecordsTheServerAppendsDuringTheScanAreRead) {
     std::vector<uint8_t> bytes;
     AppendUses(&bytes, 2, 100);

@@ -68,8 +68,8 @@ inline constexpr int kScanStopped = -1;           // a message was shown (texts 
 inline constexpr int kScanStoppedByDamage = -2;   // text 346: the report must not be kept
 
 // Scans the files in order. Answers 0 when every file was read to its end (or the scan was
-// cancelled), kScanStopped when a file cannot be opened, kScanStoppedByDamage when the
-// repair cannot read past a damaged stretch (text 346). Filler records (code 65535) are not
+// cancelled), kScanStopped when a file cannot be opened, kScanStoppedByDamage when a file
+// cannot be read to its end (an I/O error, in the records or in a damaged stretch: text 346). Filler records (code 65535) are not
 // handed on.
 int ScanLogFiles(const std::vector<LogFile>& files, const RecordConsumer& consumer,
                  LogScanHost& host);
@@ -136,6 +136,11 @@ int ScanLogFilesWith(const std::vector<LogFile>& files, Consumer&& consumer, Hos
                             static_cast<size_t>(detail::kInterpretedLength - length));
             if (record.Code() == kEventFiller) continue;
             consumer(record);
+        }
+        // A read error is not the end of the file: the rest of it would be missing unseen.
+        if (reader.ReadFailed()) {
+            detail::ReportRepairFailure(file, host);
+            return kScanStoppedByDamage;
         }
     }
     return 0;
