@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
         else if (a == "--dir") dir = v;
         else if (a == "--repeat") repeat = std::max(1, std::stoi(v));
         else {
-            std::fprintf(stderr, "usage: bench_log_repair [--bytes N[m]] [--dir DIR] [--repeat R]\n");
+            std::fprintf(stderr,
+                         "usage: bench_log_repair [--bytes N[m]] [--dir DIR] [--repeat R]\n");
             return 2;
         }
     }
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     const fs::path log = fs::path(dir) / "METER.LOG";
     const uint64_t size = fs::file_size(base);
     const uint64_t middle = RecordStartFrom(base, size / 2);
+    const uint64_t second = RecordStartFrom(base, 1);
 
     fs::copy_file(base, log, fs::copy_options::overwrite_existing);
     const ScanTime clean = BestScan(log, repeat);
@@ -161,7 +163,7 @@ int main(int argc, char** argv) {
         {"100 MiB of 0x00 in the middle", middle, 100 * mib, 0x00},
         {"100 MiB of random bytes in the middle", middle, 100 * mib, -1},
         {"the second half zeroed (no records after it)", middle, size - middle, 0x00},
-        {"all but the first record zeroed", RecordStartFrom(base, 1), size - RecordStartFrom(base, 1), 0x00},
+        {"all but the first record zeroed", second, size - second, 0x00},
     };
     for (const Case& c : cases) {
         fs::copy_file(base, log, fs::copy_options::overwrite_existing);

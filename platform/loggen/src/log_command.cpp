@@ -37,7 +37,7 @@ const char kUsage[] =
     "of the license IDs (bindery: NetWare 3; nds and nt: least significant byte first).\n"
     "damage breaks the file at record N (default 10): short gives it the length 4 and long the\n"
     "length 85 (its body overwritten with 0xFF), garbage overwrites --count whole records\n"
-    "(default 2) with 0xFF, truncate cuts the last record in half.\n";
+    "(default 2) with 0xFF, truncate cuts the last record of the file in half (whatever N).\n";
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "qxnet log: %s\n", why.c_str());

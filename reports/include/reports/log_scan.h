@@ -20,8 +20,9 @@ namespace qx::reports {
 class LogScanHost {
 public:
     virtual ~LogScanHost() = default;
-    // Called once per record after its length has been read; `position` is the offset after
-    // the length word, `fileSize` the size of the file when it was opened.
+    // Called once per record after its length has been read, and while the repair searches
+    // a damaged stretch once per 32 offsets; `position` is the offset reached, `fileSize` the
+    // size of the file when it was opened.
     virtual void Tick(uint64_t position, uint64_t fileSize) = 0;
     // The cancel flag of the progress window.
     virtual bool Cancelled() const = 0;
@@ -64,13 +65,13 @@ int RepairLog(LogReader& reader, const std::filesystem::path& hostPath, LogScanH
 std::vector<int> FillerLengths(uint64_t gap);
 
 // ScanLogFiles results besides 0.
-inline constexpr int kScanStopped = -1;           // a message was shown (texts 339, 340)
-inline constexpr int kScanStoppedByDamage = -2;   // text 346: the report must not be kept
+inline constexpr int kScanStopped = -1;          // a message was shown (texts 339, 340)
+inline constexpr int kScanStoppedByDamage = -2;  // text 346: the report must not be kept
 
 // Scans the files in order. Answers 0 when every file was read to its end (or the scan was
 // cancelled), kScanStopped when a file cannot be opened, kScanStoppedByDamage when a file
-// cannot be read to its end (an I/O error, in the records or in a damaged stretch: text 346). Filler records (code 65535) are not
-// handed on.
+// cannot be read to its end (an I/O error, in the records or in a damaged stretch: text
+// 346). Filler records (code 65535) are not handed on.
 int ScanLogFiles(const std::vector<LogFile>& files, const RecordConsumer& consumer,
                  LogScanHost& host);
 
