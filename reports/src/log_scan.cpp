@@ -1,6 +1,8 @@
 #include "reports/log_scan.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "files/file_access.h"
 #include "reports/log_files.h"
@@ -18,7 +20,7 @@ constexpr size_t kChainSpan = static_cast<size_t>(kResyncRecords) * kMaxRecordLe
 // bytes more, so every chain that starts in it can be followed without another read.
 constexpr size_t kStretch = 64 * 1024;
 // The search ticks the host once per this many candidate offsets, about as often as the
-// record loop ticks per byte of well-formed records.
+// record loop ticks over records of about 32 bytes.
 constexpr size_t kCandidatesPerTick = 32;
 // The filler chain is written in blocks of about this size.
 constexpr size_t kFillerBlock = 1 << 20;
@@ -76,28 +78,39 @@ Search FindResynchronisation(LogReader& reader, uint64_t from, LogScanHost& host
     }
 }
 
+// The length of the next filler record when `left` bytes of a gap remain: 84 bytes while
+// more than two such records remain, then two of about half the rest each (42 to 84 bytes),
+// so no record is shorter than 5 bytes or longer than 84.
+int NextFillerLength(uint64_t left) {
+    constexpr uint64_t longest = kMaxRecordLength;
+    if (left > 2 * longest) return kMaxRecordLength;
+    if (left > longest) return static_cast<int>(left / 2);
+    return static_cast<int>(left);
+}
+
 // Covers [from, from + gap) with filler records: only their 4-byte headers (length, code
 // 65535) change; the damaged bytes between them are read and written back as they were, a
 // block at a time, so a long stretch costs a few large writes instead of one per header.
 void WriteFillerChain(files::File& writer, uint64_t from, uint64_t gap) {
-    const std::vector<int> lengths = FillerLengths(gap);
     std::vector<uint8_t> block;
-    size_t next = 0;
-    uint64_t blockStart = from;
-    while (next < lengths.size()) {
-        size_t span = 0, first = next;
-        while (next < lengths.size() && span + static_cast<size_t>(lengths[next]) <= kFillerBlock)
-            span += static_cast<size_t>(lengths[next++]);
+    uint64_t blockStart = from, left = gap;
+    while (left > 0) {
+        // The records that fit in one block, their headers patched after the block is read.
+        size_t span = 0;
+        std::vector<std::pair<size_t, int>> headers;
+        while (left > 0 && span + kMaxRecordLength <= kFillerBlock) {
+            const int length = NextFillerLength(left);
+            headers.emplace_back(span, length);
+            span += static_cast<size_t>(length);
+            left -= static_cast<uint64_t>(length);
+        }
         block.resize(span);
         if (writer.ReadAt(blockStart, block.data(), span) != static_cast<long>(span)) return;
-        size_t at = 0;
-        for (size_t k = first; k < next; ++k) {
-            const uint16_t length = static_cast<uint16_t>(lengths[k]);
+        for (const auto& [at, length] : headers) {
             block[at] = static_cast<uint8_t>(length & 0xFF);
             block[at + 1] = static_cast<uint8_t>(length >> 8);
             block[at + 2] = 0xFF;  // code 65535
             block[at + 3] = 0xFF;
-            at += length;
         }
         if (writer.WriteAt(blockStart, block.data(), span) != static_cast<long>(span)) return;
         blockStart += span;
@@ -109,17 +122,8 @@ void WriteFillerChain(files::File& writer, uint64_t from, uint64_t gap) {
 std::vector<int> FillerLengths(uint64_t gap) {
     std::vector<int> lengths;
     if (gap < static_cast<uint64_t>(kMinRecordLength)) return lengths;
-    uint64_t left = gap;
-    while (left > 2 * static_cast<uint64_t>(kMaxRecordLength)) {
-        lengths.push_back(kMaxRecordLength);
-        left -= kMaxRecordLength;
-    }
-    if (left > static_cast<uint64_t>(kMaxRecordLength)) {
-        // 85 to 168 bytes: two records of about half each (42 to 84 bytes).
-        lengths.push_back(static_cast<int>(left / 2));
-        left -= left / 2;
-    }
-    lengths.push_back(static_cast<int>(left));
+    for (uint64_t left = gap; left > 0; left -= static_cast<uint64_t>(lengths.back()))
+        lengths.push_back(NextFillerLength(left));
     return lengths;
 }
 
