@@ -13,6 +13,7 @@ bool LogReader::Open(const std::filesystem::path& path, std::string* error) {
     blockStart_ = 0;
     blockLength_ = 0;
     position_ = 0;
+    readFailed_ = false;
     if (!file_.Open(path, files::File::Mode::Read, error)) return false;
     file_.AdviseSequential();
     int64_t size = file_.Size();
@@ -37,6 +38,7 @@ bool LogReader::Fill(size_t need) {
     blockLength_ = kept;
     long n = file_.ReadAt(blockStart_ + kept, block_.data() + kept, blockSize_ - kept);
     if (n > 0) blockLength_ += static_cast<size_t>(n);
+    if (n < 0) readFailed_ = true;
     return blockLength_ >= need;
 }
 

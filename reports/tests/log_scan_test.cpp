@@ -81,14 +81,15 @@ struct RepairCase {
 TEST_F(LogScanTest, RepairResynchronisesAndWritesTheFillerAboveFiveBytes) {
     const std::vector<uint8_t> shortOther = {5, 0, 7, 0, 0};  // a 5-byte record of code 7
     std::vector<RepairCase> cases = {
-        // length 4: probe 0 finds the next record at once (gap 2, nothing written).
+        // length 4: the next record follows at once (gap 2, nothing written).
         {"length 4", {4, 0}, 2, false},
-        // probe 1 finds the odd run at P+3, probe 0 a later one at P+8: the earlier wins.
-        {"both probes, gap 3", {2, 0, 0xEE}, 3, false},
-        // the same with more garbage: both find runs (P+7 and P+12), gap 7 gets a filler.
-        {"both probes, gap 7", {2, 0, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}, 7, true},
+        // a run at P+3 and a later one at P+8: the earlier wins.
+        {"both runs, gap 3", {2, 0, 0xEE}, 3, false},
+        // the same with more garbage (runs at P+7 and P+12): gap 7 gets a filler.
+        {"both runs, gap 7", {2, 0, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}, 7, true},
     };
-    // length 85: 85 bytes whose body no probe accepts, the next record at P+85.
+    // length 85: 85 bytes holding no record, the next record at P+85; two fillers (42, 43)
+    // cover it, where a single one would itself be out of range.
     RepairCase tooLong{"length 85", std::vector<uint8_t>(85, 0xFF), 85, true};
     tooLong.damage[0] = 85;
     tooLong.damage[1] = 0;
@@ -117,12 +118,21 @@ TEST_F(LogScanTest, RepairResynchronisesAndWritesTheFillerAboveFiveBytes) {
         std::vector<uint8_t> after = ReadBytes(file_);
         ASSERT_EQ(after.size(), bytes.size());
         if (c.fillerWritten) {
-            EXPECT_EQ(after[p], c.resumeAt & 0xFF);
-            EXPECT_EQ(after[p + 1], c.resumeAt >> 8);
-            EXPECT_EQ(after[p + 2], 0xFF);
-            EXPECT_EQ(after[p + 3], 0xFF);
+            // A chain of filler headers (length, code 65535) covers the gap exactly; every
+            // other byte stays as it was.
+            std::vector<bool> header(after.size());
+            size_t at = p;
+            for (int length : FillerLengths(c.resumeAt)) {
+                EXPECT_EQ(after[at], length & 0xFF);
+                EXPECT_EQ(after[at + 1], length >> 8);
+                EXPECT_EQ(after[at + 2], 0xFF);
+                EXPECT_EQ(after[at + 3], 0xFF);
+                for (size_t i = 0; i < 4; ++i) header[at + i] = true;
+                at += static_cast<size_t>(length);
+            }
+            EXPECT_EQ(at, p + c.resumeAt);
             for (size_t i = 0; i < after.size(); ++i) {
-                if (i < p || i >= p + 4) {
+                if (!header[i]) {
                     EXPECT_EQ(after[i], bytes[i]) << "byte " << i;
                 }
             }
@@ -130,7 +140,7 @@ TEST_F(LogScanTest, RepairResynchronisesAndWritesTheFillerAboveFiveBytes) {
         if (!c.fillerWritten) {
             EXPECT_EQ(after, bytes) << "nothing written for a gap of 5 bytes or less";
         }
-        // A later scan reads the filler as a skipped record, or repeats the same repair.
+        // A later scan reads the fillers as skipped records.
         ScanResult second = Scan(file_);
         EXPECT_EQ(second.status, 0);
         EXPECT_EQ(Users(second), expected);
@@ -138,15 +148,17 @@ TEST_F(LogScanTest, RepairResynchronisesAndWritesTheFillerAboveFiveBytes) {
     }
 }
 
-TEST_F(LogScanTest, DamageThatCannotBePassedShowsText346) {
+TEST_F(LogScanTest, DamageWithoutRecordsAfterItEndsTheFile) {
     struct Case {
         const char* name;
         std::vector<uint8_t> tail;
+        std::vector<uint32_t> users;
     } cases[] = {
-        // One good record after the damage, then the end: the second attempt meets the end.
-        {"early end", {}},
-        // Nothing but garbage: neither probe finds a run.
-        {"no valid records", std::vector<uint8_t>(300, 0xFF)},
+        // One good record after the damage, then the end: the run reaches the end of the file.
+        {"one record, then the end", {}, {100, 101, 300}},
+        // Nothing but garbage up to the end: the file ends at the damage.
+        {"garbage to the end", std::vector<uint8_t>(300, 0xFF), {100, 101}},
+        {"zeros to the end", std::vector<uint8_t>(300, 0x00), {100, 101}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,14 +172,10 @@ TEST_F(LogScanTest, DamageThatCannotBePassedShowsText346) {
         }
         WriteBytes(file_, bytes);
         ScanResult r = Scan(file_);
-        EXPECT_EQ(r.status, -1);
-        EXPECT_EQ(Users(r), (std::vector<uint32_t>{100, 101}));
-        ASSERT_EQ(r.host.messages.size(), 1u);
-        EXPECT_EQ(r.host.messages[0].text,
-                  res::FormatText(res::IDS_AFTER_ATTEMPTING_CORRECT_LOG,
-                                  "SYS:\\SYSTEM\\METER.LOG"));
-        EXPECT_EQ(r.host.messages[0].icon, ui::MessageIcon::Error);
-        EXPECT_EQ(ReadBytes(file_), bytes) << "a failed repair writes nothing";
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(Users(r), c.users);
+        EXPECT_TRUE(r.host.messages.empty());
+        EXPECT_EQ(ReadBytes(file_), bytes) << "nothing written";
     }
 }
 
@@ -195,6 +203,20 @@ TEST_F(LogScanTest, EmptyFilesTruncatedRecordsAndMissingFiles) {
     ASSERT_EQ(missing.host.messages.size(), 1u);
     EXPECT_EQ(missing.host.messages[0].text, "Log File cannot be opened.");
     EXPECT_EQ(missing.host.messages[0].caption, "SYS:\\SYSTEM\\METER.001");
+}
+
+// A file that cannot be read (an I/O error, here the unmapped first page of the process's
+// own memory) is not taken for an empty one: text 346, and the report must not be kept.
+TEST_F(LogScanTest, AFileThatCannotBeReadShowsText346) {
+    ScanResult r;
+    r.status = ScanLogFiles({{"SYS:\\SYSTEM\\METER.LOG", "/proc/self/mem"}},
+                            [&](const UsageRecord& rec) { r.records.push_back(rec); }, r.host);
+    EXPECT_EQ(r.status, kScanStoppedByDamage);
+    EXPECT_TRUE(r.records.empty());
+    ASSERT_EQ(r.host.messages.size(), 1u);
+    EXPECT_EQ(r.host.messages[0].text,
+              res::FormatText(res::IDS_AFTER_ATTEMPTING_CORRECT_LOG, "SYS:\\SYSTEM\\METER.LOG"));
+    EXPECT_EQ(r.host.messages[0].icon, ui::MessageIcon::Error);
 }
 
 TEST_F(LogScanTest, RecordsTheServerAppendsDuringTheScanAreRead) {

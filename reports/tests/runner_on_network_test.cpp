@@ -145,9 +145,15 @@ TEST_F(RunnerOnNetwork, WritesTheReportOfTheDefaultServer) {
     ASSERT_TRUE(fs::exists(file));
     EXPECT_GT(fs::file_size(file), 0u);
 
-    Result nothing = RunProgram({QX_REPORT_RUNNER, "--from", "1/1/90", "--to", "1/2/90", "--output", "-"});
-    EXPECT_EQ(nothing.exitCode, 1) << nothing.errors;
-    EXPECT_NE(nothing.errors.find("There was nothing found to report."), std::string::npos);
+    // Every type, with no record in the range, has nothing to report (the per-license-by-user
+    // report prints only its license titles then).
+    for (const char* type : {"summary", "detail", "license-by-user", "per-user", "savings"}) {
+        Result nothing = RunProgram({QX_REPORT_RUNNER, "--type", type, "--from", "1/1/90", "--to",
+                                     "1/2/90", "--output", "-"});
+        EXPECT_EQ(nothing.exitCode, 1) << type << ": " << nothing.errors;
+        EXPECT_NE(nothing.errors.find("There was nothing found to report."), std::string::npos)
+            << type;
+    }
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"--licenses", "NOSUCH"},
                                          {"--type", "monthly"},

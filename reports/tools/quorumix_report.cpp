@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -344,11 +345,20 @@ int Run(int argc, char** argv) {
     RunScanHost collectHost(progress, false, 1);
     if (!session.CollectFiles(collectHost, &files)) return kError;
     StoreReportEnvironment environment(context);
+    // The per-license-by-user report prints a title for each selected license: only lines
+    // beyond those titles are something to report.
+    uint64_t titles = 0;
+    if (p.type == ReportType::PerLicenseByUser)
+        for (const auto& item : items.licenses) titles += p.allLicenses || item.selected;
     ReportRun run(p, items, output, environment, progress, session.Server());
     ReportRunResult result = RunReport(run, files);
     output.Close();
+    if (result.status == kScanStoppedByDamage && o.output != "-") {
+        std::error_code ignored;
+        std::filesystem::remove(o.output, ignored);  // a report cut short is not kept
+    }
     if (result.status != 0) return kError;
-    if (!result.printed) {
+    if (!result.printed || run.Printed() <= titles) {
         std::fprintf(stderr, "quorumix-report: %s\n", res::LoadText(res::IDS_NOTHING_FOUND_TO_REPORT));
         return kNothing;
     }

@@ -44,7 +44,7 @@ const char kUsage[] =
     "of the license IDs (bindery: NetWare 3; nds and nt: least significant byte first).\n"
     "damage breaks the file at record N (default 10): short gives it the length 4 and long the\n"
     "length 85 (its body overwritten with 0xFF), garbage overwrites --count whole records\n"
-    "(default 2) with 0xFF, truncate cuts the last record in half.\n";
+    "(default 2) with 0xFF, truncate cuts the last record of the file in half (whatever N).\n";
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "qxnet log: %s\n", why.c_str());
@@ -281,7 +281,7 @@ int Damage(int argc, char** argv) {
         return (length >= 5 && length <= 84) ? size_t(length) : 0;
     };
     if (mode == "short" || mode == "long") {
-        // A damaged record: a bad length and a body no probe can read as records.
+        // A damaged record: a bad length and a body that holds no records.
         size_t length = lengthAt(at);
         for (size_t i = 2; i < length && at + i < bytes.size(); ++i) bytes[at + i] = 0xFF;
         bytes[at] = mode == "short" ? 4 : 85;
@@ -296,7 +296,15 @@ int Damage(int argc, char** argv) {
         }
         for (size_t i = at; i < end; ++i) bytes[i] = 0xFF;
     } else if (mode == "truncate") {
-        size_t cut = lastStart + (bytes.size() - lastStart) / 2;
+        // The last whole record of the file (not record N): walk every record to the end.
+        size_t last = 0, lastLength = 0;
+        for (size_t offset = 0; lengthAt(offset) && offset + lengthAt(offset) <= bytes.size();
+             offset += lengthAt(offset)) {
+            last = offset;
+            lastLength = lengthAt(offset);
+        }
+        if (!lastLength) return Fail(path.string() + " holds no whole record");
+        size_t cut = last + lastLength / 2;
         io.close();
         std::filesystem::resize_file(path, cut);
         std::printf("%s: cut to %zu bytes\n", path.c_str(), cut);

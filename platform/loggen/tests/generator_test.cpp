@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -112,6 +113,49 @@ TEST(Generator, NothingLaterThanTheTimeOfGeneration) {
         EXPECT_LE(latest, after) << "no record ends in the future";
         fs::remove_all(network);
     }
+}
+
+// truncate halves the last record of the file, whatever --record says: the scan then reads
+// every record but that one, and the file ends in the middle of it.
+TEST(Generator, TruncateCutsTheLastRecordInHalf) {
+    fs::path network = Network();
+    std::string args[] = {"generate", "ALPHA", "--network", network.string(), "--records",
+                          "500", "--archives", "0", "--seed", "5"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    ASSERT_EQ(RunLogCommand(static_cast<int>(argv.size()), argv.data()), 0);
+    const fs::path log = network / "servers/ALPHA/volumes/SYS/SYSTEM/METER.LOG";
+    NullHost host;
+    std::vector<int> lengths;
+    reports::ScanLogFiles({{"METER.LOG", log}},
+                          [&](const reports::UsageRecord& r) { lengths.push_back(r.length); },
+                          host);
+    ASSERT_EQ(lengths.size(), 500u);
+    const uint64_t size = fs::file_size(log);
+    std::ifstream in(log, std::ios::binary);
+    const std::vector<char> original((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+
+    for (const char* record : {"10", "499"}) {
+        SCOPED_TRACE(record);
+        std::string damage[] = {"damage", "ALPHA", "--network", network.string(), "--mode",
+                                "truncate", "--record", record};
+        std::vector<char*> dargv;
+        for (auto& a : damage) dargv.push_back(a.data());
+        ASSERT_EQ(RunLogCommand(static_cast<int>(dargv.size()), dargv.data()), 0);
+        const int last = lengths.back();
+        EXPECT_EQ(fs::file_size(log), size - static_cast<uint64_t>(last - last / 2));
+        int records = 0;
+        EXPECT_EQ(reports::ScanLogFiles({{"METER.LOG", log}},
+                                        [&](const reports::UsageRecord&) { ++records; }, host),
+                  0);
+        EXPECT_EQ(records, 499);
+        std::ofstream restore(log, std::ios::binary | std::ios::trunc);  // for the next round
+        restore.write(reinterpret_cast<const char*>(original.data()),
+                      static_cast<std::streamsize>(original.size()));
+    }
+    EXPECT_TRUE(host.messages.empty());
+    fs::remove_all(network);
 }
 
 TEST(Generator, RefusesBadArgumentsAndPathsOutsideTheVolume) {

@@ -39,6 +39,9 @@ public:
     void Seek(uint64_t position) { position_ = position; }
     // The size of the file when it was opened.
     uint64_t SizeAtOpen() const { return sizeAtOpen_; }
+    // A read failed (an I/O error, not the end of the file): the bytes from there on are
+    // unknown, not absent.
+    bool ReadFailed() const { return readFailed_; }
 
 private:
     bool Fill(size_t need);
@@ -51,6 +54,7 @@ private:
     size_t blockLength_ = 0;   // valid bytes in block_
     uint64_t position_ = 0;
     uint64_t sizeAtOpen_ = 0;
+    bool readFailed_ = false;
 };
 
 }  // namespace qx::reports

@@ -20,8 +20,9 @@ namespace qx::reports {
 class LogScanHost {
 public:
     virtual ~LogScanHost() = default;
-    // Called once per record after its length has been read; `position` is the offset after
-    // the length word, `fileSize` the size of the file when it was opened.
+    // Called once per record after its length has been read, and while the repair searches
+    // a damaged stretch once per 32 offsets; `position` is the offset reached, `fileSize` the
+    // size of the file when it was opened.
     virtual void Tick(uint64_t position, uint64_t fileSize) = 0;
     // The cancel flag of the progress window.
     virtual bool Cancelled() const = 0;
@@ -41,20 +42,36 @@ struct LogFile {
 using RecordConsumer = std::function<void(const UsageRecord&)>;
 
 // RepairLog results.
-inline constexpr int kRepairResumed = 0;
-inline constexpr int kRepairEarlyEnd = -1;
+inline constexpr int kRepairResumed = 0;      // resume at the reader's position
+inline constexpr int kRepairEndsFile = -1;    // the damage runs to the end: the file ends at P
 inline constexpr int kRepairCancelled = -2;
-inline constexpr int kRepairNoValidRecords = -3;
+inline constexpr int kRepairUnreadable = -3;  // the damaged stretch could not be read
 
-// Entered with `reader` just after a length word that is out of range, at offset P + 2. Probes
-// from P + 2 and P + 1 for the start of the last unbroken run of well-formed records, positions
-// the reader there and, when the gap exceeds 5 bytes, writes a filler record header (the gap as
-// length, code 65535) at P through a second handle.
-int RepairLog(LogReader& reader, const std::filesystem::path& hostPath, const LogScanHost& host);
+// Records that must follow one another from a resynchronisation point (fewer when the file
+// ends first).
+inline constexpr int kResyncRecords = 8;
+
+// Entered with `reader` just after a length word that is out of range, at offset P + 2.
+// Searches, up to the end of the file, for the smallest offset Q > P from which well-formed
+// records follow one another for kResyncRecords records or to the end of the file, and
+// positions the reader there. When the gap Q - P exceeds 5 bytes it is covered with a chain
+// of filler records (code 65535, each 5 to 84 bytes; only their headers are written) through
+// a second handle, so that later scans read through it without repairing again. The search
+// ticks the host as the record loop does, so the progress window stays live and can cancel.
+int RepairLog(LogReader& reader, const std::filesystem::path& hostPath, LogScanHost& host);
+
+// The lengths of the filler records that cover a gap of more than 5 bytes: 84-byte records,
+// the last two balanced so that each is 5 to 84 bytes.
+std::vector<int> FillerLengths(uint64_t gap);
+
+// ScanLogFiles results besides 0.
+inline constexpr int kScanStopped = -1;          // a message was shown (texts 339, 340)
+inline constexpr int kScanStoppedByDamage = -2;  // text 346: the report must not be kept
 
 // Scans the files in order. Answers 0 when every file was read to its end (or the scan was
-// cancelled), -1 when it stopped with a message (a file that cannot be opened, a damage the
-// repair cannot pass). Filler records (code 65535) are not handed on.
+// cancelled), kScanStopped when a file cannot be opened, kScanStoppedByDamage when a file
+// cannot be read to its end (an I/O error, in the records or in a damaged stretch: text
+// 346). Filler records (code 65535) are not handed on.
 int ScanLogFiles(const std::vector<LogFile>& files, const RecordConsumer& consumer,
                  LogScanHost& host);
 
@@ -83,7 +100,7 @@ int ScanLogFilesWith(const std::vector<LogFile>& files, Consumer&& consumer, Hos
         std::string error;
         if (file.hostPath.empty() || !reader.Open(file.hostPath, &error)) {
             detail::ReportOpenFailure(file, host);
-            return -1;
+            return kScanStopped;
         }
         const uint64_t size = reader.SizeAtOpen();
         for (;;) {
@@ -93,10 +110,10 @@ int ScanLogFilesWith(const std::vector<LogFile>& files, Consumer&& consumer, Hos
             int length = detail::LengthWord(word);
             if (!detail::ValidLength(length)) {
                 int repaired = RepairLog(reader, file.hostPath, host);
-                if (repaired == kRepairCancelled) break;
+                if (repaired == kRepairCancelled || repaired == kRepairEndsFile) break;
                 if (repaired != kRepairResumed) {
                     detail::ReportRepairFailure(file, host);
-                    return -1;
+                    return kScanStoppedByDamage;
                 }
                 // The repair has verified the length at the resynchronisation point.
                 word = reader.Take(2);
@@ -121,6 +138,11 @@ int ScanLogFilesWith(const std::vector<LogFile>& files, Consumer&& consumer, Hos
             if (record.Code() == kEventFiller) continue;
             consumer(record);
         }
+        // A read error is not the end of the file: the rest of it would be missing unseen.
+        if (reader.ReadFailed()) {
+            detail::ReportRepairFailure(file, host);
+            return kScanStoppedByDamage;
+        }
     }
     return 0;
 }
@@ -136,7 +158,7 @@ bool CollectLogFiles(const LogPathInputs& inputs, const std::vector<std::string>
                      const HostPathResolver& resolve, LogScanHost& host,
                      std::vector<LogFile>* files);
 
-// ScanLog: CollectLogFiles, then ScanLogFiles. 0 or -1 as ScanLogFiles.
+// ScanLog: CollectLogFiles (kScanStopped when there is no log path), then ScanLogFiles.
 int ScanLog(const LogPathInputs& inputs, const std::vector<std::string>& orderList,
             const HostPathResolver& resolve, const RecordConsumer& consumer, LogScanHost& host);
 

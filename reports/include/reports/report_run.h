@@ -70,7 +70,7 @@ struct ReportItems {
 };
 
 struct ReportRunResult {
-    int status = 0;        // 0 done (or cancelled), -1 stopped by a log error
+    int status = 0;        // 0 done (or cancelled), kScanStopped or kScanStoppedByDamage
     bool printed = false;  // anything was printed (the definition dialog's "nothing found")
     bool cancelled = false;
 };

@@ -1,5 +1,7 @@
 #include "reports/usage_report_run.h"
 
+#include <filesystem>
+
 #include "reports/report_engine.h"
 #include "strings/string_table.h"
 
@@ -44,6 +46,10 @@ UsageReportOutcome RunUsageReport(ui::WindowSystem& system, ui::WindowId owner,
         [&] { abortLine.WriteAborted(); });
     system.RunDialog(ProgressWindow::TemplateName(ProgressWindow::Kind::Report), window, owner);
     output.Close();
+    if (outcome.result.status == kScanStoppedByDamage) {
+        std::error_code ignored;
+        std::filesystem::remove(outcome.hostPath, ignored);  // a report cut short is not kept
+    }
     system.SetHourglass(false);
     return outcome;
 }
