@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/console_context.h"
+#include "net/console_context.h"
 #include "net/testing/fake_entries.h"
 #include "net/testing/recorders.h"
 

@@ -1,6 +1,6 @@
 // The report on the current server: METER_PATH, the NetWare file search, the volumes of the
 // network, the items from the directory, OPTIONS for the cost report.
-#include "reports/report_session.h"
+#include "reports/session/report_session.h"
 
 #include <gtest/gtest.h>
 

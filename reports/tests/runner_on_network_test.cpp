@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/console_context.h"
-#include "app/server_setup.h"
+#include "net/console_context.h"
+#include "console/startup/server_setup.h"
 #include "net/directory_types.h"
 #include "net/testing/recorders.h"
 #include "profiles/profile_record.h"

@@ -1,4 +1,4 @@
-#include "reports/select_log_dialog.h"
+#include "reports/ui/select_log_dialog.h"
 
 #include <gtest/gtest.h>
 

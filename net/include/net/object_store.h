@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "net/directory_types.h"
 #include "net/library_loader.h"
 #include "net/nds_mapping.h"
