@@ -2,6 +2,7 @@
 
 #include "console/startup/command_line.h"
 #include "app/about_box.h"
+#include "app/console_parts.h"
 #include "app/command_dispatch.h"
 #include "app/window_classes.h"
 
@@ -41,7 +42,7 @@ std::unique_ptr<ConsoleRun> OpenConsole(ui::WindowSystem& system, StartUpOptions
     run->session = std::make_unique<ConsoleSession>(context, system);
     ConsoleSession& session = *run->session;
     session.brushes = helpers::CreateSharedBrushes(state.RunningUnderOS2);
-    RegisterWindowParts(session);
+    RegisterConsoleParts(session);
     if (registerParts) registerParts(session);
 
     // 7. The main window.

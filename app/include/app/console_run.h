@@ -27,7 +27,8 @@ struct ConsoleRun {
     std::optional<int> exitCode;
 };
 
-// The parts of the console register their dialogs and actions here.
+// Registrations run after the console's own list (RegisterConsoleParts); tests add or replace
+// dialogs and actions here.
 using PartRegistration = std::function<void(ConsoleSession&)>;
 
 // Every step up to the message loop. With exitCode set the console has ended.
