@@ -1,68 +1,31 @@
 // The console's windows on the headless host over an embedded network in a temporary
-// directory, with the real service libraries beside the test program. By default the demo
-// network: ALPHA (NetWare 3), BRAVO (NetWare 4 without NDS authentication), CHARLIE (Windows NT,
-// domain QUORUMIX), DELTA (NetWare 3 without the metering service); the workstation is logged
-// in to ALPHA as SUPERVISOR (no password).
+// directory (testing/demo_network.h: by default the demo network, the workstation logged in to
+// ALPHA as SUPERVISOR), with the real service libraries beside the test program.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "catalog/console_resources.h"
-#include "run_program.h"
-#include "strings/string_table.h"
-#include "ui/headless/headless_host.h"
 #include "app/console_run.h"
+#include "catalog/console_resources.h"
+#include "strings/string_table.h"
+#include "testing/demo_network.h"
+#include "ui/headless/headless_host.h"
 
 namespace qx::app::windows::testing {
 
 namespace fs = std::filesystem;
 
-inline fs::path BinDirectory() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+using qx::testing::BinDirectory;
 
-class DemoConsole : public ::testing::Test {
+class DemoConsole : public qx::testing::DemoNetwork {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qx-windows-XXXXXX";
-        root = ::mkdtemp(pattern);
-        fs::create_directories(root / "run");
-        fs::permissions(root / "run", fs::perms::owner_all);
-        fs::create_directories(root / "config");
-        ::setenv("QX_NETWORK", network().c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        ::unsetenv("QX_REQUESTER");
-        ::unsetenv("QX_LIBRARY_DIR");
-        CreateNetwork();
-        if (HasFailure()) return;
-        Login("ALPHA", "SUPERVISOR");
-    }
-
     void TearDown() override {
         CloseConsole();
-        fs::remove_all(root);
-    }
-
-    // The network of the test; the demo network unless a fixture says otherwise.
-    virtual void CreateNetwork() { Qxnet({"demo", network().string(), "--no-logs"}); }
-
-    fs::path network() const { return root / "network"; }
-
-    void Qxnet(std::vector<std::string> args, const std::string& input = {}) {
-        args.insert(args.begin(), (BinDirectory() / "qxnet").string());
-        ProgramResult result = RunProgram(args, input);
-        ASSERT_EQ(result.exitCode, 0) << args[1] << ": " << result.output;
-    }
-
-    void Login(const std::string& server, const std::string& user,
-               const std::string& password = "") {
-        Qxnet({"login", server, user, "--password-stdin"}, password + "\n");
+        DemoNetwork::TearDown();
     }
 
     // Start-up up to the message loop on the headless host.
@@ -93,7 +56,6 @@ protected:
         return false;
     }
 
-    fs::path root;
     ui::headless::HeadlessHost host{res::ConsoleResources()};
     PartRegistration registerParts;
     std::unique_ptr<ConsoleRun> run;

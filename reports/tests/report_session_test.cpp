@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "fake_bindery.h"
+#include "testing/fake_bindery.h"
 #include "reports/report_dates.h"
 #include "reports/report_engine.h"
 #include "test_support.h"
@@ -14,8 +14,8 @@
 namespace qx::reports {
 namespace {
 
-using admin::testing::FakeBindery;
-using admin::testing::TextSegment;
+using qx::testing::FakeBindery;
+using qx::testing::TextSegment;
 
 class ReportSessionTest : public ::testing::Test {
 protected:

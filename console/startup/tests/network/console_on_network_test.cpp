@@ -17,7 +17,7 @@
 #include "net/testing/fake_clock.h"
 #include "net/testing/recorders.h"
 #include "qxclock.h"
-#include "run_program.h"
+#include "testing/demo_network.h"
 
 namespace qx::app {
 namespace {
@@ -28,27 +28,17 @@ using net::Segment;
 constexpr const char* kProfile = "WORDPERFECT";
 constexpr const char* kIdentification = "IDENTIFICATION";
 
-fs::path BinDirectory() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+using qx::testing::BinDirectory;
 
-class ConsoleOnNetwork : public ::testing::Test {
+class ConsoleOnNetwork : public qx::testing::DemoNetwork {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qx-console-net-XXXXXX";
-        root = ::mkdtemp(pattern);
-        fs::create_directories(root / "run");
-        fs::create_directories(root / "config");
-        ::setenv("QX_NETWORK", (root / "network").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        ::unsetenv("QX_REQUESTER");
-        ::unsetenv(net::kLibraryDirVariable);
-        Qxnet({"demo", (root / "network").string(), "--no-logs"});
-    }
+    // Each test logs in where it starts.
+    void LogInAtStart() override {}
 
     void TearDown() override {
         if (context) ReleaseConsole(*context);
         context.reset();
-        fs::remove_all(root);
+        DemoNetwork::TearDown();
     }
 
     // A user without rights on `server`, created by the supervisor.
@@ -56,18 +46,6 @@ protected:
                  const std::string& password) {
         Login(server, "SUPERVISOR");
         Qxnet({"user", "add", server, user, "--password-stdin"}, password + "\n");
-    }
-
-    // Runs the network tool; the test fails when it does.
-    void Qxnet(std::vector<std::string> args, const std::string& input = {}) {
-        args.insert(args.begin(), QX_QXNET);
-        testing::ProgramResult result = testing::RunProgram(args, input);
-        ASSERT_EQ(result.exitCode, 0) << args[1] << ": " << result.output;
-    }
-
-    void Login(const std::string& server, const std::string& user,
-               const std::string& password = "") {
-        Qxnet({"login", server, user, "--password-stdin"}, password + "\n");
     }
 
     // Starts the console's core as the console starts: libraries beside the program, the
@@ -174,7 +152,6 @@ protected:
         EXPECT_FALSE(ProfileListed(kProfile));
     }
 
-    fs::path root;
     net::testing::RecordingMessageBoxes boxes;
     net::testing::RecordingWindowHooks hooks;
     std::unique_ptr<ConsoleContext> context;

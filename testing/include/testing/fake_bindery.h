@@ -12,7 +12,7 @@
 #include "net/testing/fake_entries.h"
 #include "net/testing/recorders.h"
 
-namespace qx::admin::testing {
+namespace qx::testing {
 
 class FakeBindery {
 public:
@@ -47,4 +47,4 @@ private:
 
 net::Segment TextSegment(const std::string& text);
 
-}  // namespace qx::admin::testing
+}  // namespace qx::testing

@@ -1,8 +1,8 @@
-#include "fake_bindery.h"
+#include "testing/fake_bindery.h"
 
 #include <cstring>
 
-namespace qx::admin::testing {
+namespace qx::testing {
 namespace {
 
 bool Matches(const std::string& name, const char* pattern) {
@@ -148,4 +148,4 @@ const FakeBindery::Object* FakeBindery::Find(const std::string& name, uint16_t t
     return nullptr;
 }
 
-}  // namespace qx::admin::testing
+}  // namespace qx::testing

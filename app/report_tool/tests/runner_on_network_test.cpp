@@ -3,11 +3,6 @@
 // `qxnet log generate` for them, and the runner started as a scheduled job would start it.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,81 +13,21 @@
 #include "net/directory_types.h"
 #include "net/testing/recorders.h"
 #include "profiles/profile_record.h"
-
-extern char** environ;
+#include "testing/demo_network.h"
 
 namespace qx::reports {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string output;  // standard output
-    std::string errors;  // standard error
-};
+using Result = qx::testing::ProgramResult;
+using qx::testing::RunProgram;
 
-// Runs argv without a shell, `input` on standard input.
-Result RunProgram(const std::vector<std::string>& argv, const std::string& input = {}) {
-    char inPath[] = "/tmp/qxrun-in-XXXXXX", outPath[] = "/tmp/qxrun-out-XXXXXX",
-         errPath[] = "/tmp/qxrun-err-XXXXXX";
-    int in = ::mkstemp(inPath), out = ::mkstemp(outPath), err = ::mkstemp(errPath);
-    if (::write(in, input.data(), input.size()) < 0) return {};
-    ::lseek(in, 0, SEEK_SET);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in, 0);
-    posix_spawn_file_actions_adddup2(&actions, out, 1);
-    posix_spawn_file_actions_adddup2(&actions, err, 2);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    Result result;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    auto slurp = [](int fd) {
-        std::string text;
-        ::lseek(fd, 0, SEEK_SET);
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-        ::close(fd);
-        return text;
-    };
-    result.output = slurp(out);
-    result.errors = slurp(err);
-    ::close(in);
-    ::unlink(inPath);
-    ::unlink(outPath);
-    ::unlink(errPath);
-    return result;
-}
-
-class RunnerOnNetwork : public ::testing::Test {
+class RunnerOnNetwork : public qx::testing::DemoNetwork {
 protected:
     // The UNC form of CHARLIE's METER_PATH in the demo network ("SYS\\SYSTEM\\QXLOG": the share
     // SYS is the volume's root).
     static std::string NtLogDirectory() { return "\\\\CHARLIE\\SYS\\SYSTEM\\QXLOG"; }
-
-    void SetUp() override {
-        char pattern[] = "/tmp/qx-report-net-XXXXXX";
-        root_ = ::mkdtemp(pattern);
-        fs::create_directories(root_ / "run");
-        fs::create_directories(root_ / "config");
-        ::setenv("QX_NETWORK", (root_ / "network").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-        ::unsetenv("QX_REQUESTER");
-        ASSERT_EQ(RunProgram({QX_QXNET, "demo", (root_ / "network").string(), "--no-logs"}).exitCode, 0);
-        ASSERT_EQ(RunProgram({QX_QXNET, "login", "ALPHA", "SUPERVISOR", "--password-stdin"}, "\n").exitCode, 0);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    fs::path root_;
 };
 
 TEST_F(RunnerOnNetwork, WritesTheReportOfTheDefaultServer) {
@@ -138,7 +73,7 @@ TEST_F(RunnerOnNetwork, WritesTheReportOfTheDefaultServer) {
     EXPECT_NE(summary.output.find("\nWORD,"), std::string::npos) << summary.output;
     EXPECT_EQ(summary.output.substr(summary.output.size() - 4), "***\n");
 
-    const fs::path file = root_ / "DETAIL.TXT";
+    const fs::path file = root / "DETAIL.TXT";
     Result detail = RunProgram({QX_REPORT_RUNNER, "--type", "detail", "--licenses", "word", "--from",
                          "12/01/26", "--to", "12/20/26", "--output", file.string()});
     ASSERT_EQ(detail.exitCode, 0) << detail.errors;
@@ -184,7 +119,7 @@ TEST_F(RunnerOnNetwork, TheGeneratorReadsAnNtServersRegistry) {
                                    "--from-server", "ADMINISTRATOR", "--create-profiles",
                                    "VISIO,PROJECT"});
     ASSERT_EQ(generated.exitCode, 0) << generated.output << generated.errors;
-    const fs::path log = root_ / "network/servers/CHARLIE/volumes/SYS/NTLOG/METER.LOG";
+    const fs::path log = root / "network/servers/CHARLIE/volumes/SYS/NTLOG/METER.LOG";
     ASSERT_TRUE(fs::exists(log));
     EXPECT_GT(fs::file_size(log), 500u * 21);
 }
