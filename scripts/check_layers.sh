@@ -17,11 +17,13 @@
 #   6. state/                    AppState alone
 #   7. resources/, then platform/ (platform folders never include console folders)
 # Tests folders (a path part `tests`) get their folder's rights plus the test support folders
-# (testing/, net/testing). bench/ may include anything.
+# (testing/, net/testing); a subsystem's tests/ (reports/tests) tests its records and its windows
+# and so has the rights of its windows. bench/ may include anything.
 #
 # Include names are resolved the way the build finds them: first beside the including file,
 # then as the tail of a tracked path (under an `include/` folder first). Names found nowhere in
-# the tree (system, Qt, generated headers) are not checked.
+# the tree (system, Qt, generated headers) are not checked. CHECK_LAYERS_VERBOSE=1 lists how
+# every include was resolved.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
@@ -36,6 +38,7 @@ console:                  console console/server_selection console/helpers conso
 console/server_selection: console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
 console/helpers:          console/helpers console/startup reports reports/session profiles admin net state resources platform
 console/startup:          console/startup reports reports/session profiles admin net state resources platform
+reports/tests:            reports/tests reports/ui console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
 reports/session:          reports/session reports profiles admin net state resources platform
 reports:                  reports profiles admin net state resources platform
 profiles:                 profiles admin net state resources platform
@@ -57,10 +60,10 @@ exceptions='
 platform/ui/tests resources the Qt host is checked on the console'"'"'s real templates
 '
 
-git ls-files -- '*.h' '*.cpp' '*.inc' >/tmp/check_layers.$$.files
+git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' '*.inc' | sort -u >/tmp/check_layers.$$.files
 trap 'rm -f /tmp/check_layers.$$.files' EXIT
 
-awk -v rules="$rules" -v test_rights="$test_rights" -v exceptions="$exceptions" '
+awk -v verbose="${CHECK_LAYERS_VERBOSE:-}" -v rules="$rules" -v test_rights="$test_rights" -v exceptions="$exceptions" '
 function rule_of(path,    best, r) {
     best = ""
     for (r in allowed)
@@ -122,6 +125,7 @@ END {
             if (text !~ /^[ \t]*#[ \t]*include[ \t]*"/) continue
             name = text; sub(/^[^"]*"/, "", name); sub(/".*/, "", name)
             target = resolve(file, name)
+            if (verbose != "") printf "%s:%d: \"%s\" -> %s\n", file, line, name, target == "" ? "(outside the tree)" : target
             if (target == "") continue
             to = rule_of(target)
             if (to == "" || index(rights, " " to " ")) continue
