@@ -81,14 +81,20 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
         return result;
     }
 
-    // The input is short (a password line); a closed pipe only means the child did not read it.
+    // A child may end without reading its input; writing to it then must fail, not kill us.
     std::signal(SIGPIPE, SIG_IGN);
-    if (!input.empty()) [[maybe_unused]] auto written = ::write(in[1], input.data(), input.size());
-    ::close(in[1]);
+    ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+    size_t written = 0;
+    if (input.empty()) {
+        ::close(in[1]);
+        in[1] = -1;
+    }
 
+    // The input is written as the child reads it while its output is read, so neither side
+    // waits on a full pipe.
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(options.timeoutMs);
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
     std::string* sinks[2] = {&result.output, &result.errors};
     int open = 2;
     while (open > 0) {
@@ -99,8 +105,16 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
             ::kill(pid, SIGKILL);
             break;
         }
-        const int ready = ::poll(fds, 2, static_cast<int>(left));
+        const int ready = ::poll(fds, 3, static_cast<int>(left));
         if (ready < 0 && errno != EINTR) break;
+        if (fds[2].fd >= 0 && fds[2].revents) {
+            const ssize_t n = ::write(fds[2].fd, input.data() + written, input.size() - written);
+            if (n > 0) written += static_cast<size_t>(n);
+            if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
+                ::close(fds[2].fd);
+                fds[2].fd = -1;
+            }
+        }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char buffer[4096];
