@@ -1,5 +1,5 @@
 // ShowValueBox: a text in an information box captioned "Value", without owner (the console
-// core's own, app/value_box.h, offered here with the other window helpers).
+// core's own, console/startup/value_box.h, offered here with the other window helpers).
 #pragma once
 
 #include "console/startup/value_box.h"

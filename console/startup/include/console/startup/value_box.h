@@ -1,5 +1,6 @@
 // ShowValueBox: a text in an information box captioned "Value", without owner. The start-up uses
-// it before any window exists; the window helpers offer it to the dialogs (helpers/value_box.h).
+// it before any window exists; the window helpers offer it to the dialogs
+// (console/helpers/value_box.h).
 #pragma once
 
 #include <string>
