@@ -2,6 +2,7 @@
 // files) the menu command 799 opens SELECT_LOG through the dispatcher, and the choice made there
 // reaches the console session, menu item 799 and the server.
 #include "demo_console.h"
+#include "admin/admin_object.h"
 #include "menus/menus.h"
 #include "app/command_dispatch.h"
 #include "reports/ui/select_log_dialog.h"
@@ -52,6 +53,23 @@ TEST_F(ReportWindowsTest, CurrentLogFileCommandRunsSelectLogAndKeepsTheChoice) {
     EXPECT_EQ(MenuText(), "&Current log file: " + chosen);
     OpenConsole();
     EXPECT_EQ(MenuText(), "&Current log file: METER.LOG");
+}
+
+// The console's start and SELECT_LOG read the all-files flag of MISC_ITEMS the same way: any
+// value in bytes 20-21 other than 0 means all files.
+TEST_F(ReportWindowsTest, TheConsoleAndTheLogChoiceReadTheAllFilesFlagAlike) {
+    OpenConsole();
+    for (const auto& [byte20, byte21] : {std::pair<uint8_t, uint8_t>{2, 0}, {0, 1}, {1, 0}}) {
+        net::Segment misc = admin::ReadMiscItems(session().context());
+        misc[admin::kAllLogFilesOffset] = byte20;
+        misc[admin::kAllLogFilesOffset + 1] = byte21;
+        ASSERT_EQ(admin::WriteMiscItems(session().context(), misc), 0);
+        session().LoadLogChoice();
+        std::string choice;
+        EXPECT_EQ(admin::SelectAllLogFiles(session().context(), 0, &choice), 1);
+        EXPECT_EQ(session().currentLogChoice, choice) << int(byte20) << "," << int(byte21);
+        EXPECT_EQ(MenuText(), "&Current log file: *All METER.??? Files Selected*");
+    }
 }
 
 }  // namespace
