@@ -17,8 +17,9 @@
 #   6. state/                    AppState alone
 #   7. resources/, then platform/ (platform folders never include console folders)
 # Tests folders (a path part `tests`) get their folder's rights plus the test support folders
-# (testing/, net/testing); a subsystem's tests/ (reports/tests) tests its records and its windows
-# and so has the rights of its windows. bench/ may include anything.
+# (testing/, net/testing); a subsystem's tests/ (reports/tests, and profiles/tests and
+# admin/tests as their ui/ folders come) tests its records and its windows and so has the rights
+# of its windows. bench/ may include anything.
 #
 # Include names are resolved the way the build finds them: first beside the including file,
 # then as the tail of a tracked path (under an `include/` folder first). Names found nowhere in
@@ -32,6 +33,8 @@ cd "$top"
 rules='
 app:                      app reports/ui graphs global console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
 reports/ui:               reports/ui console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
+profiles/ui:              profiles/ui console console/server_selection console/helpers console/startup profiles admin net state resources platform
+admin/ui:                 admin/ui console console/server_selection console/helpers console/startup admin net state resources platform
 graphs:                   graphs console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
 global:                   global console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
 console:                  console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
@@ -39,6 +42,8 @@ console/server_selection: console/server_selection console/helpers console/start
 console/helpers:          console/helpers console/startup reports reports/session profiles admin net state resources platform
 console/startup:          console/startup reports reports/session profiles admin net state resources platform
 reports/tests:            reports/tests reports/ui console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
+profiles/tests:           profiles/tests profiles/ui console console/server_selection console/helpers console/startup profiles admin net state resources platform
+admin/tests:              admin/tests admin/ui console console/server_selection console/helpers console/startup admin net state resources platform
 reports/session:          reports/session reports profiles admin net state resources platform
 reports:                  reports profiles admin net state resources platform
 profiles:                 profiles admin net state resources platform
