@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Keeps the folders of the tree to their layers: every `#include "..."` of a .h/.cpp file must
 # name a header of a folder its own folder may include. Fails with file:line and the broken rule
-# on the first include that breaks one; needs no build (it reads the tracked sources only).
+# on the first include that breaks one; needs no build (it reads the sources in git and those
+# git would add).
 #
 # The layers, top to bottom (a folder may include its own layer and the layers below it, as the
 # table says; the longest folder prefix of a file decides its rule):
@@ -19,7 +20,7 @@
 # Tests folders (a path part `tests`) get their folder's rights plus the test support folders
 # (testing/, net/testing); a subsystem's tests/ (reports/tests, and profiles/tests and
 # admin/tests as their ui/ folders come) tests its records and its windows and so has the rights
-# of its windows. bench/ may include anything.
+# of its windows. bench/ may include anything. The one exception is listed below the table.
 #
 # Include names are resolved the way the build finds them: first beside the including file,
 # then as the tail of a tracked path (under an `include/` folder first). Names found nowhere in
