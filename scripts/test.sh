@@ -4,6 +4,8 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/install-deps.sh"
+# The folders keep to their layers (no build needed, so it runs first).
+"$top/scripts/check_layers.sh"
 
 build="$top/build/test"
 rm -rf "$build"

@@ -1,6 +1,5 @@
 #include "admin/admin_object.h"
 
-#include "app/server_setup.h"
 #include "net/byte_order.h"
 #include "strings/string_table.h"
 
@@ -8,7 +7,7 @@ namespace qx::admin {
 namespace {
 
 const char* AdminName(app::ConsoleContext& context) {
-    return app::AdminObjectNameFor(context.state());
+    return AdminObjectNameFor(context.state());
 }
 
 uint16_t ReadSegment(app::ConsoleContext& context, const char* property, net::Segment* segment) {
@@ -19,6 +18,18 @@ uint16_t ReadSegment(app::ConsoleContext& context, const char* property, net::Se
 }
 
 }  // namespace
+
+const char* AdminObjectNameFor(const app::AppState& state) {
+    return state.IsNDS ? state.AdminObjectName.c_str() : net::kAdminObjectName;
+}
+
+bool ReadAdminSegment(app::ConsoleContext& context, const char* property, net::Segment& segment) {
+    return ReadSegment(context, property, &segment) == 0;
+}
+
+bool AllLogFilesSelected(const net::Segment& misc) {
+    return misc[kAllLogFilesOffset] != 0 || misc[kAllLogFilesOffset + 1] != 0;
+}
 
 void EnsureAdminProperty(app::ConsoleContext& context, const char* property, uint8_t flags,
                          uint8_t security, net::Segment* segment) {
@@ -51,7 +62,7 @@ uint16_t WriteMiscItems(app::ConsoleContext& context, const net::Segment& segmen
 int SelectAllLogFiles(app::ConsoleContext& context, int n, std::string* currentChoice) {
     net::Segment misc = ReadMiscItems(context);
     if (n == 0) {
-        const bool all = misc[kAllLogFilesOffset] != 0 || misc[kAllLogFilesOffset + 1] != 0;
+        const bool all = AllLogFilesSelected(misc);
         *currentChoice = all ? res::LoadText(res::IDS_ALL_METER_FILES_SELECTED) : "METER.LOG";
         return all ? 1 : 0;
     }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../testing/fake_bindery.h"
+#include "testing/fake_bindery.h"
 
 namespace qx::admin {
 namespace {

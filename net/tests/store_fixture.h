@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "net/library_loader.h"
 #include "net/nlm_channel.h"
 #include "net/object_store.h"

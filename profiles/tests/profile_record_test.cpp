@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_bindery.h"
+#include "testing/fake_bindery.h"
 
 namespace qx::profiles {
 namespace {
 
 TEST(ProfileRecord, ANewProfileReadsBackAsCreated) {
-    admin::testing::FakeBindery bindery;
+    qx::testing::FakeBindery bindery;
     auto& c = bindery.Context();
     EXPECT_EQ(CreateProfile(c, "EXCEL"), 0);
     EXPECT_EQ(GetProfileMaximum(c, "EXCEL"), 1);
@@ -31,7 +31,7 @@ TEST(ProfileRecord, ANewProfileReadsBackAsCreated) {
 }
 
 TEST(ProfileRecord, MissingIdentificationIsRepairedOnFirstRead) {
-    admin::testing::FakeBindery bindery;
+    qx::testing::FakeBindery bindery;
     bindery.AddObject("WORD", net::kTypeLicenseProfile);
     EXPECT_EQ(GetProfileMaximum(bindery.Context(), "WORD"), 1);
     const auto* o = bindery.Find("WORD", net::kTypeLicenseProfile);

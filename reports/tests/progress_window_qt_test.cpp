@@ -12,7 +12,7 @@
 
 #include "catalog/console_resources.h"
 #include "net/testing/fake_clock.h"
-#include "reports/progress_window.h"
+#include "reports/ui/progress_window.h"
 #include "ui/qt/qt_host.h"
 
 namespace qx::reports {

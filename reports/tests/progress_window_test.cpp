@@ -1,4 +1,4 @@
-#include "reports/progress_window.h"
+#include "reports/ui/progress_window.h"
 
 #include <gtest/gtest.h>
 

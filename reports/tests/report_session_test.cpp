@@ -1,12 +1,12 @@
 // The report on the current server: METER_PATH, the NetWare file search, the volumes of the
 // network, the items from the directory, OPTIONS for the cost report.
-#include "reports/report_session.h"
+#include "reports/session/report_session.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "fake_bindery.h"
+#include "testing/fake_bindery.h"
 #include "reports/report_dates.h"
 #include "reports/report_engine.h"
 #include "test_support.h"
@@ -14,8 +14,8 @@
 namespace qx::reports {
 namespace {
 
-using admin::testing::FakeBindery;
-using admin::testing::TextSegment;
+using qx::testing::FakeBindery;
+using qx::testing::TextSegment;
 
 class ReportSessionTest : public ::testing::Test {
 protected:

@@ -1,23 +1,23 @@
-#include "reports/select_log_dialog.h"
+#include "reports/ui/select_log_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "catalog/console_resources.h"
-#include "fake_bindery.h"
+#include "testing/fake_bindery.h"
 #include "test_support.h"
 #include "ui/headless/headless_host.h"
 
 namespace qx::reports {
 namespace {
 
-using admin::testing::FakeBindery;
+using qx::testing::FakeBindery;
 
 struct SelectLogFixture : ::testing::Test {
     void SetUp() override {
         bindery.SetProperty("QUORUMIX_ADMIN", net::kTypeAdminObject, "METER_PATH",
-                            {admin::testing::TextSegment("SYS:\\SYSTEM")});
+                            {qx::testing::TextSegment("SYS:\\SYSTEM")});
         bindery.nw.NW_FileSearchInitialize = [](uint16_t, uint8_t, const char*, uint8_t*,
                                                 uint16_t*, uint16_t* sequence, uint8_t*) {
             *sequence = 0;

@@ -1,9 +1,9 @@
-#include "reports/usage_report_run.h"
+#include "reports/ui/usage_report_run.h"
 
 #include <gtest/gtest.h>
 
 #include "catalog/console_resources.h"
-#include "fake_bindery.h"
+#include "testing/fake_bindery.h"
 #include "test_support.h"
 #include "ui/headless/headless_host.h"
 
@@ -16,7 +16,7 @@ struct UsageReportRunTest : ::testing::Test {
         logDir = dir.path() / "servers/ALPHA/volumes/SYS/SYSTEM";
         std::filesystem::create_directories(logDir);
         bindery.SetProperty("QUORUMIX_ADMIN", net::kTypeAdminObject, "METER_PATH",
-                            {admin::testing::TextSegment("SYS:\\SYSTEM")});
+                            {qx::testing::TextSegment("SYS:\\SYSTEM")});
         excel = bindery.AddObject("EXCEL", net::kTypeLicenseProfile);
         bindery.nw.NW_GetConnectionNumber = [](uint16_t, uint16_t* station) {
             *station = 7;
@@ -32,7 +32,7 @@ struct UsageReportRunTest : ::testing::Test {
 
     testing::TempDir dir;
     std::filesystem::path logDir;
-    admin::testing::FakeBindery bindery;
+    qx::testing::FakeBindery bindery;
     uint32_t excel = 0;
     ui::headless::HeadlessHost host{res::ConsoleResources()};
     ProgressState progress;

@@ -1,20 +1,36 @@
-// The administration object QUORUMIX_ADMIN as the reports use it: MISC_ITEMS (created with
+// The administration object QUORUMIX_ADMIN: its name on the current server, its property names,
+// the plain segment read the server set-up and server selection use, MISC_ITEMS (created with
 // zeros when absent), the all-files flag of bytes 20-21 behind SelectAllLogFiles, and
-// METER_PATH. (The administration dialogs build on the same functions.)
+// METER_PATH. Every reader of the object in the console goes through here. (The administration
+// dialogs build on the same functions.)
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "app/console_context.h"
+#include "net/console_context.h"
 #include "net/directory_types.h"
+#include "state/app_state.h"
 
 namespace qx::admin {
 
 inline constexpr const char* kMiscItemsProperty = "MISC_ITEMS";
 inline constexpr const char* kMeterPathProperty = "METER_PATH";
+inline constexpr const char* kNlmGridProperty = "NLM_GRID";
+inline constexpr const char* kBaseContextProperty = "BASE_CONTEXT_FOR_UG";
+inline constexpr const char* kNdsPushServerProperty = "NDS_PUSH_SERVER";
 inline constexpr size_t kAllLogFilesOffset = 20;  // MISC_ITEMS bytes 20-21
+
+// The administration object's name on the current server.
+const char* AdminObjectNameFor(const app::AppState& state);
+
+// Reads segment 1 of `property` of the administration object on the current server into
+// `segment` (zero when the read fails); true when it was read. Nothing is created.
+bool ReadAdminSegment(app::ConsoleContext& context, const char* property, net::Segment& segment);
+
+// The all-files flag of MISC_ITEMS: bytes 20-21 not 0.
+bool AllLogFilesSelected(const net::Segment& misc);
 
 // Reads segment 1 of a property of the administration object; when that fails creates the
 // object (an existing object is no error), the property with the given flags and security,

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "net/library_loader.h"
 #include "net/object_store.h"
 #include "ui/message_box.h"

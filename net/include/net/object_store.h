@@ -8,12 +8,15 @@
 //
 // Names are zero-terminated (objects at most 47 characters, properties at most 15); data buffers
 // hold one 128-byte segment (pseudo-objects may use more, as their owners say).
+//
+// Every operation takes a connection, but ten of them act on the current connection whatever it
+// is given (their comments say so): work on another server makes that server current first.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "net/directory_types.h"
 #include "net/library_loader.h"
 #include "net/nds_mapping.h"
@@ -32,7 +35,9 @@ public:
     uint16_t CreateObject(uint16_t conn, const char* name, uint16_t type, uint8_t objectFlags,
                           uint8_t objectSecurity);
     uint16_t DeleteObject(uint16_t conn, const char* name, uint16_t type);
+    // On the current connection (AppState::CurrentConnection): `conn` is not used.
     uint16_t RenameObject(uint16_t conn, const char* oldName, const char* newName, uint16_t type);
+    // On the current connection (AppState::CurrentConnection): `conn` is not used.
     // NT servers only: copies the object with all its properties in one call. Other server
     // kinds answer 255 without doing anything (callers then copy property by property).
     uint16_t CopyObject(uint16_t conn, const char* sourceName, const char* targetName,
@@ -40,11 +45,14 @@ public:
     // objectId: in the last ID found (kScanStart to begin), out this one's. found may be null.
     uint16_t ScanObject(uint16_t conn, const char* searchName, uint16_t searchType,
                         uint32_t* objectId, ScannedObject* found);
+    // On the current connection (AppState::CurrentConnection): `conn` is not used.
     // type: in/out; name receives at most 48 bytes.
     uint16_t GetObjectName(uint16_t conn, uint32_t objectId, char* name, uint16_t* type);
+    // On the current connection (AppState::CurrentConnection): `conn` is not used.
     uint16_t GetObjectID(uint16_t conn, const char* name, uint16_t type, uint32_t* objectId);
     uint16_t CreateProperty(uint16_t conn, const char* name, uint16_t type, const char* property,
                             uint8_t propertyFlags, uint8_t propertySecurity);
+    // On the current connection (AppState::CurrentConnection): `conn` is not used.
     uint16_t DeleteProperty(uint16_t conn, const char* name, uint16_t type, const char* property);
     // sequence: in the last found (kScanStart to begin), out this one's. found may be null.
     uint16_t ScanProperty(uint16_t conn, const char* name, uint16_t type,
@@ -57,16 +65,21 @@ public:
     uint16_t WritePropertyValue(uint16_t conn, const char* name, uint16_t type,
                                 const char* property, uint8_t segment, const uint8_t* data,
                                 uint8_t more);
+    // On the current connection (AppState::CurrentConnection): `conn` is not used.
     uint16_t AddObjectToSet(uint16_t conn, const char* name, uint16_t type, const char* property,
                             const char* member, uint16_t memberType);
+    // On the current connection (AppState::CurrentConnection): `conn` is not used.
     uint16_t DeleteObjectFromSet(uint16_t conn, const char* name, uint16_t type,
                                  const char* property, const char* member, uint16_t memberType);
+    // On the current connection (AppState::CurrentConnection): `conn` is not used.
     // 0 when the member is in the set.
     uint16_t IsObjectInSet(uint16_t conn, const char* name, uint16_t type, const char* property,
                            const char* member, uint16_t memberType);
+    // On the current connection (AppState::CurrentConnection): `conn` is not used.
     // 0 when the password is right; 0x89FB when the object has no password.
     uint16_t VerifyObjectPassword(uint16_t conn, const char* name, uint16_t type,
                                   const char* password);
+    // On the current connection (AppState::CurrentConnection): `conn` is not used.
     uint16_t ChangeObjectPassword(uint16_t conn, const char* name, uint16_t type,
                                   const char* oldPassword, const char* newPassword);
 

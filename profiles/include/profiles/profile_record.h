@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/console_context.h"
+#include "net/console_context.h"
 #include "net/directory_types.h"
 
 namespace qx::profiles {

@@ -1,4 +1,4 @@
-#include "reports/select_log_dialog.h"
+#include "reports/ui/select_log_dialog.h"
 
 #include "admin/admin_object.h"
 #include "reports/log_files.h"

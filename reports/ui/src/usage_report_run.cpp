@@ -1,4 +1,4 @@
-#include "reports/usage_report_run.h"
+#include "reports/ui/usage_report_run.h"
 
 #include <filesystem>
 

@@ -85,60 +85,13 @@ int Wait(pid_t pid) {
 
 ProcessResult Run(const std::vector<std::string>& argv, const Environment& env,
                   const std::string& input) {
-    // A child may end without reading its input; writing to it then must fail, not kill us.
-    signal(SIGPIPE, SIG_IGN);
-    Pipe in, out, err;
-    pid_t pid = Spawn(argv, env, in.fd[0], out.fd[1], err.fd[1]);
-    close(in.Take(0));
-    close(out.Take(1));
-    close(err.Take(1));
-    int inFd = in.Take(1);
-    size_t written = 0;
-    if (input.empty()) {
-        close(inFd);
-        inFd = -1;
-    }
+    ProgramOptions options;
+    options.env = env;
+    const ProgramResult run = RunProgram(argv, input, options);
     ProcessResult result;
-    int fds[2] = {out.Take(0), err.Take(0)};
-    std::string* sinks[2] = {&result.out, &result.err};
-    int open = 2;
-    while (open > 0 || inFd >= 0) {
-        pollfd p[3];
-        int n = 0;
-        int which[3];
-        for (int i = 0; i < 2; ++i)
-            if (fds[i] >= 0) {
-                p[n] = {fds[i], POLLIN, 0};
-                which[n++] = i;
-            }
-        if (inFd >= 0) {
-            p[n] = {inFd, POLLOUT, 0};
-            which[n++] = 2;
-        }
-        if (poll(p, static_cast<nfds_t>(n), -1) < 0 && errno != EINTR) break;
-        for (int i = 0; i < n; ++i) {
-            if (!p[i].revents) continue;
-            if (which[i] == 2) {
-                ssize_t w = write(inFd, input.data() + written, input.size() - written);
-                if (w > 0) written += static_cast<size_t>(w);
-                if (w < 0 || written == input.size()) {
-                    close(inFd);
-                    inFd = -1;
-                }
-                continue;
-            }
-            char buf[4096];
-            ssize_t r = read(p[i].fd, buf, sizeof buf);
-            if (r > 0) {
-                sinks[which[i]]->append(buf, static_cast<size_t>(r));
-            } else {
-                close(fds[which[i]]);
-                fds[which[i]] = -1;
-                --open;
-            }
-        }
-    }
-    result.exitCode = Wait(pid);
+    result.exitCode = run.exitCode;
+    result.out = run.output;
+    result.err = run.errors;
     return result;
 }
 

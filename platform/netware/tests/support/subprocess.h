@@ -1,5 +1,7 @@
 // Running the programs under test (qxnet, qxnetd, the header-only client) as child processes,
-// with their own environment and standard input, as a user or a script would.
+// with their own environment and standard input, as a user or a script would. Run is the tests'
+// one RunProgram (testing/run_program.h) in the form these tests read; Daemon keeps a child
+// running.
 #ifndef QX_LIBS_TEST_SUBPROCESS_H
 #define QX_LIBS_TEST_SUBPROCESS_H
 
@@ -8,6 +10,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "testing/run_program.h"
 
 namespace qx::testing {
 
@@ -44,8 +48,6 @@ private:
     int outFd_ = -1;
     std::string buffered_;
 };
-
-inline constexpr const char* kUnset = "\x01";
 
 }  // namespace qx::testing
 

@@ -1,0 +1,74 @@
+#include "app/console_run.h"
+
+#include "console/startup/command_line.h"
+#include "app/about_box.h"
+#include "app/console_parts.h"
+#include "app/command_dispatch.h"
+#include "app/window_classes.h"
+
+namespace qx::app::windows {
+
+void RegisterWindowParts(ConsoleSession& session) {
+    session.commands().RegisterDialog(kAboutDialog, [](ConsoleSession& s) {
+        return std::make_unique<AboutBox>(s);
+    });
+    session.commands().RegisterDialog(kServerDialog, [](ConsoleSession& s) {
+        return s.serverSelection().NewDialog();
+    });
+}
+
+std::unique_ptr<ConsoleRun> OpenConsole(ui::WindowSystem& system, StartUpOptions options,
+                                        const PartRegistration& registerParts) {
+    auto run = std::make_unique<ConsoleRun>(system);
+    // Start-up steps 1, 3-5 (one instance, the libraries, the command line, the default server).
+    run->startUp = StartConsole(std::move(options), system, run->hooks);
+    if (!run->startUp.context) {
+        run->exitCode = run->startUp.exitCode;
+        return run;
+    }
+    ConsoleContext& context = *run->startUp.context;
+    AppState& state = context.state();
+
+    // 2. The 3-D controls (the window system draws every control in the 3-D look) and the
+    // window classes.
+    state.Ctl3dActive = true;
+    if (!RegisterWindowClasses(system.Resources())) {
+        ReleaseConsole(context);
+        run->exitCode = 0;
+        return run;
+    }
+
+    // 6. The brushes.
+    run->session = std::make_unique<ConsoleSession>(context, system);
+    ConsoleSession& session = *run->session;
+    session.brushes = helpers::CreateSharedBrushes(state.RunningUnderOS2);
+    RegisterConsoleParts(session);
+    if (registerParts) registerParts(session);
+
+    // 7. The main window.
+    ui::WindowSpec spec = WindowSpecOfClass(kMainWindowClass, state.Caption, 0, 0, kMainWindowWidth,
+                                      kMainWindowHeight);
+    spec.hidden = MainWindowStartsHidden(state);
+    run->mainProcedure = std::make_unique<MainWindow>(session);
+    run->mainWindow = system.OpenWindow(spec, *run->mainProcedure);
+    if (!run->mainWindow) {
+        ReleaseConsole(context);
+        run->exitCode = -1;
+        return run;
+    }
+
+    // 8. The current-server set-up; "/installreg" and "/removereg" end the console here.
+    session.SetUpCurrentServer();
+    if (run->mainWindow->Closed()) run->exitCode = 0;
+    return run;
+}
+
+int RunConsole(ui::WindowSystem& system, StartUpOptions options,
+               const PartRegistration& registerParts) {
+    std::unique_ptr<ConsoleRun> run = OpenConsole(system, std::move(options), registerParts);
+    if (run->exitCode) return *run->exitCode;
+    const int code = system.Run();
+    return code;
+}
+
+}  // namespace qx::app::windows

@@ -1,0 +1,16 @@
+// Applying the current-server set-up's decisions to the main window's menu: item 6211 moved
+// before item 621 so that it stands there exactly once, every decided item enabled or grayed,
+// the "&Administration" and "&Reports" pop-ups enabled or grayed whole.
+#pragma once
+
+#include "console/startup/server_setup.h"
+#include "ui/menu.h"
+
+namespace qx::app::windows {
+
+inline constexpr const char* kAdministrationMenu = "&Administration";
+inline constexpr const char* kReportsMenu = "&Reports";
+
+void ApplyMenuPlan(ui::Menu& menu, const MenuPlan& plan);
+
+}  // namespace qx::app::windows

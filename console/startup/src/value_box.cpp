@@ -1,0 +1,10 @@
+#include "console/startup/value_box.h"
+
+namespace qx::app {
+
+void ShowValueBox(ui::MessageBoxes& boxes, const std::string& text) {
+    boxes.Show({.owner = 0, .text = text, .caption = kValueBoxCaption,
+                .icon = ui::MessageIcon::Information});
+}
+
+}  // namespace qx::app

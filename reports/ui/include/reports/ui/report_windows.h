@@ -1,0 +1,13 @@
+// The reports' one entry point into the console: RegisterReportWindows registers the report
+// dialogs with the console session's command registry, so their menu commands open them. The
+// console program calls it once, in its list of the subsystems (app/console_parts.h).
+#pragma once
+
+#include "console/console_session.h"
+
+namespace qx::reports {
+
+// "SELECT_LOG" (menu command 799): the log choice reaches the session and menu item 799.
+void RegisterReportWindows(app::windows::ConsoleSession& session);
+
+}  // namespace qx::reports

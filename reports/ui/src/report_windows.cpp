@@ -1,0 +1,42 @@
+#include "reports/ui/report_windows.h"
+
+#include <memory>
+
+#include "reports/session/report_session.h"
+#include "reports/ui/select_log_dialog.h"
+
+namespace qx::reports {
+namespace {
+
+// The report session of one dialog, built before the dialog that keeps a reference to it.
+struct ReportSessionOfDialog {
+    ReportSession reportSession;
+};
+
+// SELECT_LOG on the console: the choice made becomes the console's current log choice and the
+// text of menu item 799; without log files the main window becomes active again.
+class ConsoleSelectLogDialog : private ReportSessionOfDialog, public SelectLogDialog {
+public:
+    explicit ConsoleSelectLogDialog(app::windows::ConsoleSession& console)
+        : ReportSessionOfDialog{ReportSession(console.context(), console.currentLogChoice)},
+          SelectLogDialog(
+              reportSession,
+              [this, &console](const std::string&) {
+                  console.currentLogChoice = reportSession.CurrentChoice();
+                  console.ShowLogChoiceInMenu();
+              },
+              [&console] {
+                  if (console.mainWindow()) console.mainWindow()->Activate();
+              }) {}
+};
+
+}  // namespace
+
+void RegisterReportWindows(app::windows::ConsoleSession& session) {
+    session.commands().RegisterDialog(SelectLogDialog::kTemplate,
+                                      [](app::windows::ConsoleSession& console) {
+                                          return std::make_unique<ConsoleSelectLogDialog>(console);
+                                      });
+}
+
+}  // namespace qx::reports

@@ -1,0 +1,13 @@
+#include "state/app_state.h"
+
+namespace qx::app {
+
+std::string NetWareCaption(const std::string& serverName) {
+    return "Quorumix on Server " + serverName;
+}
+
+std::string NtCaption(const std::string& serverName) {
+    return "Quorumix on NT Server " + serverName;
+}
+
+}  // namespace qx::app
