@@ -255,8 +255,6 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
         case REG_SERVICE_MISSING: text = RegistryRefusalText(code, name.c_str()); break;
         case REG_INSUFFICIENT_RIGHTS:
             text = res::LoadText(res::IDS_HAVE_INSUFFICIENT_ACCESS_PRIVILEGES);
-            s.IsNT = true;
-            s.IsNDS = s.NdsNotAuthenticated = s.HasSupervisorRights = false;
             break;
         case REG_NOT_INITIALISED:
             if (s.NtRequested) break;  // the automatic connection fails without a text
@@ -272,6 +270,7 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
         automatic ? std::string(res::LoadText(res::IDS_AUTO_CONNECT_NAMED_NT)) : s.Caption;
     s.NtRequested = false;
     if (!text.empty()) dialog.MessageBox(text, caption, ui::MessageIcon::Error);
+    if (code == REG_INSUFFICIENT_RIGHTS) TakeNtServerWithoutRights(name);
     // An NT server that was current stays current: its registry connection is opened again,
     // as it is when a NetWare server is refused.
     if (previousIsNT && code != REG_INSUFFICIENT_RIGHTS) {
@@ -279,6 +278,25 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
         context_.store().ReconnectRegistry();
     }
     if (automatic) dialog.End(2);
+}
+
+// After 22102 the NT server is current without rights, whole: its name, caption, title, log
+// choice and menus, none of the previous server's settings.
+void ServerDialog::TakeNtServerWithoutRights(const std::string& name) {
+    app::AppState& s = state();
+    const ServerSelectionHooks& hooks = selection_.hooks();
+    s.IsNT = true;
+    s.IsNDS = s.NdsNotAuthenticated = s.HasSupervisorRights = false;
+    s.ServerName = name;
+    s.Caption = app::NtCaption(name);
+    if (hooks.setMainWindowTitle) hooks.setMainWindowTitle(s.Caption);
+    s.MeterPathValue.fill(0);
+    s.NlmGridBytes = {0, 0};
+    if (hooks.reloadLogChoice) hooks.reloadLogChoice();
+    std::string logon;
+    if (RegInitSpecial(context_.nt(), "LOGON", &logon) == 0) s.NtLoginName = logon;
+    if (hooks.setUpCurrentServer) hooks.setUpCurrentServer();
+    app::DetermineServerKind(context_);
 }
 
 void ServerDialog::ChooseNetWareServer(ui::Dialog& dialog, uint16_t conn) {

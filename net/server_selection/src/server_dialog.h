@@ -31,6 +31,7 @@ private:
     // Buttons
     void Ok(ui::Dialog& dialog);
     void ChooseNtServer(ui::Dialog& dialog, const std::string& name);
+    void TakeNtServerWithoutRights(const std::string& name);
     void ChooseNetWareServer(ui::Dialog& dialog, uint16_t conn);
     void Login(ui::Dialog& dialog);
     void Logout(ui::Dialog& dialog);

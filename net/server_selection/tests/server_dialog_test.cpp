@@ -252,9 +252,14 @@ TEST_F(ServerDialogTest, RegistryAnswers) {
             EXPECT_FALSE(context.state().HasSupervisorRights);
         }
         EXPECT_FALSE(context.state().NtRequested);
-        EXPECT_EQ(context.state().ServerName, "ALPHA");
+        // 22102 makes the NT server current, without rights; every other refusal leaves ALPHA.
+        EXPECT_EQ(context.state().ServerName, c.ntAfter ? "ECHO" : "ALPHA");
+        EXPECT_EQ(title, c.ntAfter ? "Quorumix on NT Server ECHO" : "");
+        context.state().ServerName = "ALPHA";
+        context.state().Caption = "Quorumix on Server ALPHA";
+        title.clear();
     }
-    EXPECT_EQ(setUps, 0);
+    EXPECT_EQ(setUps, 1) << "the set-up ran for the NT server without rights";
 }
 
 TEST_F(ServerDialogTest, ChosenNetWareServerSetsTheNameContext) {
