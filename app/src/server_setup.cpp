@@ -297,7 +297,10 @@ MenuPlan SetUpCurrentServer(ConsoleContext& context, const ServerSetUpHooks& hoo
     } else {
         menu.Gray({kCmdLicenses});
         plan.administration = MenuItemState::Grayed;
-        if (kind == kServerNotNdsAuthenticated) plan.reports = MenuItemState::Grayed;
+        // "&Reports" as a fresh start leaves it: grayed only on a NetWare 4 server without
+        // NDS authentication, enabled otherwise (not left grayed by the server before).
+        plan.reports = kind == kServerNotNdsAuthenticated ? MenuItemState::Grayed
+                                                          : MenuItemState::Enabled;
         menu.Gray({kCmdMigrateToNds, kCmdDeleteBinderyContext, kCmdSetNdsAdminPassword,
                    kCmdBaseNdsContext});
     }
