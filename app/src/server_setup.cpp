@@ -248,7 +248,10 @@ MenuPlan SetUpCurrentServer(ConsoleContext& context, const ServerSetUpHooks& hoo
         const std::string name = FileServerName(context, state.CurrentConnection);
         const int text = kind == kServerNetWare2 ? res::IDS_SERVER_NOT_RUNNING_NW386_325
                                                  : res::IDS_NOT_AUTHENTICATED_VIA_NDS_654;
-        context.Show(res::FormatText(text, name.c_str()), state.Caption, ui::MessageIcon::Error);
+        // No server at all (the last one was logged out): text 760 says so.
+        context.Show(name.empty() ? res::LoadText(res::IDS_NO_CURRENT_SERVER_SELECTED)
+                                  : res::FormatText(text, name.c_str()),
+                     state.Caption, ui::MessageIcon::Error);
         if (kind == kServerNotNdsAuthenticated) state.NdsNotAuthenticated = true;
     }
 

@@ -134,9 +134,27 @@ TEST_F(ServerFaults, LogoutOfTheDefaultServerStaysALogout) {
     d->UserClick(kLogoutButton);
     EXPECT_EQ(d->FindPrefix(kConnectedList, -1, "ALPHA\t"), -1)
         << ::testing::PrintToString(d->ItemText(kConnectedList, 0));
-    EXPECT_GE(d->FindExact(kResourcesList, -1, "ALPHA"), 0) << "ALPHA is a resource again";
+    EXPECT_EQ(Texts(), std::vector<std::string>{res::LoadText(res::IDS_NO_CURRENT_SERVER_SELECTED)})
+        << "no server is current now";
+    EXPECT_EQ(state().ServerName, "");
+    EXPECT_FALSE(mainWindow().MenuBar().IsEnabled(res::kCmdLicenses));
     uint16_t conn = 0;
     EXPECT_NE(session().context().nw().NW_GetDefaultConnectionID(&conn), 0);
+    host.Finish(*d);
+}
+
+// With another server attached, that one becomes current when the default server is logged out.
+TEST_F(ServerFaults, LogoutOfTheDefaultServerMakesAnotherAttachedOneCurrent) {
+    OpenConsole();
+    auto d = OpenDialog();
+    d->UserSelectItem(kResourcesList, d->FindExact(kResourcesList, -1, "DELTA"));
+    d->UserClick(kLoginButton);
+    d->UserSelectItem(kConnectedList, d->FindPrefix(kConnectedList, -1, "ALPHA\t"));
+    d->UserClick(kLogoutButton);
+    EXPECT_EQ(d->FindPrefix(kConnectedList, -1, "ALPHA\t"), -1);
+    EXPECT_EQ(state().ServerName, "DELTA");
+    EXPECT_EQ(mainWindow().Caption(), "Quorumix on Server DELTA");
+    EXPECT_TRUE(Texts().empty()) << Texts().front();
     host.Finish(*d);
 }
 

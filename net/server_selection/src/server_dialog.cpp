@@ -370,8 +370,10 @@ void ServerDialog::Logout(ui::Dialog& dialog) {
     }
     const bool wasCurrent = !state().IsNT && conn == state().CurrentConnection;
     if (wasCurrent) {
+        // The default connection becomes current; none when the default server was logged out
+        // and no other server is attached.
         uint16_t fallback = 0;
-        if (nw.NW_GetDefaultConnectionID(&fallback) == 0) state().CurrentConnection = fallback;
+        state().CurrentConnection = nw.NW_GetDefaultConnectionID(&fallback) == 0 ? fallback : 0;
         RenewCurrentServerFields();
         // The server now current has rights and menus of its own.
         if (selection_.hooks().setUpCurrentServer) selection_.hooks().setUpCurrentServer();
