@@ -105,7 +105,13 @@ TEST_F(QtServerFaults, RefusedNtRegistryOpensNoBoxWhileTheListIsDrawn) {
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     watcher.start(100);
-    DispatchCommand(*qtRun->session, res::kCmdServer);
+    // Inside the application's loop: a console closed before (a quit posted) would otherwise
+    // end the dialog's modal loop at once.
+    QTimer::singleShot(0, [&] {
+        DispatchCommand(*qtRun->session, res::kCmdServer);
+        QCoreApplication::quit();
+    });
+    QApplication::exec();
     watcher.stop();
     EXPECT_EQ(boxes, 0) << "no box came up while the entries were drawn";
     EXPECT_TRUE(snapshot);
