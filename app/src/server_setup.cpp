@@ -120,7 +120,8 @@ void ReadServerSettings(ConsoleContext& context) {
     nw.NW_GetRequesterVersion(&major, &minor, &revision);
     state.UncPathsNeeded = major != 3 || state.CurrentConnection > 100;
 
-    // 6. The two NLM_GRID switches.
+    // 6. The two NLM_GRID switches, those of this server (none when it has no NLM_GRID).
+    state.NlmGridBytes = {0, 0};
     if (ReadAdminSegment(context, kNlmGridProperty, segment))
         state.NlmGridBytes = {segment[4], segment[16]};
 

@@ -158,6 +158,37 @@ TEST_F(ServerFaults, LogoutOfTheDefaultServerMakesAnotherAttachedOneCurrent) {
     host.Finish(*d);
 }
 
+// NLM_GRID's switches are those of the server current: ALPHA's "do not ping" (byte 16) does not
+// stay when DELTA, which has no NLM_GRID, becomes current.
+TEST_F(ServerFaults, NlmGridSwitchesFollowTheCurrentServer) {
+    OpenConsole();
+    net::ObjectStore& store = session().context().store();
+    const uint16_t alpha = state().CurrentConnection;
+    ASSERT_EQ(store.CreateProperty(alpha, net::kAdminObjectName, net::kTypeAdminObject, "NLM_GRID",
+                                   0, 0x31),
+              0);
+    net::Segment grid{};
+    grid[16] = 1;
+    ASSERT_EQ(store.WritePropertyValue(alpha, net::kAdminObjectName, net::kTypeAdminObject,
+                                       "NLM_GRID", 1, grid.data(), 0),
+              0);
+    OpenConsole();
+    ASSERT_EQ(state().NlmGridBytes[1], 1);
+    auto d = OpenDialog();
+    EXPECT_EQ(d->ItemIcon(kResourcesList, OpenDomain(*d)), "NTno") << "ALPHA says: do not ping";
+    d->UserSelectItem(kResourcesList, d->FindExact(kResourcesList, -1, "DELTA"));
+    d->UserClick(kLoginButton);
+    d->UserSelectItem(kConnectedList, d->FindPrefix(kConnectedList, -1, "DELTA\t"));
+    d->UserClick(1);
+    ASSERT_TRUE(d->Ended());
+    host.Finish(*d);
+    ASSERT_EQ(state().ServerName, "DELTA");
+    EXPECT_EQ(state().NlmGridBytes[1], 0);
+    auto again = OpenDialog();
+    EXPECT_EQ(again->ItemIcon(kResourcesList, OpenDomain(*again)), "NTup");
+    host.Finish(*again);
+}
+
 // "&Reports" after the set-up of a NetWare 3 server without rights is what a fresh start there
 // gives, whichever server was current before.
 TEST_F(ServerFaults, ReportsMenuAsAFreshStartGivesIt) {

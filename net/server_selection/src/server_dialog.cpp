@@ -239,6 +239,7 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
         }
         if (hooks.setUpCurrentServer) hooks.setUpCurrentServer();
         Segment grid{};
+        s.NlmGridBytes = {0, 0};  // this server's switches, none when it has no NLM_GRID
         if (app::ReadAdminSegment(context_, app::kNlmGridProperty, grid))
             s.NlmGridBytes = {grid[4], grid[16]};
         std::string logon;
