@@ -25,7 +25,9 @@ public:
         inner_->OnOpen(d);
         d.UserDoubleClickItem(211, d.FindExact(211, -1, "zWQUORUMIX"));
     }
-    void OnCommand(ui::Dialog& d, int id, ui::Notify code) override { inner_->OnCommand(d, id, code); }
+    void OnCommand(ui::Dialog& d, int id, ui::Notify code) override {
+        inner_->OnCommand(d, id, code);
+    }
     std::string ItemIcon(ui::Dialog& d, int list, int index, const std::string& text) override {
         return inner_->ItemIcon(d, list, index, text);
     }

@@ -120,7 +120,8 @@ TEST_F(ServerFaults, WithoutTheNetWareLibraryNothingReadsTheRegistryBeforeTheDia
     ASSERT_FALSE(run->exitCode);
     EXPECT_EQ(host.DialogsRun(), std::vector<std::string>{kServerDialogTemplate});
     EXPECT_TRUE(shownBeforeTheDialog.empty()) << shownBeforeTheDialog.front();
-    EXPECT_EQ(Texts(), std::vector<std::string>{res::LoadText(res::IDS_NO_CURRENT_SERVER_SELECTED)});
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{res::LoadText(res::IDS_NO_CURRENT_SERVER_SELECTED)});
 }
 
 // Logging out of the workstation's default server leaves it logged out: the default connection

@@ -412,7 +412,8 @@ std::string ServerDialog::IconOfEntry(int listId, const std::string& entry) {
         case EntryKind::Workgroup: return "WFWwg";
         case EntryKind::NtServer: return PingNtServer(entry);
         case EntryKind::NetWare:
-            return listId == kConnectedList ? PingNetWareServer(EntryConnection(entry)) : "NWserverR";
+            if (listId != kConnectedList) return "NWserverR";
+            return PingNetWareServer(EntryConnection(entry));
     }
     return {};
 }

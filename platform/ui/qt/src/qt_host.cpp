@@ -279,7 +279,9 @@ Color QtHost::SysColor(SystemColor which) const {
     case SystemColor::Window: c = palette.color(QPalette::Active, QPalette::Base); break;
     case SystemColor::WindowText: c = palette.color(QPalette::Active, QPalette::Text); break;
     case SystemColor::Highlight: c = palette.color(QPalette::Active, QPalette::Highlight); break;
-    case SystemColor::HighlightText: c = palette.color(QPalette::Active, QPalette::HighlightedText); break;
+    case SystemColor::HighlightText:
+        c = palette.color(QPalette::Active, QPalette::HighlightedText);
+        break;
     }
     return Rgb(c.red(), c.green(), c.blue());
 }
