@@ -92,6 +92,16 @@ int NlmChannel::NtServiceProbe() {
     return record[1] == 1 ? 1 : 0;
 }
 
+uint16_t NlmChannel::NtPresence(const std::string& server) {
+    NtRecord record{};
+    PutTextField(&record[kNtServerAt], kObjectNameField, server.c_str());
+    record[kNtKindAt] = kNtKindShort;
+    PutLE16(&record[kNtBodyAt], kNlmPresence);
+    uint8_t more = 0, flags = 0;
+    return libraries_.nt().REG_ReadPropertyValue("", kTypeNtServiceRequest, "", 1, record.data(),
+                                                 &more, &flags);
+}
+
 NtRecord NlmChannel::MakeNtRecord(uint8_t kind) const {
     NtRecord record{};
     PutTextField(&record[kNtServerAt], kObjectNameField, state_.ServerName.c_str());

@@ -83,6 +83,9 @@ ObjectStore::ObjectStore(app::AppState& state, const ServiceLibraries& libraries
 
 template <typename Call>
 uint16_t ObjectStore::OnRegistry(Call call) {
+    // No NT server chosen yet (NT mode forced at start, before the server dialog): there is no
+    // registry to ask, nor one to reconnect to.
+    if (state_.ServerName.empty()) return REG_NOT_INITIALISED;
     uint16_t code = call();
     if (!InRegistryRetryRange(code)) return code;
     ReconnectRegistry();

@@ -51,7 +51,8 @@ void BusyBar::Text(int x, int y, const std::string& text, ui::Color textColor,
     if (!window_) return;
     lines_.push_back(Line{x, y, text, textColor, background});
     window_->Show(true);
-    window_->Invalidate();
+    // Painted now: the work that writes here waits without letting the message loop run.
+    window_->Update();
 }
 
 void BusyBar::Close() {

@@ -54,10 +54,9 @@ void ServerDialog::OnOpen(ui::Dialog& dialog) {
     // One tab stop beyond the visible width keeps the connection IDs out of sight.
     dialog.SetTabStops(kConnectedList, {dialog.ControlPixelSize(kConnectedList).width *
                                         dialog.BaseUnits().width / 4});
-    if (!selection_.pingStateInitialised) {
-        state().PingDisabled = state().PingDisabled || state().NlmGridBytes[1] != 0;
-        selection_.pingStateInitialised = true;
-    }
+    // Pinging is off when the NLM_GRID of the server now current says so (byte 16), and for the
+    // rest of the run once a ping was slow.
+    state().PingDisabled = selection_.slowPingSeen || state().NlmGridBytes[1] != 0;
     // A server named on the command line is connected at once.
     if (state().NtRequested) {
         dialog.SendCommand(1, ui::Notify::Clicked);
@@ -66,6 +65,11 @@ void ServerDialog::OnOpen(ui::Dialog& dialog) {
     FillLists(dialog);
     dialog.SetText(kLoginNameEdit, CurrentLoginName(dialog));
     dialog.SetText(kPasswordEdit, selection_.rememberedPassword);
+    using SystemColor = ui::WindowSystem::SystemColor;
+    highlight_ = dialog.System().SysColor(SystemColor::Highlight);
+    highlightText_ = dialog.System().SysColor(SystemColor::HighlightText);
+    window_ = dialog.System().SysColor(SystemColor::Window);
+    windowText_ = dialog.System().SysColor(SystemColor::WindowText);
     dialog.Enable(kLogoutButton, true);
 }
 
@@ -75,6 +79,7 @@ void ServerDialog::FillLists(ui::Dialog& dialog) {
     FillConnectedServers(context_, dialog, kConnectedList);
     FillResources(context_, dialog, kResourcesList, kResourcesNotAttached);
     AddMicrosoftNetwork(dialog);
+    GiveIcons(dialog);
 }
 
 void ServerDialog::AddMicrosoftNetwork(ui::Dialog& dialog) {
@@ -165,11 +170,13 @@ void ServerDialog::ExpandWorkgroup(ui::Dialog& dialog, int listId, const std::st
     } else {
         context_.nt().GetMSNet(kMsNetServersOf, list.Handle(), name.c_str(), 1, work);
     }
+    GiveIcons(dialog);
 }
 
 void ServerDialog::AddNtServerToConnected(ui::Dialog& dialog, const std::string& entry) {
     int index = dialog.FindExact(kConnectedList, -1, entry);
     if (index < 0) index = dialog.AddItem(kConnectedList, entry);
+    GiveIcons(dialog);
     dialog.SelectItem(kResourcesList, -1);
     dialog.SelectItem(kConnectedList, index);
     dialog.Enable(1, true);
@@ -233,6 +240,7 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
         }
         if (hooks.setUpCurrentServer) hooks.setUpCurrentServer();
         Segment grid{};
+        s.NlmGridBytes = {0, 0};  // this server's switches, none when it has no NLM_GRID
         if (admin::ReadAdminSegment(context_, admin::kNlmGridProperty, grid))
             s.NlmGridBytes = {grid[4], grid[16]};
         std::string logon;
@@ -249,8 +257,6 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
         case REG_SERVICE_MISSING: text = RegistryRefusalText(code, name.c_str()); break;
         case REG_INSUFFICIENT_RIGHTS:
             text = res::LoadText(res::IDS_HAVE_INSUFFICIENT_ACCESS_PRIVILEGES);
-            s.IsNT = true;
-            s.IsNDS = s.NdsNotAuthenticated = s.HasSupervisorRights = false;
             break;
         case REG_NOT_INITIALISED:
             if (s.NtRequested) break;  // the automatic connection fails without a text
@@ -266,6 +272,7 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
         automatic ? std::string(res::LoadText(res::IDS_AUTO_CONNECT_NAMED_NT)) : s.Caption;
     s.NtRequested = false;
     if (!text.empty()) dialog.MessageBox(text, caption, ui::MessageIcon::Error);
+    if (code == REG_INSUFFICIENT_RIGHTS) TakeNtServerWithoutRights(name);
     // An NT server that was current stays current: its registry connection is opened again,
     // as it is when a NetWare server is refused.
     if (previousIsNT && code != REG_INSUFFICIENT_RIGHTS) {
@@ -273,6 +280,25 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
         context_.store().ReconnectRegistry();
     }
     if (automatic) dialog.End(2);
+}
+
+// After 22102 the NT server is current without rights, whole: its name, caption, title, log
+// choice and menus, none of the previous server's settings.
+void ServerDialog::TakeNtServerWithoutRights(const std::string& name) {
+    app::AppState& s = state();
+    const ServerSelectionHooks& hooks = selection_.hooks();
+    s.IsNT = true;
+    s.IsNDS = s.NdsNotAuthenticated = s.HasSupervisorRights = false;
+    s.ServerName = name;
+    s.Caption = app::NtCaption(name);
+    if (hooks.setMainWindowTitle) hooks.setMainWindowTitle(s.Caption);
+    s.MeterPathValue.fill(0);
+    s.NlmGridBytes = {0, 0};
+    if (hooks.reloadLogChoice) hooks.reloadLogChoice();
+    std::string logon;
+    if (RegInitSpecial(context_.nt(), "LOGON", &logon) == 0) s.NtLoginName = logon;
+    if (hooks.setUpCurrentServer) hooks.setUpCurrentServer();
+    app::DetermineServerKind(context_);
 }
 
 void ServerDialog::ChooseNetWareServer(ui::Dialog& dialog, uint16_t conn) {
@@ -346,8 +372,10 @@ void ServerDialog::Logout(ui::Dialog& dialog) {
     }
     const bool wasCurrent = !state().IsNT && conn == state().CurrentConnection;
     if (wasCurrent) {
+        // The default connection becomes current; none when the default server was logged out
+        // and no other server is attached.
         uint16_t fallback = 0;
-        if (nw.NW_GetDefaultConnectionID(&fallback) == 0) state().CurrentConnection = fallback;
+        state().CurrentConnection = nw.NW_GetDefaultConnectionID(&fallback) == 0 ? fallback : 0;
         RenewCurrentServerFields();
         // The server now current has rights and menus of its own.
         if (selection_.hooks().setUpCurrentServer) selection_.hooks().setUpCurrentServer();
@@ -366,35 +394,47 @@ void ServerDialog::RenewCurrentServerFields() {
     if (selection_.hooks().setMainWindowTitle) selection_.hooks().setMainWindowTitle(s.Caption);
 }
 
-// ---- drawing
+// ---- icons and drawing
 
-std::string ServerDialog::ItemIcon(ui::Dialog&, int listId, int, const std::string& text) {
-    switch (KindOfEntry(text)) {
+// Every entry without an icon gets one now, its server pinged where the icon says whether the
+// metering server answers. The icon stays with the entry and drawing only reads it: a ping may
+// take seconds, and nothing that could open a message box may run inside a paint.
+void ServerDialog::GiveIcons(ui::Dialog& dialog) {
+    for (int listId : {kConnectedList, kResourcesList}) {
+        const ui::ListModel* list = dialog.List(listId);
+        for (int i = 0; list && i < list->Count(); ++i)
+            if (list->Icon(i).empty())
+                dialog.SetItemIcon(listId, i, IconOfEntry(listId, list->Text(i)));
+    }
+}
+
+std::string ServerDialog::IconOfEntry(int listId, const std::string& entry) {
+    switch (KindOfEntry(entry)) {
         case EntryKind::Workgroup: return "WFWwg";
-        case EntryKind::NtServer: return PingNtServer(text);
+        case EntryKind::NtServer: return PingNtServer(entry);
         case EntryKind::NetWare:
-            return listId == kConnectedList ? PingNetWareServer(EntryConnection(text)) : "NWserverR";
+            if (listId != kConnectedList) return "NWserverR";
+            return PingNetWareServer(EntryConnection(entry));
     }
     return {};
 }
 
 // Both lists are drawn here: the entry's icon (16 pixels) at the left, its text after it,
-// selected entries in the highlight colours, the focus rectangle on the focused entry.
+// selected entries in the highlight colours, others in the window colours (the system's), the
+// focus rectangle on the focused entry.
 bool ServerDialog::OnDrawItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw& item) {
-    const ui::Color highlight = ui::Rgb(48, 140, 198), highlightText = ui::Rgb(255, 255, 255);
-    const ui::Color window = ui::Rgb(255, 255, 255), windowText = ui::Rgb(0, 0, 0);
     const ui::Rect& r = item.rect;
-    canvas.FillRect(r, ui::Brush::Solid(item.selected ? highlight : window));
+    canvas.FillRect(r, ui::Brush::Solid(item.selected ? highlight_ : window_));
     constexpr int kIconSize = 16;
     const int iconTop = r.top + (r.Height() - kIconSize) / 2;
     canvas.DrawPicture({r.left + 2, iconTop, r.left + 2 + kIconSize, iconTop + kIconSize},
                        dialog.ItemIcon(item.listId, item.index));
     canvas.SetFont(ui::Font{.face = "MS Sans Serif", .height = -12});
     canvas.SetBackgroundMode(ui::BackgroundMode::Transparent);
-    canvas.SetTextColor(item.selected ? highlightText : windowText);
+    canvas.SetTextColor(item.selected ? highlightText_ : windowText_);
     const std::string text = DisplayTextOfEntry(item.text);
     const int textTop = r.top + (r.Height() - canvas.TextExtent(text).height) / 2;
-    canvas.TextOut(r.left + 2 + kIconSize + 3, textTop, text);
+    canvas.TextOut(r.left + kIconSize + 3, textTop, text);
     if (item.focused) canvas.DrawFocusRect(r);
     return true;
 }
@@ -403,18 +443,12 @@ std::string ServerDialog::PingNtServer(const std::string& entry) {
     app::AppState& s = state();
     if (s.NoPing) s.PingDisabled = true;
     if (s.PingDisabled) return "NTno";
-    // Pinged as if it were the current server.
-    const bool wasNT = s.IsNT;
-    const std::string wasServer = s.ServerName;
-    s.IsNT = true;
-    s.ServerName = NtServerOfEntry(entry);
+    // The request record names the entry's server; the current server stays as it is.
     const uint32_t start = ui::WindowSystem::TickCount();
-    const bool answered = context_.nlm().NlmRequest(s.CurrentConnection, kNlmPresence) == 0;
+    const bool answered = context_.nlm().NtPresence(NtServerOfEntry(entry)) == 0;
     const uint32_t took = ui::WindowSystem::TickCount() - start;
-    s.IsNT = wasNT;
-    s.ServerName = wasServer;
     if (took > kSlowPingMilliseconds) {
-        s.PingDisabled = true;
+        s.PingDisabled = selection_.slowPingSeen = true;
         context_.hooks().Beep();
     }
     return answered ? "NTup" : "NTdn";

@@ -14,8 +14,6 @@ public:
 
     void OnOpen(ui::Dialog& dialog) override;
     void OnCommand(ui::Dialog& dialog, int id, ui::Notify code) override;
-    std::string ItemIcon(ui::Dialog& dialog, int listId, int index,
-                         const std::string& text) override;
     bool OnDrawItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw& item) override;
 
 private:
@@ -33,17 +31,23 @@ private:
     // Buttons
     void Ok(ui::Dialog& dialog);
     void ChooseNtServer(ui::Dialog& dialog, const std::string& name);
+    void TakeNtServerWithoutRights(const std::string& name);
     void ChooseNetWareServer(ui::Dialog& dialog, uint16_t conn);
     void Login(ui::Dialog& dialog);
     void Logout(ui::Dialog& dialog);
     void RenewCurrentServerFields();
-    // Drawing
+    // Icons: given when entries are added, kept with them and drawn from there
+    void GiveIcons(ui::Dialog& dialog);
+    std::string IconOfEntry(int listId, const std::string& entry);
     std::string PingNtServer(const std::string& entry);
     std::string PingNetWareServer(uint16_t conn);
     std::string SelectedEntry(ui::Dialog& dialog, int listId) const;
 
     ServerSelection& selection_;
     app::ConsoleContext& context_;
+    // The system colours taken at opening for drawing the entries.
+    ui::Color highlight_ = ui::Rgb(0, 0, 128), highlightText_ = ui::Rgb(255, 255, 255);
+    ui::Color window_ = ui::Rgb(255, 255, 255), windowText_ = ui::Rgb(0, 0, 0);
 };
 
 }  // namespace qx::net::selection

@@ -141,18 +141,26 @@ TEST_F(ServerDialogTest, SlowPingTurnsPingingOffForTheRun) {
     const int nt = d->FindPrefix(kResourcesList, -1, "zS");
     ASSERT_GE(nt, 0);
     EXPECT_EQ(d->ItemIcon(kResourcesList, nt), "NTup");
+    EXPECT_EQ(pings, 1) << "pinged once, when it was listed";
+    host.DrawListItem(*d, kResourcesList, nt);
+    EXPECT_EQ(pings, 1) << "drawing an entry pings nothing";
     EXPECT_EQ(hooks.beeps, 0);
+    host.Finish(*d);
 
     pingTakes = kSlowPingMilliseconds + 1;
-    EXPECT_EQ(d->ItemIcon(kResourcesList, nt), "NTup") << "answered, but late";
+    auto slow = Open();
+    EXPECT_EQ(slow->ItemIcon(kResourcesList, nt), "NTup") << "answered, but late";
     EXPECT_EQ(hooks.beeps, 1);
     EXPECT_TRUE(context.state().PingDisabled);
+    host.Finish(*slow);
+
     const int before = pings;
-    EXPECT_EQ(d->ItemIcon(kResourcesList, nt), "NTno");
-    EXPECT_EQ(pings, before) << "no more pings";
-    EXPECT_FALSE(context.state().IsNT) << "the ping held IsNT only for its duration";
+    auto later = Open();
+    EXPECT_EQ(later->ItemIcon(kResourcesList, nt), "NTno");
+    EXPECT_EQ(pings, before) << "no more pings for the run";
+    EXPECT_FALSE(context.state().IsNT) << "a ping leaves the current server as it is";
     EXPECT_EQ(context.state().ServerName, "ALPHA");
-    host.Finish(*d);
+    host.Finish(*later);
 }
 
 TEST_F(ServerDialogTest, NoPingOptionAndNlmGridSwitch) {
@@ -244,9 +252,14 @@ TEST_F(ServerDialogTest, RegistryAnswers) {
             EXPECT_FALSE(context.state().HasSupervisorRights);
         }
         EXPECT_FALSE(context.state().NtRequested);
-        EXPECT_EQ(context.state().ServerName, "ALPHA");
+        // 22102 makes the NT server current, without rights; every other refusal leaves ALPHA.
+        EXPECT_EQ(context.state().ServerName, c.ntAfter ? "ECHO" : "ALPHA");
+        EXPECT_EQ(title, c.ntAfter ? "Quorumix on NT Server ECHO" : "");
+        context.state().ServerName = "ALPHA";
+        context.state().Caption = "Quorumix on Server ALPHA";
+        title.clear();
     }
-    EXPECT_EQ(setUps, 0);
+    EXPECT_EQ(setUps, 1) << "the set-up ran for the NT server without rights";
 }
 
 TEST_F(ServerDialogTest, ChosenNetWareServerSetsTheNameContext) {
@@ -298,6 +311,57 @@ TEST_F(ServerDialogTest, AFailedNtServerLeavesTheCurrentNtServerCurrent) {
         host.Finish(*d);
     }
     EXPECT_EQ(setUps, 0);
+}
+
+// NLM_GRID byte 16 is the switch of the server current when the dialog opens.
+TEST_F(ServerDialogTest, NlmGridSwitchIsReadPerServer) {
+    for (uint8_t noPing : {1, 0, 1}) {
+        SCOPED_TRACE(int{noPing});
+        context.state().NlmGridBytes[1] = noPing;
+        const int before = pings;
+        auto d = Open();
+        EXPECT_EQ(d->ItemIcon(kResourcesList, d->FindPrefix(kResourcesList, -1, "zS")),
+                  noPing ? "NTno" : "NTup");
+        EXPECT_EQ(pings - before, noPing ? 0 : 1);
+        host.Finish(*d);
+    }
+}
+
+// The entries are drawn in the system's colours, the text 3 pixels after the 16-pixel icon.
+TEST_F(ServerDialogTest, EntriesAreDrawnInTheSystemColours) {
+    using SystemColor = ui::WindowSystem::SystemColor;
+    const ui::Color window = ui::Rgb(250, 240, 230), windowText = ui::Rgb(10, 20, 30);
+    const ui::Color highlight = ui::Rgb(200, 0, 100), highlightText = ui::Rgb(0, 255, 50);
+    host.SetSysColor(SystemColor::Window, window);
+    host.SetSysColor(SystemColor::WindowText, windowText);
+    host.SetSysColor(SystemColor::Highlight, highlight);
+    host.SetSysColor(SystemColor::HighlightText, highlightText);
+    auto d = Open();
+    ASSERT_EQ(d->SelectedIndex(kConnectedList), 0);
+    const int nt = d->FindPrefix(kResourcesList, -1, "zS");
+    struct Case {
+        int list, index;
+        ui::Color background, text;
+    };
+    for (const Case& c : {Case{kConnectedList, 0, highlight, highlightText},
+                          Case{kResourcesList, nt, window, windowText}}) {
+        SCOPED_TRACE(c.list);
+        auto canvas = host.DrawListItem(*d, c.list, c.index);
+        ASSERT_NE(canvas, nullptr);
+        std::vector<ui::DrawCall> fills, colours, texts;
+        for (const ui::DrawCall& call : canvas->Calls()) {
+            if (call.op == ui::DrawCall::Op::FillRect) fills.push_back(call);
+            if (call.op == ui::DrawCall::Op::SetTextColor) colours.push_back(call);
+            if (call.op == ui::DrawCall::Op::TextOut) texts.push_back(call);
+        }
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_EQ(fills[0].brush, ui::Brush::Solid(c.background));
+        ASSERT_EQ(colours.size(), 1u);
+        EXPECT_EQ(colours[0].color, c.text);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].a.x, 16 + 3);
+    }
+    host.Finish(*d);
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ void ReadServerSettings(ConsoleContext& context) {
     nw.NW_GetRequesterVersion(&major, &minor, &revision);
     state.UncPathsNeeded = major != 3 || state.CurrentConnection > 100;
 
-    // 6. The two NLM_GRID switches.
+    // 6. The two NLM_GRID switches, those of this server (none when it has no NLM_GRID).
+    state.NlmGridBytes = {0, 0};
     if (admin::ReadAdminSegment(context, admin::kNlmGridProperty, segment))
         state.NlmGridBytes = {segment[4], segment[16]};
 
@@ -237,7 +238,10 @@ MenuPlan SetUpCurrentServer(ConsoleContext& context, const ServerSetUpHooks& hoo
         const std::string name = FileServerName(context, state.CurrentConnection);
         const int text = kind == kServerNetWare2 ? res::IDS_SERVER_NOT_RUNNING_NW386_325
                                                  : res::IDS_NOT_AUTHENTICATED_VIA_NDS_654;
-        context.Show(res::FormatText(text, name.c_str()), state.Caption, ui::MessageIcon::Error);
+        // No server at all (the last one was logged out): text 760 says so.
+        context.Show(name.empty() ? res::LoadText(res::IDS_NO_CURRENT_SERVER_SELECTED)
+                                  : res::FormatText(text, name.c_str()),
+                     state.Caption, ui::MessageIcon::Error);
         if (kind == kServerNotNdsAuthenticated) state.NdsNotAuthenticated = true;
     }
 
@@ -286,7 +290,10 @@ MenuPlan SetUpCurrentServer(ConsoleContext& context, const ServerSetUpHooks& hoo
     } else {
         menu.Gray({kCmdLicenses});
         plan.administration = MenuItemState::Grayed;
-        if (kind == kServerNotNdsAuthenticated) plan.reports = MenuItemState::Grayed;
+        // "&Reports" as a fresh start leaves it: grayed only on a NetWare 4 server without
+        // NDS authentication, enabled otherwise (not left grayed by the server before).
+        plan.reports = kind == kServerNotNdsAuthenticated ? MenuItemState::Grayed
+                                                          : MenuItemState::Enabled;
         menu.Gray({kCmdMigrateToNds, kCmdDeleteBinderyContext, kCmdSetNdsAdminPassword,
                    kCmdBaseNdsContext});
     }

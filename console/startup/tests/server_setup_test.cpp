@@ -67,7 +67,7 @@ TEST_F(CurrentServer, LicenseManagerWithoutRights) {
         EXPECT_EQ(plan.StateOf(160), c.licenses);
         EXPECT_EQ(plan.administration, c.licenses);
         if (!c.manager) {
-            EXPECT_FALSE(plan.reports.has_value());  // "&Reports" left as it was
+            EXPECT_EQ(plan.reports, kOn);  // "&Reports" as a fresh start gives it
         }
     }
 }
@@ -88,7 +88,7 @@ TEST_F(CurrentServer, NetWare2IsRefusedWithText325) {
     EXPECT_FALSE(state().NdsNotAuthenticated);
     EXPECT_EQ(plan.StateOf(160), kOff);
     EXPECT_EQ(plan.administration, kOff);
-    EXPECT_FALSE(plan.reports.has_value());
+    EXPECT_EQ(plan.reports, kOn);
 }
 
 TEST_F(CurrentServer, NetWare4WithoutNdsLoginIsRefusedWithText654) {

@@ -72,6 +72,11 @@ public:
     // The "\\\\" probe of the NT service: 242 read failed, 255 the service did not answer
     // (reply byte 0 not 0), else 1 when reply byte 1 is 1, otherwise 0.
     int NtServiceProbe();
+    // Request 209 to the metering service of the NT server `server`, whichever server is
+    // current: the completion code, 0 when the service answers. The record names the server and
+    // is read straight from the NT services library, without the store's reconnection and
+    // retry, so a ping opens no registry connection and shows no message.
+    uint16_t NtPresence(const std::string& server);
 
     // A request record of `kind` for the current NT server (name and kind filled in).
     NtRecord MakeNtRecord(uint8_t kind) const;

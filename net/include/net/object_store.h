@@ -105,7 +105,7 @@ private:
     uint16_t Proxy(uint16_t conn, const ProxyFields& fields);
 
     // The NT road: the REG_ call, and once more after ReconnectRegistry when its code is in the
-    // retry range.
+    // retry range; 1210 without any call while no NT server is chosen (empty server name).
     template <typename Call>
     uint16_t OnRegistry(Call call);
     // The NetWare road's rights test for the changes that name their connection: CheckRights

@@ -14,7 +14,16 @@ Code ServiceClient::DefaultConnection(ConnId* conn) {
         *conn = default_;
         return 0;
     }
-    default_ = 0;
+    if (default_) {
+        // The workstation logged out of its default server: that stays a logout. The ticket
+        // that would log it in again is ended, and another attached connection, when there is
+        // one, becomes the default.
+        EndSessionTicket();
+        if (open.empty()) return NWCC_NO_DEFAULT;
+        default_ = open.front();
+        *conn = default_;
+        return 0;
+    }
     TicketFile t;
     if (!ReadTicketFile(&t) || t.network != NetworkIdentity() || t.expires <= QxClock_Now()) return NWCC_NO_DEFAULT;
     ConnId resumed = 0;

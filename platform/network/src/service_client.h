@@ -1,5 +1,6 @@
 // The common part of the embedded and the remote client: the workstation's default connection
-// and its session ticket file, built on three server-side ticket operations.
+// and its session ticket file, built on three server-side ticket operations. Once the default
+// connection is gone (logged out and detached), its ticket is ended rather than resumed.
 #pragma once
 
 #include "network/client.h"

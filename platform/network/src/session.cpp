@@ -1021,14 +1021,22 @@ Code Session::RegScanProperty(const std::string& name, uint16_t type, const std:
 
 Code Session::RegReadPropertyValue(const std::string& name, uint16_t type, const std::string& property,
                                    uint8_t segment, Segment* io) {
-    if (!registry_) return REG_NOT_INITIALISED;
     if (type == kTypeServiceRequest) {
+        // The record names the NT server whose metering service is asked (bytes 0-47), whatever
+        // registry REG_Init opened; an empty name asks the opened one.
+        const char* record = reinterpret_cast<const char*>(io->data.data());
+        std::string named(record, strnlen(record, 48));
+        while (!named.empty() && named[0] == '\\') named.erase(0, 1);
+        ServerStore* service = named.empty() ? registry_ : engine_->Server(named);
+        if (!service) return named.empty() ? REG_NOT_INITIALISED : REG_NETPATH_NOT_FOUND;
+        if (service->description.kind != ServerKind::NT) return REG_NETPATH_NOT_FOUND;
         try {
-            return MeteringService(*registry_).NtRecord(Caller::Server(), &io->data);
+            return MeteringService(*service).NtRecord(Caller::Server(), &io->data);
         } catch (const std::exception&) {
             return 31;
         }
     }
+    if (!registry_) return REG_NOT_INITIALISED;
     if (MeteringService::IsPseudoObjectType(type)) {
         Code code = 0;
         MeteringService(*registry_).PseudoObject(Caller::Server(), type, true, &io->data, &code);

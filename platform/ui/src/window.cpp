@@ -24,6 +24,10 @@ void Window::SetCaption(std::string_view caption) {
 
 void Window::Invalidate() { Tell(WindowChange::Invalidate); }
 
+void Window::Update() {
+    if (!closed_) Tell(WindowChange::Update);
+}
+
 void Window::Show(bool visible) {
     visible_ = visible;
     Tell(WindowChange::Visible);

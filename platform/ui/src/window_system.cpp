@@ -24,6 +24,16 @@ Window* WindowSystem::OpenWindowOfClass(const std::vector<std::unique_ptr<Window
     return nullptr;
 }
 
+Color WindowSystem::SysColor(SystemColor which) const {
+    switch (which) {
+        case SystemColor::Window: return Rgb(255, 255, 255);
+        case SystemColor::WindowText: return Rgb(0, 0, 0);
+        case SystemColor::Highlight: return Rgb(0, 0, 128);
+        case SystemColor::HighlightText: return Rgb(255, 255, 255);
+    }
+    return Rgb(0, 0, 0);
+}
+
 std::uint32_t WindowSystem::TickCount() { return QxClock_TickCount(); }
 
 std::int64_t WindowSystem::Now() { return QxClock_Now(); }

@@ -68,10 +68,27 @@ bool Contains(const std::string& text, const std::string& fragment) {
 
 }  // namespace
 
+// Counts a paint under way for the lifetime of the object.
+class HeadlessHost::PaintScope {
+public:
+    explicit PaintScope(HeadlessHost& host) : host_(host) { ++host_.painting_; }
+    ~PaintScope() { --host_.painting_; }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+
+private:
+    HeadlessHost& host_;
+};
+
+// A window's view: an update paints the window at once and keeps the paint.
 class HeadlessHost::View : public WindowView {
 public:
-    explicit View(Window& w) : window_(w) {}
-    void Changed(WindowChange) override {}
+    View(HeadlessHost& host, Window& w) : host_(host), window_(w) {}
+    void Changed(WindowChange what) override {
+        if (what == WindowChange::Update && window_.IsVisible())
+            host_.updatePaints_[window_.Id()].push_back(host_.PaintWindow(window_));
+    }
+    HeadlessHost& host_;
     Window& window_;
 };
 
@@ -121,6 +138,7 @@ void HeadlessHost::ClearRecords() {
 }
 
 int HeadlessHost::RunDialog(const std::string& name, DialogProcedure& procedure, WindowId owner) {
+    RefuseModalWhilePainting("dialog " + name);
     const DialogTemplate* t = Resources().FindDialog(name);
     if (!t) return -1;
     Dialog dialog(*t, procedure, *this, NewWindowId(), owner);
@@ -147,7 +165,22 @@ int HeadlessHost::RunDialog(const std::string& name, DialogProcedure& procedure,
     return dialog.Result();
 }
 
+void HeadlessHost::RefuseModalWhilePainting(const std::string& what) const {
+    if (painting_ > 0) throw ModalDuringPaint(what + " opened while painting");
+}
+
+Color HeadlessHost::SysColor(SystemColor which) const {
+    auto it = sysColors_.find(which);
+    return it != sysColors_.end() ? it->second : WindowSystem::SysColor(which);
+}
+
+std::vector<std::shared_ptr<RecordingCanvas>> HeadlessHost::UpdatePaints(const Window& window) const {
+    auto it = updatePaints_.find(window.Id());
+    return it != updatePaints_.end() ? it->second : std::vector<std::shared_ptr<RecordingCanvas>>{};
+}
+
 MessageAnswer HeadlessHost::Show(const MessageBoxRequest& request) {
+    RefuseModalWhilePainting("message box \"" + request.text + "\"");
     MessageAnswer answer = request.buttons == MessageButtons::Ok ? MessageAnswer::Ok : defaultAnswer_;
     auto it = std::find_if(boxScripts_.begin(), boxScripts_.end(), [&](const auto& s) {
         return Contains(request.text, s.first) || Contains(request.caption, s.first);
@@ -198,7 +231,7 @@ Window* HeadlessHost::OpenWindow(const WindowSpec& spec, WindowProcedure& proced
     if (FindWindow(spec.className)) return nullptr;
     windows_.push_back(MakeWindow(spec, procedure));
     Window& w = *windows_.back();
-    views_.push_back(std::make_unique<View>(w));
+    views_.push_back(std::make_unique<View>(*this, w));
     w.SetView(views_.back().get());
     w.Create();
     return w.Closed() ? nullptr : &w;
@@ -230,6 +263,7 @@ void HeadlessHost::ReapClosedWindows() {
 std::shared_ptr<RecordingCanvas> HeadlessHost::PaintWindow(Window& window) {
     auto canvas = std::make_shared<RecordingCanvas>(
         DeviceCaps{window.ClientSize().width, window.ClientSize().height, screen_.pixelsPerInchX, screen_.pixelsPerInchY});
+    PaintScope painting(*this);
     window.Paint(*canvas);
     return canvas;
 }
@@ -238,6 +272,7 @@ std::shared_ptr<RecordingCanvas> HeadlessHost::PaintDialog(Dialog& dialog) {
     const DialogTemplate& t = dialog.Template();
     auto canvas = std::make_shared<RecordingCanvas>(DeviceCaps{dialog.UnitsToPixelsX(t.width), dialog.UnitsToPixelsY(t.height),
                                                                screen_.pixelsPerInchX, screen_.pixelsPerInchY});
+    PaintScope painting(*this);
     dialog.Procedure().OnPaint(dialog, *canvas);
     return canvas;
 }
@@ -246,6 +281,7 @@ std::shared_ptr<RecordingCanvas> HeadlessHost::PaintArea(Dialog& dialog, int id)
     const Size size = dialog.ControlPixelSize(id);
     auto canvas = std::make_shared<RecordingCanvas>(DeviceCaps{size.width, size.height, screen_.pixelsPerInchX,
                                                                screen_.pixelsPerInchY});
+    PaintScope painting(*this);
     dialog.Procedure().OnPaintArea(dialog, id, *canvas);
     return canvas;
 }
@@ -256,6 +292,7 @@ std::shared_ptr<RecordingCanvas> HeadlessHost::DrawListItem(Dialog& dialog, int 
     ListItemDraw item{listId, index, dialog.ItemText(listId, index), Rect{0, 0, width, itemHeight},
                       dialog.IsItemSelected(listId, index),
                       dialog.Focus() == listId && dialog.CaretIndex(listId) == index};
+    PaintScope painting(*this);
     if (!dialog.Procedure().OnDrawItem(dialog, *canvas, item)) return nullptr;
     return canvas;
 }

@@ -55,7 +55,7 @@ public:
     virtual void OnDestroy(Window& window) { (void)window; }
 };
 
-enum class WindowChange { Caption, Menu, Scroll, Buttons, Invalidate, Visible, Geometry, Closed, Activate };
+enum class WindowChange { Caption, Menu, Scroll, Buttons, Invalidate, Visible, Geometry, Closed, Activate, Update };
 
 class WindowView {
 public:
@@ -89,6 +89,9 @@ public:
     const std::string& Caption() const { return caption_; }
     Size ClientSize() const { return client_; }
     void Invalidate();
+    // Paints the window at once, before Update returns (UpdateWindow), for work that does not
+    // let the message loop run.
+    void Update();
     void Show(bool visible);
     bool IsVisible() const { return visible_; }
     void Activate();

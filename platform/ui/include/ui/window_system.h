@@ -56,6 +56,10 @@ public:
     virtual Size DialogBaseUnits() const { return Size{6, 13}; }
     // The size of an icon as DrawIcon draws it (SM_CXICON).
     virtual int SystemIconSize() const { return 32; }
+    // The desktop's colours for owner-drawn items (GetSysColor): the window's background and
+    // text, a selected item's background and text. The default answers those of Windows 3.1.
+    enum class SystemColor { Window, WindowText, Highlight, HighlightText };
+    virtual Color SysColor(SystemColor which) const;
 
     // ---- timers (at most 32), on the platform clock
     bool SetTimer(WindowId owner, int timerId, unsigned milliseconds, std::function<void()> fire);

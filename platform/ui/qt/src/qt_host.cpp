@@ -272,6 +272,20 @@ DeviceCaps QtHost::ScreenCaps() const {
                       static_cast<int>(s->logicalDotsPerInchY())};
 }
 
+Color QtHost::SysColor(SystemColor which) const {
+    const QPalette palette = QApplication::palette();
+    QColor c;
+    switch (which) {
+    case SystemColor::Window: c = palette.color(QPalette::Active, QPalette::Base); break;
+    case SystemColor::WindowText: c = palette.color(QPalette::Active, QPalette::Text); break;
+    case SystemColor::Highlight: c = palette.color(QPalette::Active, QPalette::Highlight); break;
+    case SystemColor::HighlightText:
+        c = palette.color(QPalette::Active, QPalette::HighlightedText);
+        break;
+    }
+    return Rgb(c.red(), c.green(), c.blue());
+}
+
 std::unique_ptr<PrintJob> QtHost::OpenDefaultPrinter() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) return nullptr;

@@ -167,6 +167,7 @@ void WindowWidget::Changed(WindowChange what) {
     case WindowChange::Scroll: SyncScroll(); break;
     case WindowChange::Buttons: SyncButtons(); break;
     case WindowChange::Invalidate: client_->update(); break;
+    case WindowChange::Update: client_->repaint(); break;
     case WindowChange::Visible: setVisible(window_.IsVisible()); break;
     case WindowChange::Geometry: break;
     case WindowChange::Activate:

@@ -27,7 +27,8 @@ public:
     // screen width (less 300 when that half exceeds 300). The open bar when there is one.
     ui::Window* Open(ui::WindowId parent, int height);
     // BusyBarText: draws text in bold Arial (18 × 9) at (x, y) in the colours, then shows and
-    // updates the bar. Nothing without a bar.
+    // updates the bar: it is painted before Text returns (the waits that write here dispatch no
+    // messages). Nothing without a bar.
     void Text(int x, int y, const std::string& text, ui::Color textColor, ui::Color background);
     void Close();
     // The open bar, or nullptr.

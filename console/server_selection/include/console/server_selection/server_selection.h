@@ -67,7 +67,7 @@ public:
     const ServerSelectionHooks& hooks() const { return hooks_; }
     std::string rememberedPassword;
     uint16_t lastAttachedConnection = 0;
-    bool pingStateInitialised = false;
+    bool slowPingSeen = false;  // a ping took over 8,000 ms: no more pings for the run
 
 private:
     app::ConsoleContext& context_;

@@ -27,6 +27,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A message box or modal dialog was asked for while a window, a dialog or a list item was being
+// painted. On screen its modal loop would run inside the paint, which the Qt host does not
+// survive; no console code may do it.
+class ModalDuringPaint : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 struct RecordedMessageBox {
     MessageBoxRequest request;
     MessageAnswer answer;
@@ -92,6 +100,8 @@ public:
     void SetScreen(DeviceCaps caps) { screen_ = caps; }
     void SetDialogBaseUnits(Size units) { baseUnits_ = units; }
     Size DialogBaseUnits() const override { return baseUnits_; }
+    void SetSysColor(SystemColor which, Color color) { sysColors_[which] = color; }
+    Color SysColor(SystemColor which) const override;
 
     // ---- messages and timers
     // Queues something to happen as a pending message (a posted command, a repaint).
@@ -113,6 +123,8 @@ public:
     // ---- windows
     // Paints the window on a fresh recording canvas of its client size and answers it.
     std::shared_ptr<RecordingCanvas> PaintWindow(Window& window);
+    // The paints a window made at once through Window::Update (UpdateWindow), oldest first.
+    std::vector<std::shared_ptr<RecordingCanvas>> UpdatePaints(const Window& window) const;
     std::vector<Window*> OpenWindows();
 
     // ---- WindowSystem
@@ -135,7 +147,9 @@ public:
 
 private:
     class View;
+    class PaintScope;
     void ReapClosedWindows();
+    void RefuseModalWhilePainting(const std::string& what) const;
 
     std::map<std::string, std::deque<DialogScript>> dialogScripts_;
     std::map<std::string, DialogScript> alwaysScripts_;
@@ -158,6 +172,9 @@ private:
     std::vector<std::unique_ptr<View>> views_;
     bool quit_ = false;
     int quitCode_ = 0;
+    int painting_ = 0;  // paints under way
+    std::map<WindowId, std::vector<std::shared_ptr<RecordingCanvas>>> updatePaints_;
+    std::map<SystemColor, Color> sysColors_;
 };
 
 }  // namespace qx::ui::headless

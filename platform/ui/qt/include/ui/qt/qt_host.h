@@ -39,6 +39,8 @@ public:
     int Run() override;
     void Quit(int code) override;
     DeviceCaps ScreenCaps() const override;
+    // The application palette's base, text, highlight and highlighted-text colours.
+    Color SysColor(SystemColor which) const override;
     std::unique_ptr<PrintJob> OpenDefaultPrinter() override;
     std::unique_ptr<PrintJob> OpenPdfPrinter(const std::string& path) override;
     std::unique_ptr<ImageSurface> CreateImage(Size pixels) override;
