@@ -14,7 +14,7 @@ uint16_t ChangeLicensePassword(app::ConsoleContext& c, const std::string& name,
     uint16_t code = c.store().ChangeObjectPassword(conn, name.c_str(), net::kTypeLicenseProfile,
                                                    oldPassword.c_str(), newPassword.c_str());
     if (code == 0) return 0;
-    if (code == kPasswordNotUnique || code == kPasswordNotUniqueNt) {
+    if (code == kPasswordNotUnique || code == kPasswordNotUniqueNds) {
         c.Show(kDuplicatePasswordText, name, ui::MessageIcon::Error, ui::MessageButtons::Ok,
                owner);
         return code;

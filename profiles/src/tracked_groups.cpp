@@ -18,7 +18,7 @@ std::vector<uint32_t> ReadTrackedGroupIds(app::ConsoleContext& c, const std::str
     if (segments.empty()) CreateGroupsProperty(c, name);
     for (const StoredSegment& s : segments)
         for (int i = 0; i < kGroupIdsPerSegment; ++i)
-            if (const uint32_t id = net::GetLE32(s.data.data() + 4 * i)) ids.push_back(id);
+            if (const uint32_t id = net::GetBE32(s.data.data() + 4 * i)) ids.push_back(id);
     return ids;
 }
 

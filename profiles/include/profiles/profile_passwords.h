@@ -11,9 +11,10 @@
 
 namespace qx::profiles {
 
-// The completion codes that mean the new password repeats a previous one.
+// The completion codes that mean the new password repeats a previous one: the bindery's, and
+// NDS error -215 (duplicate password). The NT registry answers 1325, a failure like any other.
 inline constexpr uint16_t kPasswordNotUnique = 0x89D7;
-inline constexpr uint16_t kPasswordNotUniqueNt = 0xFF29;
+inline constexpr uint16_t kPasswordNotUniqueNds = 0xFF29;
 
 // ChangeObjectPassword from `oldPassword` (the one the profile was opened with, empty if none) to
 // `newPassword`. A repeated password shows "Duplicate of a previous password, not changed.". On

@@ -1,7 +1,7 @@
 // The tracked groups of a license profile: GROUPS, a set property of group objects (set flag 2;
 // the NT services library takes flag 1 for it), read as segments of 32 object IDs of 4 bytes
-// (0 = empty). On NetWare 4 servers each tracked group is also a value of the profile's NDS
-// attribute "Member".
+// (high byte first, 0 = empty). On NetWare 4 servers each tracked group is also a value of the
+// profile's NDS attribute "Member".
 #pragma once
 
 #include <cstdint>
