@@ -290,6 +290,11 @@ TEST_P(RecordOnNetwork, CopyCarriesEveryPropertyAndItsSegments) {
     WriteProfileOptions(c(), "EXCEL", options);
     for (const char* file : {"SYS:\\APPS\\EXCEL.EXE", "XL.DLL"})
         StoreFileEntry(c(), "EXCEL", FileListKind::DosWindows, file);
+    uint32_t groupId = net::kScanStart;
+    net::ScannedObject group;
+    ASSERT_EQ(c().store().ScanObject(conn(), "*", net::kTypeGroup, &groupId, &group), 0);
+    ReadTrackedGroupIds(c(), "EXCEL");  // the editor's group list creates GROUPS
+    ASSERT_EQ(AddTrackedGroup(c(), "EXCEL", group.name), 0);
 
     // NT copies the object in one call onto a name that is not taken; NetWare copies onto the
     // profile the License Registry has just created.
@@ -310,13 +315,14 @@ TEST_P(RecordOnNetwork, CopyCarriesEveryPropertyAndItsSegments) {
             EXPECT_EQ(to[i].more, from[i].more) << p << " " << i;
         }
     }
+    EXPECT_EQ(ReadTrackedGroupNames(c(), "EXCEL2"), (std::vector<std::string>{group.name}));
     EXPECT_TRUE(IsGlobalProfile(c(), "EXCEL2"));
     EXPECT_EQ(GetProfileMaximum(c(), "EXCEL2"), 20);
     EXPECT_EQ(ReadFileList(c(), "EXCEL2", FileListKind::DosWindows),
               (std::vector<std::string>{"SYS:\\APPS\\EXCEL.EXE", "XL.DLL"}));
     // The maximum, global, the first file into the empty slot, the second after the last (two
-    // writes); the copy itself counts nothing.
-    EXPECT_EQ(changes(), 5u);
+    // writes), the group; the copy itself counts nothing.
+    EXPECT_EQ(changes(), 6u);
 }
 
 // Who counts a profile change: the limit writers, global on and off, rename, files and groups;
@@ -361,6 +367,39 @@ TEST_P(RecordOnNetwork, TheWritersThatCountAProfileChange) {
     EXPECT_EQ(changes(), before);
     net::Segment identification;
     EXPECT_NE(ReadProfileSegment(c(), "EXCEL", kIdentificationBindery, 1, &identification), 0);
+}
+
+// What the network tool shows of a profile the record wrote: the bytes of IDENTIFICATION and
+// DEPTH as the metering server reads them.
+TEST_F(ProfilesOnNetwork, TheBinderyDumpShowsTheRecordsBytes) {
+    Start();
+    ASSERT_EQ(CreateProfile(c(), "EXCEL"), 0);
+    SetProfileNote(c(), "EXCEL", 1, "Spreadsheet");
+    SetQueueHoldTime(c(), "EXCEL", 5);
+    // A table sized from nothing: three segments, the first two flagged "more".
+    c().store().DeleteProperty(c().state().CurrentConnection, "EXCEL", net::kTypeLicenseProfile,
+                               kDepthProperty);
+    SetProfileMaximum(c(), "EXCEL", 17);
+    SetProfileMinimum(c(), "EXCEL", 2);
+    const std::string dump = Qxnet({"bindery", "dump", "ALPHA", "EXCEL"});
+    const std::string zeros = "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00  ................\n";
+    std::string identification =
+        "    property IDENTIFICATION  flags 0x00 (static item) security 0x31\n"
+        "      segment 1 (more 0x00)\n"
+        "        00: 11 00 05 53 70 72 65 61 64 73 68 65 65 74 00 00  ...Spreadsheet..\n";
+    for (const char* row : {"10", "20", "30", "40", "50", "60"})
+        identification += std::string("        ") + row + ": " + zeros;
+    identification += "        70: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 02 00  ................\n";
+    EXPECT_NE(dump.find(identification), std::string::npos) << dump;
+
+    const size_t depth = dump.find("    property DEPTH           flags 0x00 (static item)");
+    ASSERT_NE(depth, std::string::npos) << dump;
+    const size_t next = dump.find("    property", depth + 1);
+    const std::string table = dump.substr(depth, next - depth);
+    EXPECT_NE(table.find("segment 1 (more 0xFF)"), std::string::npos) << table;
+    EXPECT_NE(table.find("segment 2 (more 0xFF)"), std::string::npos) << table;
+    EXPECT_NE(table.find("segment 3 (more 0x00)"), std::string::npos) << table;
+    EXPECT_EQ(table.find("segment 4"), std::string::npos) << table;
 }
 
 }  // namespace
