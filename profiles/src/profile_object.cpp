@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "net/directory_types.h"
+#include "profiles/profile_codes.h"
 #include "profiles/profile_messages.h"
 #include "profiles/profile_segments.h"
 
@@ -14,7 +15,7 @@ uint16_t RenameProfile(app::ConsoleContext& c, const std::string& newName,
     const uint16_t code = c.store().RenameObject(c.state().CurrentConnection, oldName.c_str(),
                                                  newName.c_str(), net::kTypeLicenseProfile);
     CountProfileChange(c);
-    if (code == net::kObjectExists) {
+    if (NameTaken(c.state(), code)) {
         c.Show(kRenameNameInUseText, oldName, ui::MessageIcon::Error, ui::MessageButtons::Ok,
                owner);
     } else if (code != 0) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "net/byte_order.h"
+#include "profiles/profile_codes.h"
 #include "profiles/profile_limits.h"
 #include "profiles/profile_messages.h"
 #include "profiles/profile_notes.h"
@@ -92,7 +93,7 @@ int CreateProfile(app::ConsoleContext& c, const std::string& name, ui::WindowId 
     const uint16_t code = c.store().CreateObject(c.state().CurrentConnection, name.c_str(),
                                                  net::kTypeLicenseProfile, net::kStaticFlags,
                                                  net::kConsoleSecurity);
-    if (code == net::kObjectExists) {
+    if (NameTaken(c.state(), code)) {
         c.Show(kLicenseNameExistsText, name, ui::MessageIcon::Error, ui::MessageButtons::Ok,
                owner);
         return 1;

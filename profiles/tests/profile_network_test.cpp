@@ -78,19 +78,20 @@ TEST_P(RecordOnNetwork, CreatingAnExistingOrEmptyNameShowsTheMessage) {
     ASSERT_EQ(CreateProfile(c(), "EXCEL"), 0);
     EXPECT_EQ(CreateProfile(c(), ""), 1);
     EXPECT_TRUE(boxes.shown.empty());
-    const int again = CreateProfile(c(), "EXCEL");
+    // The NT registry answers its own code for a taken name (183); the message is the same.
+    EXPECT_EQ(CreateProfile(c(), "EXCEL"), 1);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    if (GetParam()) {
-        // The registry answers its own code for an existing object (183), which is "another
-        // failure" for the record.
-        EXPECT_EQ(again, 99);
-        EXPECT_EQ(boxes.shown[0].text, "Failure to create new License, code [B7].");
-    } else {
-        EXPECT_EQ(again, 1);
-        EXPECT_EQ(boxes.shown[0].text, kLicenseNameExistsText);
-        EXPECT_EQ(boxes.shown[0].caption, "EXCEL");
-    }
+    EXPECT_EQ(boxes.shown[0].text, kLicenseNameExistsText);
+    EXPECT_EQ(boxes.shown[0].caption, "EXCEL");
     EXPECT_EQ(boxes.shown[0].icon, ui::MessageIcon::Error);
+
+    // Another failure: a name the server refuses (longer than 47 characters).
+    boxes.shown.clear();
+    EXPECT_EQ(CreateProfile(c(), std::string(60, 'X')), 99);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.starts_with("Failure to create new License, code ["))
+        << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].caption, c().state().Caption);
 }
 
 TEST_P(RecordOnNetwork, AMissingIdentificationIsRepairedOnFirstRead) {
@@ -262,16 +263,24 @@ TEST_P(RecordOnNetwork, RenameAndDelete) {
     EXPECT_EQ(changes(), 1u);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, "EXCEL");
-    if (GetParam())
-        EXPECT_EQ(boxes.shown[0].text, "Failure to rename License, code [B7].");
-    else
-        EXPECT_EQ(boxes.shown[0].text, kRenameNameInUseText);
+    EXPECT_EQ(boxes.shown[0].text, kRenameNameInUseText);
 
     EXPECT_EQ(RenameProfile(c(), "EXCEL97", "EXCEL"), 0);
     EXPECT_EQ(changes(), 2u);
     EXPECT_FALSE(Exists("EXCEL"));
     EXPECT_TRUE(Exists("EXCEL97"));
     EXPECT_EQ(GetProfileMaximum(c(), "EXCEL97"), 1);
+
+    // Another failure: a profile that does not exist.
+    boxes.shown.clear();
+    const uint16_t code = RenameProfile(c(), "EXCEL98", "NOSUCH");
+    EXPECT_NE(code, 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    char text[64];
+    std::snprintf(text, sizeof text, "Failure to rename License, code [%X].", code);
+    EXPECT_EQ(boxes.shown[0].text, text);
+    EXPECT_EQ(boxes.shown[0].caption, "NOSUCH");
+    EXPECT_EQ(changes(), 3u);
 
     EXPECT_EQ(DeleteProfile(c(), "EXCEL97"), 0);
     EXPECT_FALSE(Exists("EXCEL97"));
