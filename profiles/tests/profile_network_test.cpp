@@ -61,7 +61,9 @@ TEST_P(RecordOnNetwork, ANewProfileHasItsFivePropertiesAndBytes) {
         const auto segments = Segments("EXCEL", p);
         ASSERT_EQ(segments.size(), 1u) << p;
         EXPECT_EQ(segments[0].more, net::kLastSegment) << p;
-        if (std::string(p) != "IDENTIFICATION") EXPECT_EQ(segments[0].data, net::Segment{}) << p;
+        if (std::string(p) != "IDENTIFICATION") {
+            EXPECT_EQ(segments[0].data, net::Segment{}) << p;
+        }
     }
     EXPECT_EQ(GetProfileMaximum(c(), "EXCEL"), 1);
     EXPECT_EQ(GetProfileMinimum(c(), "EXCEL"), 1);
@@ -307,7 +309,9 @@ TEST_P(RecordOnNetwork, CopyCarriesEveryPropertyAndItsSegments) {
 
     // NT copies the object in one call onto a name that is not taken; NetWare copies onto the
     // profile the License Registry has just created.
-    if (!GetParam()) ASSERT_EQ(CreateProfile(c(), "EXCEL2"), 0);
+    if (!GetParam()) {
+        ASSERT_EQ(CreateProfile(c(), "EXCEL2"), 0);
+    }
     EXPECT_EQ(CopyProfileProperties(c(), "EXCEL", "EXCEL2"), 0);
 
     auto names = PropertyNames("EXCEL");
