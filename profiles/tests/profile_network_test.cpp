@@ -307,6 +307,9 @@ TEST_P(RecordOnNetwork, CopyCarriesEveryPropertyAndItsSegments) {
     ReadTrackedGroupIds(c(), "EXCEL");  // the editor's group list creates GROUPS
     ASSERT_EQ(AddTrackedGroup(c(), "EXCEL", group.name), 0);
 
+    // A property named NULL is not copied property by property.
+    CreateAndWriteSegment(c(), "EXCEL", kNullProperty, net::Segment{});
+
     // NT copies the object in one call onto a name that is not taken; NetWare copies onto the
     // profile the License Registry has just created.
     if (!GetParam()) {
@@ -316,9 +319,11 @@ TEST_P(RecordOnNetwork, CopyCarriesEveryPropertyAndItsSegments) {
 
     auto names = PropertyNames("EXCEL");
     auto copied = PropertyNames("EXCEL2");
+    if (!GetParam()) std::erase(names, std::string(kNullProperty));
     std::sort(names.begin(), names.end());
     std::sort(copied.begin(), copied.end());
     EXPECT_EQ(copied, names);
+    EXPECT_EQ(names.size(), GetParam() ? 11u : 10u);
     for (const std::string& p : names) {
         const auto from = Segments("EXCEL", p.c_str());
         const auto to = Segments("EXCEL2", p.c_str());
