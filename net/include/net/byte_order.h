@@ -1,4 +1,4 @@
-// Little-endian reading and writing of the byte layouts the console shares with the metering
+// Little-endian (and, for set members, big-endian) reading and writing of the byte layouts the console shares with the metering
 // server and the service libraries (never by casting structs).
 #pragma once
 
@@ -24,6 +24,13 @@ inline uint16_t GetLE16(const uint8_t* at) {
 inline uint32_t GetLE32(const uint8_t* at) {
     return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
            (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
+}
+
+// Object IDs in the segments of a set property are kept high byte first, as the bindery keeps
+// them.
+inline uint32_t GetBE32(const uint8_t* at) {
+    return (static_cast<uint32_t>(at[0]) << 24) | (static_cast<uint32_t>(at[1]) << 16) |
+           (static_cast<uint32_t>(at[2]) << 8) | static_cast<uint32_t>(at[3]);
 }
 
 // Copies the zero-terminated `text` into a zero-padded field of `width` bytes, cut so that the

@@ -77,6 +77,10 @@ public:
                                           const char* password) = 0;
     virtual uint16_t ChangeObjectPassword(uint16_t conn, const char* name, uint16_t type,
                                           const char* oldPassword, const char* newPassword) = 0;
+    // Sets an object's password without the old one (NW_DSGenerateObjectKeyPair): a license
+    // profile that never had a password gets an empty one, a failed change is set again.
+    virtual uint16_t GenerateObjectKeyPair(uint16_t conn, const char* name, uint16_t type,
+                                           const char* password) = 0;
 };
 
 // The mapping without NDS: no context is ever created; the context switch answers 0xAA, the
@@ -146,6 +150,9 @@ public:
     }
     uint16_t ChangeObjectPassword(uint16_t, const char*, uint16_t, const char*,
                                   const char*) override {
+        return kNotOffered;
+    }
+    uint16_t GenerateObjectKeyPair(uint16_t, const char*, uint16_t, const char*) override {
         return kNotOffered;
     }
 };

@@ -47,4 +47,9 @@ uint16_t RecordingNdsMapping::Road(const std::string& operation) {
     return roadAnswer;
 }
 
+uint16_t RecordingNdsMapping::Road(const std::string& operation, const char* property) {
+    propertyCalls.push_back(operation + " " + (property ? property : ""));
+    return Road(operation);
+}
+
 }  // namespace qx::net::testing

@@ -1,6 +1,10 @@
-// The license profile record as far as the reports use it: the profile READ operations, the
-// OPTIONS segment, and CreateProfile as the License Registry leaves a new profile (the demo
-// data and the tools use it; the profile dialogs build on the same functions).
+// The license profile record: the read operations every part of the console uses
+// (IsGlobalProfile, the limits with the repair of a missing IDENTIFICATION(4), the queue hold
+// time, the notes, the set-aside maximum and the overflow alert level) and CreateProfile as the
+// License Registry leaves a new profile. The writers and the other properties have headers of
+// their own (profile_limits.h, depth_table.h, profile_notes.h, profile_global.h,
+// profile_passwords.h, profile_object.h, profile_copy.h, profile_options.h, tracked_files.h,
+// tracked_groups.h, use_tables.h).
 #pragma once
 
 #include <cstdint>
@@ -9,30 +13,32 @@
 
 #include "net/console_context.h"
 #include "net/directory_types.h"
+#include "profiles/profile_names.h"
+#include "profiles/profile_options.h"
+#include "ui/message_box.h"
 
 namespace qx::profiles {
 
-// IDENTIFICATION4 / QUEUE4 on NDS servers, IDENTIFICATION / QUEUE elsewhere.
-const char* IdentificationProperty(const app::AppState& state);
-const char* QueueProperty(const app::AppState& state);
-
-inline constexpr size_t kOptionsOwnedOffset = 60;  // int16: licenses owned, 0 or -1 = maximum
-inline constexpr size_t kOptionsCostOffset = 62;   // uint16: cost per license
-
+// True when segment 1 of GLOBAL_METER can be read.
 bool IsGlobalProfile(app::ConsoleContext& context, const std::string& name);
-// Bytes 0-1 of IDENTIFICATION(4); a missing property is created with maximum 1, minimum 1.
+// Bytes 0-1 of IDENTIFICATION(4); a missing property is created with maximum 1, minimum 1. On
+// NetWare 4 servers a leftover IDENTIFICATION (the NetWare 3 name) is deleted first.
 uint16_t GetProfileMaximum(app::ConsoleContext& context, const std::string& name);
+// Bytes 126-127, with the same repair.
 uint16_t GetProfileMinimum(app::ConsoleContext& context, const std::string& name);
+// Byte 2; 0 when the read fails.
 uint8_t GetQueueHoldTime(app::ConsoleContext& context, const std::string& name);
+// Note 1 (IDENTIFICATION(4) from byte 3) or note 2 (SERIAL_NUM); empty when the read fails.
 std::string GetProfileNote(app::ConsoleContext& context, const std::string& name, int which);
+// OPTIONS bytes 4-5 when not 0, else bytes 0-1; 0 when OPTIONS cannot be read.
 uint16_t GetSetAsideMaximum(app::ConsoleContext& context, const std::string& name);
+// OPTIONS bytes 4-5 when not 0, else -1.
 int16_t GetOverflowAlertLevel(app::ConsoleContext& context, const std::string& name);
-// Segment 1 of OPTIONS; nullopt when it cannot be read.
-std::optional<net::Segment> ReadProfileOptions(app::ConsoleContext& context,
-                                               const std::string& name);
 
 // CreateProfile: 1 for an empty name or one that exists ("License Name entered ALREADY
-// exists."), 99 for another failure ("Failure to create new License, code [%X]."), 0 done.
-int CreateProfile(app::ConsoleContext& context, const std::string& name);
+// exists.", caption the name), 99 for another failure ("Failure to create new License, code
+// [%X]."), 0 done: IDENTIFICATION(4) with maximum 1 and minimum 1, and FN, QUEUE(4), DEPTH and
+// DEPTH_OUT with one zero segment each.
+int CreateProfile(app::ConsoleContext& context, const std::string& name, ui::WindowId owner = 0);
 
 }  // namespace qx::profiles

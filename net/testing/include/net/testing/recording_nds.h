@@ -1,6 +1,7 @@
 // An NDS mapping for tests: says whether it has a context, answers the context switch and the
 // rights test as told, and records every call ("SwitchNdsContext 7", "ReadPropertyValue", ...).
-// Road operations answer `roadAnswer`.
+// Road operations answer `roadAnswer`; those that name a property also record it in
+// `propertyCalls` ("CreateProperty IDENTIFICATION4").
 #pragma once
 
 #include <functional>
@@ -21,6 +22,7 @@ public:
     std::string binderyContext;
     std::string objectName = "CN=WORDPERFECT";  // what GetObjectName answers
     std::vector<std::string> calls;
+    std::vector<std::string> propertyCalls;
     // Called on every road operation (a test may look at the state at that moment).
     std::function<void(const std::string&)> onRoad;
     // Answers ReadPropertyValue on the NDS road when set (fills the segment).
@@ -52,12 +54,12 @@ public:
     uint16_t GetObjectID(uint16_t, const char*, uint16_t, uint32_t*) override {
         return Road("GetObjectID");
     }
-    uint16_t CreateProperty(uint16_t, const char*, uint16_t, const char*, uint8_t,
+    uint16_t CreateProperty(uint16_t, const char*, uint16_t, const char* property, uint8_t,
                             uint8_t) override {
-        return Road("CreateProperty");
+        return Road("CreateProperty", property);
     }
-    uint16_t DeleteProperty(uint16_t, const char*, uint16_t, const char*) override {
-        return Road("DeleteProperty");
+    uint16_t DeleteProperty(uint16_t, const char*, uint16_t, const char* property) override {
+        return Road("DeleteProperty", property);
     }
     uint16_t ScanProperty(uint16_t, const char*, uint16_t, const char*, uint32_t*,
                           ScannedProperty*) override {
@@ -65,20 +67,20 @@ public:
     }
     uint16_t ReadPropertyValue(uint16_t, const char*, uint16_t, const char* property, uint8_t,
                                uint8_t* data, uint8_t*, uint8_t*, uint32_t*) override {
-        const uint16_t code = Road("ReadPropertyValue");
+        const uint16_t code = Road("ReadPropertyValue", property);
         return onRead ? onRead(property, data) : code;
     }
-    uint16_t WritePropertyValue(uint16_t, const char*, uint16_t, const char*, uint8_t,
+    uint16_t WritePropertyValue(uint16_t, const char*, uint16_t, const char* property, uint8_t,
                                 const uint8_t*, uint8_t) override {
-        return Road("WritePropertyValue");
+        return Road("WritePropertyValue", property);
     }
-    uint16_t AddObjectToSet(uint16_t, const char*, uint16_t, const char*, const char*,
+    uint16_t AddObjectToSet(uint16_t, const char*, uint16_t, const char* property, const char*,
                             uint16_t) override {
-        return Road("AddObjectToSet");
+        return Road("AddObjectToSet", property);
     }
-    uint16_t DeleteObjectFromSet(uint16_t, const char*, uint16_t, const char*, const char*,
-                                 uint16_t) override {
-        return Road("DeleteObjectFromSet");
+    uint16_t DeleteObjectFromSet(uint16_t, const char*, uint16_t, const char* property,
+                                 const char*, uint16_t) override {
+        return Road("DeleteObjectFromSet", property);
     }
     uint16_t IsObjectInSet(uint16_t, const char*, uint16_t, const char*, const char*,
                            uint16_t) override {
@@ -91,9 +93,13 @@ public:
                                   const char*) override {
         return Road("ChangeObjectPassword");
     }
+    uint16_t GenerateObjectKeyPair(uint16_t, const char*, uint16_t, const char*) override {
+        return Road("GenerateObjectKeyPair");
+    }
 
 private:
     uint16_t Road(const std::string& operation);
+    uint16_t Road(const std::string& operation, const char* property);
 };
 
 }  // namespace qx::net::testing

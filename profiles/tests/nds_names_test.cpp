@@ -1,0 +1,177 @@
+// The NetWare 4 branches of the profile record through the NDS mapping (a recording one): the
+// property names IDENTIFICATION4 and QUEUE4, the leftover IDENTIFICATION, the copy's names, the
+// password set again through the key-pair operation and the "Member" attribute of the groups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "net/console_context.h"
+#include "net/testing/fake_entries.h"
+#include "net/testing/recorders.h"
+#include "net/testing/recording_nds.h"
+#include "profiles/profile_copy.h"
+#include "profiles/profile_limits.h"
+#include "profiles/profile_messages.h"
+#include "profiles/profile_names.h"
+#include "profiles/profile_passwords.h"
+#include "profiles/profile_record.h"
+#include "profiles/tracked_groups.h"
+
+namespace qx::profiles {
+namespace {
+
+class NdsProfile : public ::testing::Test {
+protected:
+    NdsProfile() {
+        nw.NW_GetFileServerInformation = [](uint16_t, char* name, uint8_t* major, uint8_t* minor,
+                                            uint8_t*, uint16_t*, uint16_t*, uint16_t*,
+                                            uint16_t*) {
+            if (name) std::strcpy(name, "BRAVO");
+            if (major) *major = 4;
+            if (minor) *minor = 10;
+            return uint16_t{0};
+        };
+        auto mapping = std::make_unique<net::testing::RecordingNdsMapping>();
+        nds = mapping.get();
+        context = std::make_unique<app::ConsoleContext>(boxes, hooks, std::move(mapping));
+        context->libraries().InstallForTest(nw.Entries(), true, nt.Entries(), false);
+        app::AppState& s = context->state();
+        s.CurrentConnection = 1;
+        s.ServerName = "BRAVO";
+        s.Caption = "Quorumix on Server BRAVO";
+        s.IsNDS = true;
+        s.HasSupervisorRights = true;
+    }
+
+    bool Called(const std::string& call) const {
+        return std::count(nds->propertyCalls.begin(), nds->propertyCalls.end(), call) > 0;
+    }
+    // No call names a NetWare 3 name.
+    void ExpectNoBinderyNames() const {
+        for (const std::string& call : nds->propertyCalls) {
+            EXPECT_FALSE(call.ends_with(" IDENTIFICATION")) << call;
+            EXPECT_FALSE(call.ends_with(" QUEUE")) << call;
+        }
+    }
+
+    net::testing::FakeNetWare nw;
+    net::testing::FakeNt nt;
+    net::testing::RecordingMessageBoxes boxes;
+    net::testing::RecordingWindowHooks hooks;
+    net::testing::RecordingNdsMapping* nds = nullptr;
+    std::unique_ptr<app::ConsoleContext> context;
+};
+
+TEST_F(NdsProfile, ANewProfileUsesTheNetWare4Names) {
+    EXPECT_STREQ(IdentificationProperty(context->state()), "IDENTIFICATION4");
+    EXPECT_STREQ(QueueProperty(context->state()), "QUEUE4");
+    ASSERT_EQ(CreateProfile(*context, "EXCEL"), 0);
+    EXPECT_EQ(nds->Count("CreateObject"), 1);
+    for (const char* p : {"IDENTIFICATION4", "FN", "QUEUE4", "DEPTH", "DEPTH_OUT"}) {
+        EXPECT_TRUE(Called(std::string("CreateProperty ") + p)) << p;
+        EXPECT_TRUE(Called(std::string("WritePropertyValue ") + p)) << p;
+    }
+    SetQueueHoldTime(*context, "EXCEL", 4);
+    SetProfileMaximum(*context, "EXCEL", 16);
+    EXPECT_TRUE(Called("CreateProperty QUEUE4"));
+    ExpectNoBinderyNames();
+}
+
+TEST_F(NdsProfile, AReadableLeftoverIdentificationIsDeleted) {
+    bool leftover = true;
+    nds->onRead = [&](const char* property, uint8_t* data) -> uint16_t {
+        if (std::strcmp(property, "IDENTIFICATION") == 0 && !leftover) return net::kNoSuchProperty;
+        std::memset(data, 0, 128);
+        data[0] = 7;
+        return 0;
+    };
+    EXPECT_EQ(GetProfileMaximum(*context, "EXCEL"), 7);
+    EXPECT_TRUE(Called("ReadPropertyValue IDENTIFICATION"));
+    EXPECT_TRUE(Called("DeleteProperty IDENTIFICATION"));
+    EXPECT_TRUE(Called("ReadPropertyValue IDENTIFICATION4"));
+
+    nds->propertyCalls.clear();
+    leftover = false;
+    EXPECT_EQ(GetProfileMaximum(*context, "EXCEL"), 7);
+    EXPECT_FALSE(Called("DeleteProperty IDENTIFICATION"));
+    // The minimum never looks for the leftover.
+    nds->propertyCalls.clear();
+    GetProfileMinimum(*context, "EXCEL");
+    EXPECT_EQ(nds->propertyCalls, (std::vector<std::string>{"ReadPropertyValue IDENTIFICATION4"}));
+}
+
+TEST_F(NdsProfile, TheCopyTakesTheNetWare4NamesAndLeavesOptionsOut) {
+    struct {
+        const char* source;
+        const char* nds;
+        const char* bindery;
+    } cases[] = {{"IDENTIFICATION", "IDENTIFICATION4", "IDENTIFICATION"},
+                 {"IDENTIFICATION4", "IDENTIFICATION4", "IDENTIFICATION4"},
+                 {"QUEUE", "QUEUE4", "QUEUE"},
+                 {"QUEUE4", "QUEUE4", "QUEUE4"},
+                 {"OPTIONS", nullptr, "OPTIONS"},
+                 {"NULL", nullptr, nullptr},
+                 {"FN_MAC", "FN_MAC", "FN_MAC"},
+                 {"GROUPS", "GROUPS", "GROUPS"}};
+    app::AppState bindery;
+    for (auto t : cases) {
+        SCOPED_TRACE(t.source);
+        const char* onNds = CopiedPropertyName(context->state(), t.source);
+        const char* onBindery = CopiedPropertyName(bindery, t.source);
+        EXPECT_EQ(onNds ? std::string(onNds) : "-", t.nds ? std::string(t.nds) : "-");
+        EXPECT_EQ(onBindery ? std::string(onBindery) : "-",
+                  t.bindery ? std::string(t.bindery) : "-");
+    }
+}
+
+TEST_F(NdsProfile, AFailedPasswordChangeIsSetAgainThroughTheKeyPair) {
+    struct {
+        uint16_t change;
+        uint16_t keyPair;
+        uint16_t result;
+        const char* message;  // null: none
+        int keyPairCalls;
+    } cases[] = {
+        {0, 0, 0, nullptr, 0},
+        {0x89D7, 0, 0x89D7, "Duplicate of a previous password, not changed.", 0},
+        {0xFF29, 0, 0xFF29, "Duplicate of a previous password, not changed.", 0},
+        {0x89DE, 0, 0, nullptr, 1},
+        {0x89DE, 0xFDA7, 0xFDA7, "Error [FDA7] occured while attempting to reset Password.", 1},
+    };
+    for (auto t : cases) {
+        SCOPED_TRACE(t.change);
+        boxes.shown.clear();
+        nds->calls.clear();
+        nds->onRoad = [&](const std::string& op) {
+            nds->roadAnswer = op == "ChangeObjectPassword" ? t.change : t.keyPair;
+        };
+        EXPECT_EQ(ChangeLicensePassword(*context, "EXCEL", "OLD", "NEW"), t.result);
+        EXPECT_EQ(nds->Count("ChangeObjectPassword"), 1);
+        EXPECT_EQ(nds->Count("GenerateObjectKeyPair"), t.keyPairCalls);
+        if (!t.message) {
+            EXPECT_TRUE(boxes.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, t.message);
+        EXPECT_EQ(boxes.shown[0].caption, "EXCEL");
+        EXPECT_EQ(boxes.shown[0].icon, ui::MessageIcon::Error);
+    }
+}
+
+TEST_F(NdsProfile, TrackedGroupsAreAlsoMembers) {
+    EXPECT_EQ(AddTrackedGroup(*context, "EXCEL", ".STAFF.ACME"), 0);
+    EXPECT_EQ(nds->propertyCalls,
+              (std::vector<std::string>{"AddObjectToSet GROUPS", "CreateProperty Member",
+                                        "AddObjectToSet Member"}));
+    nds->propertyCalls.clear();
+    EXPECT_EQ(RemoveTrackedGroup(*context, "EXCEL", "STAFF.ACME"), 0);
+    EXPECT_EQ(nds->propertyCalls, (std::vector<std::string>{"DeleteObjectFromSet GROUPS",
+                                                            "DeleteObjectFromSet Member"}));
+    EXPECT_EQ(context->state().ProfileChangeCount, 2u);
+}
+
+}  // namespace
+}  // namespace qx::profiles
