@@ -32,7 +32,7 @@ cd "$top"
 
 # folder: the folders it may include (each a rule name of this table).
 rules='
-app:                      app reports/ui graphs global console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
+app:                      app reports/ui profiles/ui admin/ui graphs global console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
 reports/ui:               reports/ui console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
 profiles/ui:              profiles/ui console console/server_selection console/helpers console/startup profiles admin net state resources platform
 admin/ui:                 admin/ui console console/server_selection console/helpers console/startup admin net state resources platform
@@ -55,7 +55,7 @@ resources:                resources platform
 platform:                 platform
 testing:                  testing net/testing admin net state resources platform
 net/testing:              net/testing net state resources platform
-bench:                    bench app reports/ui graphs global console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform testing net/testing
+bench:                    bench app reports/ui profiles/ui admin/ui graphs global console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform testing net/testing
 '
 # Rights added to files in a tests folder.
 test_rights='testing net/testing'

@@ -1,13 +1,15 @@
 #include "app/console_parts.h"
 
 #include "app/console_run.h"
+#include "profiles/ui/profile_windows.h"
 #include "reports/ui/report_windows.h"
 
 namespace qx::app::windows {
 
 void RegisterConsoleParts(ConsoleSession& session) {
     RegisterWindowParts(session);            // About, CSERVER
-    reports::RegisterReportWindows(session);  // SELECT_LOG
+    profiles::ui::RegisterProfileWindows(session);  // QLS_1 and the profile editor
+    reports::RegisterReportWindows(session);        // SELECT_LOG
 }
 
 }  // namespace qx::app::windows
