@@ -238,6 +238,18 @@ Code Bindery::CreateObject(const Caller& c, const std::string& name, uint16_t ty
     return 0;
 }
 
+Code Bindery::CreateAdministrator(const std::string& name) {
+    if (Code code = CheckName(name, kMaxObjectName, false)) return code;
+    WriteTransaction tx(db_);
+    ObjectRow existing;
+    if (FindObject(name, kTypeUser, &existing) || FindObjectById(kSupervisorId, &existing)) return NWCC_OBJECT_EXISTS;
+    auto st = db_.Prepare("INSERT INTO objects(id, name, type, flags, security, created) VALUES(?1, ?2, ?3, 0, ?4, 0)");
+    st.Bind(1, int64_t(kSupervisorId)).Bind(2, UpperName(name)).Bind(3, int64_t(SwapType(kTypeUser)))
+        .Bind(4, int64_t(0x31)).Run();
+    tx.Commit();
+    return 0;
+}
+
 void Bindery::ReplaceSegmentData(int64_t objectId, const std::string& property, int64_t number,
                                  const std::vector<uint8_t>& data) {
     auto up = db_.Prepare("UPDATE segments SET data = ?1 WHERE object_id = ?2 AND property = ?3 AND number = ?4");

@@ -50,6 +50,9 @@ public:
 
     Code CreateObject(const Caller& c, const std::string& name, uint16_t type, uint8_t flags,
                       uint8_t security, int64_t creationTime = 0);
+    // The administrator of an NT server's store: a user object with the ID that SUPERVISOR has
+    // on NetWare, so that it and the users security-equivalent to it pass every check.
+    Code CreateAdministrator(const std::string& name);
     Code DeleteObject(const Caller& c, const std::string& name, uint16_t type);
     Code RenameObject(const Caller& c, const std::string& oldName, const std::string& newName,
                       uint16_t type);

@@ -6,12 +6,12 @@
 #include <map>
 #include <memory>
 
+#include "bindery.h"
 #include "engine.h"
 #include "service_client.h"
 
 namespace qx::network {
 
-class Bindery;
 
 class Session : public ServiceClient {
 public:
@@ -97,9 +97,13 @@ public:
     Code AfpGetFileInformation(ConnId conn, uint16_t volNum, uint32_t entryId, uint16_t requestMask,
                                const std::string& path, AfpInfo* out) override;
 
-    Code RegInit(const std::string& server) override;
+    Code OpenRegistry(const std::string& server) override;
+    Code IssueNtTicket(const std::string& server, const std::string& user, const std::string& password,
+                       int64_t lifetimeSeconds, std::string* serverName, std::string* ticket,
+                       int64_t* expires) override;
+    Code ResumeNtTicket(const std::string& server, const std::string& ticket) override;
     Code RegLogonName(std::string* name) override;
-    Code RegKill() override;
+    Code RemoveLocalRegistryData() override;
     Code RegDeInit() override;
     std::vector<std::string> RegConnectedServers() override;
     Code RegCreateObject(const std::string& name, uint16_t type, uint8_t flags, uint8_t security,
@@ -177,6 +181,10 @@ private:
     std::map<ConnId, Connection> conns_;
     ConnId nextConn_ = 1;
     ServerStore* registry_ = nullptr;
+    // The workstation's Windows NT identities: the user object it logged on as, per NT server.
+    std::map<const ServerStore*, uint32_t> ntLogons_;
+    // Who the registry calls on `server` act as (anonymous without a logon there).
+    Caller NtCaller(const ServerStore* server) const;
     std::vector<std::string> registryServers_;
     // The directories of open file searches (dirId = index + 1), each with the server it lies on.
     struct SearchDir {

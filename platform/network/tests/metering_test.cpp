@@ -284,6 +284,7 @@ TEST_F(MeteringTest, PseudoObjectsOfLaterWorkAnswerNotServed) {
 }
 
 TEST_F(MeteringTest, NtRecordsReachTheServiceThroughPseudoObjectAbcd) {
+    NtLogonAs(*client_, "CHARLIE", "ADMINISTRATOR", "");
     ASSERT_EQ(client_->RegInit("CHARLIE"), 0);
     Segment io;
     std::memcpy(io.data.data(), "CHARLIE", 7);

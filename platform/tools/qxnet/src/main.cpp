@@ -36,11 +36,14 @@ const Command kCommands[] = {
      qxnet::DemoCommand},
     {{"login"}, "login SERVER USER [--password-stdin]",
      "Attaches to SERVER and logs in as USER, then makes that connection the workstation's\n"
-     "default connection for later processes (a session ticket; no password is stored). The\n"
-     "password is asked for without echo, or read as one line of standard input.",
+     "default connection for later processes (a session ticket; no password is stored). On a\n"
+     "Windows NT server it logs the workstation on instead: later processes open that server's\n"
+     "registry as USER (a ticket of its own). The password is asked for without echo, or read\n"
+     "as one line of standard input.",
      qxnet::LoginCommand},
     {{"logout"}, "logout",
-     "Ends the workstation's session: the session ticket is revoked and removed.",
+     "Ends the workstation's session: the session tickets (NetWare login, NT logon) are revoked\n"
+     "and removed.",
      qxnet::LogoutCommand},
     {{"servers"}, "servers",
      "Lists the servers of the network: name, kind, IPX network number, whether the metering\n"

@@ -155,7 +155,7 @@ TEST_F(Qxnet, UsageMistakesAndUnknownNamesGiveClearErrors) {
         {{"servers", "--bogus"}, 2, "unknown option --bogus"},
         {{"demo", "x", "--seed", "many"}, 2, "bad seed"},
         {{"connections", "ZULU"}, 1, "no server ZULU"},
-        {{"login", "CHARLIE", "SUPERVISOR", "--password-stdin"}, 1, "Windows NT server"},
+        {{"login", "CHARLIE", "SUPERVISOR", "--password-stdin"}, 1, "logon to CHARLIE as SUPERVISOR failed"},
         {{"demo"}, 2, "missing arguments"},
         {{"init", Network()}, 1, "already holds a network"},
         {{"bindery", "dump", "ALPHA", "NOBODY"}, 1, "no object matches NOBODY"},
