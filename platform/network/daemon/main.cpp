@@ -14,6 +14,7 @@ namespace {
 
 const char* kUsage =
     "usage: qxnetd --network DIR [--bind ADDRESS] [--port PORT] [--port-file FILE]\n"
+    "              [--max-connections N] [--frame-timeout SECONDS]\n"
     "\n"
     "Serves the simulated network in DIR to the workstations of the shared mode on TCP.\n"
     "\n"
@@ -21,6 +22,11 @@ const char* kUsage =
     "  --bind ADDRESS    IPv4 address to listen on (default 127.0.0.1)\n"
     "  --port PORT       TCP port (default 4100; 0 picks a free port)\n"
     "  --port-file FILE  write the port listened on to FILE once listening\n"
+    "  --max-connections N\n"
+    "                    workstations connected at once (default 256); more are closed at once\n"
+    "  --frame-timeout SECONDS\n"
+    "                    a message begun must be complete within this time, else its\n"
+    "                    connection is dropped (default 30)\n"
     "  --help            this text\n"
     "\n"
     "Workstations reach it through a requester configuration with\n"
@@ -38,6 +44,7 @@ void OnSignal(int) {
 int main(int argc, char** argv) {
     std::string network, bind = "127.0.0.1", portFile;
     long port = 4100;
+    qx::network::DaemonLimits limits;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> const char* {
@@ -63,6 +70,15 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--port-file") {
             portFile = value();
+        } else if (a == "--max-connections" || a == "--frame-timeout") {
+            char* end = nullptr;
+            long n = std::strtol(value(), &end, 10);
+            if (!end || *end || n < 1 || n > 100000) {
+                std::fprintf(stderr, "qxnetd: %s must be 1-100000\n", a.c_str());
+                return 2;
+            }
+            if (a == "--max-connections") limits.maxConnections = size_t(n);
+            else limits.frameTimeoutMs = int(n * 1000);
         } else {
             std::fprintf(stderr, "qxnetd: unknown option %s\n%s", a.c_str(), kUsage);
             return 2;
@@ -78,7 +94,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qxnetd: %s\n", error.c_str());
         return 1;
     }
-    qx::network::DaemonServer server(engine);
+    qx::network::DaemonServer server(engine, limits);
     if (!server.Listen(bind, uint16_t(port), &error)) {
         std::fprintf(stderr, "qxnetd: %s\n", error.c_str());
         return 1;
