@@ -136,12 +136,9 @@ private:
     bool FindObjectById(uint32_t id, ObjectRow* out);
     bool FindProperty(uint32_t objectId, const std::string& property, PropertyRow* out);
     // Object lookup shared by all per-object calls: validates the name, finds the object and
-    // checks object read access.
+    // checks object read access (an object the caller may not read is not found at all).
     Code OpenObject(const Caller& c, Level level, const std::string& name, uint16_t type,
                     ObjectRow* out);
-    // OpenObject where an object the caller may not read is not found at all.
-    Code OpenVisibleObject(const Caller& c, Level level, const std::string& name, uint16_t type,
-                           ObjectRow* out);
     Code OpenProperty(const Caller& c, Level level, const std::string& name, uint16_t type,
                       const std::string& property, ObjectRow* object, PropertyRow* prop);
     // OpenProperty, then the property's read or write security for its value.

@@ -221,9 +221,18 @@ void Session::PurgeDeadStations(ServerStore* server) {
     }
 }
 
+// Whether a connection of this workstation is logged in to the server: who is on a server and
+// the messages kept there are told to logged-in users only.
+bool Session::LoggedInTo(const ServerStore* server) const {
+    for (const auto& [id, c] : conns_)
+        if (c.server == server && c.objectId != 0) return true;
+    return false;
+}
+
 Code Session::ServerConnections(const std::string& server, std::vector<StationEntry>* out) {
     ServerStore* s = engine_->Server(server);
     if (!s || !IsNetWare(s)) return NWCC_SERVER_UNKNOWN;
+    if (!LoggedInTo(s)) return kNotLoggedIn;
     std::lock_guard lock(s->mutex);
     try {
         {
@@ -489,6 +498,7 @@ Code Session::SendBroadcast(ConnId conn, const std::string& message, const std::
 Code Session::ReceivedBroadcasts(const std::string& server, uint16_t station, std::vector<Broadcast>* out) {
     ServerStore* s = engine_->Server(server);
     if (!s || !IsNetWare(s)) return NWCC_SERVER_UNKNOWN;
+    if (!LoggedInTo(s)) return kNotLoggedIn;
     std::lock_guard lock(s->mutex);
     try {
         out->clear();

@@ -162,6 +162,7 @@ private:
         uint32_t objectId = 0;  // 0 before login
     };
     Connection* Find(ConnId conn);
+    bool LoggedInTo(const ServerStore* server) const;
     Code NewStation(ServerStore* server, uint32_t objectId, ConnId* conn);
     void ReleaseStation(const Connection& c);
     void PurgeDeadStations(ServerStore* server);

@@ -58,7 +58,7 @@ public:
 
     // ----- the network ---------------------------------------------------------------------
     virtual std::vector<ServerSummary> Servers() = 0;
-    // The stations of `server` (no login needed: the network tool's listing).
+    // The stations of `server`; 0x897D unless a connection of this workstation is logged in there.
     virtual Code ServerConnections(const std::string& server, std::vector<StationEntry>* out) = 0;
 
     // ----- connections ----------------------------------------------------------------------
@@ -89,7 +89,8 @@ public:
     virtual Code SendBroadcast(ConnId conn, const std::string& message,
                                const std::vector<uint16_t>& stations,
                                std::vector<uint8_t>* results) = 0;
-    // The messages kept for `station` of `server` (oldest first).
+    // The messages kept for `station` of `server` (oldest first); 0x897D unless a connection of
+    // this workstation is logged in there.
     virtual Code ReceivedBroadcasts(const std::string& server, uint16_t station,
                                     std::vector<Broadcast>* out) = 0;
 
