@@ -234,6 +234,23 @@ Code Bindery::CreateObject(const Caller& c, const std::string& name, uint16_t ty
     return 0;
 }
 
+Code Bindery::CreateUser(const Caller& c, const std::string& name, const std::string& password) {
+    WriteTransaction tx(db_);
+    if (Code code = CreateObject(c, name, kTypeUser, 0, 0x31)) return code;
+    if (Code code = CreateProperty(c, name, kTypeUser, "GROUPS_I'M_IN", 0x02, 0x31)) return code;
+    if (Code code = CreateProperty(c, name, kTypeUser, "SECURITY_EQUALS", 0x02, 0x32)) return code;
+    if (!password.empty())
+        if (Code code = ChangeObjectPassword(c, name, kTypeUser, "", password)) return code;
+    ObjectRow everyone;
+    if (FindObject("EVERYONE", kTypeGroup, &everyone)) {
+        if (Code code = AddObjectToSet(c, "EVERYONE", kTypeGroup, "GROUP_MEMBERS", name, kTypeUser)) return code;
+        for (const char* set : {"GROUPS_I'M_IN", "SECURITY_EQUALS"})
+            if (Code code = AddObjectToSet(c, name, kTypeUser, set, "EVERYONE", kTypeGroup)) return code;
+    }
+    tx.Commit();
+    return 0;
+}
+
 Code Bindery::CreateAdministrator(const std::string& name) {
     if (Code code = CheckName(name, kMaxObjectName, false)) return code;
     WriteTransaction tx(db_);

@@ -50,6 +50,10 @@ public:
 
     Code CreateObject(const Caller& c, const std::string& name, uint16_t type, uint8_t flags,
                       uint8_t security, int64_t creationTime = 0);
+    // A user as the network tool makes one, in one transaction (all of it or nothing): the
+    // object, its GROUPS_I'M_IN and SECURITY_EQUALS sets, its password (none when empty) and its
+    // membership of EVERYONE where the server has that group.
+    Code CreateUser(const Caller& c, const std::string& name, const std::string& password);
     // The administrator of an NT server's store: a user object with the ID that SUPERVISOR has
     // on NetWare, so that it and the users security-equivalent to it pass every check.
     Code CreateAdministrator(const std::string& name);

@@ -269,6 +269,12 @@ public:
         return rpc::Call(exchange_, rpc::Op::IssueNtTicket, &ServiceClient::IssueNtTicket, server, user, password,
                          lifetimeSeconds, serverName, ticket, expires);
     }
+    Code CreateUser(ConnId conn, const std::string& name, const std::string& password) override {
+        return rpc::Call(exchange_, rpc::Op::CreateUser, &ServiceClient::CreateUser, conn, name, password);
+    }
+    Code RegCreateUser(const std::string& name, const std::string& password) override {
+        return rpc::Call(exchange_, rpc::Op::RegCreateUser, &ServiceClient::RegCreateUser, name, password);
+    }
     Code ResumeNtTicket(const std::string& server, const std::string& ticket) override {
         return rpc::Call(exchange_, rpc::Op::ResumeNtTicket, &ServiceClient::ResumeNtTicket, server, ticket);
     }

@@ -33,7 +33,7 @@ namespace qx::network::rpc {
     X(MsNetDomains) X(MsNetServers) X(MsUsers)                                                    \
     X(IpxInitialize) X(IpxOpenSocket) X(IpxCloseSocket) X(IpxLocalAddress) X(IpxSend)            \
     X(IpxReceive) X(IpxGetLocalTarget)                                                           \
-    X(IssueNtTicket) X(ResumeNtTicket)
+    X(IssueNtTicket) X(ResumeNtTicket) X(CreateUser) X(RegCreateUser)
 
 enum class Op : uint16_t {
     Hello = 0,  // u32 protocol version, text logon name; must come first

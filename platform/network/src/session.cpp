@@ -518,6 +518,9 @@ Code Session::CreateObject(ConnId conn, const std::string& name, uint16_t type, 
         return b.CreateObject(c, name, type, flags, security, QxClock_Now());
     });
 }
+Code Session::CreateUser(ConnId conn, const std::string& name, const std::string& password) {
+    return WithBindery(conn, [&](Bindery& b, const Caller& c) { return b.CreateUser(c, name, password); });
+}
 Code Session::DeleteObject(ConnId conn, const std::string& name, uint16_t type) {
     return WithBindery(conn, [&](Bindery& b, const Caller& c) { return b.DeleteObject(c, name, type); });
 }
@@ -942,6 +945,9 @@ Code Session::RegCreateObject(const std::string& name, uint16_t type, uint8_t fl
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.CreateObject(c, name, type, flags, security, creationTime));
     });
+}
+Code Session::RegCreateUser(const std::string& name, const std::string& password) {
+    return WithRegistry([&](Bindery& b, const Caller& c) { return ToWindowsCode(b.CreateUser(c, name, password)); });
 }
 Code Session::RegDeleteObject(const std::string& name, uint16_t type) {
     return WithRegistry([&](Bindery& b, const Caller& c) { return ToWindowsCode(b.DeleteObject(c, name, type)); });

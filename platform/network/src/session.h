@@ -47,6 +47,7 @@ public:
 
     Code CreateObject(ConnId conn, const std::string& name, uint16_t type, uint8_t flags, uint8_t security) override;
     Code DeleteObject(ConnId conn, const std::string& name, uint16_t type) override;
+    Code CreateUser(ConnId conn, const std::string& name, const std::string& password) override;
     Code RenameObject(ConnId conn, const std::string& oldName, const std::string& newName, uint16_t type) override;
     Code ScanObject(ConnId conn, const std::string& searchName, uint16_t searchType, uint32_t* objectId,
                     ObjectEntry* out) override;
@@ -109,6 +110,7 @@ public:
     Code RegCreateObject(const std::string& name, uint16_t type, uint8_t flags, uint8_t security,
                          uint32_t creationTime) override;
     Code RegDeleteObject(const std::string& name, uint16_t type) override;
+    Code RegCreateUser(const std::string& name, const std::string& password) override;
     Code RegRenameObject(const std::string& oldName, const std::string& newName, uint16_t type,
                          uint16_t copy) override;
     Code RegScanObject(const std::string& searchName, uint16_t searchType, uint32_t* objectId,

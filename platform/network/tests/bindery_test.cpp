@@ -258,6 +258,20 @@ TEST_P(BinderyTest, AnObjectTheCallerMayNotReadAnswersLikeAMissingOne) {
     }
 }
 
+// CreateUser is one transaction: refused at its last steps, it leaves no user behind.
+TEST_P(BinderyTest, CreateUserMakesAllOfTheUserOrNothing) {
+    EXPECT_EQ(c().CreateUser(sup_, "BOB", std::string(200, 'x')), NWCC_BAD_PASSWORD);
+    uint32_t id = 0;
+    EXPECT_EQ(c().GetObjectID(sup_, "BOB", kUser, &id), NWCC_NO_SUCH_OBJECT);
+    EXPECT_EQ(j().CreateUser(joe_, "BOB", "PW"), NWCC_NO_OBJECT_CREATE);
+    ASSERT_EQ(c().CreateUser(sup_, "BOB", "PW"), 0);
+    EXPECT_EQ(c().VerifyObjectPassword(sup_, "BOB", kUser, "PW"), 0);
+    EXPECT_EQ(c().IsObjectInSet(sup_, "EVERYONE", kGroup, "GROUP_MEMBERS", "BOB", kUser), 0);
+    EXPECT_EQ(c().IsObjectInSet(sup_, "BOB", kUser, "GROUPS_I'M_IN", "EVERYONE", kGroup), 0);
+    EXPECT_EQ(c().IsObjectInSet(sup_, "BOB", kUser, "SECURITY_EQUALS", "EVERYONE", kGroup), 0);
+    EXPECT_EQ(c().CreateUser(sup_, "BOB", "PW"), NWCC_OBJECT_EXISTS);
+}
+
 TEST_P(BinderyTest, PasswordsVerifyChangeAndRefuseTheSameOne) {
     EXPECT_EQ(c().VerifyObjectPassword(sup_, "JOE", kUser, "JOEPW"), 0);
     EXPECT_EQ(c().VerifyObjectPassword(sup_, "JOE", kUser, "WRONG"), NWCC_BAD_PASSWORD);

@@ -114,6 +114,10 @@ public:
     virtual Code CreateObject(ConnId conn, const std::string& name, uint16_t type, uint8_t flags,
                               uint8_t security) = 0;
     virtual Code DeleteObject(ConnId conn, const std::string& name, uint16_t type) = 0;
+    // A user as the network tool makes one, all of it or nothing: the object, its GROUPS_I'M_IN
+    // and SECURITY_EQUALS sets, its password (none when empty), its membership of EVERYONE.
+    // The codes of the bindery call that refused it.
+    virtual Code CreateUser(ConnId conn, const std::string& name, const std::string& password) = 0;
     virtual Code RenameObject(ConnId conn, const std::string& oldName, const std::string& newName,
                               uint16_t type) = 0;
     // *objectId: in the last ID found (0xFFFFFFFF to start), out this one's.
@@ -204,6 +208,8 @@ public:
     virtual Code RegCreateObject(const std::string& name, uint16_t type, uint8_t flags,
                                  uint8_t security, uint32_t creationTime) = 0;
     virtual Code RegDeleteObject(const std::string& name, uint16_t type) = 0;
+    // CreateUser on the NT store (Windows codes).
+    virtual Code RegCreateUser(const std::string& name, const std::string& password) = 0;
     virtual Code RegRenameObject(const std::string& oldName, const std::string& newName,
                                  uint16_t type, uint16_t copy) = 0;
     virtual Code RegScanObject(const std::string& searchName, uint16_t searchType,

@@ -177,6 +177,11 @@ net::Code ServerDirectory::AddObjectToSet(const std::string& name, uint16_t type
     return client_.AddObjectToSet(conn_, name, type, property, member, memberType);
 }
 
+net::Code ServerDirectory::CreateUser(const std::string& name, const std::string& password) {
+    if (IsNT()) return client_.RegCreateUser(name, password);
+    return client_.CreateUser(conn_, name, password);
+}
+
 net::Code ServerDirectory::ChangeObjectPassword(const std::string& name, uint16_t type,
                                                 const std::string& oldPassword,
                                                 const std::string& newPassword) {

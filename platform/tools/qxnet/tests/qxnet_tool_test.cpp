@@ -133,6 +133,24 @@ TEST_F(Qxnet, ChangesNeedSupervisorRights) {
     EXPECT_NE(dump.out.find("ZED (type 0100)"), std::string::npos) << dump.out;
 }
 
+// A user add that fails half-way (here the password is refused, after the object would have been
+// made) leaves nothing behind, on NetWare and NT servers alike: the same command runs again.
+TEST_F(Qxnet, AUserAddThatFailsLeavesNothingAndCanBeRunAgain) {
+    Demo();
+    LoginSupervisor("ALPHA");
+    const std::string overlong(200, 'x');
+    for (const char* server : {"ALPHA", "CHARLIE"}) {
+        SCOPED_TRACE(server);
+        auto failed = Run({"user", "add", server, "BOB", "--password-stdin"}, overlong + "\n");
+        EXPECT_EQ(failed.exitCode, 1) << failed.out;
+        auto again = Run({"user", "add", server, "BOB", "--password-stdin"}, "Sesame-4711\n");
+        EXPECT_EQ(again.exitCode, 0) << again.err;
+        auto dump = Run({"bindery", "dump", server, "BOB"});
+        EXPECT_NE(dump.out.find("SECURITY_EQUALS"), std::string::npos) << dump.out;
+        EXPECT_NE(dump.out.find("GROUPS_I'M_IN"), std::string::npos) << dump.out;
+    }
+}
+
 TEST_F(Qxnet, AfterLogoutTheWorkstationReadsAsNotLoggedIn) {
     Demo();
     LoginSupervisor("ALPHA");
