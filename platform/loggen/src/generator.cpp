@@ -1,7 +1,5 @@
 #include "loggen/generator.h"
 
-#include "files/file_access.h"
-
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -11,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+
+#include "files/file_access.h"
 
 namespace qx::loggen {
 namespace {

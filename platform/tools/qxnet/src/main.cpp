@@ -32,7 +32,8 @@ const Command kCommands[] = {
      "users and groups with memberships drawn from the seed (default 1), so the same seed gives\n"
      "the same network; the METER.LOG directory SYS:\\SYSTEM\\QXLOG on each server, named by\n"
      "METER_PATH of the administration object QUORUMIX_ADMIN, holding four months of METER.LOG\n"
-     "and archives for a few license profiles on each server (--no-logs: no profiles, no logs).",
+     "and archives for a few license profiles on each server (--no-logs: no profiles, no logs).\n"
+     "The workstation stays logged on to CHARLIE as ADMINISTRATOR (no password).",
      qxnet::DemoCommand},
     {{"login"}, "login SERVER USER [--password-stdin]",
      "Attaches to SERVER and logs in as USER, then makes that connection the workstation's\n"
@@ -50,7 +51,8 @@ const Command kCommands[] = {
      "service is loaded.",
      qxnet::ServersCommand},
     {{"connections"}, "connections SERVER",
-     "Lists the connections of SERVER: station, who is logged in there, since when.",
+     "Lists the connections of SERVER: station, who is logged in there, since when. Needs a\n"
+     "login to SERVER (qxnet login SERVER USER).",
      qxnet::ConnectionsCommand},
     {{"user", "add"}, "user add SERVER NAME [--password-stdin]",
      "Creates the user NAME on SERVER and makes it a member of EVERYONE. With --password-stdin\n"
