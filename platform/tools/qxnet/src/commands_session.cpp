@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "network_access.h"
 #include "password_input.h"
+#include "qxnt.h"
 #include "qxnw.h"
 
 namespace qxnet {
@@ -21,7 +22,9 @@ int LoginCommand(const Invocation& in) {
     if (server.kind == net::ServerKind::NT) {
         net::Code code = client->NtLogon(server.name, user, *password);
         if (code != 0)
-            throw CommandError{"logon to " + server.name + " as " + user + " failed: " + CodeText(code)};
+            throw CommandError{"logon to " + server.name + " as " + user + " failed: " +
+                               (code == REG_BAD_PASSWORD ? std::string("wrong password or no such user")
+                                                         : "error " + std::to_string(code))};
         std::cout << "Logged on to " << server.name << " as " << user
                   << "; later processes open its registry as that user.\n";
         return 0;

@@ -100,7 +100,9 @@ ServerDirectory::ServerDirectory(net::Client& client, const net::ServerSummary& 
         net::Code code = client_.RegInit(server_.name);
         if (code != REG_OK && code != REG_ALREADY_CONNECTED)
             throw CommandError{"cannot open the registry of " + server_.name + ": error " +
-                               std::to_string(code)};
+                               std::to_string(code) +
+                               (code == REG_ACCESS_DENIED ? " (log on first: qxnet login " + server_.name + " USER)"
+                                                          : std::string())};
         return;
     }
     net::ConnId def = 0;
