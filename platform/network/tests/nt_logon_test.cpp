@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "qxnt.h"
+#include "service_client.h"
 #include "support.h"
 
 namespace qx::network::test {
@@ -119,6 +120,44 @@ TEST_P(NtLogonTest, CallsActWithTheLoggedOnUsersRights) {
     EXPECT_EQ(admin->RegVerifyObjectPassword("MARY", kUser, "NEWPW"), 0);
     uint32_t id = 0;
     EXPECT_EQ(admin->RegGetObjectID("WORD", kProfile, &id), 0);  // still there
+}
+
+// RegKill removes the console's objects from the NT server that is the local machine, for an
+// administrator logged on there only.
+TEST(NtLogonKill, RemovingTheConsolesRegistryDataNeedsAnAdministrator) {
+    const std::string local = LocalMachineName();
+    if (local.empty() || local.size() > 47 ||
+        local.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") != std::string::npos)
+        GTEST_SKIP() << "the host name " << local << " cannot name a server";
+    TempDir dir;
+    NetworkDescription d;
+    ServerDescription nt;
+    nt.name = local;
+    nt.kind = ServerKind::NT;
+    nt.networkNumber = 0x0000C003;
+    nt.domain = "QXDOMAIN";
+    d.servers = {nt};
+    std::string error;
+    ASSERT_TRUE(CreateNetwork(dir.Path().string(), d, "ADMINPW", &error)) << error;
+    auto admin = Embedded(dir.Path());
+    NtLogonAs(*admin, local, "ADMINISTRATOR", "ADMINPW");
+    ASSERT_EQ(admin->RegInit(local), 0);
+    ASSERT_EQ(admin->RegCreateObject("WORD", kProfile, 0, 0x31, 0), 0);
+    ASSERT_EQ(admin->RegCreateUser("MARY", "MARYPW"), 0);
+    ASSERT_EQ(admin->EndSessionTicket(), 0);
+
+    EXPECT_EQ(Embedded(dir.Path())->RegKill(), REG_ACCESS_DENIED);  // nobody logged on
+    auto mary = Embedded(dir.Path());
+    NtLogonAs(*mary, local, "MARY", "MARYPW");
+    EXPECT_EQ(mary->RegKill(), REG_ACCESS_DENIED);
+    ASSERT_EQ(mary->EndSessionTicket(), 0);
+    auto check = Embedded(dir.Path());
+    NtLogonAs(*check, local, "ADMINISTRATOR", "ADMINPW");
+    ASSERT_EQ(check->RegInit(local), 0);
+    uint32_t id = 0;
+    EXPECT_EQ(check->RegGetObjectID("WORD", kProfile, &id), 0);  // still there
+    EXPECT_EQ(check->RegKill(), 0);
+    EXPECT_EQ(check->RegGetObjectID("WORD", kProfile, &id), REG_NOT_FOUND);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, NtLogonTest, ::testing::Values(Mode::Embedded, Mode::Shared),
