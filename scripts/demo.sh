@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the console on the embedded demo network: installs what is missing, builds, creates the
-# demo network when it does not exist yet, logs the workstation in as SUPERVISOR on ALPHA and
-# starts the console.
+# demo network when it does not exist yet, logs the workstation in as SUPERVISOR on ALPHA and on
+# as ADMINISTRATOR on CHARLIE, and starts the console.
 #
 # Without a display (no DISPLAY, no WAYLAND_DISPLAY) the console runs on a virtual X display
 # (Xvfb) served by a VNC server that listens on the loopback interface only; the script prints
@@ -57,8 +57,13 @@ if [ ! -f "$config" ]; then
   printf 'mode    = embedded\nnetwork = %s\nserver  = ALPHA\n' "$QX_NETWORK" > "$config"
   echo "Requester configuration written to $config"
 fi
-# SUPERVISOR has an empty password on the demo network.
+# SUPERVISOR and CHARLIE's ADMINISTRATOR have empty passwords on the demo network.
 printf '\n' | "$bin/qxnet" login ALPHA SUPERVISOR --password-stdin
+if ! printf '\n' | "$bin/qxnet" login CHARLIE ADMINISTRATOR --password-stdin; then
+  echo "The demo network in $QX_NETWORK predates NT logons (no ADMINISTRATOR on CHARLIE):"
+  echo "remove it and run this script again to create it anew."
+  exit 1
+fi
 "$bin/qxnet" servers
 
 if [ ! -x "$bin/quorumix" ]; then

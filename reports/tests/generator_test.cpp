@@ -27,6 +27,8 @@ fs::path Network() {
     fs::path root = fs::temp_directory_path() / ("qxloggen-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "servers/ALPHA/volumes/SYS/SYSTEM");
+    // The network names its servers and volumes; only those are reached.
+    std::ofstream(root / "network.json") << R"({"servers":[{"name":"ALPHA","kind":"NW3"}]})";
     return root;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "testing/fake_bindery.h"
 #include "reports/report_dates.h"
@@ -23,6 +24,8 @@ protected:
         ::setenv("QX_NETWORK", dir_.path().c_str(), 1);
         logDir_ = dir_.path() / "servers/ALPHA/volumes/SYS/SYSTEM";
         std::filesystem::create_directories(logDir_);
+        // The network names its servers and volumes; only those are reached.
+        std::ofstream(dir_.path() / "network.json") << R"({"servers":[{"name":"ALPHA","kind":"NW3"}]})";
         bindery_.SetProperty("QUORUMIX_ADMIN", net::kTypeAdminObject, "METER_PATH",
                              {TextSegment("SYS:\\SYSTEM")});
         excel_ = bindery_.AddObject("EXCEL", net::kTypeLicenseProfile);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "catalog/console_resources.h"
 #include "testing/fake_bindery.h"
 #include "test_support.h"
@@ -15,6 +17,8 @@ struct UsageReportRunTest : ::testing::Test {
         ::setenv("QX_NETWORK", dir.path().c_str(), 1);
         logDir = dir.path() / "servers/ALPHA/volumes/SYS/SYSTEM";
         std::filesystem::create_directories(logDir);
+        // The network names its servers and volumes; only those are reached.
+        std::ofstream(dir.path() / "network.json") << R"({"servers":[{"name":"ALPHA","kind":"NW3"}]})";
         bindery.SetProperty("QUORUMIX_ADMIN", net::kTypeAdminObject, "METER_PATH",
                             {qx::testing::TextSegment("SYS:\\SYSTEM")});
         excel = bindery.AddObject("EXCEL", net::kTypeLicenseProfile);

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "files/name_case.h"
+#include "files/open_beneath.h"
+#include "files/volume_paths.h"
 
 namespace qx::files {
 
@@ -28,15 +30,35 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+int OpenFlags(File::Mode mode) {
+    switch (mode) {
+        case File::Mode::Read: return O_RDONLY;
+        case File::Mode::ReadWrite: return O_RDWR;
+        case File::Mode::CreateTruncate: return O_RDWR | O_CREAT | O_TRUNC;
+    }
+    return O_RDONLY;
+}
+
+}  // namespace
+
 bool File::Open(const std::filesystem::path& path, Mode mode, std::string* error) {
     Close();
-    int flags = O_CLOEXEC;
-    switch (mode) {
-        case Mode::Read: flags |= O_RDONLY; break;
-        case Mode::ReadWrite: flags |= O_RDWR; break;
-        case Mode::CreateTruncate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    return Adopt(::open(path.c_str(), OpenFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0644), path, mode, error);
+}
+
+bool File::Open(const ResolvedPath& path, Mode mode, std::string* error) {
+    Close();
+    if (!path.ok) {
+        if (error) *error = path.error;
+        return false;
     }
-    fd_ = ::open(path.c_str(), flags, 0644);
+    return Adopt(OpenBeneath(path.root, path.relative, OpenFlags(mode)), path.hostPath, mode, error);
+}
+
+bool File::Adopt(int fd, const std::filesystem::path& path, Mode mode, std::string* error) {
+    fd_ = fd;
     if (fd_ < 0) {
         if (error) *error = path.string() + ": " + std::strerror(errno);
         return false;

@@ -1,5 +1,6 @@
 #include "files/volume_paths.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -79,8 +80,18 @@ void VolumeResolver::LoadShares() {
     for (const nlohmann::json& server : *servers) {
         const nlohmann::json* name = member(server, "name");
         const nlohmann::json* shares = member(server, "shares");
-        if (!name || !name->is_string() || !shares) continue;
+        if (!name || !name->is_string()) continue;
         const std::string serverName = name->get<std::string>();
+        std::vector<std::string>& volumes = volumes_[UpperAscii(serverName)];
+        if (const nlohmann::json* list = member(server, "volumes"); list && list->is_array()) {
+            for (const nlohmann::json& v : *list) {
+                const nlohmann::json* volumeName = member(v, "name");
+                if (volumeName && volumeName->is_string())
+                    volumes.push_back(UpperAscii(volumeName->get<std::string>()));
+            }
+        }
+        if (volumes.empty()) volumes.push_back("SYS");  // as the network takes a server without a list
+        if (!shares) continue;
         auto add = [&](const std::string& share, const std::string& volumePath) {
             size_t colon = volumePath.find(':');
             if (colon == std::string::npos) return;
@@ -162,34 +173,55 @@ ResolvedPath VolumeResolver::Finish(std::string server, std::string volume,
                                     std::vector<std::string> components) const {
     ResolvedPath out;
     std::error_code ec;
-    const fs::path servers = networkDir_ / "servers";
-    fs::path serverDir = servers / MatchEntry(servers, server);
-    if (!fs::is_directory(serverDir / "volumes", ec)) {
+    // Only the servers and volumes the network names: never ".", ".." or another folder.
+    auto configured = volumes_.find(server);
+    if (configured == volumes_.end()) {
         out.error = "no server " + server + " on the network";
         return out;
     }
+    if (std::find(configured->second.begin(), configured->second.end(), volume) == configured->second.end()) {
+        out.error = "no volume " + volume + " on " + server;
+        return out;
+    }
+    const fs::path servers = networkDir_ / "servers";
+    fs::path serverDir = servers / MatchEntry(servers, server);
     fs::path volumes = serverDir / "volumes";
     fs::path root = volumes / MatchEntry(volumes, volume);
     if (!fs::is_directory(root, ec)) {
         out.error = "no volume " + volume + " on " + server;
         return out;
     }
-    fs::path host = root;
-    for (const std::string& part : components) host /= MatchEntry(host, part);
+    fs::path host = root, relative;
+    for (const std::string& part : components) {
+        std::string entry = MatchEntry(host, part);
+        host /= entry;
+        relative /= entry;
+    }
 
-    // Symbolic links may not lead out of the volume.
+    // Symbolic links may not lead out of the volume, nor lead nowhere (a dangling link would
+    // take a file created through it wherever it points).
     fs::path canonicalRoot = fs::canonical(root, ec);
     if (ec) {
         out.error = "volume " + volume + " on " + server + " cannot be read";
         return out;
     }
-    fs::path canonicalHost = fs::weakly_canonical(host, ec);
-    if (ec || !IsUnder(canonicalRoot, canonicalHost)) {
-        out.error = "path leaves its volume " + volume + " on " + server;
-        return out;
+    fs::path prefix = root;
+    for (const auto& part : relative) {
+        prefix /= part;
+        if (!fs::is_symlink(fs::symlink_status(prefix, ec))) {
+            if (!fs::exists(fs::symlink_status(prefix, ec))) break;  // the rest is still to be made
+            continue;
+        }
+        fs::path target = fs::canonical(prefix, ec);
+        if (ec || !IsUnder(canonicalRoot, target)) {
+            out.error = "path leaves its volume " + volume + " on " + server;
+            return out;
+        }
     }
     out.ok = true;
     out.hostPath = host;
+    out.root = root;
+    out.relative = relative;
     out.server = std::move(server);
     out.volume = std::move(volume);
     return out;

@@ -22,7 +22,7 @@ protected:
         fs::create_directories(root_ / "outside");
         std::ofstream(root_ / "servers/ALPHA/volumes/SYS/SYSTEM/METER.LOG") << "x";
         std::ofstream(root_ / "network.json")
-            << R"({"servers":[{"name":"ALPHA","kind":"NW3"},)"
+            << R"({"servers":[{"name":"ALPHA","kind":"NW3","volumes":[{"name":"SYS"},{"name":"VOL1"}]},)"
                R"({"name":"NTSRV","kind":"NT","shares":{"QUORUMIX":"SYS:\\QUORUMIX"}}]})";
     }
     void TearDown() override { fs::remove_all(root_); }

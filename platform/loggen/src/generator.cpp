@@ -10,6 +10,8 @@
 #include <fstream>
 #include <random>
 
+#include "files/file_access.h"
+
 namespace qx::loggen {
 namespace {
 
@@ -92,11 +94,14 @@ bool GenerateLog(const GeneratorOptions& options, const std::string& directory,
         if (f == fileCount - 1) std::snprintf(name, sizeof name, "METER.LOG");
         else std::snprintf(name, sizeof name, "METER.%03d", f + 1);
         fs::path path = fs::path(directory) / name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            if (error) *error = "cannot write " + path.string();
+        // Never through a symbolic link planted in the log directory (it could point anywhere).
+        files::File out;
+        std::string why;
+        if (!out.Open(path, files::File::Mode::CreateTruncate, &why)) {
+            if (error) *error = "cannot write " + why;
             return false;
         }
+        bool wrote = true;
         GeneratedFile file{name, 0, 0};
         const bool last = f == fileCount - 1;
         while ((last || file.records < perFile) && written < targetRecords &&
@@ -147,16 +152,14 @@ bool GenerateLog(const GeneratorOptions& options, const std::string& directory,
             totalBytes += static_cast<uint64_t>(RecordLengthOf(e));
             file.lastWrite = outTime;
             if (buffer.size() > (1u << 22) - 128) {
-                out.write(reinterpret_cast<const char*>(buffer.data()),
-                          static_cast<std::streamsize>(buffer.size()));
+                wrote = out.Append(buffer.data(), buffer.size()) && wrote;
                 buffer.clear();
             }
         }
-        out.write(reinterpret_cast<const char*>(buffer.data()),
-                  static_cast<std::streamsize>(buffer.size()));
+        wrote = out.Append(buffer.data(), buffer.size()) && wrote;
         buffer.clear();
-        out.close();
-        if (!out) {
+        out.Close();
+        if (!wrote) {
             if (error) *error = "cannot write " + path.string();
             return false;
         }

@@ -256,12 +256,17 @@ int Damage(int argc, char** argv) {
     if (parsed.Given("record") && !ParseCount(parsed.Last("record"), &record)) return Fail("--record N");
     if (parsed.Given("count") && !ParseCount(parsed.Last("count"), &count)) return Fail("--count N");
     if (file.find('/') != std::string::npos || file.find('\\') != std::string::npos ||
-        file == ".." || file.empty())
+        file.find(':') != std::string::npos || file == ".." || file == "." || file.empty())
         return Fail("--file names a file of the log directory");
     std::filesystem::path directory;
     std::string error;
     if (!LogDirectory(common, &directory, &error)) return Fail(error);
-    std::filesystem::path path = directory / file;
+    // The file itself is resolved too: a link planted as the file may not lead out of the volume.
+    Common ofFile = common;
+    ofFile.path = common.path + "\\" + file;
+    std::filesystem::path path;
+    if (!LogDirectory(ofFile, &path, &error)) return Fail(error);
+    if (std::filesystem::is_symlink(path)) return Fail("--file names a link, not a log file: " + path.string());
     std::fstream io(path, std::ios::binary | std::ios::in | std::ios::out);
     if (!io) return Fail("cannot open " + path.string());
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(io)), {});

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -116,34 +117,57 @@ void DaemonServer::OnDatagram(const uint8_t* data, size_t size, const void* from
 
 void DaemonServer::Run() {
     std::thread datagrams([this] { ServeDatagrams(); });
+    // Out of descriptors (EMFILE/ENFILE) the pending connection stays in the queue and poll
+    // reports it again at once: wait before trying again, longer each time, instead of spinning.
+    constexpr int kFirstBackOffMs = 50, kLongestBackOffMs = 1000;
+    int backOffMs = 0;
     while (!stopping_) {
         pollfd p{listenFd_, POLLIN, 0};
         int n = ::poll(&p, 1, 200);
         if (n <= 0) continue;
-        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
-        int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        std::lock_guard lock(mutex_);
-        // Join the workers whose workstation has gone.
-        for (auto it = workers_.begin(); it != workers_.end();) {
-            if (*it->done) {
-                it->thread.join();
-                it = workers_.erase(it);
-            } else {
-                ++it;
-            }
+        if (AcceptOne()) {
+            backOffMs = 0;
+            continue;
         }
-        clients_.push_back(fd);
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        workers_.push_back({std::thread([this, fd, done] {
-                                Serve(fd);
-                                *done = true;
-                            }),
-                            done});
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+            backOffMs = backOffMs ? std::min(2 * backOffMs, kLongestBackOffMs) : kFirstBackOffMs;
+            for (int waited = 0; waited < backOffMs && !stopping_; waited += 50) ::usleep(50 * 1000);
+        }
     }
     Stop();
     datagrams.join();
+}
+
+void DaemonServer::JoinFinishedWorkers() {
+    for (auto it = workers_.begin(); it != workers_.end();) {
+        if (*it->done) {
+            it->thread.join();
+            it = workers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool DaemonServer::AcceptOne() {
+    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return false;
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    std::lock_guard lock(mutex_);
+    JoinFinishedWorkers();
+    if (clients_.size() >= limits_.maxConnections) {
+        ::close(fd);  // above the cap: no thread, no buffer
+        return true;
+    }
+    clients_.push_back(fd);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    workers_.push_back({std::thread([this, fd, done] {
+                            Serve(fd);
+                            *done = true;
+                        }),
+                        done});
+    return true;
 }
 
 void DaemonServer::Stop() {
@@ -157,7 +181,7 @@ void DaemonServer::Serve(int fd) {
     std::mutex sessionLock;
     std::string token;
     std::vector<uint8_t> request;
-    while (!stopping_ && wire::ReceiveFrame(fd, &request)) {
+    while (!stopping_ && wire::ReceiveFrame(fd, &request, limits_.frameTimeoutMs)) {
         wire::Reader in(request.data(), request.size());
         wire::Writer out;
         uint16_t opNumber = 0;

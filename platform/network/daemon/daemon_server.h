@@ -17,9 +17,18 @@ namespace qx::network {
 
 class Session;
 
+// What the daemon grants its workstations, so that none can exhaust it.
+struct DaemonLimits {
+    // Workstations connected at once; a connection above the cap is closed as soon as accepted.
+    size_t maxConnections = 256;
+    // A frame must be complete this long after its first byte, else the connection is dropped.
+    int frameTimeoutMs = 30000;
+};
+
 class DaemonServer {
 public:
-    explicit DaemonServer(std::shared_ptr<Engine> engine) : engine_(std::move(engine)) {}
+    explicit DaemonServer(std::shared_ptr<Engine> engine, DaemonLimits limits = {})
+        : engine_(std::move(engine)), limits_(limits) {}
     ~DaemonServer();
 
     // Binds and listens on TCP and, for IPX datagrams, on UDP (the same port number when free);
@@ -43,7 +52,12 @@ private:
     void ServeDatagrams();
     void OnDatagram(const uint8_t* data, size_t size, const void* from, unsigned fromLength);
 
+    // Accepts one pending connection; false when there was none to take (or no descriptor for it).
+    bool AcceptOne();
+    void JoinFinishedWorkers();
+
     std::shared_ptr<Engine> engine_;
+    DaemonLimits limits_;
     int listenFd_ = -1;
     int udpFd_ = -1;
     uint16_t port_ = 0;

@@ -18,6 +18,7 @@ namespace {
 
 const char* kUsage =
     "usage: qxnetd --network DIR [--bind ADDRESS] [--port PORT] [--port-file FILE]\n"
+    "              [--max-connections N] [--frame-timeout SECONDS]\n"
     "\n"
     "Serves the simulated network in DIR to the workstations of the shared mode on TCP.\n"
     "\n"
@@ -25,6 +26,11 @@ const char* kUsage =
     "  --bind ADDRESS    IPv4 address to listen on (default 127.0.0.1)\n"
     "  --port PORT       TCP port (default 4100; 0 picks a free port)\n"
     "  --port-file FILE  write the port listened on to FILE once listening\n"
+    "  --max-connections N\n"
+    "                    workstations connected at once (default 256); more are closed at once\n"
+    "  --frame-timeout SECONDS\n"
+    "                    a message begun must be complete within this time, else its\n"
+    "                    connection is dropped (default 30)\n"
     "  --help            this text\n"
     "\n"
     "Workstations reach it through a requester configuration with\n"
@@ -40,6 +46,7 @@ void OnSignal(int) {
 struct Options {
     std::string network, bind = "127.0.0.1", portFile;
     long port = 4100;
+    qx::network::DaemonLimits limits;
 };
 
 // Answers -1 to go on, else the exit code (0 after --help, 2 for a usage mistake).
@@ -49,12 +56,14 @@ int ParseOptions(int argc, char** argv, Options* o) {
     app.allow_extras();   // unknown options are told below, in the daemon's words
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     bool help = false;
-    std::string port;
+    std::string port, maxConnections, frameTimeout;
     app.add_flag("--help,-h", help);
     app.add_option("--network", o->network);
     app.add_option("--bind", o->bind);
     app.add_option("--port", port);
     app.add_option("--port-file", o->portFile);
+    app.add_option("--max-connections", maxConnections);
+    app.add_option("--frame-timeout", frameTimeout);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ArgumentMismatch&) {
@@ -81,6 +90,19 @@ int ParseOptions(int argc, char** argv, Options* o) {
             return 2;
         }
     }
+    for (const char* name : {"--max-connections", "--frame-timeout"}) {
+        if (!app.count(name)) continue;
+        const std::string& text = std::strcmp(name, "--max-connections") == 0 ? maxConnections
+                                                                             : frameTimeout;
+        char* end = nullptr;
+        const long n = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || !end || *end || n < 1 || n > 100000) {
+            std::fprintf(stderr, "qxnetd: %s must be 1-100000\n", name);
+            return 2;
+        }
+        if (std::strcmp(name, "--max-connections") == 0) o->limits.maxConnections = size_t(n);
+        else o->limits.frameTimeoutMs = int(n * 1000);
+    }
     if (o->network.empty()) {
         std::fprintf(stderr, "qxnetd: --network DIR is required\n%s", kUsage);
         return 2;
@@ -103,7 +125,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qxnetd: %s\n", error.c_str());
         return 1;
     }
-    qx::network::DaemonServer server(engine);
+    qx::network::DaemonServer server(engine, o.limits);
     if (!server.Listen(bind, uint16_t(port), &error)) {
         std::fprintf(stderr, "qxnetd: %s\n", error.c_str());
         return 1;

@@ -168,15 +168,11 @@ Code Bindery::OpenObject(const Caller& c, Level level, const std::string& name, 
                          ObjectRow* out) {
     if (Code code = CheckName(name, kMaxObjectName, false)) return code;
     if (type == kWildType) return NWCC_WILDCARD_NOT_ALLOWED;
-    if (!FindObject(name, type, out)) return NWCC_NO_SUCH_OBJECT;
-    if (!Allowed(c, level, out->security & 0x0F, out->id)) return NWCC_NO_OBJECT_READ;
+    // An object the caller may not read answers like a missing one, as in scans: no call tells
+    // an attached-only connection which objects exist.
+    if (!FindObject(name, type, out) || !Allowed(c, level, out->security & 0x0F, out->id))
+        return NWCC_NO_SUCH_OBJECT;
     return 0;
-}
-
-Code Bindery::OpenVisibleObject(const Caller& c, Level level, const std::string& name, uint16_t type,
-                                ObjectRow* out) {
-    Code code = OpenObject(c, level, name, type, out);
-    return code == NWCC_NO_OBJECT_READ ? NWCC_NO_SUCH_OBJECT : code;
 }
 
 Code Bindery::OpenProperty(const Caller& c, Level level, const std::string& name, uint16_t type,
@@ -234,6 +230,35 @@ Code Bindery::CreateObject(const Caller& c, const std::string& name, uint16_t ty
     st.Bind(1, int64_t(id)).Bind(2, UpperName(name)).Bind(3, int64_t(SwapType(type)))
         .Bind(4, int64_t(flags & 0x01)).Bind(5, int64_t(security)).Bind(6, creationTime);
     st.Run();
+    tx.Commit();
+    return 0;
+}
+
+Code Bindery::CreateUser(const Caller& c, const std::string& name, const std::string& password) {
+    WriteTransaction tx(db_);
+    if (Code code = CreateObject(c, name, kTypeUser, 0, 0x31)) return code;
+    if (Code code = CreateProperty(c, name, kTypeUser, "GROUPS_I'M_IN", 0x02, 0x31)) return code;
+    if (Code code = CreateProperty(c, name, kTypeUser, "SECURITY_EQUALS", 0x02, 0x32)) return code;
+    if (!password.empty())
+        if (Code code = ChangeObjectPassword(c, name, kTypeUser, "", password)) return code;
+    ObjectRow everyone;
+    if (FindObject("EVERYONE", kTypeGroup, &everyone)) {
+        if (Code code = AddObjectToSet(c, "EVERYONE", kTypeGroup, "GROUP_MEMBERS", name, kTypeUser)) return code;
+        for (const char* set : {"GROUPS_I'M_IN", "SECURITY_EQUALS"})
+            if (Code code = AddObjectToSet(c, name, kTypeUser, set, "EVERYONE", kTypeGroup)) return code;
+    }
+    tx.Commit();
+    return 0;
+}
+
+Code Bindery::CreateAdministrator(const std::string& name) {
+    if (Code code = CheckName(name, kMaxObjectName, false)) return code;
+    WriteTransaction tx(db_);
+    ObjectRow existing;
+    if (FindObject(name, kTypeUser, &existing) || FindObjectById(kSupervisorId, &existing)) return NWCC_OBJECT_EXISTS;
+    auto st = db_.Prepare("INSERT INTO objects(id, name, type, flags, security, created) VALUES(?1, ?2, ?3, 0, ?4, 0)");
+    st.Bind(1, int64_t(kSupervisorId)).Bind(2, UpperName(name)).Bind(3, int64_t(SwapType(kTypeUser)))
+        .Bind(4, int64_t(0x31)).Run();
     tx.Commit();
     return 0;
 }
@@ -376,7 +401,7 @@ Code Bindery::GetObjectName(const Caller& c, uint32_t objectId, std::string* nam
 Code Bindery::GetObjectID(const Caller& c, const std::string& name, uint16_t type, uint32_t* objectId) {
     ReadTransaction tx(db_);
     ObjectRow object;
-    if (Code code = OpenVisibleObject(c, LevelOf(c), name, type, &object)) return code;
+    if (Code code = OpenObject(c, LevelOf(c), name, type, &object)) return code;
     if (objectId) *objectId = object.id;
     return 0;
 }
@@ -507,7 +532,7 @@ Code Bindery::AddObjectToSet(const Caller& c, const std::string& name, uint16_t 
     if (Code code = OpenSet(c, level, name, type, property, Access::Write, &object, &prop)) return code;
     // Security equivalences are granted by the supervisor only, whatever the property's security.
     if (prop.name == "SECURITY_EQUALS" && level != Level::Supervisor) return NWCC_NO_PROPERTY_WRITE;
-    if (Code code = OpenVisibleObject(c, level, member, memberType, &memberRow)) return code;
+    if (Code code = OpenObject(c, level, member, memberType, &memberRow)) return code;
     // Look for the member and the first free slot in one pass.
     std::vector<SetSegment> segments = SetSegments(object.id, prop.name);
     SetSegment* freeSegment = nullptr;
@@ -548,7 +573,7 @@ Code Bindery::DeleteObjectFromSet(const Caller& c, const std::string& name, uint
     ObjectRow object, memberRow;
     PropertyRow prop;
     if (Code code = OpenSet(c, level, name, type, property, Access::Write, &object, &prop)) return code;
-    if (Code code = OpenVisibleObject(c, level, member, memberType, &memberRow)) return code;
+    if (Code code = OpenObject(c, level, member, memberType, &memberRow)) return code;
     for (SetSegment& seg : SetSegments(object.id, prop.name)) {
         for (size_t i = 0; i < kIdsPerSegment; ++i) {
             if (IdAt(seg.data, i) != memberRow.id) continue;
@@ -568,7 +593,7 @@ Code Bindery::IsObjectInSet(const Caller& c, const std::string& name, uint16_t t
     ObjectRow object, memberRow;
     PropertyRow prop;
     if (Code code = OpenSet(c, level, name, type, property, Access::Read, &object, &prop)) return code;
-    if (Code code = OpenVisibleObject(c, level, member, memberType, &memberRow)) return code;
+    if (Code code = OpenObject(c, level, member, memberType, &memberRow)) return code;
     for (const SetSegment& seg : SetSegments(object.id, prop.name))
         for (size_t i = 0; i < kIdsPerSegment; ++i)
             if (IdAt(seg.data, i) == memberRow.id) return 0;
@@ -579,7 +604,7 @@ Code Bindery::VerifyObjectPassword(const Caller& c, const std::string& name, uin
                                    const std::string& password) {
     ReadTransaction tx(db_);
     ObjectRow object;
-    if (Code code = OpenVisibleObject(c, LevelOf(c), name, type, &object)) return code;
+    if (Code code = OpenObject(c, LevelOf(c), name, type, &object)) return code;
     if (!object.hasPassword) return password.empty() ? kNoPassword : NWCC_BAD_PASSWORD;
     return CheckPassword(password, object.passwordHash) ? Code(0) : NWCC_BAD_PASSWORD;
 }
@@ -587,7 +612,7 @@ Code Bindery::VerifyObjectPassword(const Caller& c, const std::string& name, uin
 Code Bindery::HasPassword(const Caller& c, const std::string& name, uint16_t type, bool* has) {
     ReadTransaction tx(db_);
     ObjectRow object;
-    if (Code code = OpenVisibleObject(c, LevelOf(c), name, type, &object)) return code;
+    if (Code code = OpenObject(c, LevelOf(c), name, type, &object)) return code;
     *has = object.hasPassword;
     return 0;
 }
@@ -598,7 +623,7 @@ Code Bindery::ChangeObjectPassword(const Caller& c, const std::string& name, uin
     WriteTransaction tx(db_);
     Level level = LevelOf(c);
     ObjectRow object;
-    if (Code code = OpenVisibleObject(c, level, name, type, &object)) return code;
+    if (Code code = OpenObject(c, level, name, type, &object)) return code;
     bool supervisor = level == Level::Supervisor;
     if (!supervisor && c.objectId != object.id) return NWCC_NO_PROPERTY_WRITE;
     bool oldMatches = object.hasPassword ? CheckPassword(oldPassword, object.passwordHash) : oldPassword.empty();

@@ -50,6 +50,13 @@ public:
 
     Code CreateObject(const Caller& c, const std::string& name, uint16_t type, uint8_t flags,
                       uint8_t security, int64_t creationTime = 0);
+    // A user as the network tool makes one, in one transaction (all of it or nothing): the
+    // object, its GROUPS_I'M_IN and SECURITY_EQUALS sets, its password (none when empty) and its
+    // membership of EVERYONE where the server has that group.
+    Code CreateUser(const Caller& c, const std::string& name, const std::string& password);
+    // The administrator of an NT server's store: a user object with the ID that SUPERVISOR has
+    // on NetWare, so that it and the users security-equivalent to it pass every check.
+    Code CreateAdministrator(const std::string& name);
     Code DeleteObject(const Caller& c, const std::string& name, uint16_t type);
     Code RenameObject(const Caller& c, const std::string& oldName, const std::string& newName,
                       uint16_t type);
@@ -133,12 +140,9 @@ private:
     bool FindObjectById(uint32_t id, ObjectRow* out);
     bool FindProperty(uint32_t objectId, const std::string& property, PropertyRow* out);
     // Object lookup shared by all per-object calls: validates the name, finds the object and
-    // checks object read access.
+    // checks object read access (an object the caller may not read is not found at all).
     Code OpenObject(const Caller& c, Level level, const std::string& name, uint16_t type,
                     ObjectRow* out);
-    // OpenObject where an object the caller may not read is not found at all.
-    Code OpenVisibleObject(const Caller& c, Level level, const std::string& name, uint16_t type,
-                           ObjectRow* out);
     Code OpenProperty(const Caller& c, Level level, const std::string& name, uint16_t type,
                       const std::string& property, ObjectRow* object, PropertyRow* prop);
     // OpenProperty, then the property's read or write security for its value.

@@ -111,25 +111,30 @@ void Database::Exec(const char* sql) {
     }
 }
 
-WriteTransaction::WriteTransaction(Database& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
+WriteTransaction::WriteTransaction(Database& db) : db_(db), nested_(!sqlite3_get_autocommit(db.Handle())) {
+    db_.Exec(nested_ ? "SAVEPOINT nested_write" : "BEGIN IMMEDIATE");
+}
 
 WriteTransaction::~WriteTransaction() {
     if (!done_) {
         try {
-            db_.Exec("ROLLBACK");
+            db_.Exec(nested_ ? "ROLLBACK TO nested_write; RELEASE nested_write" : "ROLLBACK");
         } catch (...) {
         }
     }
 }
 
 void WriteTransaction::Commit() {
-    db_.Exec("COMMIT");
+    db_.Exec(nested_ ? "RELEASE nested_write" : "COMMIT");
     done_ = true;
 }
 
-ReadTransaction::ReadTransaction(Database& db) : db_(db) { db_.Exec("BEGIN"); }
+ReadTransaction::ReadTransaction(Database& db) : db_(db), nested_(!sqlite3_get_autocommit(db.Handle())) {
+    if (!nested_) db_.Exec("BEGIN");
+}
 
 ReadTransaction::~ReadTransaction() {
+    if (nested_) return;
     try {
         db_.Exec("COMMIT");
     } catch (...) {

@@ -71,7 +71,8 @@ private:
     std::map<const char*, std::vector<sqlite3_stmt*>> cache_;
 };
 
-// BEGIN IMMEDIATE … COMMIT; rolls back unless Commit() was called.
+// BEGIN IMMEDIATE … COMMIT; rolls back unless Commit() was called. Inside another transaction it
+// is a savepoint of that one, so that several operations can be made one transaction.
 class WriteTransaction {
 public:
     explicit WriteTransaction(Database& db);
@@ -80,10 +81,12 @@ public:
 
 private:
     Database& db_;
+    bool nested_ = false;
     bool done_ = false;
 };
 
-// BEGIN (deferred) … for consistent reads across several statements.
+// BEGIN (deferred) … for consistent reads across several statements; nothing inside another
+// transaction, which already gives them.
 class ReadTransaction {
 public:
     explicit ReadTransaction(Database& db);
@@ -91,6 +94,7 @@ public:
 
 private:
     Database& db_;
+    bool nested_ = false;
 };
 
 }  // namespace qx::network

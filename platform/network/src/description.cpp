@@ -213,6 +213,11 @@ void SeedBindery(Database& db, const NetworkDescription& network, const ServerDe
         b.AddObjectToSet(server, "EVERYONE", kTypeGroup, "GROUP_MEMBERS", "SUPERVISOR", kTypeUser);
         b.AddObjectToSet(server, "SUPERVISOR", kTypeUser, "GROUPS_I'M_IN", "EVERYONE", kTypeGroup);
         b.AddObjectToSet(server, "SUPERVISOR", kTypeUser, "SECURITY_EQUALS", "EVERYONE", kTypeGroup);
+    } else {
+        // An NT server's store starts with its administrator, who logs on with the password given.
+        b.CreateAdministrator("ADMINISTRATOR");
+        if (!supervisorPassword.empty())
+            b.ChangeObjectPassword(server, "ADMINISTRATOR", kTypeUser, "", supervisorPassword);
     }
     for (const auto& s : network.servers) {
         if (s.kind == ServerKind::NT) continue;

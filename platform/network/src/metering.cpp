@@ -72,6 +72,11 @@ constexpr uint8_t kKindShort = 2;
 constexpr uint8_t kKindMarker = 4;
 constexpr uint8_t kKindPayload = 102;
 
+// The administration object and its list of license profile managers.
+constexpr uint16_t kAdminObjectType = 0x2096;
+constexpr const char* kAdminObjectName = "QUORUMIX_ADMIN";
+constexpr const char* kManagerList = "LP_MGRS";
+
 // The bindery access level of SUPERVISOR and its equivalents.
 constexpr uint8_t kSupervisorAccess = 0x33;
 
@@ -99,7 +104,8 @@ bool MeteringService::IsLicenseManager(const Caller& caller) {
     std::string name;
     uint16_t type = 0;
     if (!bindery_.Describe(caller.objectId, &name, &type)) return false;
-    return bindery_.IsObjectInSet(Caller::Server(), "QUORUMIX_ADMIN", 0x2096, "LP_MGRS", name, type) == 0;
+    return bindery_.IsObjectInSet(Caller::Server(), kAdminObjectName, kAdminObjectType, kManagerList, name,
+                                  type) == 0;
 }
 
 Code MeteringService::ShortRequest(const Caller& caller, uint16_t code, std::vector<uint8_t>* reply) {
@@ -179,18 +185,41 @@ bool MeteringService::IsMeteringObjectType(uint16_t type) {
     return type == 0x290C || type == 0x2096 || type == 0x310C;
 }
 
-// Performed with the service's rights on the metering system's own objects; any other object is
-// changed with the caller's own rights, exactly as if he had called the bindery himself. Even on
-// its own objects the service does not let the caller raise his standing: security equivalences
+// Whether a proxied operation touches the list of license profile managers: LP_MGRS of the
+// administration object, or the administration object itself as a whole (deleting or renaming it
+// takes the list with it, renaming another object to its name makes a new list).
+bool MeteringService::TouchesManagerList(uint16_t op, const std::string& name1, uint16_t type1,
+                                         const std::string& name2, const std::string& text1) {
+    if (type1 != kAdminObjectType) return false;
+    auto is = [](const std::string& s, const char* what) { return UpperName(s) == what; };
+    switch (op) {
+        case 0x20: return is(name1, kAdminObjectName) && is(text1, kManagerList);
+        case 0x30: case 0x60: case 0x65: case 0x70:
+            return is(name1, kAdminObjectName) && is(name2, kManagerList);
+        case 0x40: return is(name1, kAdminObjectName);
+        case 0x80: return is(name1, kAdminObjectName) || is(name2, kAdminObjectName);
+        default: return false;
+    }
+}
+
+// The service lends its rights to the license profile managers (LP_MGRS of the administration
+// object) and only for the metering system's own objects; everyone else, and every other object,
+// is served with the caller's own rights, exactly as if he had called the bindery himself.
+// (Supervisor-equivalent callers need no lending: their own rights pass everything.) Even a
+// manager does not raise anybody's standing through the service: LP_MGRS and the object holding
+// it change with the caller's own rights (a manager may not make managers), security equivalences
 // are granted with the caller's rights (the supervisor's only), and a password changes only with
 // the old one unless the caller is a supervisor.
 Code MeteringService::PerformProxied(const Caller& caller, const std::vector<uint8_t>& r) {
     std::string name1 = Field(&r[kName1], 48), name2 = Field(&r[kName2], 48), name3 = Field(&r[kName3], 48);
     uint16_t type1 = SwapType(Le16(&r[kType1])), type2 = SwapType(Le16(&r[kType2]));
     std::string text1 = Field(&r[kData1], 128), text2 = Field(&r[kData2], 128);
+    const uint16_t op = Le16(&r[kOpCode]);
     const Caller service = Caller::Server();
-    const Caller& actor = IsMeteringObjectType(type1) ? service : caller;
-    switch (Le16(&r[kOpCode])) {
+    const bool lend = IsMeteringObjectType(type1) && !TouchesManagerList(op, name1, type1, name2, text1) &&
+                      IsLicenseManager(caller);
+    const Caller& actor = lend ? service : caller;
+    switch (op) {
         case 0x10: return bindery_.CreateObject(actor, name1, type1, r[kFlags], r[kSecurity]);
         case 0x20: return bindery_.CreateProperty(actor, name1, type1, text1, r[kFlags], r[kSecurity]);
         case 0x30: {

@@ -65,6 +65,8 @@ private:
     Code Proxy(const Caller& caller, const std::vector<uint8_t>& request, std::vector<uint8_t>* reply);
     Code PerformProxied(const Caller& caller, const std::vector<uint8_t>& request);
     bool IsLicenseManager(const Caller& caller);
+    static bool TouchesManagerList(uint16_t op, const std::string& name1, uint16_t type1,
+                                   const std::string& name2, const std::string& text1);
 
     ServerStore& store_;
     Bindery bindery_;

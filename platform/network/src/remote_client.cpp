@@ -260,14 +260,29 @@ public:
     Code AfpGetFileInformation(ConnId conn, uint16_t volNum, uint32_t entryId, uint16_t requestMask, const std::string& path, AfpInfo* out) override {
         return rpc::Call(exchange_, rpc::Op::AfpGetFileInformation, &ServiceClient::AfpGetFileInformation, conn, volNum, entryId, requestMask, path, out);
     }
-    Code RegInit(const std::string& server) override {
-        return rpc::Call(exchange_, rpc::Op::RegInit, &ServiceClient::RegInit, server);
+    Code OpenRegistry(const std::string& server) override {
+        return rpc::Call(exchange_, rpc::Op::OpenRegistry, &ServiceClient::OpenRegistry, server);
+    }
+    Code IssueNtTicket(const std::string& server, const std::string& user, const std::string& password,
+                       int64_t lifetimeSeconds, std::string* serverName, std::string* ticket,
+                       int64_t* expires) override {
+        return rpc::Call(exchange_, rpc::Op::IssueNtTicket, &ServiceClient::IssueNtTicket, server, user, password,
+                         lifetimeSeconds, serverName, ticket, expires);
+    }
+    Code CreateUser(ConnId conn, const std::string& name, const std::string& password) override {
+        return rpc::Call(exchange_, rpc::Op::CreateUser, &ServiceClient::CreateUser, conn, name, password);
+    }
+    Code RegCreateUser(const std::string& name, const std::string& password) override {
+        return rpc::Call(exchange_, rpc::Op::RegCreateUser, &ServiceClient::RegCreateUser, name, password);
+    }
+    Code ResumeNtTicket(const std::string& server, const std::string& ticket) override {
+        return rpc::Call(exchange_, rpc::Op::ResumeNtTicket, &ServiceClient::ResumeNtTicket, server, ticket);
     }
     Code RegLogonName(std::string* name) override {
         return rpc::Call(exchange_, rpc::Op::RegLogonName, &ServiceClient::RegLogonName, name);
     }
-    Code RegKill() override {
-        return rpc::Call(exchange_, rpc::Op::RegKill, &ServiceClient::RegKill);
+    Code RemoveLocalRegistryData() override {
+        return rpc::Call(exchange_, rpc::Op::RemoveLocalRegistryData, &ServiceClient::RemoveLocalRegistryData);
     }
     Code RegDeInit() override {
         return rpc::Call(exchange_, rpc::Op::RegDeInit, &ServiceClient::RegDeInit);

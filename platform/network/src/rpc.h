@@ -25,14 +25,15 @@ namespace qx::network::rpc {
     X(GetVolumeName) X(GetVolumeNumber) X(ParsePath) X(FileSearchInitialize) X(FileSearchContinue) \
     X(EraseFiles) X(ScanFileInformation) X(ScanDirectoryInformation) X(CreateDirectory)           \
     X(AfpSupported) X(AfpGetEntryID) X(AfpGetFileInformation)                                     \
-    X(RegInit) X(RegLogonName) X(RegKill) X(RegDeInit) X(RegConnectedServers) X(RegCreateObject)  \
+    X(OpenRegistry) X(RegLogonName) X(RemoveLocalRegistryData) X(RegDeInit) X(RegConnectedServers) X(RegCreateObject)  \
     X(RegDeleteObject) X(RegRenameObject) X(RegScanObject) X(RegGetObjectName) X(RegGetObjectID)  \
     X(RegCreateProperty) X(RegDeleteProperty) X(RegScanProperty) X(RegReadPropertyValue)          \
     X(RegWritePropertyValue) X(RegAddObjectToSet) X(RegDeleteObjectFromSet) X(RegIsObjectInSet)  \
     X(RegVerifyObjectPassword) X(RegChangeObjectPassword) X(RegGetBinderyAccessLevel)            \
     X(MsNetDomains) X(MsNetServers) X(MsUsers)                                                    \
     X(IpxInitialize) X(IpxOpenSocket) X(IpxCloseSocket) X(IpxLocalAddress) X(IpxSend)            \
-    X(IpxReceive) X(IpxGetLocalTarget)
+    X(IpxReceive) X(IpxGetLocalTarget)                                                           \
+    X(IssueNtTicket) X(ResumeNtTicket) X(CreateUser) X(RegCreateUser)
 
 enum class Op : uint16_t {
     Hello = 0,  // u32 protocol version, text logon name; must come first

@@ -1,8 +1,37 @@
 #include "server_store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "bindery.h"
 
 namespace qx::network {
+namespace {
+
+// The directory holds the password hashes: its folder is the owner's alone (0700), the database
+// and its write-ahead log and shared-memory files too (0600; SQLite creates the latter two with
+// the database file's mode). Stores of older networks are tightened when opened.
+void MakePrivate(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    std::filesystem::create_directories(folder);
+    if (::chmod(folder.c_str(), 0700) != 0) throw DbError("cannot make " + folder.string() + " private");
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+        if (fd >= 0) ::close(fd);
+        throw DbError("cannot make " + file.string() + " private");
+    }
+    ::close(fd);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path side = file.string() + suffix;
+        int sideFd = ::open(side.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (sideFd >= 0) {
+            ::fchmod(sideFd, 0600);
+            ::close(sideFd);
+        }
+    }
+}
+
+}  // namespace
 
 std::filesystem::path ServerFolder(const std::filesystem::path& networkDir, const std::string& server) {
     return networkDir / "servers" / server;
@@ -50,6 +79,7 @@ CREATE TABLE IF NOT EXISTS afp_entries (
 
 ServerStore::ServerStore(const std::filesystem::path& networkDir, const ServerDescription& desc)
     : description(desc), folder(ServerFolder(networkDir, desc.name)) {
+    MakePrivate(folder, folder / "directory.db");
     db = std::make_unique<Database>((folder / "directory.db").string());
     CreateServerSchema(*db);
 }

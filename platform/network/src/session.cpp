@@ -129,7 +129,7 @@ Code Session::WithRegistry(F f) {
     std::lock_guard lock(registry_->mutex);
     try {
         Bindery b(*registry_->db);
-        return f(b, Caller::Server());
+        return f(b, NtCaller(registry_));
     } catch (const std::exception&) {
         return 31;
     }
@@ -142,6 +142,8 @@ Code Session::IssueTicket(ConnId conn, int64_t lifetimeSeconds, std::string* ser
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     if (c->objectId == 0) return kNotLoggedIn;
+    if (lifetimeSeconds <= 0) return NWCC_FAILURE;
+    lifetimeSeconds = std::min(lifetimeSeconds, kMaxTicketLifetimeSeconds);
     std::vector<uint8_t> random = RandomBytes(32);
     std::string token = ToHex(random.data(), random.size());
     int64_t until = QxClock_Now() + lifetimeSeconds;
@@ -219,9 +221,18 @@ void Session::PurgeDeadStations(ServerStore* server) {
     }
 }
 
+// Whether a connection of this workstation is logged in to the server: who is on a server and
+// the messages kept there are told to logged-in users only.
+bool Session::LoggedInTo(const ServerStore* server) const {
+    for (const auto& [id, c] : conns_)
+        if (c.server == server && c.objectId != 0) return true;
+    return false;
+}
+
 Code Session::ServerConnections(const std::string& server, std::vector<StationEntry>* out) {
     ServerStore* s = engine_->Server(server);
     if (!s || !IsNetWare(s)) return NWCC_SERVER_UNKNOWN;
+    if (!LoggedInTo(s)) return kNotLoggedIn;
     std::lock_guard lock(s->mutex);
     try {
         {
@@ -487,6 +498,7 @@ Code Session::SendBroadcast(ConnId conn, const std::string& message, const std::
 Code Session::ReceivedBroadcasts(const std::string& server, uint16_t station, std::vector<Broadcast>* out) {
     ServerStore* s = engine_->Server(server);
     if (!s || !IsNetWare(s)) return NWCC_SERVER_UNKNOWN;
+    if (!LoggedInTo(s)) return kNotLoggedIn;
     std::lock_guard lock(s->mutex);
     try {
         out->clear();
@@ -505,6 +517,9 @@ Code Session::CreateObject(ConnId conn, const std::string& name, uint16_t type, 
     return WithBindery(conn, [&](Bindery& b, const Caller& c) {
         return b.CreateObject(c, name, type, flags, security, QxClock_Now());
     });
+}
+Code Session::CreateUser(ConnId conn, const std::string& name, const std::string& password) {
+    return WithBindery(conn, [&](Bindery& b, const Caller& c) { return b.CreateUser(c, name, password); });
 }
 Code Session::DeleteObject(ConnId conn, const std::string& name, uint16_t type) {
     return WithBindery(conn, [&](Bindery& b, const Caller& c) { return b.DeleteObject(c, name, type); });
@@ -877,13 +892,15 @@ Code Session::AfpGetFileInformation(ConnId conn, uint16_t volNum, uint32_t entry
 
 // ----- NT registry store -----------------------------------------------------------------------
 
-Code Session::RegInit(const std::string& server) {
+Code Session::OpenRegistry(const std::string& server) {
     registry_ = nullptr;
     std::string name = server;
     while (!name.empty() && name[0] == '\\') name.erase(0, 1);
     ServerStore* s = engine_->Server(name);
     if (!s || s->description.kind != ServerKind::NT) return REG_NETPATH_NOT_FOUND;
     Code answer = s->description.regInitAnswer;
+    // The store opens only to a workstation logged on to that server.
+    if ((answer == REG_OK || answer == REG_ALREADY_CONNECTED) && !ntLogons_.count(s)) return REG_ACCESS_DENIED;
     if (answer == REG_OK || answer == REG_ALREADY_CONNECTED) {
         registry_ = s;
         if (std::find(registryServers_.begin(), registryServers_.end(), s->description.name) == registryServers_.end())
@@ -897,17 +914,15 @@ Code Session::RegLogonName(std::string* name) {
     return 0;
 }
 
-Code Session::RegKill() {
+Code Session::RemoveLocalRegistryData() {
     // The local machine is the NT server named like this host, when the network has one: the
-    // console's objects (administration object, license profiles, report definitions) go.
-    char host[256] = {};
-    gethostname(host, sizeof host - 1);
-    std::string local = UpperName(host);
-    local = local.substr(0, local.find('.'));
-    ServerStore* s = engine_->Server(local);
+    // console's objects (administration object, license profiles, report definitions) go, for an
+    // administrator of that server only.
+    ServerStore* s = engine_->Server(LocalMachineName());
     if (!s || s->description.kind != ServerKind::NT) return REG_NOT_FOUND;
     std::lock_guard lock(s->mutex);
     try {
+        if (Bindery(*s->db).AccessLevel(NtCaller(s)) != 0x33) return REG_ACCESS_DENIED;
         WriteTransaction tx(*s->db);
         auto st = s->db->Prepare("DELETE FROM objects WHERE type IN (?1, ?2, ?3)");
         st.Bind(1, int64_t(0x9620)).Bind(2, int64_t(0x0C29)).Bind(3, int64_t(0x0C31)).Run();
@@ -930,6 +945,9 @@ Code Session::RegCreateObject(const std::string& name, uint16_t type, uint8_t fl
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.CreateObject(c, name, type, flags, security, creationTime));
     });
+}
+Code Session::RegCreateUser(const std::string& name, const std::string& password) {
+    return WithRegistry([&](Bindery& b, const Caller& c) { return ToWindowsCode(b.CreateUser(c, name, password)); });
 }
 Code Session::RegDeleteObject(const std::string& name, uint16_t type) {
     return WithRegistry([&](Bindery& b, const Caller& c) { return ToWindowsCode(b.DeleteObject(c, name, type)); });
@@ -1031,7 +1049,7 @@ Code Session::RegReadPropertyValue(const std::string& name, uint16_t type, const
         if (!service) return named.empty() ? REG_NOT_INITIALISED : REG_NETPATH_NOT_FOUND;
         if (service->description.kind != ServerKind::NT) return REG_NETPATH_NOT_FOUND;
         try {
-            return MeteringService(*service).NtRecord(Caller::Server(), &io->data);
+            return MeteringService(*service).NtRecord(NtCaller(service), &io->data);
         } catch (const std::exception&) {
             return 31;
         }
@@ -1039,7 +1057,7 @@ Code Session::RegReadPropertyValue(const std::string& name, uint16_t type, const
     if (!registry_) return REG_NOT_INITIALISED;
     if (MeteringService::IsPseudoObjectType(type)) {
         Code code = 0;
-        MeteringService(*registry_).PseudoObject(Caller::Server(), type, true, &io->data, &code);
+        MeteringService(*registry_).PseudoObject(NtCaller(registry_), type, true, &io->data, &code);
         return code;
     }
     if (IsShares(name, type) || IsUsers(name, type)) {
@@ -1099,10 +1117,11 @@ Code Session::RegChangeObjectPassword(const std::string& name, uint16_t type, co
     });
 }
 Code Session::RegGetBinderyAccessLevel(uint8_t* accessLevel, uint32_t* objectId) {
-    if (!registry_) return REG_NOT_INITIALISED;
-    if (accessLevel) *accessLevel = 0x33;
-    if (objectId) *objectId = 0;
-    return 0;
+    return WithRegistry([&](Bindery& b, const Caller& c) {
+        if (accessLevel) *accessLevel = b.AccessLevel(c);
+        if (objectId) *objectId = c.objectId;
+        return Code(0);
+    });
 }
 
 // ----- Microsoft network -------------------------------------------------------------------------

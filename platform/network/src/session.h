@@ -6,12 +6,12 @@
 #include <map>
 #include <memory>
 
+#include "bindery.h"
 #include "engine.h"
 #include "service_client.h"
 
 namespace qx::network {
 
-class Bindery;
 
 class Session : public ServiceClient {
 public:
@@ -47,6 +47,7 @@ public:
 
     Code CreateObject(ConnId conn, const std::string& name, uint16_t type, uint8_t flags, uint8_t security) override;
     Code DeleteObject(ConnId conn, const std::string& name, uint16_t type) override;
+    Code CreateUser(ConnId conn, const std::string& name, const std::string& password) override;
     Code RenameObject(ConnId conn, const std::string& oldName, const std::string& newName, uint16_t type) override;
     Code ScanObject(ConnId conn, const std::string& searchName, uint16_t searchType, uint32_t* objectId,
                     ObjectEntry* out) override;
@@ -97,14 +98,19 @@ public:
     Code AfpGetFileInformation(ConnId conn, uint16_t volNum, uint32_t entryId, uint16_t requestMask,
                                const std::string& path, AfpInfo* out) override;
 
-    Code RegInit(const std::string& server) override;
+    Code OpenRegistry(const std::string& server) override;
+    Code IssueNtTicket(const std::string& server, const std::string& user, const std::string& password,
+                       int64_t lifetimeSeconds, std::string* serverName, std::string* ticket,
+                       int64_t* expires) override;
+    Code ResumeNtTicket(const std::string& server, const std::string& ticket) override;
     Code RegLogonName(std::string* name) override;
-    Code RegKill() override;
+    Code RemoveLocalRegistryData() override;
     Code RegDeInit() override;
     std::vector<std::string> RegConnectedServers() override;
     Code RegCreateObject(const std::string& name, uint16_t type, uint8_t flags, uint8_t security,
                          uint32_t creationTime) override;
     Code RegDeleteObject(const std::string& name, uint16_t type) override;
+    Code RegCreateUser(const std::string& name, const std::string& password) override;
     Code RegRenameObject(const std::string& oldName, const std::string& newName, uint16_t type,
                          uint16_t copy) override;
     Code RegScanObject(const std::string& searchName, uint16_t searchType, uint32_t* objectId,
@@ -158,6 +164,7 @@ private:
         uint32_t objectId = 0;  // 0 before login
     };
     Connection* Find(ConnId conn);
+    bool LoggedInTo(const ServerStore* server) const;
     Code NewStation(ServerStore* server, uint32_t objectId, ConnId* conn);
     void ReleaseStation(const Connection& c);
     void PurgeDeadStations(ServerStore* server);
@@ -177,6 +184,10 @@ private:
     std::map<ConnId, Connection> conns_;
     ConnId nextConn_ = 1;
     ServerStore* registry_ = nullptr;
+    // The workstation's Windows NT identities: the user object it logged on as, per NT server.
+    std::map<const ServerStore*, uint32_t> ntLogons_;
+    // Who the registry calls on `server` act as (anonymous without a logon there).
+    Caller NtCaller(const ServerStore* server) const;
     std::vector<std::string> registryServers_;
     // The directories of open file searches (dirId = index + 1), each with the server it lies on.
     struct SearchDir {

@@ -1,10 +1,12 @@
 #include "tickets.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -37,12 +39,31 @@ bool EnsurePrivateDir(const std::string& dir, std::string* error) {
 
 }  // namespace
 
-std::string TicketFilePath() { return TicketDir() + "/ticket"; }
+constexpr const char* kNtPrefix = "nt-ticket.";
 
-bool WriteTicketFile(const TicketFile& t, std::string* error) {
+std::string TicketFilePath(TicketKind kind, const std::string& ntServer) {
+    return TicketDir() + "/" + (kind == TicketKind::Nt ? kNtPrefix + ntServer : std::string("ticket"));
+}
+
+std::vector<std::string> NtTicketServers() {
+    std::vector<std::string> out;
+    DIR* d = opendir(TicketDir().c_str());
+    if (!d) return out;
+    const size_t prefix = std::strlen(kNtPrefix);
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.compare(0, prefix, kNtPrefix) == 0 && name.find('.', prefix) == std::string::npos)
+            out.push_back(name.substr(prefix));
+    }
+    closedir(d);
+    return out;
+}
+
+bool WriteTicketFile(const TicketFile& t, std::string* error, TicketKind kind) {
     std::string dir = TicketDir();
     if (!EnsurePrivateDir(dir, error)) return false;
-    std::string tmp = dir + "/ticket.tmp." + std::to_string(getpid());
+    const std::string path = TicketFilePath(kind, t.server);
+    std::string tmp = path + ".tmp." + std::to_string(getpid());
     unlink(tmp.c_str());
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd < 0) {
@@ -56,16 +77,16 @@ bool WriteTicketFile(const TicketFile& t, std::string* error) {
     bool ok = write(fd, text.data(), text.size()) == ssize_t(text.size());
     ok = fsync(fd) == 0 && ok;
     close(fd);
-    if (!ok || rename(tmp.c_str(), TicketFilePath().c_str()) != 0) {
+    if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
         unlink(tmp.c_str());
-        if (error) *error = "cannot write " + TicketFilePath();
+        if (error) *error = "cannot write " + path;
         return false;
     }
     return true;
 }
 
-bool ReadTicketFile(TicketFile* out) {
-    std::string path = TicketFilePath();
+bool ReadTicketFile(TicketFile* out, TicketKind kind, const std::string& ntServer) {
+    std::string path = TicketFilePath(kind, ntServer);
     struct stat st{};
     if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077))
         return false;
@@ -92,6 +113,8 @@ bool ReadTicketFile(TicketFile* out) {
     return true;
 }
 
-void RemoveTicketFile() { unlink(TicketFilePath().c_str()); }
+void RemoveTicketFile(TicketKind kind, const std::string& ntServer) {
+    unlink(TicketFilePath(kind, ntServer).c_str());
+}
 
 }  // namespace qx::network

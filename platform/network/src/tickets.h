@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qx::network {
 
@@ -17,11 +18,18 @@ struct TicketFile {
     int64_t expires = 0;  // seconds since 1970
 };
 
-// $XDG_RUNTIME_DIR/quorumix/ticket, else /tmp/quorumix-<uid>/ticket.
-std::string TicketFilePath();
-bool WriteTicketFile(const TicketFile& ticket, std::string* error);
+// Which logon a ticket keeps: the NetWare login (the default connection) or a Windows NT logon
+// (the workstation's NT identity on one NT server). The NetWare ticket has one file; each NT
+// server logged on to has a file of its own, named after it (server names are A-Z 0-9 _ -).
+enum class TicketKind { NetWare, Nt };
+
+// $XDG_RUNTIME_DIR/quorumix/ticket (nt-ticket.SERVER), else /tmp/quorumix-<uid>/...
+std::string TicketFilePath(TicketKind kind = TicketKind::NetWare, const std::string& ntServer = "");
+bool WriteTicketFile(const TicketFile& ticket, std::string* error, TicketKind kind = TicketKind::NetWare);
 // False when missing, damaged, not private to this user, or for another network.
-bool ReadTicketFile(TicketFile* out);
-void RemoveTicketFile();
+bool ReadTicketFile(TicketFile* out, TicketKind kind = TicketKind::NetWare, const std::string& ntServer = "");
+void RemoveTicketFile(TicketKind kind = TicketKind::NetWare, const std::string& ntServer = "");
+// The NT servers that have a ticket file.
+std::vector<std::string> NtTicketServers();
 
 }  // namespace qx::network

@@ -34,6 +34,21 @@ bool IsInside(const fs::path& root, const fs::path& candidate) {
     return true;
 }
 
+// Every symbolic link on the way from root to path leads to something that exists inside root:
+// a dangling link would take whatever is created through it wherever it points.
+bool LinksStayInside(const fs::path& root, const fs::path& path) {
+    std::error_code ec;
+    fs::path prefix = root;
+    for (const auto& part : fs::relative(path, root, ec)) {
+        if (ec) return false;
+        prefix /= part;
+        fs::file_status st = fs::symlink_status(prefix, ec);
+        if (!fs::exists(st)) return true;  // the rest is still to be made
+        if (fs::is_symlink(st) && (!fs::exists(prefix, ec) || !IsInside(root, prefix))) return false;
+    }
+    return true;
+}
+
 void DosDateTime(time_t t, uint16_t* date, uint16_t* time) {
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -75,7 +90,7 @@ Code ResolveUnder(const fs::path& root, const std::string& dir, fs::path* out) {
         }
     }
     if (Code code = flush()) return code;
-    if (!IsInside(root, current)) return NWCC_INVALID_PATH;
+    if (!IsInside(root, current) || !LinksStayInside(root, current)) return NWCC_INVALID_PATH;
     *out = current;
     return 0;
 }

@@ -193,6 +193,10 @@ bool Get(Reader& r, T* v) {
 
 // Blocking; false on a closed or broken connection or an oversized frame.
 bool SendFrame(int fd, const std::vector<uint8_t>& payload);
-bool ReceiveFrame(int fd, std::vector<uint8_t>* payload);
+// Receives one frame. The payload grows as its bytes arrive (a header announcing 1 MiB costs
+// nothing until the bytes come). frameTimeoutMs >= 0: once the first byte of a frame has come, the
+// whole frame must follow within that time, else false (a peer idling in a half-sent frame).
+// Waiting for a frame to begin is not limited.
+bool ReceiveFrame(int fd, std::vector<uint8_t>* payload, int frameTimeoutMs = -1);
 
 }  // namespace qx::network::wire

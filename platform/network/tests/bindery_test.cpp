@@ -1,6 +1,8 @@
 // The bindery rules, through the client interface, in both modes (embedded and qxnetd).
 #include "support.h"
 
+#include <functional>
+
 #include "qxnw.h"
 
 namespace qx::network::test {
@@ -218,6 +220,56 @@ TEST_P(BinderyTest, SecurityRefusesAUserWithoutRights) {
     EXPECT_EQ(j().ReadPropertyValue(joe_, "WORD", kProfile, "SECRET", 1, &seg), NWCC_NO_SUCH_SEGMENT);
     ASSERT_EQ(j().GetBinderyAccessLevel(joe_, &level, &id), 0);
     EXPECT_EQ(level, 0x33);
+}
+
+// An object a caller may not read answers every call exactly as a missing one does, as scans
+// do: an attached-only connection cannot tell which users exist.
+TEST_P(BinderyTest, AnObjectTheCallerMayNotReadAnswersLikeAMissingOne) {
+    auto attachedOnly = GetParam() == Mode::Shared ? daemon_->Connect() : Embedded(dir_.Path());
+    ConnId anon = 0;
+    ASSERT_EQ(attachedOnly->Attach("ALPHA", &anon), 0);
+    Segment seg;
+    uint32_t seq = 0xFFFFFFFFu;
+    PropertyEntry prop;
+    struct Call {
+        const char* what;
+        std::function<Code(const std::string& user)> call;
+    };
+    const Call calls[] = {
+        {"read", [&](const std::string& u) { return attachedOnly->ReadPropertyValue(anon, u, kUser, "GROUPS_I'M_IN", 1, &seg); }},
+        {"write", [&](const std::string& u) { return attachedOnly->WritePropertyValue(anon, u, kUser, "X", 1, Bytes("x"), 0); }},
+        {"create property", [&](const std::string& u) { return attachedOnly->CreateProperty(anon, u, kUser, "X", 0, 0); }},
+        {"delete property", [&](const std::string& u) { return attachedOnly->DeleteProperty(anon, u, kUser, "GROUPS_I'M_IN"); }},
+        {"scan properties", [&](const std::string& u) { return attachedOnly->ScanProperty(anon, u, kUser, "*", &seq, &prop); }},
+        {"add to set", [&](const std::string& u) { return attachedOnly->AddObjectToSet(anon, u, kUser, "GROUPS_I'M_IN", "EVERYONE", kGroup); }},
+        {"is in set", [&](const std::string& u) { return attachedOnly->IsObjectInSet(anon, u, kUser, "GROUPS_I'M_IN", "EVERYONE", kGroup); }},
+        {"delete", [&](const std::string& u) { return attachedOnly->DeleteObject(anon, u, kUser); }},
+        {"rename", [&](const std::string& u) { return attachedOnly->RenameObject(anon, u, "OTHER", kUser); }},
+        {"change security", [&](const std::string& u) { return attachedOnly->ChangeObjectSecurity(anon, u, kUser, 0); }},
+    };
+    for (const Call& t : calls) {
+        SCOPED_TRACE(t.what);
+        seq = 0xFFFFFFFFu;
+        Code existing = t.call("JOE");
+        seq = 0xFFFFFFFFu;
+        Code missing = t.call("NOBODY");
+        EXPECT_EQ(existing, missing);
+        EXPECT_EQ(existing, NWCC_NO_SUCH_OBJECT);
+    }
+}
+
+// CreateUser is one transaction: refused at its last steps, it leaves no user behind.
+TEST_P(BinderyTest, CreateUserMakesAllOfTheUserOrNothing) {
+    EXPECT_EQ(c().CreateUser(sup_, "BOB", std::string(200, 'x')), NWCC_BAD_PASSWORD);
+    uint32_t id = 0;
+    EXPECT_EQ(c().GetObjectID(sup_, "BOB", kUser, &id), NWCC_NO_SUCH_OBJECT);
+    EXPECT_EQ(j().CreateUser(joe_, "BOB", "PW"), NWCC_NO_OBJECT_CREATE);
+    ASSERT_EQ(c().CreateUser(sup_, "BOB", "PW"), 0);
+    EXPECT_EQ(c().VerifyObjectPassword(sup_, "BOB", kUser, "PW"), 0);
+    EXPECT_EQ(c().IsObjectInSet(sup_, "EVERYONE", kGroup, "GROUP_MEMBERS", "BOB", kUser), 0);
+    EXPECT_EQ(c().IsObjectInSet(sup_, "BOB", kUser, "GROUPS_I'M_IN", "EVERYONE", kGroup), 0);
+    EXPECT_EQ(c().IsObjectInSet(sup_, "BOB", kUser, "SECURITY_EQUALS", "EVERYONE", kGroup), 0);
+    EXPECT_EQ(c().CreateUser(sup_, "BOB", "PW"), NWCC_OBJECT_EXISTS);
 }
 
 TEST_P(BinderyTest, PasswordsVerifyChangeAndRefuseTheSameOne) {

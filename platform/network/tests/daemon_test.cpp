@@ -14,6 +14,7 @@
 #include <random>
 #include <thread>
 
+#include "daemon_process.h"
 #include "qxnw.h"
 #include "rpc.h"
 #include "support.h"
@@ -23,66 +24,6 @@ namespace qx::network::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The qxnetd binary on an ephemeral port, its port read from --port-file.
-class DaemonProcess {
-public:
-    explicit DaemonProcess(const fs::path& network) {
-        portFile_ = network / "port.txt";
-        fs::remove(portFile_);
-        pid_ = fork();
-        if (pid_ == 0) {
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            execl(QXNETD_PATH, "qxnetd", "--network", network.c_str(), "--port", "0", "--port-file",
-                  portFile_.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 500 && !fs::exists(portFile_); ++i) usleep(10000);  // process start-up
-        std::ifstream(portFile_) >> port_;
-    }
-    ~DaemonProcess() { Stop(); }
-    void Stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-    }
-    // Sends the signal and waits up to the deadline for the daemon to end; true when it ended
-    // with exit code 0.
-    bool EndsOn(int signal, std::chrono::milliseconds deadline) {
-        kill(pid_, signal);
-        auto until = std::chrono::steady_clock::now() + deadline;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < until) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = 0;
-                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            }
-            usleep(10000);
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-        return false;
-    }
-    uint16_t Port() const { return port_; }
-    std::unique_ptr<Client> Connect() {
-        RequesterConfig config;
-        config.mode = RequesterConfig::Mode::Shared;
-        config.daemonPort = port_;
-        std::string error;
-        auto c = OpenClient(config, &error);
-        EXPECT_TRUE(c) << error;
-        return c;
-    }
-
-private:
-    fs::path portFile_;
-    pid_t pid_ = 0;
-    uint16_t port_ = 0;
-};
 
 TEST(DaemonTest, HelpAndBadArgumentsExitCleanly) {
     EXPECT_EQ(system((std::string(QXNETD_PATH) + " --help >/dev/null").c_str()), 0);

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <set>
 
 #include "network/volume_path.h"
 #include "server_store.h"
@@ -156,6 +158,71 @@ TEST_F(FilesTest, VolumesAndMacintoshNameSpace) {
     EXPECT_EQ(parsed.conn, delta);
     EXPECT_EQ(parsed.volume, "MAC");
     EXPECT_EQ(parsed.dirPath, "APPS\\WORD");
+}
+
+// Every file entry of the library against the tricks that would leave the volume: each is
+// refused and nothing outside the volume is seen, erased or created; as a table of entries x
+// paths. Links: one leading out (ESCAPE), one dangling towards the outside (TRAP\DANGLE).
+TEST_F(FilesTest, NoFileEntryLeavesItsVolume) {
+    fs::create_directories(sys_ / "TRAP");
+    fs::create_symlink(dir_.Path() / "made-outside", sys_ / "TRAP" / "DANGLE");
+    std::ofstream(ServerFolder(dir_.Path(), "ALPHA") / "KEEP.TXT") << "k";
+    auto outsideListing = [&] {
+        std::set<std::string> out;
+        for (auto it = fs::recursive_directory_iterator(dir_.Path()); it != fs::recursive_directory_iterator(); ++it) {
+            if (it->path().filename() == "volumes") {
+                it.disable_recursion_pending();
+                continue;
+            }
+            out.insert(fs::relative(it->path(), dir_.Path()).string());
+        }
+        return out;
+    };
+    const auto before = outsideListing();
+    const std::string overlong = "SYS:\\" + std::string(5000, 'A');
+    const std::vector<std::string> tricks = {
+        "..:", "ALPHA/..:", ".:", "ALPHA/.:", "SYS:..", "SYS:\\..\\..", "SYS:QXLOG\\..\\..\\..",
+        "/etc", "\\\\ALPHA\\..\\X", "SYS:A:B", std::string("SYS:QX\0LOG", 11), overlong,
+        "SYS:ESCAPE", "SYS:ESCAPE\\servers", "SYS:TRAP\\DANGLE", "SYS:TRAP\\DANGLE\\NEW", "BRAVO/SYS:QXLOG",
+    };
+    struct Entry {
+        const char* name;
+        std::function<Code(const std::string&)> call;
+    };
+    const std::vector<Entry> entries = {
+        {"FileSearchInitialize", [&](const std::string& p) {
+             SearchContext ctx;
+             return client_->FileSearchInitialize(conn_, 0, p, &ctx, nullptr);
+         }},
+        {"ScanFileInformation", [&](const std::string& p) {
+             uint16_t seq = 0xFFFF;
+             FileEntry e;
+             return client_->ScanFileInformation(conn_, 0, p + "\\*", 0, &seq, &e);
+         }},
+        {"ScanDirectoryInformation", [&](const std::string& p) {
+             uint16_t seq = 0xFFFF;
+             FileEntry e;
+             return client_->ScanDirectoryInformation(conn_, 0, p + "\\*", &seq, &e);
+         }},
+        {"EraseFiles", [&](const std::string& p) { return client_->EraseFiles(conn_, 0, p + "\\*.*", 0x06); }},
+        {"CreateDirectory", [&](const std::string& p) { return client_->CreateDirectory(conn_, 0, p + "\\NEWDIR", 0xFF); }},
+        {"CreateDirectory itself", [&](const std::string& p) { return client_->CreateDirectory(conn_, 0, p, 0xFF); }},
+        {"AfpGetEntryID", [&](const std::string& p) {
+             uint32_t id = 0;
+             return client_->AfpGetEntryID(conn_, 0, p, &id);
+         }},
+        {"ResolveVolumePath", [&](const std::string& p) {
+             fs::path out;
+             return ResolveVolumePath(dir_.Path().string(), "ALPHA", p, &out);
+         }},
+    };
+    for (const Entry& e : entries)
+        for (const std::string& trick : tricks) {
+            SCOPED_TRACE(std::string(e.name) + " " + trick.substr(0, 40));
+            EXPECT_NE(e.call(trick), 0);
+            EXPECT_EQ(outsideListing(), before);
+        }
+    EXPECT_TRUE(fs::exists(dir_.Path() / "outside.txt"));
 }
 
 }  // namespace

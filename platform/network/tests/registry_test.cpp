@@ -14,6 +14,7 @@ protected:
     void SetUp() override {
         CreateFourServers(dir_.Path());
         client_ = Embedded(dir_.Path());
+        NtLogonAs(*client_, "CHARLIE", "ADMINISTRATOR", "");
     }
     TempDir dir_;
     std::unique_ptr<Client> client_;
@@ -39,6 +40,7 @@ TEST_F(RegistryTest, InitAnswersTheConfiguredCodeAndOnlyNtServers) {
         std::string error;
         ASSERT_TRUE(CreateNetwork(dir.Path().string(), d, "", &error)) << error;
         auto c = Embedded(dir.Path());
+        NtLogonAs(*c, "CHARLIE", "ADMINISTRATOR", "");
         EXPECT_EQ(c->RegInit("CHARLIE"), answer);
         Code create = c->RegCreateObject("WORD", kProfile, 0, 0x31, 0);
         EXPECT_EQ(create == 0, answer == 0x6969) << answer;
@@ -97,7 +99,7 @@ TEST_F(RegistryTest, SharesAndUsersPseudoObjects) {
         return out;
     };
     EXPECT_EQ(scan("Shares", 0x0808), (std::vector<std::string>{"QUORUMIX"}));
-    EXPECT_EQ(scan("Users", 0x2096), (std::vector<std::string>{"MARY", "PAUL"}));
+    EXPECT_EQ(scan("Users", 0x2096), (std::vector<std::string>{"ADMINISTRATOR", "MARY", "PAUL"}));
     Segment seg;
     ASSERT_EQ(client_->RegReadPropertyValue("Users", 0x2096, "MARY", 1, &seg), 0);
     uint32_t id = 0;
@@ -110,7 +112,7 @@ TEST_F(RegistryTest, SharesAndUsersPseudoObjects) {
     EXPECT_EQ(client_->MsNetServers("QXDOMAIN"), (std::vector<std::string>{"CHARLIE"}));
     std::vector<std::string> users;
     ASSERT_EQ(client_->MsUsers("\\\\CHARLIE", &users), 0);
-    EXPECT_EQ(users, (std::vector<std::string>{"MARY", "PAUL"}));
+    EXPECT_EQ(users, (std::vector<std::string>{"ADMINISTRATOR", "MARY", "PAUL"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "qxnw.h"
@@ -167,6 +168,74 @@ TEST_F(SessionTest, TicketMakesTheLoginTheDefaultConnectionOfLaterProcesses) {
     ASSERT_TRUE(WriteTicketFile(t, &error));
     auto forged = Embedded(dir_.Path());
     EXPECT_EQ(forged->DefaultConnection(&d), NWCC_NO_DEFAULT);
+}
+
+// Whatever lifetime the workstation asks for, the server grants at most its own longest.
+TEST_F(SessionTest, TheServerCapsATicketsLifetime) {
+    ConnId conn = LoginAs(*client_, "ALPHA", "SUPERVISOR", "SECRET");
+    for (int64_t asked : {int64_t(1) << 62, std::numeric_limits<int64_t>::max()}) {
+        SCOPED_TRACE(asked);
+        ASSERT_EQ(client_->LeaveSessionTicket(conn, asked), 0);
+        TicketFile t;
+        ASSERT_TRUE(ReadTicketFile(&t));
+        EXPECT_EQ(t.expires, QxClock_Now() + kMaxTicketLifetimeSeconds);
+        // The server keeps that expiry: past it the ticket is refused.
+        clock_.AdvanceSeconds(kMaxTicketLifetimeSeconds + 1);
+        ConnId d = 0;
+        EXPECT_EQ(Embedded(dir_.Path())->DefaultConnection(&d), NWCC_NO_DEFAULT);
+    }
+    EXPECT_EQ(client_->NtLogon("CHARLIE", "ADMINISTRATOR", "SECRET", std::numeric_limits<int64_t>::max()), 0);
+    TicketFile nt;
+    ASSERT_TRUE(ReadTicketFile(&nt, TicketKind::Nt, "CHARLIE"));
+    EXPECT_EQ(nt.expires, QxClock_Now() + kMaxTicketLifetimeSeconds);
+}
+
+// Who is on a server and the messages kept for its stations are told only to a workstation
+// logged in there, in both modes; Hello (or an attach) alone is not enough.
+TEST_F(SessionTest, StationsAndMessagesNeedALoginToTheServer) {
+    InProcessDaemon daemon(dir_.Path());
+    ConnId sup = LoginAs(*client_, "ALPHA", "SUPERVISOR", "SECRET");
+    std::vector<uint8_t> results;
+    uint16_t station = 0;
+    ASSERT_EQ(client_->ConnectionNumber(sup, &station), 0);
+    ASSERT_EQ(client_->SendBroadcast(sup, "hello", {station}, &results), 0);
+    for (auto open : {+[](const fs::path& dir, InProcessDaemon&) { return Embedded(dir); },
+                      +[](const fs::path&, InProcessDaemon& d) { return d.Connect(); }}) {
+        auto c = open(dir_.Path(), daemon);
+        std::vector<StationEntry> stations;
+        std::vector<Broadcast> messages;
+        EXPECT_EQ(c->ServerConnections("ALPHA", &stations), 0x897D);  // after Hello alone
+        EXPECT_EQ(c->ReceivedBroadcasts("ALPHA", station, &messages), 0x897D);
+        ConnId attached = 0;
+        ASSERT_EQ(c->Attach("ALPHA", &attached), 0);
+        EXPECT_EQ(c->ServerConnections("ALPHA", &stations), 0x897D);
+        EXPECT_EQ(c->ReceivedBroadcasts("ALPHA", station, &messages), 0x897D);
+        EXPECT_TRUE(stations.empty());
+        EXPECT_TRUE(messages.empty());
+        ASSERT_EQ(c->Login(attached, "SUPERVISOR", kUser, "SECRET"), 0);
+        EXPECT_EQ(c->ServerConnections("ALPHA", &stations), 0);
+        EXPECT_FALSE(stations.empty());
+        EXPECT_EQ(c->ReceivedBroadcasts("ALPHA", station, &messages), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(c->ServerConnections("DELTA", &stations), 0x897D);  // logged in elsewhere only
+    }
+}
+
+// The directory holds the password hashes: only its owner may read it, its folder included.
+TEST_F(SessionTest, TheDirectoryIsPrivateToItsOwner) {
+    LoginAs(*client_, "ALPHA", "SUPERVISOR", "SECRET");  // the write-ahead log exists now
+    for (const char* server : {"ALPHA", "CHARLIE"}) {
+        SCOPED_TRACE(server);
+        fs::path folder = dir_.Path() / "servers" / server;
+        struct stat st{};
+        ASSERT_EQ(stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        for (const char* file : {"directory.db", "directory.db-wal", "directory.db-shm"}) {
+            if (stat((folder / file).c_str(), &st) != 0) continue;
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+        }
+        ASSERT_EQ(stat((folder / "directory.db").c_str(), &st), 0);
+    }
 }
 
 TEST_F(SessionTest, TicketsExpireAndLogoutRevokesThem) {

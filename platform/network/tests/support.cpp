@@ -7,6 +7,17 @@
 #include "engine.h"
 
 namespace qx::network::test {
+namespace {
+
+// The tickets that logins and NT logons of the tests leave stay in a runtime directory of this
+// test process, never in the user's own.
+struct PrivateRuntimeDir {
+    PrivateRuntimeDir() { setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1); }
+    TempDir dir;
+};
+const PrivateRuntimeDir kRuntimeDir;
+
+}  // namespace
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "qxnet-test-XXXXXX").string();
@@ -95,6 +106,10 @@ ConnId LoginAs(Client& c, const std::string& server, const std::string& user, co
     EXPECT_TRUE(code == 0 || code == 0x8800) << std::hex << code;
     EXPECT_EQ(c.Login(conn, user, kUser, password), 0);
     return conn;
+}
+
+void NtLogonAs(Client& c, const std::string& server, const std::string& user, const std::string& password) {
+    ASSERT_EQ(c.NtLogon(server, user, password), 0) << server << " " << user;
 }
 
 void AddUser(Client& c, ConnId conn, const std::string& name, const std::string& password) {

@@ -55,6 +55,8 @@ private:
 
 // Attach to `server` and log in; fails the test on error.
 ConnId LoginAs(Client& c, const std::string& server, const std::string& user, const std::string& password);
+// Logs the workstation on to the NT server as `user`; fails the test on error.
+void NtLogonAs(Client& c, const std::string& server, const std::string& user, const std::string& password);
 // Creates a user with a password, member of EVERYONE, as SUPERVISOR on conn.
 void AddUser(Client& c, ConnId supervisor, const std::string& name, const std::string& password);
 

@@ -44,6 +44,8 @@ public:
             else
                 setenv(k.c_str(), v.c_str(), 1);
         }
+        // The workstation has logged on to both NT servers as their administrator.
+        for (const char* server : {"CHARLIE", "ECHO"}) TestNetwork::LogOnNt(network_->Embedded(), server);
     }
     void TearDown() override { network_.reset(); }
 

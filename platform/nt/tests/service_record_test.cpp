@@ -46,6 +46,9 @@ public:
             else
                 setenv(k.c_str(), v.c_str(), 1);
         }
+        // The workstation has logged on to the NT servers it opens as their administrator; the
+        // record needs no logon on the server it names.
+        for (const char* server : {"CHARLIE", "ECHO"}) TestNetwork::LogOnNt(network_->Embedded(), server);
     }
     void TearDown() override { network_.reset(); }
 

@@ -48,6 +48,21 @@ protected:
         Qxnet({"user", "add", server, user, "--password-stdin"}, password + "\n");
     }
 
+    // The supervisor makes `user` of `server` a license profile manager (LP_MGRS of the
+    // administration object), through the console's own object store.
+    void MakeLicenseManager(const std::string& server, const std::string& user) {
+        Login(server, "SUPERVISOR");
+        Start();
+        SetUpServer();
+        ASSERT_TRUE(context->state().HasSupervisorRights);
+        uint16_t list = store().CreateProperty(conn(), net::kAdminObjectName, net::kTypeAdminObject,
+                                                "LP_MGRS", 0x02, 0x33);
+        ASSERT_TRUE(list == 0 || list == 0x89ED) << list;
+        ASSERT_EQ(store().AddObjectToSet(conn(), net::kAdminObjectName, net::kTypeAdminObject,
+                                         "LP_MGRS", user.c_str(), net::kTypeUser),
+                  0);
+    }
+
     // Starts the console's core as the console starts: libraries beside the program, the
     // default connection, the initial set-up.
     void Start(std::vector<std::string> args = {}) {
@@ -218,14 +233,15 @@ TEST_F(ConsoleOnNetwork, NtServerUsesTheRegistry) {
               net::kNoSuchProperty);
 }
 
-TEST_F(ConsoleOnNetwork, UserWithoutRightsCreatesAProfileThroughTheMeteringNlm) {
+// The metering service lends its rights to license profile managers only: JDOE is one.
+TEST_F(ConsoleOnNetwork, LicenseManagerWithoutRightsCreatesAProfileThroughTheMeteringNlm) {
     AddUser("ALPHA", "JDOE", "SECRET");
+    MakeLicenseManager("ALPHA", "JDOE");
     Login("ALPHA", "JDOE", "SECRET");
     Start();
-    MenuPlan plan = SetUpServer();
+    SetUpServer();
     EXPECT_FALSE(context->state().HasSupervisorRights);
-    EXPECT_FALSE(context->state().IsLicenseManager);
-    EXPECT_EQ(plan.StateOf(kCmdLicenses), MenuItemState::Grayed);
+    EXPECT_TRUE(context->state().IsLicenseManager);
 
     // Every change travels as a proxy request. The metering service of the demo network works
     // 300 ms on each, so on the platform clock (shared with the libraries and their engine) each
@@ -244,6 +260,23 @@ TEST_F(ConsoleOnNetwork, UserWithoutRightsCreatesAProfileThroughTheMeteringNlm) 
     ExpectProfile(kProfile, 12);      // reads need no rights
     EXPECT_TRUE(ProfileListed(kProfile));
     EXPECT_EQ(store().DeleteObject(conn(), kProfile, net::kTypeLicenseProfile), 0);
+    EXPECT_FALSE(ProfileListed(kProfile));
+}
+
+// A user who is neither supervisor nor license profile manager gets from the proxy what the
+// bindery itself would answer him.
+TEST_F(ConsoleOnNetwork, UserWithoutRightsIsRefusedByTheMeteringNlm) {
+    AddUser("ALPHA", "JDOE", "SECRET");
+    Login("ALPHA", "JDOE", "SECRET");
+    Start();
+    MenuPlan plan = SetUpServer();
+    EXPECT_FALSE(context->state().HasSupervisorRights);
+    EXPECT_FALSE(context->state().IsLicenseManager);
+    EXPECT_EQ(plan.StateOf(kCmdLicenses), MenuItemState::Grayed);
+    EXPECT_EQ(store().CreateObject(conn(), kProfile, net::kTypeLicenseProfile, 0, 0x31), 0x89F5);
+    EXPECT_EQ(store().AddObjectToSet(conn(), net::kAdminObjectName, net::kTypeAdminObject, "LP_MGRS",
+                                     "JDOE", net::kTypeUser),
+              0x89FB);  // the demo network has no LP_MGRS yet: the bindery's own answer
     EXPECT_FALSE(ProfileListed(kProfile));
 }
 

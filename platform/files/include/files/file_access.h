@@ -12,6 +12,8 @@
 
 namespace qx::files {
 
+struct ResolvedPath;
+
 // An open file, closed when the object goes. Reads and writes take explicit offsets so that
 // several readers of one file do not disturb each other.
 class File {
@@ -25,8 +27,12 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // False with errno-based text in *error when the file cannot be opened.
+    // False with errno-based text in *error when the file cannot be opened. A symbolic link as
+    // the last part of `path` is not followed (refused).
     bool Open(const std::filesystem::path& path, Mode mode, std::string* error = nullptr);
+    // Opens what a resolved console path names without ever leaving its volume folder (see
+    // open_beneath.h), whatever links are made or swapped after it was resolved.
+    bool Open(const ResolvedPath& path, Mode mode, std::string* error = nullptr);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
 
@@ -42,6 +48,7 @@ public:
     void AdviseSequential() const;
 
 private:
+    bool Adopt(int fd, const std::filesystem::path& path, Mode mode, std::string* error);
     int fd_ = -1;
     uint64_t appendOffset_ = 0;
 };

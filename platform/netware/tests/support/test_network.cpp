@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
+#include "network/client.h"
 #include "network/network_admin.h"
 
 namespace qx::testing {
@@ -58,6 +61,31 @@ Environment TestNetwork::Shared(const std::string& qxnetd) {
     env["QX_NETWORK"] = kUnset;
     env["QX_REQUESTER"] = conf.string();
     return env;
+}
+
+void TestNetwork::LogOnNt(const Environment& env, const std::string& server, const std::string& user,
+                          const std::string& password) {
+    // The requester configuration and the ticket file follow the environment: take it on for the
+    // logon, then put this process's own back.
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const auto& [name, value] : env) {
+        const char* old = getenv(name.c_str());
+        saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        if (value == kUnset) unsetenv(name.c_str());
+        else setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::string error;
+    auto config = network::RequesterConfig::Load(&error);
+    std::unique_ptr<network::Client> client = config ? network::OpenClient(*config, &error) : nullptr;
+    network::Code code = client ? client->NtLogon(server, user, password) : network::Code(0xFFFF);
+    client.reset();
+    for (const auto& [name, value] : saved) {
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+    if (code != 0)
+        throw std::runtime_error("cannot log on to " + server + " as " + user + ": " + error + " code " +
+                                 std::to_string(code));
 }
 
 network::NetworkDescription SmallNetwork() {

@@ -33,6 +33,8 @@ using RequesterConfig = requester::RequesterConfig;
 
 // Default lifetime of the session ticket left by LeaveSessionTicket.
 inline constexpr int64_t kTicketLifetimeSeconds = 12 * 3600;
+// The longest lifetime a server grants a ticket, whatever the workstation asks for.
+inline constexpr int64_t kMaxTicketLifetimeSeconds = 7 * 24 * 3600;
 
 class Client {
 public:
@@ -40,7 +42,7 @@ public:
 
     // ----- the network ---------------------------------------------------------------------
     virtual std::vector<ServerSummary> Servers() = 0;
-    // The stations of `server` (no login needed: the network tool's listing).
+    // The stations of `server`; 0x897D unless a connection of this workstation is logged in there.
     virtual Code ServerConnections(const std::string& server, std::vector<StationEntry>* out) = 0;
 
     // ----- connections ----------------------------------------------------------------------
@@ -71,7 +73,8 @@ public:
     virtual Code SendBroadcast(ConnId conn, const std::string& message,
                                const std::vector<uint16_t>& stations,
                                std::vector<uint8_t>* results) = 0;
-    // The messages kept for `station` of `server` (oldest first).
+    // The messages kept for `station` of `server` (oldest first); 0x897D unless a connection of
+    // this workstation is logged in there.
     virtual Code ReceivedBroadcasts(const std::string& server, uint16_t station,
                                     std::vector<Broadcast>* out) = 0;
 
@@ -79,13 +82,26 @@ public:
     // Makes the logged-in conn the workstation's default connection for later processes: a random
     // ticket (kept hashed on the server) in a 0600 file of the user's runtime directory.
     virtual Code LeaveSessionTicket(ConnId conn, int64_t lifetimeSeconds = kTicketLifetimeSeconds) = 0;
-    // Revokes the workstation's ticket (on the server and the file). 0 also when there was none.
+    // Revokes the workstation's tickets, the NetWare and the Windows NT one (on the servers and
+    // the files). 0 also when there was none.
     virtual Code EndSessionTicket() = 0;
+    // Logs the workstation on to the Windows NT server `server` as `user` (a user object of that
+    // server's store) and keeps the logon for later processes as a ticket of its own, as
+    // LeaveSessionTicket does for a NetWare login. From then on RegInit(server) opens the store
+    // and the registry calls act with that user's rights. 0, REG_BAD_PASSWORD (86) for a wrong
+    // password or an unknown user, REG_NETPATH_NOT_FOUND (53) for an unknown or non-NT server.
+    virtual Code NtLogon(const std::string& server, const std::string& user,
+                         const std::string& password,
+                         int64_t lifetimeSeconds = kTicketLifetimeSeconds) = 0;
 
     // ----- bindery (qxnw.h order) ---------------------------------------------------------------
     virtual Code CreateObject(ConnId conn, const std::string& name, uint16_t type, uint8_t flags,
                               uint8_t security) = 0;
     virtual Code DeleteObject(ConnId conn, const std::string& name, uint16_t type) = 0;
+    // A user as the network tool makes one, all of it or nothing: the object, its GROUPS_I'M_IN
+    // and SECURITY_EQUALS sets, its password (none when empty), its membership of EVERYONE.
+    // The codes of the bindery call that refused it.
+    virtual Code CreateUser(ConnId conn, const std::string& name, const std::string& password) = 0;
     virtual Code RenameObject(ConnId conn, const std::string& oldName, const std::string& newName,
                               uint16_t type) = 0;
     // *objectId: in the last ID found (0xFFFFFFFF to start), out this one's.
@@ -162,15 +178,22 @@ public:
 
     // ----- NT registry store (Windows error numbers) -------------------------------------------
     // Opens the registry connection to `server`: the server's configured answer (0, 0x6969, 5,
-    // 53, 1114, 1210, 22102); 53 for an unknown or non-NT server.
+    // 53, 1114, 1210, 22102); 53 for an unknown or non-NT server; REG_ACCESS_DENIED (5) when the
+    // workstation has not logged on to that server (NtLogon, also from an earlier process). The
+    // calls then act with the logged-on user's rights: an administrator of the server (its
+    // ADMINISTRATOR, or a user whose SECURITY_EQUALS holds it) everything, anyone else what the
+    // store's security bytes give a logged-on user.
     virtual Code RegInit(const std::string& server) = 0;
     virtual Code RegLogonName(std::string* name) = 0;   // the "\0LOGON" form
-    virtual Code RegKill() = 0;                         // the "\0KILL" form
+    // The "\0KILL" form: needs an administrator's NT logon on the local machine's server (else 5).
+    virtual Code RegKill() = 0;
     virtual Code RegDeInit() = 0;
     virtual std::vector<std::string> RegConnectedServers() = 0;
     virtual Code RegCreateObject(const std::string& name, uint16_t type, uint8_t flags,
                                  uint8_t security, uint32_t creationTime) = 0;
     virtual Code RegDeleteObject(const std::string& name, uint16_t type) = 0;
+    // CreateUser on the NT store (Windows codes).
+    virtual Code RegCreateUser(const std::string& name, const std::string& password) = 0;
     virtual Code RegRenameObject(const std::string& oldName, const std::string& newName,
                                  uint16_t type, uint16_t copy) = 0;
     virtual Code RegScanObject(const std::string& searchName, uint16_t searchType,

@@ -95,7 +95,8 @@ int DemoCommand(const Invocation& in) {
                     plan.servers[i].groups.size(),
                     plan.description.servers[i].meteringLoaded ? "" : ", no metering service");
     std::fflush(stdout);
-    std::cout << "SUPERVISOR has no password on any server; METER.LOG goes to "
+    std::cout << "SUPERVISOR has no password on any server, nor ADMINISTRATOR on CHARLIE (the\n"
+                 "workstation stays logged on there); METER.LOG goes to "
               << kDemoMeterDirectory << ".\n";
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "network_access.h"
 #include "password_input.h"
+#include "qxnt.h"
 #include "qxnw.h"
 
 namespace qxnet {
@@ -15,14 +16,19 @@ int LoginCommand(const Invocation& in) {
     auto client = OpenNetwork(in.networkDir);
     net::ServerSummary server = FindServer(*client, cl.Positional()[0]);
     std::string user = Upper(cl.Positional()[1]);
-    if (server.kind == net::ServerKind::NT)
-        throw CommandError{server.name +
-                           " is a Windows NT server: the console reaches it through its registry "
-                           "and needs no login there"};
-
     auto password = ReadPassword("Password for " + user + " on " + server.name + ": ",
                                  cl.Has("password-stdin"));
     if (!password) throw CommandError{"no password given (standard input ended)"};
+    if (server.kind == net::ServerKind::NT) {
+        net::Code code = client->NtLogon(server.name, user, *password);
+        if (code != 0)
+            throw CommandError{"logon to " + server.name + " as " + user + " failed: " +
+                               (code == REG_BAD_PASSWORD ? std::string("wrong password or no such user")
+                                                         : "error " + std::to_string(code))};
+        std::cout << "Logged on to " << server.name << " as " << user
+                  << "; later processes open its registry as that user.\n";
+        return 0;
+    }
 
     net::ConnId conn = 0;
     net::Code code = client->Attach(server.name, &conn);

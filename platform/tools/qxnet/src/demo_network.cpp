@@ -149,6 +149,10 @@ void BuildDemoNetwork(const std::string& dir, const DemoPlan& plan) {
         const net::ServerDescription& s = plan.description.servers[i];
         net::ServerSummary summary = FindServer(*client, s.name);
         if (s.kind == net::ServerKind::NT) {
+            // A new network: ADMINISTRATOR has no password yet. The logon stays, so that the
+            // console opens the server's registry later.
+            net::Code code = client->NtLogon(s.name, "ADMINISTRATOR", "");
+            if (code != 0) throw CommandError{"cannot log on to " + s.name + ": " + CodeText(code)};
             ServerDirectory directory(*client, summary);
             FillServer(dir, directory, plan.servers[i]);
             continue;

@@ -30,16 +30,9 @@ void EnsureSet(ServerDirectory& d, const std::string& object, uint16_t type,
 
 }  // namespace
 
+// One call, one transaction on the server: a user interrupted half-way is not left behind.
 void AddUser(ServerDirectory& d, const std::string& name, const std::string& password) {
-    Require(d, d.CreateObject(name, kUser, kStatic, 0x31), "creating user " + name);
-    EnsureSet(d, name, kUser, "GROUPS_I'M_IN", 0x31);
-    EnsureSet(d, name, kUser, "SECURITY_EQUALS", 0x32);
-    if (!password.empty())
-        Require(d, d.ChangeObjectPassword(name, kUser, "", password), "setting the password of " + name);
-    // Every NetWare user belongs to EVERYONE; NT servers have no such group.
-    uint32_t id = 0xFFFFFFFF;
-    net::ObjectEntry everyone;
-    if (d.ScanObject("EVERYONE", kGroup, &id, &everyone) == 0) AddMember(d, "EVERYONE", name);
+    Require(d, d.CreateUser(name, password), "creating user " + name);
 }
 
 void AddGroup(ServerDirectory& d, const std::string& name) {

@@ -37,22 +37,27 @@ const Command kCommands[] = {
      "users and groups with memberships drawn from the seed (default 1), so the same seed gives\n"
      "the same network; the METER.LOG directory SYS:\\SYSTEM\\QXLOG on each server, named by\n"
      "METER_PATH of the administration object QUORUMIX_ADMIN, holding four months of METER.LOG\n"
-     "and archives for a few license profiles on each server (--no-logs: no profiles, no logs).",
+     "and archives for a few license profiles on each server (--no-logs: no profiles, no logs).\n"
+     "The workstation stays logged on to CHARLIE as ADMINISTRATOR (no password).",
      qxnet::DemoCommand},
     {{"login"}, "login SERVER USER [--password-stdin]",
      "Attaches to SERVER and logs in as USER, then makes that connection the workstation's\n"
-     "default connection for later processes (a session ticket; no password is stored). The\n"
-     "password is asked for without echo, or read as one line of standard input.",
+     "default connection for later processes (a session ticket; no password is stored). On a\n"
+     "Windows NT server it logs the workstation on instead: later processes open that server's\n"
+     "registry as USER (a ticket of its own). The password is asked for without echo, or read\n"
+     "as one line of standard input.",
      qxnet::LoginCommand},
     {{"logout"}, "logout",
-     "Ends the workstation's session: the session ticket is revoked and removed.",
+     "Ends the workstation's session: the session tickets (NetWare login, NT logon) are revoked\n"
+     "and removed.",
      qxnet::LogoutCommand},
     {{"servers"}, "servers",
      "Lists the servers of the network: name, kind, IPX network number, whether the metering\n"
      "service is loaded.",
      qxnet::ServersCommand},
     {{"connections"}, "connections SERVER",
-     "Lists the connections of SERVER: station, who is logged in there, since when.",
+     "Lists the connections of SERVER: station, who is logged in there, since when. Needs a\n"
+     "login to SERVER (qxnet login SERVER USER).",
      qxnet::ConnectionsCommand},
     {{"user", "add"}, "user add SERVER NAME [--password-stdin]",
      "Creates the user NAME on SERVER and makes it a member of EVERYONE. With --password-stdin\n"

@@ -100,7 +100,9 @@ ServerDirectory::ServerDirectory(net::Client& client, const net::ServerSummary& 
         net::Code code = client_.RegInit(server_.name);
         if (code != REG_OK && code != REG_ALREADY_CONNECTED)
             throw CommandError{"cannot open the registry of " + server_.name + ": error " +
-                               std::to_string(code)};
+                               std::to_string(code) +
+                               (code == REG_ACCESS_DENIED ? " (log on first: qxnet login " + server_.name + " USER)"
+                                                          : std::string())};
         return;
     }
     net::ConnId def = 0;
@@ -175,6 +177,11 @@ net::Code ServerDirectory::AddObjectToSet(const std::string& name, uint16_t type
                                           uint16_t memberType) {
     if (IsNT()) return client_.RegAddObjectToSet(name, type, property, member, memberType);
     return client_.AddObjectToSet(conn_, name, type, property, member, memberType);
+}
+
+net::Code ServerDirectory::CreateUser(const std::string& name, const std::string& password) {
+    if (IsNT()) return client_.RegCreateUser(name, password);
+    return client_.CreateUser(conn_, name, password);
 }
 
 net::Code ServerDirectory::ChangeObjectPassword(const std::string& name, uint16_t type,

@@ -49,6 +49,7 @@ public:
     std::string Identity();
 
     net::Code CreateObject(const std::string& name, uint16_t type, uint8_t flags, uint8_t security);
+    net::Code CreateUser(const std::string& name, const std::string& password);
     net::Code CreateProperty(const std::string& name, uint16_t type, const std::string& property,
                              uint8_t flags, uint8_t security);
     net::Code WritePropertyValue(const std::string& name, uint16_t type,

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -133,6 +134,75 @@ TEST_F(Qxnet, ChangesNeedSupervisorRights) {
     EXPECT_NE(dump.out.find("ZED (type 0100)"), std::string::npos) << dump.out;
 }
 
+// A user add that fails half-way (here the password is refused, after the object would have been
+// made) leaves nothing behind, on NetWare and NT servers alike: the same command runs again.
+TEST_F(Qxnet, AUserAddThatFailsLeavesNothingAndCanBeRunAgain) {
+    Demo();
+    LoginSupervisor("ALPHA");
+    const std::string overlong(200, 'x');
+    for (const char* server : {"ALPHA", "CHARLIE"}) {
+        SCOPED_TRACE(server);
+        auto failed = Run({"user", "add", server, "BOB", "--password-stdin"}, overlong + "\n");
+        EXPECT_EQ(failed.exitCode, 1) << failed.out;
+        auto again = Run({"user", "add", server, "BOB", "--password-stdin"}, "Sesame-4711\n");
+        EXPECT_EQ(again.exitCode, 0) << again.err;
+        auto dump = Run({"bindery", "dump", server, "BOB"});
+        EXPECT_NE(dump.out.find("SECURITY_EQUALS"), std::string::npos) << dump.out;
+        EXPECT_NE(dump.out.find("GROUPS_I'M_IN"), std::string::npos) << dump.out;
+    }
+}
+
+// Every option of the tool that takes a path on a volume, against the tricks that would leave
+// the volume: each is refused, and nothing is written next to directory.db or outside.
+TEST_F(Qxnet, PathOptionsNeverLeaveTheirVolume) {
+    Demo();
+    const fs::path server = fs::path(Network()) / "servers" / "ALPHA";
+    const fs::path sys = server / "volumes" / "SYS";
+    const fs::path outside = root_ / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "KEEP.LOG") << "precious";
+    fs::create_directory_symlink(outside, sys / "ESCAPE");
+    fs::create_directories(sys / "TRAP");
+    fs::create_symlink(outside / "PLANTED.LOG", sys / "TRAP" / "METER.LOG");   // dangling, out
+    fs::create_symlink(outside / "KEEP.LOG", sys / "TRAP" / "METER.001");      // an existing file out
+    auto listing = [&] {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(server)) out.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(outside))
+            out.insert("outside/" + e.path().filename().string() + " " + std::to_string(fs::file_size(e.path())));
+        return out;
+    };
+    const auto before = listing();
+    const std::string overlong = "SYS:\\" + std::string(5000, 'A');
+    struct Case {
+        const char* trick;
+        std::vector<std::string> args;
+    };
+    const std::vector<Case> cases = {
+        {"dot-dot volume", {"log", "generate", "ALPHA", "--path", "..:", "--records", "10"}},
+        {"dot-dot volume of a server", {"log", "generate", "ALPHA", "--path", "ALPHA/..:", "--records", "10"}},
+        {"dot volume", {"log", "generate", "ALPHA", "--path", ".:", "--records", "10"}},
+        {"dot-dot components", {"log", "generate", "ALPHA", "--path", "SYS:\\..\\..", "--records", "10"}},
+        {"UNC dot-dot", {"log", "generate", "ALPHA", "--path", "\\\\ALPHA\\..\\X", "--records", "10"}},
+        {"absolute", {"log", "generate", "ALPHA", "--path", outside.string(), "--records", "10"}},
+        {"colon", {"log", "generate", "ALPHA", "--path", "SYS:\\A:B", "--records", "10"}},
+        {"overlong", {"log", "generate", "ALPHA", "--path", overlong, "--records", "10"}},
+        {"link out", {"log", "generate", "ALPHA", "--path", "SYS:\\ESCAPE", "--records", "10"}},
+        {"dangling link as the log", {"log", "generate", "ALPHA", "--path", "SYS:\\TRAP", "--records", "10"}},
+        {"damage through a dot-dot volume", {"log", "damage", "ALPHA", "--path", "..:", "--file", "directory.db"}},
+        {"damage a dot-dot file", {"log", "damage", "ALPHA", "--file", ".."}},
+        {"damage a dot file", {"log", "damage", "ALPHA", "--file", "."}},
+        {"damage through a link out", {"log", "damage", "ALPHA", "--path", "SYS:\\TRAP", "--file", "METER.001"}},
+        {"damage a colon file", {"log", "damage", "ALPHA", "--file", "C:X"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trick);
+        auto r = Run(c.args);
+        EXPECT_NE(r.exitCode, 0) << r.out;
+        EXPECT_EQ(listing(), before);
+    }
+}
+
 TEST_F(Qxnet, AfterLogoutTheWorkstationReadsAsNotLoggedIn) {
     Demo();
     LoginSupervisor("ALPHA");
@@ -155,7 +225,7 @@ TEST_F(Qxnet, UsageMistakesAndUnknownNamesGiveClearErrors) {
         {{"servers", "--bogus"}, 2, "unknown option --bogus"},
         {{"demo", "x", "--seed", "many"}, 2, "bad seed"},
         {{"connections", "ZULU"}, 1, "no server ZULU"},
-        {{"login", "CHARLIE", "SUPERVISOR", "--password-stdin"}, 1, "Windows NT server"},
+        {{"login", "CHARLIE", "SUPERVISOR", "--password-stdin"}, 1, "logon to CHARLIE as SUPERVISOR failed"},
         {{"demo"}, 2, "missing arguments"},
         {{"init", Network()}, 1, "already holds a network"},
         {{"bindery", "dump", "ALPHA", "NOBODY"}, 1, "no object matches NOBODY"},
