@@ -1,8 +1,9 @@
 // The tracked files and groups of a license profile as the profile editor's file and group pages
 // show them: the lists filled from the profile's properties, the file browser SELECT_LICENSE_FILE
 // (QUICK_FN for a path to save to), PROMPT_LWIN_ADD, the rules a file name must meet, and the
-// group pickers PROMPT_GROUP_4X / SELECT_GROUP_TO_TRACK. The browser's volume and directory
-// lists serve the METER.LOG path dialog too.
+// group pickers PROMPT_GROUP_4X / SELECT_GROUP_TO_TRACK. The browser itself (volumes,
+// directories, the composed path, BrowseForFile) is console/helpers/volume_browser.h, since the
+// METER.LOG path dialog and the print preview's Save To use it too.
 #pragma once
 
 #include <string>
@@ -49,8 +50,5 @@ int AddGroupEntry(Session& session, ::qx::ui::Dialog& owner, const std::string& 
                   const std::string& group);
 void RemoveProfileGroup(Session& session, ::qx::ui::Dialog& editor, int listId,
                         const std::string& profile);
-
-// Kind 512: the browser with the caller's text; the chosen path, empty for Cancel.
-std::string BrowseForFile(Session& session, ::qx::ui::Window* owner, const std::string& text);
 
 }  // namespace qx::profiles::ui
