@@ -11,6 +11,7 @@ namespace qx::files::json {
 
 struct Value {
     enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
+    Value() {}  // user-provided: clang's libstdc++ pair<string, Value> check needs no Value yet
     bool boolean = false;
     double number = 0;
     std::string text;

@@ -38,16 +38,15 @@ std::optional<std::string> FindNetworkDirectory(std::string* error) {
         if (error) *error = "no network: QX_NETWORK is not set and " + path + " cannot be read";
         return std::nullopt;
     }
-    std::string line;
+    // The last network line counts, as for the workstation's own reading of the file.
+    std::string line, network;
     while (std::getline(in, line)) {
         if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
-        if (Trim(line.substr(0, eq)) == "network") {
-            std::string value = Trim(line.substr(eq + 1));
-            if (!value.empty()) return value;
-        }
+        if (Trim(line.substr(0, eq)) == "network") network = Trim(line.substr(eq + 1));
     }
+    if (!network.empty()) return network;
     if (error) *error = path + " names no network directory (network = DIRECTORY)";
     return std::nullopt;
 }

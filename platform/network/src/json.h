@@ -10,6 +10,7 @@ namespace qx::network::json {
 
 struct Value {
     enum class Kind { Null, Bool, Number, String, Array, Object };
+    Value() {}  // user-provided: clang's libstdc++ pair<string, Value> check needs no Value yet
     Kind kind = Kind::Null;
     bool boolean = false;
     double number = 0;

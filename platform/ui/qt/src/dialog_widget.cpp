@@ -150,6 +150,7 @@ class ListView : public QListView {
 public:
     ListView(DialogWidget& owner, int id, QWidget* parent) : QListView(parent), owner_(owner), id_(id) {
         items_ = new ListItems(owner.Model(), id);
+        items_->setParent(this);  // a view does not own the model it shows
         setModel(items_);
         setItemDelegate(new ItemDelegate(owner, id, this));
         setSelectionMode(QAbstractItemView::NoSelection);
