@@ -28,6 +28,15 @@ max_len() {
     esac
 }
 
+# Options of one harness. The daemon serves each input's connection on a thread of its own that
+# is still ending it when the input returns, so libFuzzer's leak check after each input would
+# count the connection's memory as lost; leaks are checked when the run ends instead.
+harness_options() {
+    case "$1" in
+        daemon_requests) echo -detect_leaks=0 ;;
+    esac
+}
+
 failed=0
 mkdir -p "$build/artifacts"
 printf '%-18s %12s %10s %8s  %s\n' harness executions exec/s new result
@@ -38,7 +47,9 @@ for h in "${harnesses[@]}"; do
     before="$(ls "$work" | wc -l)"
     result=ok
     # -timeout: one input that takes longer is a hang, a finding like a crash.
+    # shellcheck disable=SC2046
     if ! "$build/bin/${h}_fuzz" -max_total_time="$seconds" -max_len="$(max_len "$h")" -timeout=10 \
+        $(harness_options "$h") \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/$h-" \
         "$work" "$top/fuzz/corpus/$h" >"$log" 2>&1; then
         result="FINDING (see $log)"

@@ -1,5 +1,6 @@
 // The two readers of requester.conf — the workstation's RequesterConfig and the file layer's
-// FindNetworkDirectory — find the same network directory in one file.
+// FindNetworkDirectory — find the same network directory in one file; what the workstation
+// reads, it saves and reads back the same.
 #include <fstream>
 
 #include "files/network_location.h"
@@ -34,6 +35,16 @@ TEST(RequesterReadersTest, TheWorkstationAndTheFileLayerFindOneNetwork) {
         ASSERT_TRUE(found) << error;
         EXPECT_EQ(*found, c.network);
     }
+}
+
+// An empty logon name would be saved as none and read back as the default one.
+TEST(RequesterReadersTest, AnEmptyNtLogonIsRefusedWithItsLine) {
+    TempDir dir;
+    const std::string file = (dir.Path() / "requester.conf").string();
+    std::ofstream(file) << "network = /net/a\nnt_logon =\n";
+    std::string error;
+    EXPECT_FALSE(RequesterConfig::FromFile(file, &error));
+    EXPECT_EQ(error, file + ":2: nt_logon needs a logon name");
 }
 
 }  // namespace
