@@ -44,6 +44,9 @@ for h in "${harnesses[@]}"; do
     work="$build/corpus/$h"
     mkdir -p "$work"
     log="$build/artifacts/$h.log"
+    # The harnesses' temporary files (logs, networks, configurations), removed afterwards.
+    export TMPDIR="$build/tmp/$h"
+    rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
     before="$(ls "$work" | wc -l)"
     result=ok
     # -timeout: one input that takes longer is a hang, a finding like a crash.
@@ -55,6 +58,7 @@ for h in "${harnesses[@]}"; do
         result="FINDING (see $log)"
         failed=1
     fi
+    rm -rf "$TMPDIR"
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
     rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
     printf '%-18s %12s %10s %8s  %s\n' "$h" "${runs:-?}" "${rate:-?}" \
