@@ -136,15 +136,77 @@ TEST(DaemonTest, SignalEndsTheDaemonWithWorkstationsConnected) {
 
 // Several writers change one property at once: through one daemon, and through the embedded
 // engine of separate processes. No update may be lost.
+// Processes forked before any thread starts (a child of a threaded process may only call
+// async-signal-safe functions: another thread may have held the allocator's lock at the fork),
+// each waiting for a byte on a pipe before it runs; a closed pipe ends them unrun.
+class WaitingChildren {
+public:
+    WaitingChildren() {
+        if (pipe(go_) != 0) go_[0] = go_[1] = -1;
+    }
+    ~WaitingChildren() {
+        if (go_[1] >= 0) close(go_[1]);  // not released: the children end unrun
+        Wait();
+        if (go_[0] >= 0) close(go_[0]);
+    }
+    template <typename Body>
+    void Fork(Body body) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(go_[1]);
+            char byte = 0;
+            if (read(go_[0], &byte, 1) != 1) _exit(2);
+            _exit(body());
+        }
+        pids_.push_back(pid);
+    }
+    void Release() {
+        if (go_[1] < 0) return;
+        std::string bytes(pids_.size(), 'g');
+        (void)!write(go_[1], bytes.data(), bytes.size());
+        close(go_[1]);
+        go_[1] = -1;
+    }
+    // Exit statuses of the children, in the order they were forked.
+    std::vector<int> Wait() {
+        std::vector<int> statuses;
+        for (pid_t pid : pids_) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            statuses.push_back(status);
+        }
+        pids_.clear();
+        return statuses;
+    }
+
+private:
+    int go_[2];
+    std::vector<pid_t> pids_;
+};
+
 TEST(DaemonTest, ConcurrentWritersLoseNoUpdate) {
     TempDir dir;
     CreateFourServers(dir.Path());
+    constexpr int kWriters = 4, kEach = 12;
+    // Two writers in processes of their own, on the embedded engine.
+    WaitingChildren children;
+    for (int w = 2; w < kWriters; ++w)
+        children.Fork([&dir, w] {
+            auto c = Embedded(dir.Path());
+            ConnId conn = 0;
+            c->Attach("ALPHA", &conn);
+            c->Login(conn, "SUPERVISOR", kUser, "");
+            for (int i = 0; i < kEach; ++i)
+                if (c->AddObjectToSet(conn, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS",
+                                      "W" + std::to_string(w) + "_" + std::to_string(i), kUser) != 0)
+                    return 1;
+            return 0;
+        });
     InProcessDaemon daemon(dir.Path());
     auto setup = daemon.Connect();
     ConnId sup = LoginAs(*setup, "ALPHA", "SUPERVISOR", "");
     ASSERT_EQ(setup->CreateObject(sup, "QUORUMIX_ADMIN", kAdmin, 0, 0x31), 0);
     ASSERT_EQ(setup->CreateProperty(sup, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", 0x02, 0x33), 0);
-    constexpr int kWriters = 4, kEach = 12;
     for (int w = 0; w < kWriters; ++w)
         for (int i = 0; i < kEach; ++i)
             ASSERT_EQ(setup->CreateObject(sup, "W" + std::to_string(w) + "_" + std::to_string(i), kUser, 0, 0x31), 0);
@@ -154,6 +216,7 @@ TEST(DaemonTest, ConcurrentWritersLoseNoUpdate) {
             EXPECT_EQ(c.AddObjectToSet(conn, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS",
                                        "W" + std::to_string(w) + "_" + std::to_string(i), kUser), 0);
     };
+    children.Release();
     // Two writers through the daemon, in threads.
     std::vector<std::thread> threads;
     for (int w = 0; w < 2; ++w)
@@ -161,29 +224,8 @@ TEST(DaemonTest, ConcurrentWritersLoseNoUpdate) {
             auto c = daemon.Connect();
             addAll(*c, LoginAs(*c, "ALPHA", "SUPERVISOR", ""), w);
         });
-    // Two writers in processes of their own, on the embedded engine.
-    std::vector<pid_t> children;
-    for (int w = 2; w < kWriters; ++w) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            auto c = Embedded(dir.Path());
-            ConnId conn = 0;
-            c->Attach("ALPHA", &conn);
-            c->Login(conn, "SUPERVISOR", kUser, "");
-            for (int i = 0; i < kEach; ++i)
-                if (c->AddObjectToSet(conn, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS",
-                                      "W" + std::to_string(w) + "_" + std::to_string(i), kUser) != 0)
-                    _exit(1);
-            _exit(0);
-        }
-        children.push_back(pid);
-    }
     for (auto& t : threads) t.join();
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    for (int status : children.Wait()) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     for (int w = 0; w < kWriters; ++w)
         for (int i = 0; i < kEach; ++i)
             EXPECT_EQ(setup->IsObjectInSet(sup, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS",
@@ -308,7 +350,7 @@ TEST(DaemonTest, MalformedMessagesAreRefused) {
     for (int round = 0; round < 200; ++round) {
         std::vector<uint8_t> junk(1 + rng() % 700);
         for (auto& b : junk) b = uint8_t(rng());
-        if (round % 2) std::copy_n("QXIP", 4, junk.begin());
+        if (round % 2 && junk.size() >= 4) std::copy_n("QXIP", 4, junk.begin());
         sendto(udp, junk.data(), junk.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     }
     close(udp);

@@ -86,6 +86,7 @@ std::optional<RequesterConfig> RequesterConfig::FromFile(const std::string& path
         } else if (key == "server") {
             config.preferredServer = value;
         } else if (key == "nt_logon") {
+            if (value.empty()) return fail("nt_logon needs a logon name");
             config.ntLogonName = value;
         } else {
             return fail("unknown key " + key);

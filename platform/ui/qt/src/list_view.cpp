@@ -12,6 +12,7 @@ namespace qx::ui::qt {
 
 ListView::ListView(DialogWidget& owner, int id, QWidget* parent) : QListView(parent), owner_(owner), id_(id) {
     items_ = new ListItems(owner.Model(), id);
+    items_->setParent(this);  // a view does not own the model it shows
     setModel(items_);
     setItemDelegate(new ListItemDelegate(owner, id, this));
     setSelectionMode(QAbstractItemView::NoSelection);
