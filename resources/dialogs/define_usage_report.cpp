@@ -40,7 +40,7 @@ const DialogTemplate kDefineUsageReport{
         {.id = -1, .kind = ControlKind::Static, .text = "Lines Per Page:", .x = 180, .y = 40, .width = 60, .height = 8, .page = 2},
         {.id = 154, .kind = ControlKind::Edit, .text = "40", .x = 244, .y = 38, .width = 30, .height = 12, .maxLength = 5, .page = 2},
         {.id = -1, .kind = ControlKind::GroupBox, .text = "Output Filename:", .x = 14, .y = 76, .width = 316, .height = 34, .page = 2},
-        {.id = 703, .kind = ControlKind::Edit, .text = "SORTRPT.001", .x = 22, .y = 90, .width = 200, .height = 12, .maxLength = 39, .page = 2},
+        {.id = 703, .kind = ControlKind::Edit, .text = "SORTRPT.001", .x = 22, .y = 90, .width = 200, .height = 12, .maxLength = 40, .page = 2},
         {.id = 542, .kind = ControlKind::CheckBox, .text = "Preview Report ", .x = 22, .y = 118, .width = 120, .height = 10, .style = kManualCheck, .page = 2},
         // Dates (1651)
         {.id = -1, .kind = ControlKind::GroupBox, .text = "Date Format:", .x = 14, .y = 26, .width = 150, .height = 42, .page = 3},

@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint8_t kItemProperty = net::kStaticFlags;
 constexpr uint8_t kNtSetPropertyFlags = 0x01;
+constexpr int kNameTries = 64;
 
 uint16_t Conn(app::ConsoleContext& context) { return context.state().CurrentConnection; }
 
@@ -136,9 +137,16 @@ std::string SaveDefinition(app::ConsoleContext& context, const std::string& disp
         }
     }
     if (object.empty()) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(now));
-        object = text;
+        // Named by the time of creation; a second definition created within the same second
+        // takes the next free second rather than overwriting the first one's name.
+        for (int later = 0; later < kNameTries; ++later) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(now + later));
+            object = text;
+            uint32_t existing = 0;
+            if (store.GetObjectID(Conn(context), text, net::kTypeReportDefinition, &existing) != 0)
+                break;
+        }
         store.CreateObject(Conn(context), object.c_str(), net::kTypeReportDefinition,
                            net::kStaticFlags, net::kConsoleSecurity);
         store.CreateProperty(Conn(context), object.c_str(), net::kTypeReportDefinition,
