@@ -248,8 +248,9 @@ TEST_F(DefinitionDialogTest, SavedOnTheFirstToSeventhAndRecalledTenDaysLater) {
 TEST_F(DefinitionDialogTest, ADefinitionWithoutParams) {
     net::ObjectStore& store = context().store();
     const uint16_t conn = context().state().CurrentConnection;
-    ASSERT_EQ(store.CreateObject(conn, "5f000000", net::kTypeReportDefinition, 0, 0x31), 0);
-    ASSERT_EQ(store.CreateProperty(conn, "5f000000", net::kTypeReportDefinition, "IDENTIFICATION", 0, 0x31), 0);
+    // Written by another program with another security: the listing gives it 0x31 again.
+    ASSERT_EQ(store.CreateObject(conn, "5f000000", net::kTypeReportDefinition, 0, 0x11), 0);
+    ASSERT_EQ(store.CreateProperty(conn, "5f000000", net::kTypeReportDefinition, "IDENTIFICATION", 0, 0x11), 0);
     net::Segment name{};
     std::copy_n("Bare", 4, name.begin());
     ASSERT_EQ(store.WritePropertyValue(conn, "5f000000", net::kTypeReportDefinition, "IDENTIFICATION", 1, name.data(), 0), 0);
@@ -270,6 +271,11 @@ TEST_F(DefinitionDialogTest, ADefinitionWithoutParams) {
     EXPECT_EQ(s->ItemText(kSavedList, 0), "Bare\t5F0000001") << "an unreadable PARAMS counts as type 1";
     s->UserDoubleClickItem(kSavedList, 0);
     host.Finish(*s);
+    qx::testing::ProgramResult dump =
+        qx::testing::RunProgram({QX_QXNET, "bindery", "dump", "ALPHA", "5F000000"});
+    EXPECT_NE(dump.output.find("property IDENTIFICATION  flags 0x00 (static item) security 0x31"),
+              std::string::npos) << dump.output;
+    EXPECT_EQ(dump.output.find("0x11"), std::string::npos) << dump.output;
     EXPECT_EQ(caption, "Bare [ALPHA]");
     EXPECT_EQ(lines, "0");
     EXPECT_EQ(checked, (std::map<int, bool>{{kDefMonthFirst, true}, {kDefText, true},
@@ -389,6 +395,8 @@ TEST_F(DefinitionDialogTest, TheSavedObjectsBytes) {
     std::vector<uint8_t> name(128, 0);
     std::copy_n("Users by queue", 14, name.begin());
     EXPECT_EQ(DumpedSegment(dump.output, "IDENTIFICATION"), name);
+    EXPECT_NE(dump.output.find("object " + saved.objectName), std::string::npos) << dump.output;
+    EXPECT_NE(dump.output.find("type 310C flags 0x00 (static) security 0x31"), std::string::npos);
     EXPECT_NE(dump.output.find("property PARAMS          flags 0x00 (static item) security 0x31"), std::string::npos) << dump.output;
     EXPECT_NE(dump.output.find("property LICENSES        flags 0x02 (static set) security 0x31"), std::string::npos);
     EXPECT_NE(dump.output.find("property USERS           flags 0x02 (static set) security 0x31"), std::string::npos);
