@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "definition_console.h"
+#include "reports/session/saved_definitions.h"
 #include "reports/ui/saved_reports_dialog.h"
 #include "reports/ui/usage_report_dialog.h"
 #include "ui/qt/qt_host.h"
@@ -69,6 +70,37 @@ TEST_F(DefinitionDialogOnQt, EveryPageOnScreen) {
     EXPECT_EQ(host.RunDialog(UsageReportDialog::kTemplate, procedure, 0), 2);
     EXPECT_EQ(procedure.pages,
               (std::vector<std::string>{"Type", "Output", "Dates", "Users", "Licenses"}));
+}
+
+// SAVED_RPTS with a definition of each report type, each drawn with its type's icon.
+struct SavedSnapshot : SavedReportsDialog {
+    SavedSnapshot(app::windows::ConsoleSession& console, ui::qt::QtHost& host)
+        : SavedReportsDialog(console), host(host) {}
+    void OnOpen(ui::Dialog& d) override {
+        SavedReportsDialog::OnOpen(d);
+        QTimer::singleShot(0, [this, &d] {
+            QWidget* w = host.WidgetOf(d.Id());
+            ASSERT_NE(w, nullptr);
+            QApplication::processEvents();
+            EXPECT_TRUE(w->grab().save(QString::fromStdString(SnapshotPath("saved_rpts"))));
+            items = d.ItemCount(kSavedList);
+            d.End(2);
+        });
+    }
+    ui::qt::QtHost& host;
+    int items = 0;
+};
+
+TEST_F(DefinitionDialogOnQt, SavedDefinitionsWithTheirIcons) {
+    const char* names[] = {"License summary", "Details", "By user", "Per user", "Savings"};
+    for (int type = 1; type <= 5; ++type) {
+        DefinitionValues values;
+        values.type = static_cast<ReportType>(type);
+        SaveDefinition(context(), names[type - 1], values, {}, {}, 0x60000000 + type);
+    }
+    SavedSnapshot procedure(*session, host);
+    host.RunDialog(SavedReportsDialog::kTemplate, procedure, 0);
+    EXPECT_EQ(procedure.items, 5);
 }
 
 }  // namespace

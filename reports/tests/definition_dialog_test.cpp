@@ -478,5 +478,52 @@ TEST_F(DefinitionDialogTest, TheRunnerGivesTheConsolesBytes) {
     }
 }
 
+TEST_F(DefinitionDialogTest, ARunWithNothingToReportAndAViewerInUse) {
+    UsageReportDialog procedure(*session);
+    auto d = host.Open(UsageReportDialog::kTemplate, procedure);
+    EnterDate(*d, kDefStartDate, "1/1/90");
+    EnterDate(*d, kDefEndDate, "1/2/90");
+    d->UserClick(kDefOk);
+    EXPECT_EQ(host.DialogsRun(), (std::vector<std::string>{"300", "PRINT_RPT"}));
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host.MessageBoxes()[0].request.text,
+              "There was nothing found to report.  The report output is empty.");
+    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ui::MessageIcon::Warning);
+
+    // With a print preview window open, a run that would preview is refused before it starts.
+    ui::WindowProcedure viewer;
+    ui::Window* open = host.OpenWindow({.className = kPrintPreviewClass}, viewer);
+    ASSERT_NE(open, nullptr);
+    d->UserClick(kDefOk);
+    EXPECT_EQ(host.MessageTexts().back(),
+              "The Print Viewer is currently in use.  To view the selected output, please Exit "
+              "the current viewer instance.");
+    EXPECT_EQ(host.DialogsRun().size(), 2u) << "no second run";
+    open->Close();
+
+    d->UserClick(kDefHelp);
+    ASSERT_EQ(host.HelpRequests().size(), 1u);
+    EXPECT_EQ(host.HelpRequests()[0].file, "QUORUMIX.HLP");
+    EXPECT_EQ(host.HelpRequests()[0].context, 121u);
+    d->UserClick(2);
+    host.Finish(*d);
+}
+
+// Without METER.* files the dialog says so and closes.
+class DefinitionWithoutLogs : public DefinitionDialogTest {
+protected:
+    void CreateNetwork() override { DemoNetwork::CreateNetwork(); }
+};
+
+TEST_F(DefinitionWithoutLogs, ClosesWhenThereIsNoLogFile) {
+    UsageReportDialog procedure(*session);
+    auto d = host.Open(UsageReportDialog::kTemplate, procedure);
+    EXPECT_TRUE(d->Ended());
+    EXPECT_EQ(host.MessageTexts(),
+              std::vector<std::string>{"No METER.* log files found, unable to continue."});
+    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ui::MessageIcon::Warning);
+    host.Finish(*d);
+}
+
 }  // namespace
 }  // namespace qx::reports
