@@ -24,6 +24,7 @@
 #include "reports/report_engine.h"
 #include "reports/report_output.h"
 #include "reports/session/report_session.h"
+#include "reports/session/saved_definitions.h"
 #include "strings/string_table.h"
 
 namespace {
@@ -53,6 +54,10 @@ const char kHelp[] =
     "  --users X,Y,...       these users only (default all)\n"
     "  --output PATH         the report file, - for standard output (default SORTRPT.001)\n"
     "  --library-dir DIR     where the service libraries are (default: beside the program)\n"
+    "  --definition NAME     run the report definition saved on the server under NAME, as the\n"
+    "                        console recalls it (its dates moved by the time since it was saved);\n"
+    "                        with --server, --nt, --log, --output, --library-dir only\n"
+    "  --list-definitions    list the report definitions saved on the server\n"
     "  --help                this text\n"
     "\n"
     "Exit codes: 0 report written, 1 nothing to report, 2 error.\n";
@@ -120,6 +125,9 @@ struct Options {
     std::string from, to;
     int past = 0;
     std::vector<std::string> licenses, users;
+    std::string definition;        // --definition NAME
+    bool listDefinitions = false;  // --list-definitions
+    bool outputGiven = false;
 };
 
 // Parses the command line (CLI11 splits it; the values are checked here, and the help text is
@@ -131,10 +139,12 @@ int ParseOptions(int argc, char** argv, Options* o) {
     bool help = false;
     app.add_flag("--help,-h", help);
     app.add_flag("--comma", o->params.commaDelimited);
+    app.add_flag("--list-definitions", o->listDefinitions);
     // Every valued option keeps what was given, in order: the last counts, --licenses adds up.
     std::map<std::string, std::vector<std::string>> given;
     for (const char* name : {"server", "nt", "type", "lines", "date-format", "past", "from", "to", "access",
-                             "sort", "log", "licenses", "users", "output", "library-dir"})
+                             "sort", "log", "licenses", "users", "output", "library-dir",
+                             "definition"})
         app.add_option(std::string("--") + name, given[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         app.parse(argc, argv);
@@ -208,8 +218,19 @@ int ParseOptions(int argc, char** argv, Options* o) {
     for (const std::string& list : given["licenses"])
         for (auto& name : SplitList(list)) o->licenses.push_back(files::UpperAscii(name));
     if (last("users", &v)) o->users = SplitList(v);
-    last("output", &o->output);
+    o->outputGiven = last("output", &o->output);
     last("library-dir", &o->libraryDir);
+    last("definition", &o->definition);
+    if (!o->definition.empty() || o->listDefinitions) {
+        // A saved definition brings its own report, dates and selections.
+        if (!o->definition.empty() && o->listDefinitions)
+            return Error("--definition and --list-definitions exclude each other");
+        if (o->params.commaDelimited) return Error("--comma does not go with a saved definition");
+        for (const char* name : {"type", "lines", "date-format", "past", "from", "to", "access",
+                                 "sort", "licenses", "users"})
+            if (!given[name].empty())
+                return Error(std::string("--") + name + " does not go with a saved definition");
+    }
     ReportParams& p = o->params;
     if (!o->server.empty() && !o->nt.empty()) return Error("--server and --nt exclude each other");
     if (o->past && (!o->from.empty() || !o->to.empty()))
@@ -280,6 +301,21 @@ bool MakeNtCurrent(app::ConsoleContext& context, const std::string& server, std:
     return true;
 }
 
+// --list-definitions: one line per saved definition, "name<TAB>type" (the type words of --type).
+int ListSavedDefinitions(app::ConsoleContext& context) {
+    static const char* const kTypeWords[] = {"summary", "detail", "license-by-user", "per-user",
+                                             "savings"};
+    const std::vector<SavedDefinition> definitions = ListDefinitions(context);
+    for (const SavedDefinition& d : definitions)
+        std::printf("%s\t%s\n", d.displayName.c_str(),
+                    kTypeWords[static_cast<int>(TypeOfNumber(d.typeNumber)) - 1]);
+    if (definitions.empty()) {
+        std::fprintf(stderr, "quorumix-report: %s\n", res::LoadText(res::IDS_NO_REPORT_DEFINITIONS_FOUND));
+        return kNothing;
+    }
+    return kWritten;
+}
+
 int Run(int argc, char** argv) {
     Options o;
     if (int code = ParseOptions(argc, argv, &o); code >= 0) return code;
@@ -310,6 +346,21 @@ int Run(int argc, char** argv) {
         return Error("the workstation is not logged in to " + o.server + " (qxnet login " +
                      o.server + ")");
 
+    if (o.listDefinitions) return ListSavedDefinitions(context);
+    SavedDefinition definition;
+    DefinitionValues recalled;
+    if (!o.definition.empty()) {
+        if (!FindDefinition(context, o.definition, &definition))
+            return Error("no report definition " + o.definition + " on " + state.ServerName +
+                         " (see --list-definitions)");
+        const std::time_t now = static_cast<std::time_t>(QxClock_Now());
+        recalled = RecallDefinition(context, definition, now);
+        if (const int refused = DefinitionRunParams(recalled, now, &o.params))
+            return Error(res::LoadText(refused));
+        o.params.definitionName = definition.displayName;
+        if (!o.outputGiven) o.output = recalled.outputName;
+    }
+
     std::string choice = o.log == "all" ? res::LoadText(res::IDS_ALL_METER_FILES_SELECTED) : o.log;
     ReportSession session(context, choice);
     ReportItems items = session.GatherItems();
@@ -317,8 +368,12 @@ int Run(int argc, char** argv) {
     p.serverName = state.ServerName;
     p.requestedBy = session.RequestingUser();
     p.printDate = static_cast<std::time_t>(QxClock_Now());
-    p.allLicenses = o.licenses.empty();
-    p.allUsers = o.users.empty();
+    if (!o.definition.empty()) {
+        SelectDefinitionMembers(context, definition, recalled, &items);
+    } else {
+        p.allLicenses = o.licenses.empty();
+        p.allUsers = o.users.empty();
+    }
     for (const std::string& name : o.licenses) {
         bool found = false;
         for (auto& item : items.licenses)

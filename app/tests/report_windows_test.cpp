@@ -1,11 +1,14 @@
 // The report windows plugged into the running console: on the demo network (with its METER.LOG
 // files) the menu command 799 opens SELECT_LOG through the dispatcher, and the choice made there
-// reaches the console session, menu item 799 and the server.
+// reaches the console session, menu item 799 and the server; 887 and 883 open the report
+// definition dialog and SAVED_RPTS.
 #include "demo_console.h"
 #include "admin/admin_object.h"
 #include "menus/menus.h"
 #include "app/command_dispatch.h"
 #include "reports/ui/select_log_dialog.h"
+#include "reports/ui/usage_report_dialog.h"
+#include "reports/ui/saved_reports_dialog.h"
 
 namespace qx::app::windows::testing {
 namespace {
@@ -70,6 +73,39 @@ TEST_F(ReportWindowsTest, TheConsoleAndTheLogChoiceReadTheAllFilesFlagAlike) {
         EXPECT_EQ(session().currentLogChoice, choice) << int(byte20) << "," << int(byte21);
         EXPECT_EQ(MenuText(), "&Current log file: *All METER.??? Files Selected*");
     }
+}
+
+// Commands 887 and 883 through the dispatcher: a new definition, saved, then recalled.
+TEST_F(ReportWindowsTest, UsageReportCommandsOpenTheDefinitionDialogs) {
+    OpenConsole();
+    DispatchCommand(session(), res::kCmdRecallReport);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"No Report Definitions found to recall."});
+    EXPECT_TRUE(host.DialogsRun().empty());
+
+    std::string caption;
+    host.AnswerDialog(reports::UsageReportDialog::kTemplate, [&](ui::Dialog& d) {
+        caption = d.Caption();
+        host.AnswerDialog("ADD_NEW_SVRPT", [](ui::Dialog& ask) {
+            ask.UserType(210, "Monthly");
+            ask.UserClick(1);
+        });
+        d.UserClick(reports::kDefSave);
+        d.UserClick(2);
+    });
+    DispatchCommand(session(), res::kCmdUsageReports);
+    EXPECT_EQ(caption, "Define Usage Report [ALPHA]");
+
+    std::string recalled;
+    host.AnswerDialog(reports::SavedReportsDialog::kTemplate, [&](ui::Dialog& d) {
+        host.AnswerDialog(reports::UsageReportDialog::kTemplate, [&](ui::Dialog& r) {
+            recalled = r.Caption();
+            r.UserClick(2);
+        });
+        d.UserClick(1);
+        d.UserClick(2);
+    });
+    DispatchCommand(session(), res::kCmdRecallReport);
+    EXPECT_EQ(recalled, "Monthly [ALPHA]");
 }
 
 }  // namespace

@@ -35,13 +35,16 @@ void LargeItemListBox::ResetContent() {
     items_.clear();
 }
 
-int LargeItemListBox::AddString(std::string_view text) {
+int LargeItemListBox::AddString(std::string_view text) { return InsertString(-1, text); }
+
+int LargeItemListBox::InsertString(int index, std::string_view text) {
     const MemoryBlocks::Handle handle = blocks_.Allocate(text.size() + 1);
     char* block = handle ? blocks_.Lock(handle) : nullptr;
     if (!block) return kAllocationFailed;
     std::memcpy(block, text.data(), text.size());
-    items_.push_back(handle);
-    return Count() - 1;
+    if (index < 0 || index > Count()) index = Count();
+    items_.insert(items_.begin() + index, handle);
+    return index;
 }
 
 int LargeItemListBox::DeleteString(int index) {
@@ -52,7 +55,7 @@ int LargeItemListBox::DeleteString(int index) {
     return Count();
 }
 
-long LargeItemListBox::GetText(int index, std::string* buffer) {
+long LargeItemListBox::GetText(int index, std::string* buffer) const {
     const bool raw = (index & kRawHandle) != 0;
     index &= ~kRawHandle;
     if (index < 0 || index >= Count()) return kError;
@@ -64,7 +67,7 @@ long LargeItemListBox::GetText(int index, std::string* buffer) {
     return 1;
 }
 
-int LargeItemListBox::FindString(int start, std::string_view text) {
+int LargeItemListBox::FindString(int start, std::string_view text) const {
     if (Count() == 0) return kError;
     if (start < 0 || start >= Count()) start = 0;
     auto matches = [&](int index) {
@@ -86,6 +89,42 @@ int LargeItemListBox::FindString(int start, std::string_view text) {
 int LargeItemListBox::SetTabStops(std::vector<int> stops) {
     tabStops_ = std::move(stops);
     return 1;
+}
+
+void LargeItemListControl::Install(ui::Dialog& dialog, int listId) {
+    dialog_ = &dialog;
+    listId_ = listId;
+    dialog.SubclassList(listId, this);
+}
+
+void LargeItemListControl::Uninstall() {
+    if (dialog_) dialog_->SubclassList(listId_, nullptr);
+    dialog_ = nullptr;
+    box_.ResetContent();
+}
+
+int LargeItemListControl::AddItem(std::string_view text) {
+    int at = box_.Count();
+    if (compare_) {
+        // The first item that goes after the new one (a binary search, as a sorted list box).
+        int low = 0, high = box_.Count();
+        std::string item;
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            box_.GetText(middle, &item);
+            if (compare_(text, item) < 0) high = middle;
+            else low = middle + 1;
+        }
+        at = low;
+    }
+    const int count = box_.Count();
+    const int index = box_.InsertString(at, text);
+    return box_.Count() == count ? -1 : index;  // no block: not added
+}
+
+std::string LargeItemListControl::ItemText(int index) const {
+    std::string text;
+    return box_.GetText(index, &text) == 1 ? text : std::string();
 }
 
 void DrawLargeItem(ui::Canvas& canvas, LargeItemListBox& list, const ui::ListItemDraw& item) {

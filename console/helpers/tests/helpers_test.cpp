@@ -71,6 +71,45 @@ TEST_F(LargeItemListTest, DrawsTheVisiblePart) {
     EXPECT_EQ(plain.Calls().back().a, (ui::Point{0, 16}));
 }
 
+// The large-item list box installed on a dialog's list control (the report definition's user
+// list, 108 of template "300"): the dialog's list calls reach the blocks, in the installer's order.
+TEST(LargeItemListControlTest, InstalledOnADialogsList) {
+    ui::headless::HeadlessHost host{res::ConsoleResources()};
+    ui::DialogProcedure procedure;
+    auto d = host.Open("300", procedure);
+    MemoryBlocks blocks;
+    LargeItemListControl users(blocks, [](std::string_view a, std::string_view b) { return a.compare(b); });
+    users.Install(*d, 108);
+    for (const char* name : {"bravo\t01", "BRAVO\t02", "alpha\t03"}) d->AddItem(108, name);
+    ASSERT_EQ(d->ItemCount(108), 3);
+    EXPECT_EQ(d->ItemText(108, 0), "BRAVO\t02") << "case-sensitive order";
+    EXPECT_EQ(d->ItemText(108, 1), "alpha\t03");
+    EXPECT_EQ(d->ItemText(108, 2), "bravo\t01");
+    EXPECT_EQ(d->List(108)->Text(0), "") << "the texts live in the blocks only";
+    EXPECT_EQ(blocks.BlockCount(), 3u);
+    EXPECT_EQ(d->FindPrefix(108, 1, "BRA"), 2) << "the box searches from the start item on";
+    EXPECT_EQ(d->FindExact(108, -1, "ALPHA\t03"), 1) << "whole text, ignoring case";
+
+    // A selection stays with its item when another is put in front of it.
+    d->SetItemSelected(108, 1, true);
+    d->AddItem(108, "ALPHA\t04");
+    EXPECT_EQ(d->SelectedIndexes(108), std::vector<int>{2});
+    EXPECT_EQ(d->ItemText(108, 2), "alpha\t03");
+
+    EXPECT_EQ(d->DeleteItem(108, 0), 3);
+    EXPECT_EQ(blocks.BlockCount(), 3u) << "the item's block is freed";
+    blocks.SetLimit(blocks.BytesInUse() + 4);
+    EXPECT_EQ(d->AddItem(108, "a text longer than what is left"), ui::ListModel::kError);
+    EXPECT_EQ(d->ItemCount(108), 3);
+
+    users.Uninstall();
+    EXPECT_EQ(d->ItemCount(108), 0);
+    EXPECT_EQ(blocks.BlockCount(), 0u);
+    d->AddItem(108, "plain");
+    EXPECT_EQ(d->List(108)->Text(0), "plain") << "the list keeps its own texts again";
+    host.Finish(*d);
+}
+
 TEST(ColorSchemes, DialogAndAlternateColors) {
     const SharedBrushes brushes = CreateSharedBrushes(false);
     EXPECT_EQ(brushes.dialogBackground.color, ui::Rgb(223, 223, 223));

@@ -218,12 +218,31 @@ void Dialog::ResetList(int id) {
     ControlState* c = Find(id);
     if (!c || !IsListLike(c->source->kind)) return;
     c->list.Reset();
+    if (c->subclass) c->subclass->Reset();
+    Notify_(id, Change::Items, -1);
+}
+
+void Dialog::SubclassList(int id, ListSubclass* subclass) {
+    ControlState* c = Find(id);
+    if (!c || !IsListLike(c->source->kind)) return;
+    c->list.Reset();
+    if (c->subclass) c->subclass->Reset();
+    c->subclass = subclass;
+    if (subclass) subclass->SetTabStops(c->list.TabStops());
     Notify_(id, Change::Items, -1);
 }
 
 int Dialog::AddItem(int id, std::string text) {
     ControlState* c = Find(id);
     if (!c || !IsListLike(c->source->kind)) return ListModel::kError;
+    if (c->subclass) {
+        // The subclass keeps the text and says where the item goes; the list keeps its place.
+        const int at = c->subclass->AddItem(text);
+        if (at < 0) return ListModel::kError;
+        c->list.Insert(at, std::string());
+        Notify_(id, Change::Items, at);
+        return at;
+    }
     const int index = c->list.Add(std::move(text));
     Notify_(id, Change::Items, index);
     return index;
@@ -240,6 +259,7 @@ int Dialog::InsertItem(int id, int index, std::string text) {
 int Dialog::DeleteItem(int id, int index) {
     ControlState* c = Find(id);
     if (!c || !IsListLike(c->source->kind)) return ListModel::kError;
+    if (c->subclass && c->subclass->DeleteItem(index) < 0) return ListModel::kError;
     const int left = c->list.Delete(index);
     if (left >= 0) Notify_(id, Change::Items, -1);
     return left;
@@ -251,16 +271,36 @@ int Dialog::ItemCount(int id) const {
 }
 
 std::string Dialog::ItemText(int id, int index) const {
+    const ControlState* c = State(id);
+    if (c && c->subclass) return c->list.Valid(index) ? c->subclass->ItemText(index) : std::string{};
     const ListModel* l = List(id);
     return l ? l->Text(index) : std::string{};
 }
 
 int Dialog::FindPrefix(int id, int start, std::string_view prefix) const {
+    const ControlState* c = State(id);
+    if (c && c->subclass) return c->subclass->FindPrefix(start, prefix);
     const ListModel* l = List(id);
     return l ? l->FindPrefix(start, prefix) : ListModel::kError;
 }
 
 int Dialog::FindExact(int id, int start, std::string_view text) const {
+    const ControlState* c = State(id);
+    if (c && c->subclass) {
+        const int count = c->list.Count();
+        if (start < -1 || start >= count) start = -1;
+        for (int n = 0; n < count; ++n) {
+            const int index = (start + 1 + n + count) % count;
+            const std::string item = c->subclass->ItemText(index);
+            if (item.size() == text.size() &&
+                std::equal(item.begin(), item.end(), text.begin(), [](char a, char b) {
+                    return std::tolower(static_cast<unsigned char>(a)) ==
+                           std::tolower(static_cast<unsigned char>(b));
+                }))
+                return index;
+        }
+        return ListModel::kError;
+    }
     const ListModel* l = List(id);
     return l ? l->FindExact(start, text) : ListModel::kError;
 }
@@ -326,6 +366,7 @@ void Dialog::SetTopIndex(int id, int index) {
 
 void Dialog::SetTabStops(int id, std::vector<int> dialogUnits) {
     if (ControlState* c = Find(id)) {
+        if (c->subclass) c->subclass->SetTabStops(dialogUnits);
         c->list.SetTabStops(std::move(dialogUnits));
         Notify_(id, Change::Items, -1);
     }

@@ -4,6 +4,9 @@
 
 #include "reports/session/report_session.h"
 #include "reports/ui/select_log_dialog.h"
+#include "menus/menus.h"
+#include "reports/ui/saved_reports_dialog.h"
+#include "reports/ui/usage_report_dialog.h"
 
 namespace qx::reports {
 namespace {
@@ -36,6 +39,18 @@ void RegisterReportWindows(app::windows::ConsoleSession& session) {
     session.commands().RegisterDialog(SelectLogDialog::kTemplate,
                                       [](app::windows::ConsoleSession& console) {
                                           return std::make_unique<ConsoleSelectLogDialog>(console);
+                                      });
+    // The report definitions: a new one (command 887) and the saved ones (SAVED_RPTS, 883).
+    session.commands().RegisterDialog(UsageReportDialog::kTemplate,
+                                      [](app::windows::ConsoleSession& console) {
+                                          return std::make_unique<UsageReportDialog>(console);
+                                      });
+    session.commands().RegisterAction(res::kCmdUsageReports, [](app::windows::ConsoleSession& console) {
+        console.RunRegisteredDialog(UsageReportDialog::kTemplate);
+    });
+    session.commands().RegisterDialog(SavedReportsDialog::kTemplate,
+                                      [](app::windows::ConsoleSession& console) {
+                                          return std::make_unique<SavedReportsDialog>(console);
                                       });
 }
 

@@ -20,6 +20,7 @@
 #include "ui/dialog_template.h"
 #include "ui/geometry.h"
 #include "ui/list_model.h"
+#include "ui/list_subclass.h"
 #include "ui/message_box.h"
 
 namespace qx::ui {
@@ -52,6 +53,7 @@ struct ControlState {
     int limit = 0;
     int selectionStart = 0, selectionEnd = 0;
     ListModel list;
+    ListSubclass* subclass = nullptr;  // the procedure that keeps the items, if any
 };
 
 class Dialog {
@@ -147,6 +149,9 @@ public:
     // The icon the item is drawn with (asks the procedure's ItemIcon).
     std::string ItemIcon(int id, int index);
     const ListModel* List(int id) const;
+    // Hands the items of list `id` to `subclass` (nullptr: back to the list itself), which must
+    // outlive its installation; the list is emptied first.
+    void SubclassList(int id, ListSubclass* subclass);
 
     // ---- tabbed dialogs (pages from 1)
     int PageCount() const { return static_cast<int>(pages_.size()); }

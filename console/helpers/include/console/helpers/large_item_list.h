@@ -3,9 +3,12 @@
 // what the list box itself can store. LargeItemListBox answers the list-box messages the
 // subclassed procedure handles (add, delete, get text, find, tab stops); DrawLargeItem paints
 // one item. All large-item list boxes share one set of tab stops for drawing.
+// LargeItemListControl installs such a box on a list control of a dialog (the subclassing),
+// so the dialog's list calls and the hosts' drawing reach its blocks.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,7 +16,9 @@
 #include <vector>
 
 #include "ui/canvas.h"
+#include "ui/dialog.h"
 #include "ui/dialog_procedure.h"
+#include "ui/list_subclass.h"
 
 namespace qx::app::helpers {
 
@@ -52,15 +57,17 @@ public:
     // Add string: the text in a block of its own, the handle as the item; the item's index, or
     // 255 when no block could be allocated.
     int AddString(std::string_view text);
+    // The same at a given place (index −1 or past the end: at the end).
+    int InsertString(int index, std::string_view text);
     // Delete string: frees the item's block, then deletes the item; the items left or −1.
     int DeleteString(int index);
     // Get text: the item's text into buffer (and the shared scratch buffer) answering 1, −1
     // when the block cannot be locked or the index is bad. With bit 15 of the index set, answers
     // the raw handle instead.
-    long GetText(int index, std::string* buffer);
+    long GetText(int index, std::string* buffer) const;
     // Find string: from start (−1: 0), the first item whose text begins with text ignoring
     // case, wrapping once over the end; −1 when none.
-    int FindString(int start, std::string_view text);
+    int FindString(int start, std::string_view text) const;
     // Set tab stops: kept for DrawLargeItem (shared by every such box); answers 1.
     int SetTabStops(std::vector<int> stops);
     void ResetContent();
@@ -75,6 +82,35 @@ private:
     // One set of tab stops and one scratch buffer serve every large-item list box.
     static std::vector<int> tabStops_;
     static std::string scratch_;
+};
+
+// The large-item list box on list `listId` of a dialog: items added through the dialog go into
+// memory blocks of `blocks`, placed in the order of `compare` (the dialog's comparison of two
+// item texts, negative when the first goes first; none: appended). Uninstall (the dialog's
+// closing) hands the list back and frees every block.
+class LargeItemListControl : public ui::ListSubclass {
+public:
+    using Compare = std::function<int(std::string_view, std::string_view)>;
+    LargeItemListControl(MemoryBlocks& blocks, Compare compare = {})
+        : box_(blocks), compare_(std::move(compare)) {}
+    void Install(ui::Dialog& dialog, int listId);
+    void Uninstall();
+    LargeItemListBox& Box() { return box_; }
+
+    int AddItem(std::string_view text) override;
+    int DeleteItem(int index) override { return box_.DeleteString(index); }
+    std::string ItemText(int index) const override;
+    int FindPrefix(int start, std::string_view prefix) const override {
+        return box_.FindString(start, prefix);
+    }
+    void SetTabStops(const std::vector<int>& dialogUnits) override { box_.SetTabStops(dialogUnits); }
+    void Reset() override { box_.ResetContent(); }
+
+private:
+    LargeItemListBox box_;
+    Compare compare_;
+    ui::Dialog* dialog_ = nullptr;
+    int listId_ = 0;
 };
 
 // Paints one item: the text up to its first tab at the item's top left; a selected item white

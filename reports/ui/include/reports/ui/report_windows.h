@@ -8,6 +8,7 @@
 namespace qx::reports {
 
 // "SELECT_LOG" (menu command 799): the log choice reaches the session and menu item 799.
+// "300", the report definition dialog (command 887), and "SAVED_RPTS" (command 883).
 void RegisterReportWindows(app::windows::ConsoleSession& session);
 
 }  // namespace qx::reports

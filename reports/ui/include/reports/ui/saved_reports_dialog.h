@@ -1,0 +1,36 @@
+// "SAVED_RPTS" ("Select A Saved Report Definition", menu command 883): the saved definitions of
+// the current server, each with its report type's icon. OK (or a double click) opens the
+// definition dialog with the chosen one; Delete asks and removes it; Rename gives it a new
+// display name.
+#pragma once
+
+#include "console/console_session.h"
+#include "ui/dialog.h"
+#include "ui/dialog_procedure.h"
+
+namespace qx::reports {
+
+inline constexpr int kSavedList = 271, kSavedDelete = 451, kSavedRename = 452;
+
+class SavedReportsDialog : public ui::DialogProcedure {
+public:
+    static constexpr const char* kTemplate = "SAVED_RPTS";
+
+    explicit SavedReportsDialog(app::windows::ConsoleSession& console) : console_(console) {}
+
+    void OnOpen(ui::Dialog& dialog) override;
+    void OnCommand(ui::Dialog& dialog, int id, ui::Notify code) override;
+    std::string ItemIcon(ui::Dialog& dialog, int listId, int index, const std::string& text) override;
+
+private:
+    // ListDefinitions into the list; false when there is none.
+    bool Refill(ui::Dialog& dialog);
+    void Reselect(ui::Dialog& dialog, int index);
+    void Open(ui::Dialog& dialog);
+    void Delete(ui::Dialog& dialog);
+    void Rename(ui::Dialog& dialog);
+
+    app::windows::ConsoleSession& console_;
+};
+
+}  // namespace qx::reports
