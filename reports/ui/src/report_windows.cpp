@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "reports/session/report_session.h"
+#include "reports/ui/print_license_definitions.h"
 #include "reports/ui/select_log_dialog.h"
 
 namespace qx::reports {
@@ -36,6 +37,12 @@ void RegisterReportWindows(app::windows::ConsoleSession& session) {
     session.commands().RegisterDialog(SelectLogDialog::kTemplate,
                                       [](app::windows::ConsoleSession& console) {
                                           return std::make_unique<ConsoleSelectLogDialog>(console);
+                                      });
+    // Menu command 339: the license profile listing.
+    session.commands().RegisterDialog(PrintLicenseDefinitionsDialog::kTemplate,
+                                      [](app::windows::ConsoleSession& console) {
+                                          return std::make_unique<PrintLicenseDefinitionsDialog>(
+                                              console);
                                       });
 }
 
