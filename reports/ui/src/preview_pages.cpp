@@ -128,18 +128,15 @@ static void WalkText(std::FILE* file, uint64_t size, const PreviewGeometry& g,
             }
             continue;
         }
-        std::string text;
-        while (static_cast<int>(text.size()) < g.maxTokenChars) {
-            const int d = byteAt(pos + text.size());
+        // The run, measured as it is read; its text is only made for a visitor.
+        std::size_t length = 0;
+        int w = 0;
+        while (static_cast<int>(length) < g.maxTokenChars) {
+            const int d = byteAt(pos + length);
             if (d < 0 || IsControl(static_cast<unsigned char>(d))) break;
-            text.push_back(static_cast<char>(d));
+            w += widths[static_cast<std::size_t>(d)];
+            ++length;
         }
-        auto width = [&](const std::string& t) {
-            int w = 0;
-            for (unsigned char ch : t) w += widths[ch];
-            return w;
-        };
-        int w = width(text);
         if (x > 0 && x + w > g.width) {
             ++line;
             x = 0;
@@ -149,15 +146,19 @@ static void WalkText(std::FILE* file, uint64_t size, const PreviewGeometry& g,
             token.x = 0;
             if (lineStarts && !lineStarts(line, {pos, false})) return;
         }
-        const std::size_t length = text.size();
-        if (continuationStart && x == 0 && !text.empty() && text[0] == ' ') {
-            text.erase(0, 1);
-            w = width(text);
+        std::size_t skipped = 0;
+        if (continuationStart && x == 0 && byteAt(pos) == ' ') {
+            skipped = 1;
+            w -= widths[' '];
         }
         continuationStart = false;
-        token.text = std::move(text);
-        token.width = w;
-        if (visit && !visit(token)) return;
+        if (visit) {
+            token.text.reserve(length - skipped);
+            for (std::size_t i = skipped; i < length; ++i)
+                token.text.push_back(static_cast<char>(byteAt(pos + i)));
+            token.width = w;
+            if (!visit(token)) return;
+        }
         x += w;
         pos += length;
     }
