@@ -191,6 +191,29 @@ TEST_F(PreviewPagerTest, PrintingBreaksPagesAtFormFeedsOnly) {
             if (c.op == ui::DrawCall::Op::SetTextColor) EXPECT_EQ(c.color, ui::Rgb(0, 0, 0));
 }
 
+// The print progress window's Cancel stops the printing at once: the page under way is the last.
+TEST_F(PreviewPagerTest, CancelStopsThePrintingAtOnce) {
+    std::vector<std::string> lines;
+    Open(ReportOfPages(20, &lines));
+    struct CancelAfter : ReportProgress {
+        void Tick() override { ++ticks; }
+        bool Cancelled() const override { return ticks >= limit; }
+        void ShowMessage(const ui::MessageBoxRequest&) override {}
+        int ticks = 0;
+        int limit = 0;
+    } progress;
+    progress.limit = 300;  // a report page is about 110 tokens
+    ui::headless::HeadlessHost printerHost{res::ConsoleResources()};
+    auto job = printerHost.OpenDefaultPrinter();
+    EXPECT_EQ(PrintPreviewPages(*job, pager, &progress), PreviewPrinted::Cancelled);
+    EXPECT_EQ(progress.ticks, 300);
+    ASSERT_EQ(printerHost.Printed().size(), 1u);
+    const std::size_t pages = printerHost.Printed()[0].pages.size();
+    EXPECT_GE(pages, 2u);
+    EXPECT_LE(pages, 4u);
+    EXPECT_TRUE(printerHost.Printed()[0].ended);
+}
+
 // The window on a console session over the in-memory bindery (ALPHA, METER.LOG in
 // SYS:\SYSTEM, the console's connection number 7).
 struct PrintPreviewWindowTest : ::testing::Test {
