@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libssl-dev nlohmann-json3-dev libcli11-dev
   fonts-dejavu-core
+  poppler-utils
   xvfb x11vnc xdotool x11-utils
   clang libclang-rt-14-dev  # the fuzz harnesses (libFuzzer) of fuzz/, scripts/fuzz.sh
   python3                   # fuzz/record_frames.py, which records the frames of the corpora

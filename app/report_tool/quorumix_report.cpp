@@ -25,6 +25,7 @@
 #include "reports/report_output.h"
 #include "reports/session/report_session.h"
 #include "reports/session/saved_definitions.h"
+#include "report_pdf.h"
 #include "strings/string_table.h"
 
 namespace {
@@ -53,6 +54,7 @@ const char kHelp[] =
     "  --licenses A,B,...    these licenses only (default all)\n"
     "  --users X,Y,...       these users only (default all)\n"
     "  --output PATH         the report file, - for standard output (default SORTRPT.001)\n"
+    "  --pdf FILE            also the report as the print preview prints it, as PDF pages\n"
     "  --library-dir DIR     where the service libraries are (default: beside the program)\n"
     "  --definition NAME     run the report definition saved on the server under NAME, as the\n"
     "                        console recalls it (its dates moved by the time since it was saved);\n"
@@ -121,7 +123,7 @@ std::vector<std::string> SplitList(const std::string& text) {
 
 struct Options {
     ReportParams params;
-    std::string server, nt, output = "SORTRPT.001", log = "METER.LOG", libraryDir;
+    std::string server, nt, output = "SORTRPT.001", log = "METER.LOG", libraryDir, pdf;
     std::string from, to;
     int past = 0;
     std::vector<std::string> licenses, users;
@@ -144,7 +146,7 @@ int ParseOptions(int argc, char** argv, Options* o) {
     std::map<std::string, std::vector<std::string>> given;
     for (const char* name : {"server", "nt", "type", "lines", "date-format", "past", "from", "to", "access",
                              "sort", "log", "licenses", "users", "output", "library-dir",
-                             "definition"})
+                             "definition", "pdf"})
         app.add_option(std::string("--") + name, given[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         app.parse(argc, argv);
@@ -231,6 +233,9 @@ int ParseOptions(int argc, char** argv, Options* o) {
             if (!given[name].empty())
                 return Error(std::string("--") + name + " does not go with a saved definition");
     }
+    last("pdf", &o->pdf);
+    if (!o->pdf.empty() && o->output == "-")
+        return Error("--pdf prints the report file: give it with --output PATH, not -");
     ReportParams& p = o->params;
     if (!o->server.empty() && !o->nt.empty()) return Error("--server and --nt exclude each other");
     if (o->past && (!o->from.empty() || !o->to.empty()))
@@ -417,6 +422,8 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "quorumix-report: %s\n", res::LoadText(res::IDS_NOTHING_FOUND_TO_REPORT));
         return kNothing;
     }
+    std::string error;
+    if (!o.pdf.empty() && !WriteReportPdf(o.output, o.pdf, &error)) return Error(error);
     return kWritten;
 }
 

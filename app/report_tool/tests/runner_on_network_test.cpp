@@ -3,7 +3,10 @@
 // `qxnet log generate` for them, and the runner started as a scheduled job would start it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,6 +82,28 @@ TEST_F(RunnerOnNetwork, WritesTheReportOfTheDefaultServer) {
     ASSERT_EQ(detail.exitCode, 0) << detail.errors;
     ASSERT_TRUE(fs::exists(file));
     EXPECT_GT(fs::file_size(file), 0u);
+
+    // --pdf: the report's pages as the print preview prints them, one PDF page per report page.
+    const fs::path pdf = root / "DETAIL.PDF";
+    Result printed = RunProgram({QX_REPORT_RUNNER, "--type", "detail", "--licenses", "word",
+                                 "--from", "12/01/26", "--to", "12/20/26", "--lines", "40",
+                                 "--output", file.string(), "--pdf", pdf.string()});
+    ASSERT_EQ(printed.exitCode, 0) << printed.errors;
+    ASSERT_TRUE(fs::exists(pdf));
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto pages = std::count(text.begin(), text.end(), '\f');
+    ASSERT_GT(pages, 1);
+    Result info = RunProgram({"/usr/bin/pdfinfo", pdf.string()});
+    ASSERT_EQ(info.exitCode, 0) << info.errors;
+    const std::size_t at = info.output.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info.output;
+    EXPECT_EQ(std::stol(info.output.substr(at + 6)), pages) << info.output;
+    Result toStandardOutput = RunProgram({QX_REPORT_RUNNER, "--output", "-", "--pdf", pdf.string()});
+    EXPECT_EQ(toStandardOutput.exitCode, 2);
 
     // Every type, with no record in the range, has nothing to report (the per-license-by-user
     // report prints only its license titles then).

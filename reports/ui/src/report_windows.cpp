@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "reports/session/report_session.h"
+#include "reports/ui/print_license_definitions.h"
 #include "reports/ui/select_log_dialog.h"
 #include "menus/menus.h"
 #include "reports/ui/saved_reports_dialog.h"
@@ -51,6 +52,12 @@ void RegisterReportWindows(app::windows::ConsoleSession& session) {
     session.commands().RegisterDialog(SavedReportsDialog::kTemplate,
                                       [](app::windows::ConsoleSession& console) {
                                           return std::make_unique<SavedReportsDialog>(console);
+                                      });
+    // Menu command 339: the license profile listing.
+    session.commands().RegisterDialog(PrintLicenseDefinitionsDialog::kTemplate,
+                                      [](app::windows::ConsoleSession& console) {
+                                          return std::make_unique<PrintLicenseDefinitionsDialog>(
+                                              console);
                                       });
 }
 

@@ -1,0 +1,153 @@
+// The print preview on the Qt host, offscreen: the window's picture is saved in the build
+// directory (ui-snapshots/print_preview.png), and Save To with a ".pdf" name writes a PDF whose
+// pages pdftoppm renders (ui-snapshots/print_preview_pdf-N.png) — one page per report page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "catalog/console_resources.h"
+#include "console/console_session.h"
+#include "reports/ui/preview_window.h"
+#include "reports/ui/print_preview.h"
+#include "test_support.h"
+#include "testing/fake_bindery.h"
+#include "testing/run_program.h"
+#include "ui/qt/qt_host.h"
+
+namespace qx::reports {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A summary report of `pages` pages as the console writes it.
+std::string SummaryReport(int pages) {
+    std::string text;
+    int counted = 0;
+    for (int page = 1; page <= pages; ++page) {
+        text += "\rType of Report: Summary of License use Report\n\nFile Server:    ALPHA\n"
+                "Requested by:   SUPERVISOR\nPrint Date:     March 2, 2026\n\n"
+                "Report Dates:   All Dates  \n\n"
+                "License Name           Elapsed Time  #Execd  #Queued  #Purged  #Rejected  #Max\n" +
+                std::string(80, '-') + "\n";
+        for (int i = 1; i <= 40; ++i) {
+            char line[128];
+            std::snprintf(line, sizeof line,
+                          "LICENSE_%-12d%4d days %2d:%02d    %4d     %4d     %4d       %4d  %4d\n",
+                          ++counted, counted % 30, counted % 24, counted % 60, counted * 3,
+                          counted % 7, counted % 5, counted % 3, counted % 11);
+            text += line;
+            if (i % 5 == 0) text += "\n";
+        }
+        char trailer[64];
+        std::snprintf(trailer, sizeof trailer, "\n\r                                    Page %3d\f", page);
+        text += trailer;
+    }
+    return text;
+}
+
+struct PrintPreviewOnQt : ::testing::Test {
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "reports_ui_qt_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) new QApplication(argc, argv);
+        ::setenv("QX_NETWORK", dir.path().c_str(), 1);
+        fs::create_directories(dir.path() / "servers/ALPHA/volumes/SYS/SYSTEM");
+        std::ofstream(dir.path() / "network.json") << R"({"servers":[{"name":"ALPHA","kind":"NW3"}]})";
+        host = std::make_unique<ui::qt::QtHost>(res::ConsoleResources());
+        session = std::make_unique<app::windows::ConsoleSession>(bindery.Context(), *host);
+        // Without a printer here the preview says so in a message box: it is answered at once.
+        dismiss.setInterval(20);
+        QObject::connect(&dismiss, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        dismiss.start();
+        fs::create_directories(snapshots);
+    }
+    void TearDown() override {
+        dismiss.stop();
+        if (ui::Window* w = host->FindWindow(kPrintPreviewClass)) w->Close();
+        QCoreApplication::processEvents();
+        session.reset();
+        host.reset();
+        ::unsetenv("QX_NETWORK");
+    }
+
+    testing::TempDir dir;
+    qx::testing::FakeBindery bindery;
+    std::unique_ptr<ui::qt::QtHost> host;
+    std::unique_ptr<app::windows::ConsoleSession> session;
+    QTimer dismiss;
+    const std::string snapshots = QX_SNAPSHOT_DIR;
+};
+
+TEST_F(PrintPreviewOnQt, TheWindowOffscreen) {
+    const fs::path file = dir.path() / "PREVIEW.007";
+    std::ofstream(file, std::ios::binary) << SummaryReport(3);
+    ASSERT_TRUE(OpenPrintPreview(*session, file.string()));
+    ui::Window* window = host->FindWindow(kPrintPreviewClass);
+    ASSERT_NE(window, nullptr);
+    QWidget* widget = host->WidgetOf(window->Id());
+    ASSERT_NE(widget, nullptr);
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(widget->isVisible());
+    const QImage image = widget->grab().toImage();
+    EXPECT_GE(image.width(), 600);
+    EXPECT_TRUE(image.save(QString::fromStdString(snapshots + "/print_preview.png")));
+    // Red, blue and black text on white.
+    bool red = false, blue = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red |= c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            blue |= c.blue() > 200 && c.red() < 80 && c.green() < 80;
+        }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(blue);
+    window->Close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fs::exists(file)) << "closing erases the file";
+}
+
+TEST_F(PrintPreviewOnQt, SaveToAPdfWritesThePrintedPages) {
+    const fs::path file = dir.path() / "PREVIEW.007";
+    std::ofstream(file, std::ios::binary) << SummaryReport(4);
+    const fs::path pdf = dir.path() / "report.pdf";
+    ASSERT_TRUE(SavePreviewCopy(*host, 0, "Quorumix", file.string(), pdf.string(), true));
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string prefix = snapshots + "/print_preview_pdf";
+    for (int page = 1; page <= 5; ++page) fs::remove(prefix + "-" + std::to_string(page) + ".png");
+    const qx::testing::ProgramResult rendered = qx::testing::RunProgram(
+        {"/usr/bin/pdftoppm", "-r", "60", "-png", pdf.string(), prefix}, {}, {.timeoutMs = 60000});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.errors;
+    // One page per report page (the form feed of the last trailer opens no page).
+    for (int page = 1; page <= 4; ++page)
+        EXPECT_TRUE(fs::exists(prefix + "-" + std::to_string(page) + ".png")) << page;
+    EXPECT_FALSE(fs::exists(prefix + "-5.png"));
+    QImage first(QString::fromStdString(prefix + "-1.png"));
+    ASSERT_FALSE(first.isNull());
+    // Letter at 60 pixels per inch; black text begins 200 / 300 inch into the printable area.
+    EXPECT_EQ(first.width(), 510);
+    int darkest = 255, leftmost = first.width();
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x) {
+            const int grey = qGray(first.pixel(x, y));
+            if (grey < 128) leftmost = std::min(leftmost, x);
+            darkest = std::min(darkest, grey);
+        }
+    EXPECT_LT(darkest, 80);
+    EXPECT_GE(leftmost, 38);
+    EXPECT_LE(leftmost, 60);  // plus the printable area's margin
+}
+
+}  // namespace
+}  // namespace qx::reports

@@ -1,0 +1,35 @@
+// PRT_LIC_DEF, menu command 339 "Print &License Profiles": the license profile listing of the
+// current server into a file of the METER.LOG directory (LICDEF.001 unless another name is
+// typed), 40 counted lines a page unless another number is typed; the listing is then shown in
+// the print preview too.
+#pragma once
+
+#include <string>
+
+#include "console/console_session.h"
+#include "reports/session/report_session.h"
+#include "ui/dialog_procedure.h"
+
+namespace qx::reports {
+
+class PrintLicenseDefinitionsDialog : public ui::DialogProcedure {
+public:
+    static constexpr const char* kTemplate = "PRT_LIC_DEF";
+    static constexpr int kFileNameEdit = 703;
+    static constexpr int kLinesPerPageEdit = 154;
+    static constexpr int kProgressText = 1001;
+    static constexpr int kProfileList = 353;
+
+    explicit PrintLicenseDefinitionsDialog(app::windows::ConsoleSession& session)
+        : session_(session) {}
+
+    void OnOpen(ui::Dialog& dialog) override;
+    void OnCommand(ui::Dialog& dialog, int id, ui::Notify code) override;
+
+private:
+    void Print(ui::Dialog& dialog);
+    void PreviewListing(ReportSession& reportSession, const std::string& listing);
+    app::windows::ConsoleSession& session_;
+};
+
+}  // namespace qx::reports
