@@ -53,6 +53,13 @@ private:
     ::qx::ui::DialogTemplate pages_ = TrackedPagesTemplate();
 };
 
+// The texts of a list, in order.
+inline std::vector<std::string> ItemsOf(const ::qx::ui::Dialog& d, int listId) {
+    std::vector<std::string> items;
+    for (int i = 0; i < d.ItemCount(listId); ++i) items.push_back(d.ItemText(listId, i));
+    return items;
+}
+
 class TrackedOnNetwork : public qx::testing::DemoNetwork {
 protected:
     void TearDown() override {
@@ -88,11 +95,6 @@ protected:
     }
 
     std::vector<std::string> Items(int listId) const { return ItemsOf(*editor, listId); }
-    static std::vector<std::string> ItemsOf(const ::qx::ui::Dialog& d, int listId) {
-        std::vector<std::string> items;
-        for (int i = 0; i < d.ItemCount(listId); ++i) items.push_back(d.ItemText(listId, i));
-        return items;
-    }
     // The entries of the property, segment by segment (an empty slot as "").
     std::vector<std::string> Stored(const char* property) {
         std::vector<std::string> texts;
