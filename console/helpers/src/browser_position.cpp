@@ -12,10 +12,9 @@ std::string Level(const std::string& name) { return name.substr(0, kBrowserLevel
 // entry.
 bool SplitMacintoshEntry(const std::string& text, std::string* longName, std::string* dosName) {
     const std::size_t tab = text.find('\t');
-    if (tab == std::string::npos || text.empty() || text.back() != kMacintoshEntryMark)
-        return false;
+    if (tab == std::string::npos || !text.ends_with(kMacintoshEntryMark)) return false;
     *longName = text.substr(0, tab);
-    *dosName = text.substr(tab + 1, text.size() - tab - 2);
+    *dosName = text.substr(tab + 1, text.size() - tab - 1 - kMacintoshEntryMark.size());
     return true;
 }
 

@@ -103,6 +103,14 @@ bool MacintoshInfo(ConsoleContext& c, uint16_t volume, const std::string& path,
                                            kAfpAllInformation, path.c_str(), info) == 0;
 }
 
+// Characters, not bytes: the texts are UTF-8 (the entry's mark takes two bytes).
+std::size_t CharacterCount(const std::string& text) {
+    std::size_t count = 0;
+    for (unsigned char ch : text)
+        if ((ch & 0xC0) != 0x80) ++count;
+    return count;
+}
+
 std::string Child(const std::string& directory, const std::string& name) {
     return directory.back() == ':' ? directory + name : directory + "\\" + name;
 }
@@ -162,8 +170,8 @@ void FillDirectories(ConsoleContext& c, ui::Dialog& dialog, BrowserPosition& p) 
                     continue;
                 }
                 const std::string text =
-                    std::string(info.longName) + "\t" + e.name + kMacintoshEntryMark;
-                if (text.size() >= kMacintoshEntryLimit) {
+                    std::string(info.longName) + "\t" + e.name + std::string(kMacintoshEntryMark);
+                if (CharacterCount(text) >= kMacintoshEntryLimit) {
                     dialog.MessageBox(LongDirectoryNameText(text),
                                       c.state().Caption, ui::MessageIcon::Warning);
                     continue;

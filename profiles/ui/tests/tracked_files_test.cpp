@@ -237,7 +237,7 @@ TEST_F(TrackedFiles, TheMacintoshBrowserListsApplicationsByLongName) {
         b.UserDoubleClickItem(helpers::kBrowserDirectories,
                               b.FindExact(helpers::kBrowserDirectories, -1, "MACAPPS"));
         const int word =
-            b.FindExact(helpers::kBrowserDirectories, -1, "Microsoft Word\tWORD\xDB");
+            b.FindExact(helpers::kBrowserDirectories, -1, "Microsoft Word\tWORD\u00DB");
         ASSERT_GE(word, 0) << ItemsOf(b, helpers::kBrowserDirectories)[0];
         b.UserDoubleClickItem(helpers::kBrowserDirectories, word);
         EXPECT_EQ(b.Text(helpers::kBrowserFileEdit), "VOL1:MACAPPS:Microsoft Word");

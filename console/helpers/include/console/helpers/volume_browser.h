@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "net/console_context.h"
 #include "ui/dialog.h"
@@ -44,8 +45,9 @@ inline constexpr std::size_t kBrowserLevelChars = 47;
 inline constexpr std::size_t kBrowserFileTextChars = 299;
 inline constexpr const char* kMultipleSelections = "*MULTIPLE_SELECTIONS*";
 inline constexpr const char* kParentDirectoryEntry = " [..]";
-// Ends the Macintosh form of a directory entry: long name, tab, DOS name, this character.
-inline constexpr char kMacintoshEntryMark = '\xDB';
+// Ends the Macintosh form of a directory entry: long name, tab, DOS name, this character (0xDB
+// of the ANSI code page, "Û", kept in UTF-8 as every text of the console).
+inline constexpr std::string_view kMacintoshEntryMark = "\u00DB";
 
 struct BrowserPosition {
     BrowserKind kind = BrowserKind::DosWindows;
