@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,7 @@ namespace qx::profiles::ui::testing {
 namespace {
 
 using ::qx::ui::Dialog;
+namespace fs = std::filesystem;
 namespace helpers = app::helpers;
 
 class VolumeBrowser : public TrackedOnNetwork {
@@ -101,6 +104,15 @@ TEST_F(VolumeBrowser, OnNtTheSharesAndTheDirectoryQueryAnswer) {
     ASSERT_FALSE(apps.empty());
     for (const auto& [attributes, entry] : apps) EXPECT_EQ(attributes & 0x10, 0x10) << entry;
     EXPECT_EQ(Query("\\\\CHARLIE\\SYS\\APPS\\WP\\*.DLL", &code).size(), 1u);
+    // A pattern longer than an object name may be still reaches the server whole.
+    const fs::path deep = network() / "servers" / "CHARLIE" / "volumes" / "SYS" / "APPS" /
+                          "ACCOUNTING_SYSTEMS" / "GENERAL_LEDGER";
+    fs::create_directories(deep);
+    std::ofstream(deep / "LEDGER.EXE") << "x";
+    const auto ledger =
+        Query("\\\\CHARLIE\\SYS\\APPS\\ACCOUNTING_SYSTEMS\\GENERAL_LEDGER\\*.EXE", &code);
+    ASSERT_EQ(ledger.size(), 1u);
+    EXPECT_EQ(ledger[0].second, "LEDGER.EXE");
 
     // Nothing outside the share, nor on a share or server that does not exist.
     for (const char* outside : {"\\\\CHARLIE\\SYS\\..\\..\\*.*", "\\\\CHARLIE\\NOSHARE\\*.*",
