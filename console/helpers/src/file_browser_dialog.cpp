@@ -92,7 +92,8 @@ void FileBrowserDialog::OnCommand(ui::Dialog& dialog, int id, ui::Notify code) {
 void FileBrowserDialog::FilesSelected(ui::Dialog& dialog) {
     const std::vector<int> selected = dialog.SelectedIndexes(kBrowserFiles);
     if (selected.size() > 1) position_.SetCurrentLevel(kMultipleSelections);
-    else if (selected.size() == 1) position_.SetCurrentLevel(dialog.ItemText(kBrowserFiles, selected[0]));
+    else if (selected.size() == 1)
+        position_.SetCurrentLevel(dialog.ItemText(kBrowserFiles, selected[0]));
     else position_.SetCurrentLevel("");
     dialog.SetText(kBrowserFileEdit, ComposeBrowserPath(position_));
 }

@@ -195,7 +195,8 @@ void FillFileNames(ConsoleContext& c, ui::Dialog& dialog, const BrowserPosition&
         if (c.state().IsNT) {
             for (const char* pattern : Patterns(p.kind))
                 for (const Entry& e : QueryNtDirectory(c, directory, pattern))
-                    if (!(e.attributes & kDirectoryAttribute)) dialog.AddItem(kBrowserFiles, e.name);
+                    if (!(e.attributes & kDirectoryAttribute))
+                        dialog.AddItem(kBrowserFiles, e.name);
         } else if (p.kind == BrowserKind::Macintosh) {
             const uint16_t volume = VolumeNumberOf(c, p);
             for (const Entry& e : SearchNetWare(c, directory, kNormalFiles, "*")) {
@@ -207,7 +208,8 @@ void FillFileNames(ConsoleContext& c, ui::Dialog& dialog, const BrowserPosition&
         } else {
             for (const char* pattern : Patterns(p.kind))
                 for (const Entry& e : SearchNetWare(c, directory, kNormalFiles, pattern))
-                    if (!(e.attributes & kDirectoryAttribute)) dialog.AddItem(kBrowserFiles, e.name);
+                    if (!(e.attributes & kDirectoryAttribute))
+                        dialog.AddItem(kBrowserFiles, e.name);
         }
     }
     dialog.SetRedraw(kBrowserFiles, true);

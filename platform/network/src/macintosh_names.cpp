@@ -24,7 +24,8 @@ bool SetMacintoshName(const std::string& dir, const std::string& server, const s
         return false;
     };
     if (longName.empty() || longName.size() > 31) return fail("a long name has 1 to 31 characters");
-    if (!finderType.empty() && finderType.size() != 4) return fail("a Finder type has 4 characters");
+    if (!finderType.empty() && finderType.size() != 4)
+        return fail("a Finder type has 4 characters");
     std::shared_ptr<Engine> engine = Engine::Open(dir, error);
     if (!engine) return false;
     ServerStore* store = engine->Server(UpperName(server));

@@ -44,7 +44,8 @@ std::vector<std::string> MemberValues(app::ConsoleContext& c, const std::string&
                                         static_cast<uint8_t>(value), data, &more, &flags,
                                         &iteration) != 0)
             break;
-        std::string name(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), sizeof data));
+        const char* text = reinterpret_cast<const char*>(data);
+        std::string name(text, strnlen(text, sizeof data));
         if (name.empty() || (!values.empty() && values.back() == name)) break;
         values.push_back(std::move(name));
     }

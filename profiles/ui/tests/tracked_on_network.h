@@ -25,7 +25,8 @@ namespace qx::profiles::ui::testing {
 // The editor's lists: one per file kind (120, 130, 140, 150, 220, 4120) and the groups (200).
 inline ::qx::ui::DialogTemplate TrackedPagesTemplate() {
     using namespace ::qx::ui;
-    DialogTemplate t{.name = "TRACKED_PAGES", .caption = "Tracked Pages", .width = 300, .height = 200};
+    DialogTemplate t{
+        .name = "TRACKED_PAGES", .caption = "Tracked Pages", .width = 300, .height = 200};
     int x = 4;
     for (int id : {120, 130, 140, 150, 200, 220, 4120}) {
         t.controls.push_back({.id = id, .kind = ControlKind::ListBox, .x = x, .y = 4, .width = 38,
