@@ -31,7 +31,7 @@ void EnableGlobal(app::ConsoleContext& c, const std::string& name) {
 }
 
 int DisableGlobal(app::ConsoleContext& c, const std::string& name, long editorMaximum,
-                  ui::WindowId owner) {
+                  ::qx::ui::WindowId owner) {
     const uint16_t conn = c.state().CurrentConnection;
     if (editorMaximum > kMaximumLimit) {
         char text[192];

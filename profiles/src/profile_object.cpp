@@ -10,7 +10,7 @@
 namespace qx::profiles {
 
 uint16_t RenameProfile(app::ConsoleContext& c, const std::string& newName,
-                       const std::string& oldName, ui::WindowId owner) {
+                       const std::string& oldName, ::qx::ui::WindowId owner) {
     if (newName == oldName) return 0;
     const uint16_t code = c.store().RenameObject(c.state().CurrentConnection, oldName.c_str(),
                                                  newName.c_str(), net::kTypeLicenseProfile);

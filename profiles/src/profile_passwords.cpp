@@ -9,7 +9,7 @@ namespace qx::profiles {
 
 uint16_t ChangeLicensePassword(app::ConsoleContext& c, const std::string& name,
                                const std::string& oldPassword, const std::string& newPassword,
-                               ui::WindowId owner) {
+                               ::qx::ui::WindowId owner) {
     const uint16_t conn = c.state().CurrentConnection;
     uint16_t code = c.store().ChangeObjectPassword(conn, name.c_str(), net::kTypeLicenseProfile,
                                                    oldPassword.c_str(), newPassword.c_str());

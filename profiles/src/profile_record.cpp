@@ -88,7 +88,7 @@ int16_t GetOverflowAlertLevel(app::ConsoleContext& c, const std::string& name) {
     return overflow ? static_cast<int16_t>(overflow) : int16_t{-1};
 }
 
-int CreateProfile(app::ConsoleContext& c, const std::string& name, ui::WindowId owner) {
+int CreateProfile(app::ConsoleContext& c, const std::string& name, ::qx::ui::WindowId owner) {
     if (name.empty()) return 1;
     const uint16_t code = c.store().CreateObject(c.state().CurrentConnection, name.c_str(),
                                                  net::kTypeLicenseProfile, net::kStaticFlags,

@@ -29,6 +29,7 @@ constexpr Code kNotLoggedIn = 0x897D;       // the operation needs a logged-in c
 constexpr uint16_t kTypeShares = 0x0808;
 constexpr uint16_t kTypeUsersPseudo = 0x2096;
 constexpr uint16_t kTypeServiceRequest = 0xABCD;
+constexpr uint16_t kTypeNtDirectory = 0xAFF1;
 constexpr uint8_t kRequesterMajor = 4, kRequesterMinor = 10, kRequesterRevision = 0;
 
 bool ProcessAlive(int64_t pid) {
@@ -1039,6 +1040,8 @@ Code Session::RegScanProperty(const std::string& name, uint16_t type, const std:
 
 Code Session::RegReadPropertyValue(const std::string& name, uint16_t type, const std::string& property,
                                    uint8_t segment, Segment* io) {
+    if (type == kTypeNtDirectory && UpperName(property) == "METER_PATH")
+        return NtDirectoryEntry(name, segment, io);
     if (type == kTypeServiceRequest) {
         // The record names the NT server whose metering service is asked (bytes 0-47), whatever
         // registry REG_Init opened; an empty name asks the opened one.

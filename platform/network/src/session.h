@@ -195,6 +195,16 @@ private:
         std::filesystem::path dir;
     };
     std::vector<SearchDir> searchDirs_;
+    // The NT directory query (REG_ReadPropertyValue type 0xAFF1): the directory listed, its
+    // pattern and the index of the entry last answered.
+    struct NtListing {
+        const ServerStore* server = nullptr;
+        std::filesystem::path dir;
+        std::string pattern;
+        int index = -1;
+    };
+    NtListing ntListing_;
+    Code NtDirectoryEntry(const std::string& pattern, uint8_t segment, Segment* io);
     bool ipxUp_ = false;
     std::array<uint8_t, 6> node_{};
     std::vector<uint16_t> sockets_;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "network/network_admin.h"
 #include "network/volume_path.h"
 #include "server_store.h"
 #include "support.h"
@@ -223,6 +224,43 @@ TEST_F(FilesTest, NoFileEntryLeavesItsVolume) {
             EXPECT_EQ(outsideListing(), before);
         }
     EXPECT_TRUE(fs::exists(dir_.Path() / "outside.txt"));
+}
+
+TEST_F(FilesTest, MacintoshNamesSetForTheNameSpaceAreAnswered) {
+    ConnId delta = LoginAs(*client_, "DELTA", "SUPERVISOR", "");
+    fs::path mac = VolumeFolder(dir_.Path(), "DELTA", "MAC");
+    fs::create_directories(mac / "APPS");
+    std::ofstream(mac / "APPS" / "WORD") << "word";
+    std::string error;
+    ASSERT_TRUE(SetMacintoshName(dir_.Path().string(), "DELTA", "MAC:APPS\\WORD", "Microsoft Word",
+                                 "APPL", &error)) << error;
+    ASSERT_TRUE(SetMacintoshName(dir_.Path().string(), "delta", "MAC:\\APPS", "Applications", "",
+                                 &error)) << error;
+    AfpInfo info;
+    ASSERT_EQ(client_->AfpGetFileInformation(delta, 1, 0, 0xFFFF, "MAC:APPS\\WORD", &info), 0);
+    EXPECT_EQ(info.longName, "Microsoft Word");
+    EXPECT_EQ(std::string(info.finderInfo.begin(), info.finderInfo.begin() + 4), "APPL");
+    EXPECT_EQ(info.shortName, "WORD");
+    ASSERT_EQ(client_->AfpGetFileInformation(delta, 1, 0, 0xFFFF, "MAC:APPS", &info), 0);
+    EXPECT_EQ(info.longName, "Applications");
+    struct Refused {
+        const char* server;
+        const char* path;
+        const char* longName;
+        const char* finderType;
+    };
+    const std::string tooLong(32, 'L');
+    for (const Refused& r : {Refused{"DELTA", "SYS:SYSTEM", "System", ""},       // no name space
+                             Refused{"DELTA", "MAC:APPS\\NONE", "None", "APPL"},  // no such file
+                             Refused{"DELTA", "MAC:APPS\\WORD", "Word", "APP"},   // Finder type
+                             Refused{"DELTA", "MAC:APPS\\WORD", tooLong.c_str(), ""},
+                             Refused{"DELTA", "MAC:..\\..\\outside.txt", "Out", ""},
+                             Refused{"NOWHERE", "MAC:APPS", "Apps", ""}}) {
+        SCOPED_TRACE(r.path);
+        EXPECT_FALSE(SetMacintoshName(dir_.Path().string(), r.server, r.path, r.longName,
+                                      r.finderType, &error));
+        EXPECT_FALSE(error.empty());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The NT registry store: REG_Init answers, the object model with Windows codes, the copy flag,
 // creation times and the pseudo-objects "Shares" and "Users".
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
 
 #include "qxnt.h"
 #include "server_store.h"
@@ -113,6 +117,45 @@ TEST_F(RegistryTest, SharesAndUsersPseudoObjects) {
     std::vector<std::string> users;
     ASSERT_EQ(client_->MsUsers("\\\\CHARLIE", &users), 0);
     EXPECT_EQ(users, (std::vector<std::string>{"ADMINISTRATOR", "MARY", "PAUL"}));
+}
+
+// The NT directory query: a share's directory entry by entry, with the workstation's NT logon,
+// never outside the share's volume.
+TEST_F(RegistryTest, DirectoryQueryListsAShareEntryByEntry) {
+    const std::filesystem::path share = VolumeFolder(dir_.Path(), "CHARLIE", "SYS") / "QUORUMIX";
+    std::filesystem::create_directories(share / "APPS");
+    std::ofstream(share / "APP.EXE") << "x";
+    std::ofstream(share / "NOTES.TXT") << "x";
+    auto list = [&](Client& c, const std::string& pattern, Code* last) {
+        std::vector<std::pair<int, std::string>> entries;
+        for (uint8_t segment = 1; entries.size() < 50; segment = 2) {
+            Segment io;
+            *last = c.RegReadPropertyValue(pattern, REG_TYPE_DIRECTORY_QUERY, "METER_PATH",
+                                           segment, &io);
+            if (*last != 0) break;
+            entries.emplace_back(io.data[0], reinterpret_cast<const char*>(io.data.data() + 1));
+        }
+        return entries;
+    };
+    Code last = 0;
+    EXPECT_EQ(list(*client_, "\\\\CHARLIE\\QUORUMIX\\*.*", &last),
+              (std::vector<std::pair<int, std::string>>{{0x20, "APP.EXE"}, {0x10, "APPS"},
+                                                         {0x20, "NOTES.TXT"}}));
+    EXPECT_EQ(last, REG_NO_MORE_ITEMS);
+    EXPECT_EQ(list(*client_, "\\\\charlie\\quorumix\\*.EXE", &last).size(), 1u);
+    for (const char* refused : {"\\\\CHARLIE\\QUORUMIX\\..\\*.*", "\\\\CHARLIE\\SYS\\*.*",
+                                "\\\\CHARLIE\\QUORUMIX\\ESCAPE\\*.*", "\\\\ALPHA\\SYS\\*.*",
+                                "\\\\CHARLIE\\*.*", "CHARLIE\\QUORUMIX\\*.*"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_TRUE(list(*client_, refused, &last).empty());
+        EXPECT_NE(last, 0);
+    }
+    std::filesystem::create_symlink(dir_.Path(), share / "ESCAPE");
+    EXPECT_TRUE(list(*client_, "\\\\CHARLIE\\QUORUMIX\\ESCAPE\\*.*", &last).empty());
+    // Without an NT logon on the server the query lists nothing.
+    auto stranger = Embedded(dir_.Path());
+    EXPECT_TRUE(list(*stranger, "\\\\CHARLIE\\QUORUMIX\\*.*", &last).empty());
+    EXPECT_EQ(last, REG_ACCESS_DENIED);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ extern "C" {
 #define REG_TYPE_NETWORK_LIST     0xABBB  /* NT variant: object name is a QxListWindow* to fill */
 #define REG_TYPE_DOMAIN_SERVERS   0xABBC  /* NT variant: list of one domain's servers (name in data) */
 #define REG_TYPE_SERVICE_REQUEST  0xABCD  /* metering service request record (data in, reply out) */
+#define REG_TYPE_DIRECTORY_QUERY  0xAFF1  /* "\\\\SERVER\\SHARE\\dir\\*.*" on METER_PATH: one entry a read */
 
 /* Opens the registry connection to `server` (a name without backslashes). Two special forms,
    recognised by a first byte of 0:

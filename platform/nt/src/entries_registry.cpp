@@ -28,6 +28,10 @@ using qx::service::Workstation;
 namespace {
 
 constexpr uint16_t kListMembers = 0x1111;  // member type: "add the set's members to this list"
+// Type 0xAFF1: the object name is a directory pattern ("\\\\SERVER\\SHARE\\dir\\*.*"), longer
+// than an object name may be.
+constexpr uint16_t kDirectoryQuery = REG_TYPE_DIRECTORY_QUERY;
+constexpr size_t kDirectoryPatternLimit = 255;
 // The console marks the set properties of an NT server with flag 1 (where a bindery has 2).
 constexpr uint8_t kNtSetFlag = 0x01;
 constexpr uint8_t kStoreSetFlag = 0x02;
@@ -164,7 +168,8 @@ QXNT_EXPORT uint16_t REG_ScanProperty(const char* objectName, uint16_t objectTyp
 }
 
 // For the list types 0xABBB / 0xABBC the object name is the console's list window (NT edition
-// only; the other edition refuses them). For the request type 0xABCD the data buffer carries the
+// only; the other edition refuses them). For the directory query 0xAFF1 (property METER_PATH)
+// it is a directory pattern; segment 1 answers the first entry, 2 each next one. For the request type 0xABCD the data buffer carries the
 // request record in and the reply out; only its 128 bytes travel.
 QXNT_EXPORT uint16_t REG_ReadPropertyValue(const char* objectName, uint16_t objectType,
                                            const char* propertyName, uint8_t segment,
@@ -183,8 +188,11 @@ QXNT_EXPORT uint16_t REG_ReadPropertyValue(const char* objectName, uint16_t obje
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
         qx::network::Segment value;
         value.data = TakeSegment(data);
-        uint16_t code = c.RegReadPropertyValue(TakeObjectName(objectName), objectType,
-                                               TakePropertyName(propertyName), segment, &value);
+        const std::string name = objectType == kDirectoryQuery
+                                     ? qx::service::TakeText(objectName, kDirectoryPatternLimit)
+                                     : TakeObjectName(objectName);
+        uint16_t code = c.RegReadPropertyValue(name, objectType, TakePropertyName(propertyName),
+                                               segment, &value);
         if (code != REG_OK) return code;
         PutSegment(value, data, more, flags);
         return REG_OK;

@@ -20,6 +20,13 @@ bool LoadDescription(const std::string& dir, NetworkDescription* out, std::strin
 bool CreateNetwork(const std::string& dir, const NetworkDescription& description,
                    const std::string& supervisorPassword, std::string* error);
 
+// Gives a file or directory of a Macintosh volume ("VOL:dir\\name" on `server` of the network in
+// `dir`) its Macintosh long name (at most 31 characters) and, for a file, its Finder type (four
+// characters, "APPL" for an application; empty for a directory). False with a reason in *error
+// when the server, the volume, the path or the name space is missing.
+bool SetMacintoshName(const std::string& dir, const std::string& server, const std::string& path,
+                      const std::string& longName, const std::string& finderType,
+                      std::string* error);
 // "NW2" "NW3" "NW4" "NT" and back.
 const char* ServerKindName(ServerKind kind);
 bool ParseServerKind(const std::string& text, ServerKind* out);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "command_line.h"
@@ -121,6 +122,55 @@ void SetUpMeterLog(const std::string& dir, ServerDirectory& directory) {
           directory, "writing METER_PATH");
 }
 
+// Program files on every server's SYS volume, for the console's file browser to offer.
+const char* const kDemoProgramFiles[] = {
+    "SYS:\\APPS\\WP\\WP.EXE",       "SYS:\\APPS\\WP\\WPHELP.DLL",  "SYS:\\APPS\\WP\\README.TXT",
+    "SYS:\\APPS\\LOTUS\\123.EXE",   "SYS:\\APPS\\LOTUS\\123.COM",  "SYS:\\APPS\\LOTUS\\LOTUS.DLL",
+    "SYS:\\APPS\\WINWORD\\WINWORD.EXE", "SYS:\\PUBLIC\\DOS\\COMMAND.COM",
+};
+
+// Macintosh applications on a volume with the Macintosh name space: the DOS path, its long name
+// and its Finder type (none for a directory).
+struct MacintoshEntry {
+    const char* path;
+    const char* longName;
+    const char* finderType;
+};
+const MacintoshEntry kDemoMacintoshEntries[] = {
+    {"MACAPPS\\WORD", "Microsoft Word", ""},
+    {"MACAPPS\\WORD\\MSWORD", "Microsoft Word 5.1", "APPL"},
+    {"MACAPPS\\WORD\\README", "Read Me First", "TEXT"},
+    {"MACAPPS\\EXCEL", "Microsoft Excel", ""},
+    {"MACAPPS\\EXCEL\\EXCEL", "Microsoft Excel 4.0", "APPL"},
+};
+
+void PlaceFile(const std::string& dir, const std::string& server, const std::string& path) {
+    std::filesystem::path onDisk;
+    net::Code code = net::ResolveVolumePath(dir, server, path, &onDisk);
+    if (code != 0) throw CommandError{server + ": cannot place " + path + ": " + CodeText(code)};
+    std::filesystem::create_directories(onDisk.parent_path());
+    std::ofstream(onDisk, std::ios::binary) << "QX DEMO " << path << "\n";
+}
+
+void PlaceProgramFiles(const std::string& dir, const net::ServerDescription& server) {
+    for (const char* path : kDemoProgramFiles) PlaceFile(dir, server.name, path);
+    for (const net::VolumeDescription& volume : server.volumes) {
+        if (!volume.macintosh) continue;
+        for (const MacintoshEntry& e : kDemoMacintoshEntries) {
+            const std::string path = volume.name + ":\\" + e.path;
+            if (*e.finderType) PlaceFile(dir, server.name, path);
+            else {
+                std::filesystem::path onDisk;
+                if (net::ResolveVolumePath(dir, server.name, path, &onDisk) == 0)
+                    std::filesystem::create_directories(onDisk);
+            }
+            std::string error;
+            if (!net::SetMacintoshName(dir, server.name, path, e.longName, e.finderType, &error))
+                throw CommandError{server.name + ": " + error};
+        }
+    }
+}
+
 void FillServer(const std::string& dir, ServerDirectory& directory, const DemoServerPlan& plan) {
     for (const std::string& user : plan.users) AddUser(directory, user, "");
     for (const auto& [group, members] : plan.groups) {
@@ -144,6 +194,7 @@ void BuildDemoNetwork(const std::string& dir, const DemoPlan& plan) {
     std::string error;
     if (!net::CreateNetwork(dir, plan.description, "", &error))
         throw CommandError{"cannot create the network in " + dir + ": " + error};
+    for (const net::ServerDescription& s : plan.description.servers) PlaceProgramFiles(dir, s);
     auto client = OpenNetwork(dir);
     for (size_t i = 0; i < plan.servers.size(); ++i) {
         const net::ServerDescription& s = plan.description.servers[i];
