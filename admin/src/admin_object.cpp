@@ -27,6 +27,13 @@ bool ReadAdminSegment(app::ConsoleContext& context, const char* property, net::S
     return ReadSegment(context, property, &segment) == 0;
 }
 
+uint16_t WriteAdminSegment(app::ConsoleContext& context, const char* property, uint8_t number,
+                           const net::Segment& segment, uint8_t more) {
+    return context.store().WritePropertyValue(context.state().CurrentConnection,
+                                              AdminName(context), net::kTypeAdminObject, property,
+                                              number, segment.data(), more);
+}
+
 bool AllLogFilesSelected(const net::Segment& misc) {
     return misc[kAllLogFilesOffset] != 0 || misc[kAllLogFilesOffset + 1] != 0;
 }
