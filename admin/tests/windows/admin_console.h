@@ -17,6 +17,7 @@
 #include "console/console_session.h"
 #include "console/startup/start_up.h"
 #include "console/startup/window_system_hooks.h"
+#include "net/byte_order.h"
 #include "net/directory_types.h"
 #include "strings/string_table.h"
 #include "testing/demo_network.h"
