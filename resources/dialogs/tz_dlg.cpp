@@ -13,9 +13,9 @@ const DialogTemplate kTzDlg{
     .height = 120,
     .controls = {
         {.id = 104, .kind = ControlKind::RadioButton, .text = "Use Predefined Time Zone", .x = 8, .y = 8, .width = 200, .height = 10},
-        {.id = 105, .kind = ControlKind::ComboBox, .x = 20, .y = 22, .width = 272, .height = 120},
+        {.id = 105, .kind = ControlKind::ComboBox, .x = 20, .y = 22, .width = 272, .height = 12},
         {.id = 106, .kind = ControlKind::RadioButton, .text = "Customize Time Zone", .x = 8, .y = 44, .width = 200, .height = 10},
-        {.id = 101, .kind = ControlKind::ComboBox, .x = 20, .y = 58, .width = 70, .height = 120},
+        {.id = 101, .kind = ControlKind::ComboBox, .x = 20, .y = 58, .width = 70, .height = 12},
         {.id = 102, .kind = ControlKind::RadioButton, .text = "Time is Ahead of UTC (East of 0 Longitude)", .x = 100, .y = 58, .width = 192, .height = 10},
         {.id = 103, .kind = ControlKind::RadioButton, .text = "Time is Behind UTC (West of 0 Longitude)", .x = 100, .y = 72, .width = 192, .height = 10},
         {.id = 1, .kind = ControlKind::DefPushButton, .text = "OK", .x = 8, .y = 98, .width = 56, .height = 14},
