@@ -34,7 +34,8 @@ TEST(MiscItems, EachWriterKeepsTheBytesItDoesNotOwn) {
     };
     const std::vector<Writer> writers = {
         {"local metering", [](app::ConsoleContext& c) {
-             SaveLocalLoadSettings(c, {.gracePeriod = 25, .actions = kActionWarnUser | kActionDisconnect});
+             SaveLocalLoadSettings(
+                 c, {.gracePeriod = 25, .actions = kActionWarnUser | kActionDisconnect});
          }, {40, 41, 42, 43}},
         {"all log files", [](app::ConsoleContext& c) {
              std::string choice;

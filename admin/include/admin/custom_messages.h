@@ -34,7 +34,8 @@ inline constexpr const char* kNoTimeAllowedText = "Customized message does not a
 inline constexpr const char* kOneOfEachText =
     "Customized message does not allow use of more than one %s and one %t.";
 inline constexpr const char* kMayBeTooLongText =
-    "Customized message:\n\n\r%s\n\n\rmay be too long, depending on License name, it may be cut off.";
+    "Customized message:\n\n\r%s\n\n\r"
+    "may be too long, depending on License name, it may be cut off.";
 inline constexpr const char* kEmptyMessageText =
     "Empty Message NOT saved, all messages must have literal context.";
 

@@ -63,7 +63,8 @@ std::vector<std::string> ArchiveRateDialog::HourLines() {
 
 void ArchiveRateDialog::OnOpen(Dialog& dialog) {
     const std::vector<std::string> hours = HourLines();
-    Fill(dialog, kWeekdayCombo, std::vector<std::string>(std::begin(kWeekdays), std::end(kWeekdays)));
+    Fill(dialog, kWeekdayCombo,
+         std::vector<std::string>(std::begin(kWeekdays), std::end(kWeekdays)));
     Fill(dialog, kWeeklyHourCombo, hours);
     for (int i = 0; i < kArchiveMonthDayCount; ++i) {
         Fill(dialog, kMonthDayCombos[i], MonthDayLines());

@@ -16,7 +16,8 @@ void SetHiddenTabStop(Dialog& dialog, int listId) {
 
 std::vector<std::string> ListEntries(const Dialog& dialog, int listId) {
     std::vector<std::string> entries;
-    for (int i = 0; i < dialog.ItemCount(listId); ++i) entries.push_back(dialog.ItemText(listId, i));
+    for (int i = 0; i < dialog.ItemCount(listId); ++i)
+        entries.push_back(dialog.ItemText(listId, i));
     return entries;
 }
 
