@@ -89,4 +89,13 @@ std::optional<std::string> ReadMeterPath(app::ConsoleContext& context) {
                        net::TextFieldEnd(segment.data(), segment.size()));
 }
 
+uint16_t WriteDefaultMeterPath(app::ConsoleContext& context) {
+    context.store().CreateProperty(context.state().CurrentConnection, AdminName(context),
+                                   net::kTypeAdminObject, kMeterPathProperty, net::kStaticFlags,
+                                   net::kConsoleSecurity);
+    net::Segment segment{};
+    net::PutTextField(segment.data(), segment.size(), kDefaultMeterPath);
+    return WriteAdminSegment(context, kMeterPathProperty, 1, segment, net::kLastSegment);
+}
+
 }  // namespace qx::admin

@@ -68,4 +68,10 @@ int SelectAllLogFiles(app::ConsoleContext& context, int n, std::string* currentC
 // server a read that fails with 1010 is made once more.
 std::optional<std::string> ReadMeterPath(app::ConsoleContext& context);
 
+// The METER.LOG directory a new administration object gets.
+inline constexpr const char* kDefaultMeterPath = "SYS:\\SYSTEM";
+// Creates METER_PATH (item, 0x31) and writes the default directory SYS:\SYSTEM into it, as
+// the NDS set-up does when it creates the administration object.
+uint16_t WriteDefaultMeterPath(app::ConsoleContext& context);
+
 }  // namespace qx::admin
