@@ -7,6 +7,7 @@
 #include "admin/archive_rate.h"
 #include "admin/custom_messages.h"
 #include "admin/local_load_settings.h"
+#include "admin/misc_items.h"
 #include "admin/notify_levels.h"
 #include "admin/server_options.h"
 #include "admin/time_zone.h"
@@ -37,6 +38,12 @@ TEST(MiscItems, EachWriterKeepsTheBytesItDoesNotOwn) {
              SaveLocalLoadSettings(
                  c, {.gracePeriod = 25, .actions = kActionWarnUser | kActionDisconnect});
          }, {40, 41, 42, 43}},
+        {"history days", [](app::ConsoleContext& c) {
+             WriteMiscDays(c, MiscDaysField::History, 30);
+         }, {10, 11}},
+        {"global summary days", [](app::ConsoleContext& c) {
+             WriteMiscDays(c, MiscDaysField::GlobalSummaries, 300);
+         }, {15, 16}},
         {"all log files", [](app::ConsoleContext& c) {
              std::string choice;
              SelectAllLogFiles(c, 2, &choice);
@@ -72,6 +79,19 @@ TEST(MiscItems, LocalMeteringBytes) {
     EXPECT_EQ(misc[42], 0x07) << "bits 0-2 only";
     EXPECT_EQ(misc[43], 0x00);
     EXPECT_EQ(ReadLocalLoadSettings(bindery.Context()).gracePeriod, -2);
+}
+
+TEST(MiscItems, DayCountsStartAt45WhenTheirDialogCreatesMiscItems) {
+    testing::FakeBindery bindery;
+    EXPECT_EQ(ReadMiscDays(bindery.Context(), MiscDaysField::GlobalSummaries), 45);
+    net::Segment expected{};
+    expected[15] = 45;
+    EXPECT_EQ(StoredMisc(bindery), expected) << "only the creating dialog's field";
+    EXPECT_EQ(ReadMiscDays(bindery.Context(), MiscDaysField::History), 0);
+    WriteMiscDays(bindery.Context(), MiscDaysField::GlobalSummaries, 300);
+    EXPECT_EQ(StoredMisc(bindery)[15], 300 & 0xFF);
+    EXPECT_EQ(StoredMisc(bindery)[16], 300 >> 8);
+    EXPECT_EQ(ReadMiscDays(bindery.Context(), MiscDaysField::GlobalSummaries), 300);
 }
 
 TEST(MiscItems, GracePeriodTextIsReadLikeAtoi) {
