@@ -27,6 +27,13 @@ bool ReadAdminSegment(app::ConsoleContext& context, const char* property, net::S
     return ReadSegment(context, property, &segment) == 0;
 }
 
+uint16_t WriteAdminSegment(app::ConsoleContext& context, const char* property, uint8_t number,
+                           const net::Segment& segment, uint8_t more) {
+    return context.store().WritePropertyValue(context.state().CurrentConnection,
+                                              AdminName(context), net::kTypeAdminObject, property,
+                                              number, segment.data(), more);
+}
+
 bool AllLogFilesSelected(const net::Segment& misc) {
     return misc[kAllLogFilesOffset] != 0 || misc[kAllLogFilesOffset + 1] != 0;
 }
@@ -80,6 +87,15 @@ std::optional<std::string> ReadMeterPath(app::ConsoleContext& context) {
     if (code != 0) return std::nullopt;
     return std::string(reinterpret_cast<const char*>(segment.data()),
                        net::TextFieldEnd(segment.data(), segment.size()));
+}
+
+uint16_t WriteDefaultMeterPath(app::ConsoleContext& context) {
+    context.store().CreateProperty(context.state().CurrentConnection, AdminName(context),
+                                   net::kTypeAdminObject, kMeterPathProperty, net::kStaticFlags,
+                                   net::kConsoleSecurity);
+    net::Segment segment{};
+    net::PutTextField(segment.data(), segment.size(), kDefaultMeterPath);
+    return WriteAdminSegment(context, kMeterPathProperty, 1, segment, net::kLastSegment);
 }
 
 }  // namespace qx::admin

@@ -46,5 +46,12 @@ TEST(AdminObject, MeterPath) {
     EXPECT_EQ(ReadMeterPath(bindery.Context()), "SYS:\\SYSTEM");
 }
 
+TEST(AdminObject, DefaultMeterPath) {
+    testing::FakeBindery bindery;
+    bindery.AddObject("QUORUMIX_ADMIN", net::kTypeAdminObject);
+    EXPECT_EQ(WriteDefaultMeterPath(bindery.Context()), 0);
+    EXPECT_EQ(ReadMeterPath(bindery.Context()), "SYS:\\SYSTEM");
+}
+
 }  // namespace
 }  // namespace qx::admin

@@ -1,5 +1,6 @@
 #include "app/console_parts.h"
 
+#include "admin/ui/admin_windows.h"
 #include "app/console_run.h"
 #include "profiles/ui/profile_windows.h"
 #include "reports/ui/report_windows.h"
@@ -7,9 +8,10 @@
 namespace qx::app::windows {
 
 void RegisterConsoleParts(ConsoleSession& session) {
-    RegisterWindowParts(session);            // About, CSERVER
+    RegisterWindowParts(session);                   // About, CSERVER
     profiles::ui::RegisterProfileWindows(session);  // QLS_1 and the profile editor
-    reports::RegisterReportWindows(session);        // SELECT_LOG
+    reports::RegisterReportWindows(session);        // SELECT_LOG, the definitions, the preview, 339
+    admin::ui::RegisterAdminWindows(session);       // the server administration dialogs
 }
 
 }  // namespace qx::app::windows

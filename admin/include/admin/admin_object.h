@@ -20,6 +20,18 @@ inline constexpr const char* kMeterPathProperty = "METER_PATH";
 inline constexpr const char* kNlmGridProperty = "NLM_GRID";
 inline constexpr const char* kBaseContextProperty = "BASE_CONTEXT_FOR_UG";
 inline constexpr const char* kNdsPushServerProperty = "NDS_PUSH_SERVER";
+inline constexpr const char* kMeterTurnoverProperty = "METER_TURNOVER";
+inline constexpr const char* kCustomMessagesProperty = "CUSTOM_LS_MSGS";
+inline constexpr const char* kNotifyUsersProperty = "NOTIFY_USERS";
+inline constexpr const char* kNotifyHowProperty = "NOTIFY_HOW";
+inline constexpr const char* kExcludeMeterProperty = "EXCLUDE_METER";
+inline constexpr const char* kLicenseManagersProperty = "LP_MGRS";
+inline constexpr const char* kLoadLocalProperty = "LOAD_LOCAL";
+inline constexpr const char* kDomainListProperty = "DOMAIN_LIST";
+// Security of the supervisor-only lists (LP_MGRS, LOAD_LOCAL): read and write by the supervisor.
+inline constexpr uint8_t kSupervisorOnlySecurity = 0x33;
+// The item flag the NT services library is given for a set property ("item on NT").
+inline constexpr uint8_t kNtItemFlags = 0x01;
 inline constexpr size_t kAllLogFilesOffset = 20;  // MISC_ITEMS bytes 20-21
 
 // The administration object's name on the current server.
@@ -28,6 +40,10 @@ const char* AdminObjectNameFor(const app::AppState& state);
 // Reads segment 1 of `property` of the administration object on the current server into
 // `segment` (zero when the read fails); true when it was read. Nothing is created.
 bool ReadAdminSegment(app::ConsoleContext& context, const char* property, net::Segment& segment);
+
+// Writes segment `number` of `property` of the administration object on the current server.
+uint16_t WriteAdminSegment(app::ConsoleContext& context, const char* property, uint8_t number,
+                           const net::Segment& segment, uint8_t more);
 
 // The all-files flag of MISC_ITEMS: bytes 20-21 not 0.
 bool AllLogFilesSelected(const net::Segment& misc);
@@ -51,5 +67,11 @@ int SelectAllLogFiles(app::ConsoleContext& context, int n, std::string* currentC
 // Segment 1 of METER_PATH as text (zero-terminated); nullopt when it cannot be read. On an NT
 // server a read that fails with 1010 is made once more.
 std::optional<std::string> ReadMeterPath(app::ConsoleContext& context);
+
+// The METER.LOG directory a new administration object gets.
+inline constexpr const char* kDefaultMeterPath = "SYS:\\SYSTEM";
+// Creates METER_PATH (item, 0x31) and writes the default directory SYS:\SYSTEM into it, as
+// the NDS set-up does when it creates the administration object.
+uint16_t WriteDefaultMeterPath(app::ConsoleContext& context);
 
 }  // namespace qx::admin

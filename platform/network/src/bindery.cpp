@@ -507,7 +507,7 @@ Code Bindery::WritePropertyValue(const Caller& c, const std::string& name, uint1
     ObjectRow object;
     PropertyRow prop;
     if (Code code = OpenValue(c, level, name, type, property, Access::Write, &object, &prop)) return code;
-    if (prop.flags & kSetFlag) return NWCC_NOT_ITEM_OR_SET;
+    if ((prop.flags & kSetFlag) && !setSegmentsWritable_) return NWCC_NOT_ITEM_OR_SET;
     if (segment == 0) return NWCC_NO_SUCH_SEGMENT;
     if (segment > 1) {  // segments are written in order: the previous one must exist
         auto prev = db_.Prepare("SELECT 1 FROM segments WHERE object_id = ?1 AND property = ?2 AND number = ?3");

@@ -43,6 +43,10 @@ struct Caller {
 class Bindery {
 public:
     explicit Bindery(Database& db) : db_(db) {}
+    // The NT registry's store: the segments of a set property may also be written as data (the
+    // console keeps DOMAIN_LIST, a set property, as one name per segment there).
+    struct RegistryStore {};
+    Bindery(Database& db, RegistryStore) : db_(db), setSegmentsWritable_(true) {}
 
     static void CreateSchema(Database& db);
 
@@ -158,6 +162,7 @@ private:
     void RemoveFromAllSets(uint32_t id);
 
     Database& db_;
+    bool setSegmentsWritable_ = false;
 };
 
 }  // namespace qx::network

@@ -129,7 +129,7 @@ Code Session::WithRegistry(F f) {
     if (!registry_) return REG_NOT_INITIALISED;
     std::lock_guard lock(registry_->mutex);
     try {
-        Bindery b(*registry_->db);
+        Bindery b(*registry_->db, Bindery::RegistryStore{});
         return f(b, NtCaller(registry_));
     } catch (const std::exception&) {
         return 31;

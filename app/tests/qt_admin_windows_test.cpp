@@ -1,0 +1,128 @@
+// The administration dialogs on the Qt host, offscreen, on the demo network: each dialog opened
+// by its menu command (the pickers from their owners' buttons) is saved as a PNG file in the
+// build directory (windows-snapshots/admin_*.png) to be looked at.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "demo_console.h"
+#include "admin/custom_messages.h"
+#include "admin/domain_list.h"
+#include "admin/user_sets.h"
+#include "app/command_dispatch.h"
+#include "menus/menus.h"
+#include "ui/qt/qt_host.h"
+
+namespace qx::app::windows::testing {
+namespace {
+
+const std::string kSnapshots = QX_SNAPSHOT_DIR;
+
+void Save(QWidget& w, const std::string& name) {
+    fs::create_directories(kSnapshots);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(QString::fromStdString(kSnapshots + "/admin_" + name + ".png")));
+}
+
+// Runs `then` on the modal dialog once it is on screen.
+void OnNextModal(int delay, std::function<void(QWidget&)> then) {
+    QTimer::singleShot(delay, [then] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        then(*w);
+    });
+}
+
+void SnapshotAndClose(const std::string& name, int delay = 200) {
+    OnNextModal(delay, [name](QWidget& w) {
+        Save(w, name);
+        QTest::keyClick(&w, Qt::Key_Escape);
+    });
+}
+
+// Clicks the button with `text` on the modal dialog; its picker is saved, then both close.
+void SnapshotPickerOf(const std::string& name, const QString& button) {
+    OnNextModal(200, [name, button](QWidget& owner) {
+        SnapshotAndClose(name, 300);
+        QTimer::singleShot(600, [&owner] { QTest::keyClick(&owner, Qt::Key_Escape); });
+        for (QAbstractButton* b : owner.findChildren<QAbstractButton*>())
+            if (b->text() == button) b->click();
+    });
+}
+
+class QtAdminWindowsTest : public DemoConsole {
+protected:
+    static void SetUpTestSuite() {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "windows_qt_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+    void TearDown() override {
+        if (qtRun && qtRun->mainWindow && !qtRun->mainWindow->Closed()) qtRun->mainWindow->Close();
+        QApplication::processEvents();
+        qtRun.reset();
+        DemoConsole::TearDown();
+    }
+    void OpenOnQt(std::vector<std::string> args = {}) {
+        StartUpOptions options;
+        options.args = {"quorumix"};
+        options.args.insert(options.args.end(), args.begin(), args.end());
+        options.libraryDirectory = BinDirectory().string();
+        options.instanceLockPath = (root / "run" / "quorumix.lock").string();
+        qtRun = windows::OpenConsole(qt, std::move(options), {});
+        ASSERT_FALSE(qtRun->exitCode);
+        QApplication::processEvents();
+    }
+    ConsoleSession& qtSession() { return *qtRun->session; }
+    ui::qt::QtHost qt{res::ConsoleResources()};
+    std::unique_ptr<ConsoleRun> qtRun;
+};
+
+TEST_F(QtAdminWindowsTest, AdministrationDialogsOnNetWare) {
+    OpenOnQt();
+    ConsoleContext& context = qtSession().context();
+    admin::StoreCustomMessage(context, 4, "Lizenz %s gehört Ihnen bis %t.");
+    std::vector<std::string> some;
+    uint32_t id = net::kScanStart;
+    net::ScannedObject found;
+    while (some.size() < 3 &&
+           context.store().ScanObject(context.state().CurrentConnection, "*", net::kTypeUser,
+                                      &id, &found) == 0)
+        if (std::string(found.name) != "SUPERVISOR") some.emplace_back(found.name);
+    admin::SaveUserSet(context, admin::kExcludeMeterSet, some);
+    admin::SaveUserSet(context, admin::kLoadLocalSet, some);
+    admin::SaveUserSet(context, admin::kLicenseManagersSet, {some.at(0)});
+
+    const std::vector<std::pair<int, std::string>> dialogs = {
+        {res::kCmdCustomizeMessages, "customize_user_msgs"},
+        {res::kCmdArchiveRate, "log_archive_opt"},
+        {res::kCmdLocalMustLoad, "localmustload"},
+        {res::kCmdNotifyUsers, "notify_u"},
+        {res::kCmdExcludeUsers, "dont_meter_u"},
+        {res::kCmdLicenseManagers, "lp_mgrs"},
+        {res::kCmdServerOptions, "nlm_opt_grid"},
+        {res::kCmdTimezone, "tz_dlg"},
+    };
+    for (const auto& [command, name] : dialogs) {
+        SnapshotAndClose(name);
+        DispatchCommand(qtSession(), command);
+    }
+    SnapshotPickerOf("select_users_1", "&Insert");
+    DispatchCommand(qtSession(), res::kCmdLicenseManagers);
+}
+
+TEST_F(QtAdminWindowsTest, ServerOptionsAndDomainPickerOnNt) {
+    OpenOnQt({"/nt", "CHARLIE"});
+    ASSERT_TRUE(qtSession().state().IsNT);
+    admin::SaveDomainList(qtSession().context(), {"QUORUMIX", "SALES"});
+    SnapshotAndClose("nlm_opt_grid_nt");
+    DispatchCommand(qtSession(), res::kCmdServerOptions);
+    SnapshotPickerOf("select_domains_1", "&Add");
+    DispatchCommand(qtSession(), res::kCmdServerOptions);
+}
+
+}  // namespace
+}  // namespace qx::app::windows::testing
