@@ -16,7 +16,7 @@ void EnableGlobal(app::ConsoleContext& context, const std::string& name);
 // the user is asked first (Cancel answers 1 and changes nothing) and the maximum becomes 1000
 // (DEPTH is already sized for 1000). Counts a change and answers 0.
 int DisableGlobal(app::ConsoleContext& context, const std::string& name, long editorMaximum,
-                  ui::WindowId owner = 0);
+                  ::qx::ui::WindowId owner = 0);
 
 // Creates GL_PASSWORD and writes the text zero-padded as segment 1 (at most 127 characters).
 void SetGlobalPassword(app::ConsoleContext& context, const std::string& name,

@@ -15,7 +15,7 @@ namespace qx::profiles {
 // License Profile.", another failure "Failure to rename License, code [%X]." (caption: the old
 // name). Answers the completion code.
 uint16_t RenameProfile(app::ConsoleContext& context, const std::string& newName,
-                       const std::string& oldName, ui::WindowId owner = 0);
+                       const std::string& oldName, ::qx::ui::WindowId owner = 0);
 
 // DeleteObject of the profile; answers its completion code.
 uint16_t DeleteProfile(app::ConsoleContext& context, const std::string& name);

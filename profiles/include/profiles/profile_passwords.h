@@ -24,6 +24,6 @@ inline constexpr uint16_t kPasswordNotUniqueNds = 0xFF29;
 // password was set, else the code that failed.
 uint16_t ChangeLicensePassword(app::ConsoleContext& context, const std::string& name,
                                const std::string& oldPassword, const std::string& newPassword,
-                               ui::WindowId owner = 0);
+                               ::qx::ui::WindowId owner = 0);
 
 }  // namespace qx::profiles
