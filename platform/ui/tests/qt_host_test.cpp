@@ -4,6 +4,7 @@
 // checked by machine.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -240,6 +241,7 @@ TEST_F(QtHostTest, ATabbedDialogShowsOnePageAtATime) {
     t.controls = {
         {.id = 1504, .kind = ControlKind::RadioButton, .text = "Details of License use Report", .x = 16, .y = 28, .width = 150, .height = 10, .style = kAutoRadio, .page = 1},
         {.id = 1505, .kind = ControlKind::RadioButton, .text = "Summary of License use Report", .x = 16, .y = 40, .width = 150, .height = 10, .style = kAutoRadio, .page = 1},
+        {.id = -1, .kind = ControlKind::Static, .text = "Lines per page:", .x = 16, .y = 30, .width = 60, .height = 8, .page = 2},
         {.id = 154, .kind = ControlKind::Edit, .text = "40", .x = 80, .y = 28, .width = 40, .height = 12, .page = 2},
         {.id = 420, .kind = ControlKind::DefPushButton, .text = "&OK", .x = 146, .y = 130, .width = 50, .height = 14},
         {.id = 2, .kind = ControlKind::PushButton, .text = "&Cancel", .x = 204, .y = 130, .width = 50, .height = 14},
@@ -253,11 +255,20 @@ TEST_F(QtHostTest, ATabbedDialogShowsOnePageAtATime) {
         d.EnablePage(3, false);
     };
     p.look = [](Dialog& d, QWidget& w) {
+        // The label nobody addresses shows with its page too.
+        auto label = [&w] {
+            for (QLabel* l : w.findChildren<QLabel*>())
+                if (l->text() == "Lines per page:") return l;
+            return static_cast<QLabel*>(nullptr);
+        };
+        ASSERT_NE(label(), nullptr);
         EXPECT_TRUE(w.findChild<QWidget*>("control-1504")->isVisible());
         EXPECT_FALSE(w.findChild<QWidget*>("control-154")->isVisible());
+        EXPECT_FALSE(label()->isVisible());
         d.ShowPage(2);
         EXPECT_FALSE(w.findChild<QWidget*>("control-1504")->isVisible());
         EXPECT_TRUE(w.findChild<QWidget*>("control-154")->isVisible());
+        EXPECT_TRUE(label()->isVisible());
         d.ShowPage(1);
     };
     EXPECT_EQ(tabbed.RunDialog("TABS", p, 0), 1);

@@ -26,6 +26,8 @@ constexpr Color kNoonAndMidnight = Rgb(255, 255, 0);
 constexpr Color kHourNames = Rgb(192, 192, 192);
 constexpr int kLine = 2;
 constexpr int kHeavyLine = 3;  // every third hour line
+constexpr int kRightLabelGap = 6;
+constexpr int kRightLabelsWidth = 52;
 constexpr const char* kDays[kDaysPerWeek] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                              "Thursday", "Friday", "Saturday"};
 
@@ -99,7 +101,10 @@ void TimeRestrictionsDialog::OnPaint(Dialog&, Canvas& canvas) {
     const int w = grid_.columnWidth, h = grid_.rowHeight;
     const int left = TimeGrid::kLeft, top = TimeGrid::kTop;
     const int right = left + kDaysPerWeek * w, bottom = top + kHoursPerDay * h;
-    canvas.FillRect({left, top, right + 1, bottom + 1}, ::qx::ui::Brush::Solid(kBackground));
+    // The dark grey ground takes in the day names and the hour labels at both sides.
+    canvas.FillRect({TimeGrid::kLeftLabelX - 6, TimeGrid::kDayNameY - 4, right + kRightLabelsWidth,
+                     bottom + 4},
+                    ::qx::ui::Brush::Solid(kBackground));
 
     for (int row = 0; row <= kHoursPerDay; ++row) {
         canvas.SetPen(::qx::ui::Pen::Solid(row % 3 == 0 ? kHeavyLine : kLine, kLines));
@@ -119,7 +124,7 @@ void TimeRestrictionsDialog::OnPaint(Dialog&, Canvas& canvas) {
             canvas.FloodFill(left + day * w + w / 2, top + hour * h + h / 2, kLines);
         }
 
-    canvas.SetFont(::qx::ui::Font{.face = "MS Sans Serif", .height = -10});
+    canvas.SetFont(::qx::ui::Font{.face = "MS Sans Serif", .height = -9});
     canvas.SetBackgroundMode(::qx::ui::BackgroundMode::Transparent);
     canvas.SetTextColor(kDayNames);
     for (int day = 0; day < kDaysPerWeek; ++day) {
@@ -131,7 +136,7 @@ void TimeRestrictionsDialog::OnPaint(Dialog&, Canvas& canvas) {
         canvas.SetTextColor(hour % 12 == 0 ? kNoonAndMidnight : kHourNames);
         const int y = top + hour * h + (h - canvas.TextExtent(label).height) / 2;
         canvas.TextOut(TimeGrid::kLeftLabelX, y, label);
-        canvas.TextOut(right + 6, y, label);
+        canvas.TextOut(right + kRightLabelGap, y, label);
     }
 }
 

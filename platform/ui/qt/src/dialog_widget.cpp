@@ -109,6 +109,8 @@ void DialogWidget::Build() {
             controls_[c.id] = w;
             ids_[w] = c.id;
             w->installEventFilter(this);
+        } else if (c.page != 0) {
+            pageStatics_.emplace_back(w, c.page);
         }
         // A label's mnemonic focuses the control that follows it, as on Windows.
         if (pendingBuddy && w->focusPolicy() != Qt::NoFocus) {
@@ -268,6 +270,10 @@ void DialogWidget::SyncVisibility() {
     for (const auto& [id, w] : controls_) {
         w->setVisible(dialog_.IsVisible(id));
         if (tabs_ && dialog_.State(id)->source->page != 0) w->raise();
+    }
+    for (const auto& [w, page] : pageStatics_) {
+        w->setVisible(page == dialog_.CurrentPage());
+        if (tabs_) w->raise();
     }
 }
 
