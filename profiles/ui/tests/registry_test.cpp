@@ -271,6 +271,33 @@ TEST_F(RegistryOnAlpha, CancelAfterAGlobalProfileWasDrawnAsksForTheTimeZone) {
     EXPECT_TRUE(again.Ended());
     ASSERT_EQ(host.MessageTexts().size(), 1u);
     EXPECT_EQ(host.MessageTexts()[0], kSetTimeZoneText);
+    CloseRegistry();
+
+    // OK asks for TZ_DLG, which this build may not have: the console says so, and the registry
+    // closes all the same.
+    host.ClearRecords();
+    Dialog& third = OpenRegistry();
+    host.DrawListItem(third, kRegistryList, third.FindExact(kRegistryList, -1, "SHARED"));
+    host.SetUnscriptedDialogResult(2);
+    third.UserClick(kRegistryCancel);
+    EXPECT_TRUE(third.Ended());
+    const auto texts = host.MessageTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], kSetTimeZoneText);
+    const bool ranTimeZone = std::count(host.DialogsRun().begin(), host.DialogsRun().end(),
+                                        std::string("TZ_DLG")) == 1;
+    EXPECT_TRUE(ranTimeZone || (texts.size() == 2 && texts[1] == app::windows::kCommandNotAvailableText));
+}
+
+TEST_F(RegistryOnAlpha, TheLicensesCommandRunsTheRegistry) {
+    ASSERT_EQ(CreateProfile(c(), "EXCEL"), 0);
+    host.AnswerDialog(LicenseRegistryDialog::kTemplate, [](Dialog& d) {
+        EXPECT_EQ(d.Caption(), "Select License Profile");
+        EXPECT_NE(d.FindExact(kRegistryList, -1, "EXCEL"), -1);
+        d.UserClick(kRegistryCancel);
+    });
+    EXPECT_TRUE(session->RunRegisteredDialog(LicenseRegistryDialog::kTemplate));
+    EXPECT_TRUE(host.MessageTexts().empty());
 }
 
 }  // namespace
