@@ -13,6 +13,9 @@ using namespace qx::ui;
 
 namespace {
 
+// How far the three rows of tabs push the pages' contents down (dialog units).
+constexpr int kBelowTabRows = 22;
+
 enum : int {
     kDosWindows = 1, kLocalWindows, kMacintosh, kOs2, kFilesTracked, kGroups, kSuiteTime,
     kNotesCosts, kGlobal,
@@ -53,11 +56,11 @@ std::vector<ControlTemplate> EditorControls() {
         {.id = -1, .kind = ControlKind::Static, .text = "Concurrent Users.", .x = 298, .y = 40, .width = 72, .height = 8},
         {.id = 5108, .kind = ControlKind::PushButton, .text = "&Password", .x = 168, .y = 52, .width = 60, .height = 14},
         // The bottom row.
-        {.id = 5105, .kind = ControlKind::PushButton, .text = "Acti&ve Users", .x = 8, .y = 230, .width = 64, .height = 14},
-        {.id = 5106, .kind = ControlKind::PushButton, .text = "Q&ueued Users", .x = 78, .y = 230, .width = 64, .height = 14},
-        {.id = 5107, .kind = ControlKind::PushButton, .text = "Me&ssage to All", .x = 148, .y = 230, .width = 64, .height = 14},
-        {.id = 5100, .kind = ControlKind::PushButton, .text = "&Help", .x = 254, .y = 230, .width = 56, .height = 14},
-        {.id = 420, .kind = ControlKind::DefPushButton, .text = "&OK", .x = 316, .y = 230, .width = 60, .height = 14},
+        {.id = 5105, .kind = ControlKind::PushButton, .text = "Acti&ve Users", .x = 8, .y = 270, .width = 64, .height = 14},
+        {.id = 5106, .kind = ControlKind::PushButton, .text = "Q&ueued Users", .x = 78, .y = 270, .width = 64, .height = 14},
+        {.id = 5107, .kind = ControlKind::PushButton, .text = "Me&ssage to All", .x = 148, .y = 270, .width = 64, .height = 14},
+        {.id = 5100, .kind = ControlKind::PushButton, .text = "&Help", .x = 254, .y = 270, .width = 56, .height = 14},
+        {.id = 420, .kind = ControlKind::DefPushButton, .text = "&OK", .x = 316, .y = 270, .width = 60, .height = 14},
     };
 
     FileList(c, kDosWindows, "&DOS/Windows Files:", 110, {"DOSico", "WINico"}, 120, 120, 96);
@@ -96,6 +99,9 @@ std::vector<ControlTemplate> EditorControls() {
         {.id = 5381, .kind = ControlKind::PushButton, .text = "Global &Password", .x = 16, .y = 150, .width = 70, .height = 14, .page = kGlobal},
     };
     c.insert(c.end(), pages.begin(), pages.end());
+    // The page contents sit below the three rows of tabs.
+    for (ControlTemplate& control : c)
+        if (control.page != 0) control.y += kBelowTabRows;
     return c;
 }
 
@@ -104,7 +110,7 @@ DialogTemplate ProfileEditor(const char* name, int fontPoints) {
         .name = name,
         .caption = "License Profile",
         .width = 384,
-        .height = 250,
+        .height = 290,
         .controls = EditorControls(),
         .pages = {{"DOS/Windows Files"}, {"Local Windows Files"}, {"Macintosh Files"},
                   {"OS/2 Files"}, {"Files Tracked"}, {"Groups Tracked"},
@@ -112,7 +118,8 @@ DialogTemplate ProfileEditor(const char* name, int fontPoints) {
         .tabX = 4,
         .tabY = 74,
         .tabWidth = 376,
-        .tabHeight = 150,
+        .tabHeight = 190,
+        .tabRows = 3,
         .fontPoints = fontPoints,
     };
 }

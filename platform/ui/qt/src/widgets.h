@@ -60,6 +60,7 @@ private:
     // show with their page as the addressable controls do.
     std::vector<std::pair<QWidget*, int>> pageStatics_;
     QTabWidget* tabs_ = nullptr;
+    class TabRows* tabRows_ = nullptr;  // the tabs in rows, over tabs_ whose own bar is hidden
     bool syncing_ = false;
 };
 
