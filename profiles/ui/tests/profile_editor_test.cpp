@@ -254,6 +254,7 @@ TEST_F(EditorOnAlpha, TheTimeGridTogglesTheBitUnderTheClick) {
         d.UserMouseDown({TimeGrid::kLeft - 1, 60});
         d.UserMouseDown({100, TimeGrid::kTop + 24 * grid.rowHeight});
         d.UserMouseDown(saturday23);
+        d.UserClick(kTimeRestrictionsHelp);
         d.UserClick(1);
     });
     EditProfile("WORD", [](Dialog& d) {
@@ -261,6 +262,8 @@ TEST_F(EditorOnAlpha, TheTimeGridTogglesTheBitUnderTheClick) {
         d.UserClick(kTimeRestrictions);
         d.UserClick(kEditorOk);
     });
+    ASSERT_EQ(host.HelpRequests().size(), 1u);
+    EXPECT_EQ(host.HelpRequests()[0].context, kTimeRestrictionsHelpContext);
     ProfileOptions o = Options();
     EXPECT_EQ(o.bytes[120], 0x80);
     for (std::size_t i = kOptionsTimeOffset; i < 120; ++i) EXPECT_EQ(o.bytes[i], 0) << i;

@@ -209,6 +209,44 @@ TEST_P(RegistryOnBothKinds, CopyAndRenameRefillAndScrollTheList) {
     EXPECT_EQ(state().ProfileChangeCount, 1u);
 }
 
+// On NT servers the Macintosh and OS/2 pages have no title and cannot be chosen; the local
+// Windows page stays. Global on and off: the minimum becomes editable with 1, and "n/a" again.
+TEST_P(RegistryOnBothKinds, PagesOfTheServerKindAndGlobalOnAndOff) {
+    ASSERT_EQ(CreateProfile(c(), "WORD"), 0);
+    const bool nt = GetParam();
+    host.AnswerMessageBox("Confirm Disabling", MessageAnswer::Cancel);
+    EditProfile("WORD", [nt](Dialog& d) {
+        for (int page : {kPageMacintosh, kPageOs2}) {
+            EXPECT_EQ(d.IsPageEnabled(page), !nt) << page;
+            EXPECT_EQ(d.PageTitle(page).empty(), nt) << page;
+            d.UserChoosePage(page);
+            EXPECT_EQ(d.CurrentPage() == page, !nt) << page;
+        }
+        EXPECT_TRUE(d.IsPageEnabled(kPageLocalWindows));
+        EXPECT_EQ(d.PageTitle(kPageLocalWindows), "Local Windows Files");
+
+        d.UserClick(kGlobalLicense);
+        EXPECT_TRUE(d.IsChecked(kGlobalLicense));
+        EXPECT_EQ(d.Text(kMinimumEdit), "1");
+        for (int id : {kMinimumEdit, kGlobalPasswordButton, kEarlyRequest}) EXPECT_TRUE(d.IsEnabled(id));
+        d.UserClick(kGlobalLicense);  // the question is answered Cancel below: nothing changes
+        EXPECT_TRUE(d.IsChecked(kGlobalLicense));
+        d.UserClick(kGlobalLicense);  // and OK
+        EXPECT_FALSE(d.IsChecked(kGlobalLicense));
+        EXPECT_EQ(d.Text(kMinimumEdit), kNotApplicableText);
+        for (int id : {kMinimumEdit, kGlobalPasswordButton, kEarlyRequest, kEarlyRequestEdit})
+            EXPECT_FALSE(d.IsEnabled(id));
+        d.UserClick(kEditorOk);
+    });
+    // The question, its Cancel, the question again; then the refresh of the two changes.
+    EXPECT_FALSE(IsGlobalProfile(c(), "WORD"));
+    const auto texts = host.MessageTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], kConfirmDisableGlobalText);
+    EXPECT_EQ(texts[1], kConfirmDisableGlobalText);
+    EXPECT_GE(state().ProfileChangeCount, 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(NetWareAndNt, RegistryOnBothKinds, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Nt" : "NetWare"; });
 
