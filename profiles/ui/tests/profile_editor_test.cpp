@@ -98,9 +98,10 @@ TEST_F(EditorOnAlpha, LeavingALimitChecksItAndWritesOnlyAValidValue) {
             } else {
                 EXPECT_TRUE(host.MessageTexts().empty()) << host.MessageTexts()[0];
                 const long value = std::stol(t.typed);
-                if (t.field == kMaximumEdit) EXPECT_EQ(GetProfileMaximum(c(), name), value);
-                if (t.field == kMinimumEdit) EXPECT_EQ(GetProfileMinimum(c(), name), value);
-                if (t.field == kQueueHoldEdit) EXPECT_EQ(GetQueueHoldTime(c(), name), value);
+                const long stored = t.field == kMaximumEdit   ? GetProfileMaximum(c(), name)
+                                    : t.field == kMinimumEdit ? GetProfileMinimum(c(), name)
+                                                              : GetQueueHoldTime(c(), name);
+                EXPECT_EQ(stored, value);
             }
             EXPECT_EQ(host.Beeps(), t.beeps);
             d.UserEscape();

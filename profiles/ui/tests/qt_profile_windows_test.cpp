@@ -150,6 +150,27 @@ TEST_F(QtProfileWindows, RegistryEditorPagesAndTimeRestrictions) {
         *session, work);
     qt.RunDialog(kEditorLargeTemplate, large, 0);
 
+    // A counted change: the closing editor shows the refresh message from its destruction on
+    // the real host too.
+    state().NlmGridBytes[0] = 0;
+    std::string shown;
+    Looked<ProfileEditorDialog> changed(
+        [&shown](Dialog& d, QWidget&) {
+            d.UserClick(kDoNotAlert);
+            QTimer::singleShot(300, [&shown] {
+                QWidget* box = QApplication::activeModalWidget();
+                ASSERT_NE(box, nullptr);
+                shown = box->windowTitle().toStdString();
+                Grab(*box, "editor_refreshed");
+                box->close();
+            });
+            d.UserClick(kEditorOk);
+        },
+        *session, work);
+    qt.RunDialog(kEditorTemplate, changed, 0);
+    EXPECT_EQ(shown, state().Caption);
+    state().NlmGridBytes[0] = 1;
+
     Looked<TimeRestrictionsDialog> times(
         [](Dialog& d, QWidget& w) {
             EXPECT_TRUE(d.Caption().ends_with("WORDPERFECT"));

@@ -162,9 +162,9 @@ TEST_P(RegistryOnBothKinds, CopyAndRenameRefillAndScrollTheList) {
         std::snprintf(name, sizeof name, "P%02d", i);
         ASSERT_EQ(CreateProfile(c(), name), 0);
     }
+    ASSERT_EQ(CreateProfile(c(), "0A"), 0);
     SetProfileMaximum(c(), "P03", 20);
     Dialog& r = OpenRegistry();
-    const int offset = r.FindExact(kRegistryList, -1, "P01");
     r.SetCaretIndex(kRegistryList, r.FindExact(kRegistryList, -1, "P03"));
     host.AnswerDialog(LicenseNameDialog::kTemplate, [](Dialog& d) {
         EXPECT_EQ(d.Caption(), kCopyLicenseCaptionText);
@@ -185,15 +185,15 @@ TEST_P(RegistryOnBothKinds, CopyAndRenameRefillAndScrollTheList) {
     EXPECT_EQ(r.TopIndex(kRegistryList), copied - 6);
     EXPECT_TRUE(registry->work().copySource.empty());
 
-    // An entry at index 1 to 4 becomes the top entry itself.
+    // An entry at index 1 to 4 becomes the top entry itself ("0B" sorts second, after "0A").
     host.AnswerDialog(LicenseNameDialog::kTemplate, [](Dialog& d) {
-        d.UserType(kLicenseNameEdit, "P01A");
+        d.UserType(kLicenseNameEdit, "0B");
         d.UserClick(1);
     });
     host.AnswerDialog(kEditorTemplate, CloseEditor);
     r.UserClick(kRegistryAdd);
-    EXPECT_EQ(r.FindExact(kRegistryList, -1, "P01A"), offset + 1);
-    if (offset + 1 <= 4) EXPECT_EQ(r.TopIndex(kRegistryList), offset + 1);
+    ASSERT_EQ(r.FindExact(kRegistryList, -1, "0B"), 1);
+    EXPECT_EQ(r.TopIndex(kRegistryList), 1);
 
     r.SetCaretIndex(kRegistryList, r.FindExact(kRegistryList, -1, "P02"));
     host.AnswerDialog(LicenseNameDialog::kTemplate, [](Dialog& d) {
