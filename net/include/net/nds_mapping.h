@@ -81,6 +81,16 @@ public:
     // profile that never had a password gets an empty one, a failed change is set again.
     virtual uint16_t GenerateObjectKeyPair(uint16_t conn, const char* name, uint16_t type,
                                            const char* password) = 0;
+    // The distinguished name of an object ID from the root context, with a leading dot
+    // (NW_DSMapIDToName, the context's name context saved and restored around it). A mapping
+    // that does not offer it answers 255 and an empty name.
+    virtual uint16_t MapIdToDistinguishedName(uint16_t conn, uint32_t objectId,
+                                              std::string& name) {
+        (void)conn;
+        (void)objectId;
+        name.clear();
+        return kNotOffered;
+    }
 };
 
 // The mapping without NDS: no context is ever created; the context switch answers 0xAA, the

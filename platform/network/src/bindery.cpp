@@ -338,12 +338,22 @@ Code Bindery::CopyObject(const Caller& c, const std::string& oldName, const std:
     ObjectRow object;
     if (Code code = OpenObject(c, level, oldName, type, &object)) return code;
     if (level != Level::Supervisor) return NWCC_NO_OBJECT_CREATE;
-    ObjectRow clash;
-    if (FindObject(newName, type, &clash)) return NWCC_OBJECT_EXISTS;
-    uint32_t id = NextObjectId();
-    auto ins = db_.Prepare("INSERT INTO objects(id, name, type, flags, security, password, created) "
-                           "SELECT ?1, ?2, type, flags, security, password, created FROM objects WHERE id = ?3");
-    ins.Bind(1, int64_t(id)).Bind(2, UpperName(newName)).Bind(3, int64_t(object.id)).Run();
+    // A target that exists already (the License Registry creates the new profile before it
+    // copies onto it) keeps its ID, flags and password and takes the source's properties in
+    // place of its own; a new target is a copy of the whole object.
+    ObjectRow target;
+    uint32_t id = 0;
+    if (FindObject(newName, type, &target)) {
+        if (target.id == object.id) return NWCC_OBJECT_EXISTS;
+        id = target.id;
+        db_.Prepare("DELETE FROM segments WHERE object_id = ?1").Bind(1, int64_t(id)).Run();
+        db_.Prepare("DELETE FROM properties WHERE object_id = ?1").Bind(1, int64_t(id)).Run();
+    } else {
+        id = NextObjectId();
+        auto ins = db_.Prepare("INSERT INTO objects(id, name, type, flags, security, password, created) "
+                               "SELECT ?1, ?2, type, flags, security, password, created FROM objects WHERE id = ?3");
+        ins.Bind(1, int64_t(id)).Bind(2, UpperName(newName)).Bind(3, int64_t(object.id)).Run();
+    }
     auto props = db_.Prepare("INSERT INTO properties(object_id, seq, name, flags, security) "
                              "SELECT ?1, seq, name, flags, security FROM properties WHERE object_id = ?2");
     props.Bind(1, int64_t(id)).Bind(2, int64_t(object.id)).Run();

@@ -72,6 +72,21 @@ TEST_F(RegistryTest, ObjectsPropertiesAndWindowsCodes) {
     ASSERT_EQ(client_->RegRenameObject("WORD", "WORD2", kProfile, 1), 0);
     ASSERT_EQ(client_->RegReadPropertyValue("WORD2", kProfile, "IDENTIFICATION", 1, &seg), 0);
     EXPECT_EQ(seg.data, Bytes("id"));
+
+    // Copied onto a profile that exists, the target keeps its ID and takes the source's
+    // properties in place of its own.
+    ASSERT_EQ(client_->RegCreateObject("WORD4", kProfile, 0, 0x31, 0), 0);
+    ASSERT_EQ(client_->RegCreateProperty("WORD4", kProfile, "FN", 0, 0x31), 0);
+    ASSERT_EQ(client_->RegWritePropertyValue("WORD4", kProfile, "FN", 1, Bytes("fn"), 0), 0);
+    uint32_t before = 0, after = 0;
+    ASSERT_EQ(client_->RegGetObjectID("WORD4", kProfile, &before), 0);
+    ASSERT_EQ(client_->RegRenameObject("WORD", "WORD4", kProfile, 1), 0);
+    ASSERT_EQ(client_->RegGetObjectID("WORD4", kProfile, &after), 0);
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(client_->RegReadPropertyValue("WORD4", kProfile, "IDENTIFICATION", 1, &seg), 0);
+    EXPECT_EQ(seg.data, Bytes("id"));
+    EXPECT_EQ(client_->RegReadPropertyValue("WORD4", kProfile, "FN", 1, &seg), REG_NOT_FOUND);
+    EXPECT_EQ(client_->RegRenameObject("WORD", "WORD", kProfile, 1), REG_OBJECT_EXISTS);
     ASSERT_EQ(client_->RegRenameObject("WORD", "WORD3", kProfile, 0), 0);
     uint32_t gone = 0;
     EXPECT_EQ(client_->RegGetObjectID("WORD", kProfile, &gone), REG_NOT_FOUND);

@@ -4,11 +4,13 @@
 // checked by machine.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -240,6 +242,7 @@ TEST_F(QtHostTest, ATabbedDialogShowsOnePageAtATime) {
     t.controls = {
         {.id = 1504, .kind = ControlKind::RadioButton, .text = "Details of License use Report", .x = 16, .y = 28, .width = 150, .height = 10, .style = kAutoRadio, .page = 1},
         {.id = 1505, .kind = ControlKind::RadioButton, .text = "Summary of License use Report", .x = 16, .y = 40, .width = 150, .height = 10, .style = kAutoRadio, .page = 1},
+        {.id = -1, .kind = ControlKind::Static, .text = "Lines per page:", .x = 16, .y = 30, .width = 60, .height = 8, .page = 2},
         {.id = 154, .kind = ControlKind::Edit, .text = "40", .x = 80, .y = 28, .width = 40, .height = 12, .page = 2},
         {.id = 420, .kind = ControlKind::DefPushButton, .text = "&OK", .x = 146, .y = 130, .width = 50, .height = 14},
         {.id = 2, .kind = ControlKind::PushButton, .text = "&Cancel", .x = 204, .y = 130, .width = 50, .height = 14},
@@ -253,14 +256,71 @@ TEST_F(QtHostTest, ATabbedDialogShowsOnePageAtATime) {
         d.EnablePage(3, false);
     };
     p.look = [](Dialog& d, QWidget& w) {
+        // The label nobody addresses shows with its page too.
+        auto label = [&w] {
+            for (QLabel* l : w.findChildren<QLabel*>())
+                if (l->text() == "Lines per page:") return l;
+            return static_cast<QLabel*>(nullptr);
+        };
+        ASSERT_NE(label(), nullptr);
         EXPECT_TRUE(w.findChild<QWidget*>("control-1504")->isVisible());
         EXPECT_FALSE(w.findChild<QWidget*>("control-154")->isVisible());
+        EXPECT_FALSE(label()->isVisible());
         d.ShowPage(2);
         EXPECT_FALSE(w.findChild<QWidget*>("control-1504")->isVisible());
         EXPECT_TRUE(w.findChild<QWidget*>("control-154")->isVisible());
+        EXPECT_TRUE(label()->isVisible());
         d.ShowPage(1);
     };
     EXPECT_EQ(tabbed.RunDialog("TABS", p, 0), 1);
+}
+
+// Nine pages in three rows: the tabs are drawn in rows over the page (its own bar hidden), the
+// current tab's row next to the page; a click on a tab chooses its page, one on a disabled tab
+// nothing.
+TEST_F(QtHostTest, TabsInRowsChooseTheirPages) {
+    testing::TestCatalog catalog;
+    DialogTemplate t;
+    t.name = "ROWS";
+    t.caption = "Rows of tabs";
+    t.width = 300;
+    t.height = 160;
+    for (int p = 1; p <= 9; ++p) {
+        t.pages.push_back({"Page " + std::to_string(p)});
+        t.controls.push_back({.id = 100 + p, .kind = ControlKind::Edit, .text = std::to_string(p),
+                              .x = 20, .y = 80, .width = 40, .height = 12, .page = p});
+    }
+    t.tabX = 6, t.tabY = 6, t.tabWidth = 288, t.tabHeight = 130, t.tabRows = 3;
+    t.controls.push_back({.id = 1, .kind = ControlKind::DefPushButton, .text = "&OK", .x = 240, .y = 140, .width = 50, .height = 14});
+    catalog.Add(t);
+    QtHost rows(catalog);
+    Snapshot p;
+    p.host = &rows;
+    p.fill = [](Dialog& d) { d.EnablePage(6, false); };
+    p.look = [](Dialog& d, QWidget& w) {
+        QWidget* tabs = w.findChild<QWidget*>("tab-rows");
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_TRUE(tabs->isVisible());
+        EXPECT_FALSE(w.findChild<QTabBar*>()->isVisible());
+        // Row by row: page 5 is the middle of the second row, page 6 its disabled end.
+        auto click = [tabs](int page) {
+            const int perRow = tabs->width() / 3;
+            const int row = (page - 1) / 3, column = (page - 1) % 3;
+            // The row of the current page is drawn last; before a click page 1's row is.
+            const int rowHeight = tabs->height() / 3;
+            const int drawnRow = row == 0 ? 2 : row - 1;
+            QTest::mouseClick(tabs, Qt::LeftButton, {},
+                              QPoint(column * perRow + perRow / 2, drawnRow * rowHeight + rowHeight / 2));
+        };
+        click(5);
+        EXPECT_EQ(d.CurrentPage(), 5);
+        EXPECT_TRUE(w.findChild<QWidget*>("control-105")->isVisible());
+        d.ShowPage(1);
+        click(6);
+        EXPECT_EQ(d.CurrentPage(), 1);
+        w.grab().save(QString::fromStdString(SnapshotPath("dialog_ROWS_page1")));
+    };
+    EXPECT_EQ(rows.RunDialog("ROWS", p, 0), 1);
 }
 
 struct Graph : WindowProcedure {

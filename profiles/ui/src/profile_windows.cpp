@@ -1,9 +1,19 @@
 #include "profiles/ui/profile_windows.h"
 
+#include <memory>
+
+#include "profiles/ui/license_registry.h"
+
 namespace qx::profiles::ui {
 
+// The License Registry is the way into every profile window: the dispatcher's "&Licenses"
+// (command 160) runs QLS_1, and the registry runs the name dialog, the password prompt and the
+// editor with its sub-dialogs itself.
 void RegisterProfileWindows(app::windows::ConsoleSession& session) {
-    (void)session;
+    session.commands().RegisterDialog(LicenseRegistryDialog::kTemplate,
+                                      [](app::windows::ConsoleSession& console) {
+                                          return std::make_unique<LicenseRegistryDialog>(console);
+                                      });
 }
 
 }  // namespace qx::profiles::ui

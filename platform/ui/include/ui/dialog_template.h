@@ -72,6 +72,8 @@ struct DialogTemplate {
     // Tabbed dialogs: the pages in tab order, and the rectangle (dialog units) of the tab control.
     std::vector<PageTemplate> pages{};
     int tabX = 0, tabY = 0, tabWidth = 0, tabHeight = 0;
+    // Rows of tabs (the pages split evenly, in order) when they do not fit in one.
+    int tabRows = 1;
     std::string fontFace = "MS Sans Serif";
     int fontPoints = 8;
 

@@ -1,5 +1,7 @@
 // A dialog on screen: one widget per control of the template, kept in step with the Dialog
 // model; the user's input goes back to the model, which notifies the procedure.
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,10 +15,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "area_widget.h"
 #include "list_view.h"
+#include "tab_rows.h"
 #include "ui/qt/picture_image.h"
 #include "ui/qt/qt_canvas.h"
 #include "ui/qt/qt_host.h"
@@ -96,6 +100,21 @@ void DialogWidget::Build() {
             syncing_ = false;
             SyncVisibility();
         });
+        if (t.tabRows > 1) {
+            // Several rows of tabs: drawn by TabRows above the page, whose own bar is hidden.
+            QStringList titles;
+            for (const auto& p : t.pages) titles << Q(p.title);
+            tabRows_ = new TabRows(this, titles, t.tabRows, [this](int index) {
+                dialog_.UserChoosePage(index + 1);
+            });
+            if (QTabBar* bar = tabs_->findChild<QTabBar*>()) bar->hide();
+            const QRect area = tabs_->geometry();
+            const int rowsHeight = tabRows_->RowHeight() * t.tabRows;
+            tabRows_->setGeometry(area.left(), area.top(), area.width(), rowsHeight);
+            tabs_->setGeometry(area.left(), area.top() + rowsHeight - 1, area.width(),
+                               area.height() - rowsHeight + 1);
+            tabRows_->SetCurrent(std::max(0, dialog_.CurrentPage() - 1));
+        }
     }
     std::vector<QWidget*> groups;
     QLabel* pendingBuddy = nullptr;
@@ -109,6 +128,8 @@ void DialogWidget::Build() {
             controls_[c.id] = w;
             ids_[w] = c.id;
             w->installEventFilter(this);
+        } else if (c.page != 0) {
+            pageStatics_.emplace_back(w, c.page);
         }
         // A label's mnemonic focuses the control that follows it, as on Windows.
         if (pendingBuddy && w->focusPolicy() != Qt::NoFocus) {
@@ -269,6 +290,10 @@ void DialogWidget::SyncVisibility() {
         w->setVisible(dialog_.IsVisible(id));
         if (tabs_ && dialog_.State(id)->source->page != 0) w->raise();
     }
+    for (const auto& [w, page] : pageStatics_) {
+        w->setVisible(page == dialog_.CurrentPage());
+        if (tabs_) w->raise();
+    }
 }
 
 void DialogWidget::ApplyColors() {
@@ -314,6 +339,7 @@ void DialogWidget::Changed(int id, Change what, int) {
             tabs_->setCurrentIndex(dialog_.CurrentPage() - 1);
             syncing_ = false;
         }
+        if (tabRows_) tabRows_->SetCurrent(dialog_.CurrentPage() - 1);
         SyncVisibility();
         break;
     case Change::PageState:
@@ -321,6 +347,10 @@ void DialogWidget::Changed(int id, Change what, int) {
             for (int p = 1; p <= dialog_.PageCount(); ++p) {
                 tabs_->setTabEnabled(p - 1, dialog_.IsPageEnabled(p));
                 tabs_->setTabText(p - 1, Q(dialog_.PageTitle(p)));
+                if (tabRows_) {
+                    tabRows_->SetTabEnabled(p - 1, dialog_.IsPageEnabled(p));
+                    tabRows_->SetTabText(p - 1, Q(dialog_.PageTitle(p)));
+                }
             }
         break;
     case Change::Focus:

@@ -6,6 +6,8 @@
 #include <QPointer>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "ui/dialog.h"
 #include "ui/resource_catalog.h"
@@ -54,7 +56,11 @@ private:
     Size base_;
     std::map<int, QWidget*> controls_;
     std::map<QObject*, int> ids_;
+    // Labels and pictures nobody addresses (id -1) that belong to a page, with their page: they
+    // show with their page as the addressable controls do.
+    std::vector<std::pair<QWidget*, int>> pageStatics_;
     QTabWidget* tabs_ = nullptr;
+    class TabRows* tabRows_ = nullptr;  // the tabs in rows, over tabs_ whose own bar is hidden
     bool syncing_ = false;
 };
 

@@ -21,6 +21,7 @@ public:
     uint16_t roadAnswer = 0;
     std::string binderyContext;
     std::string objectName = "CN=WORDPERFECT";  // what GetObjectName answers
+    std::string distinguishedName;  // what MapIdToDistinguishedName answers (empty: 255)
     std::vector<std::string> calls;
     std::vector<std::string> propertyCalls;
     // Called on every road operation (a test may look at the state at that moment).
@@ -39,6 +40,11 @@ public:
     void ClearNameContext() override { calls.emplace_back("ClearNameContext"); }
     bool NdsEffectiveRights() override;
     uint16_t GetBinderyContext(uint16_t conn, std::string& out) override;
+    uint16_t MapIdToDistinguishedName(uint16_t, uint32_t, std::string& name) override {
+        calls.emplace_back("MapIdToDistinguishedName");
+        name = distinguishedName;
+        return distinguishedName.empty() ? kNotOffered : 0;
+    }
 
     uint16_t CreateObject(uint16_t, const char*, uint16_t, uint8_t, uint8_t) override {
         return Road("CreateObject");

@@ -1,0 +1,301 @@
+// The profile editor on ALPHA: the leave-field checks of the three limits and their messages,
+// Escape after an invalid maximum (nothing written, options still saved), the refresh request
+// at closing and what suppresses it, block and overflow stored when the editor closes, and the
+// time restrictions of LP_TIME_R.
+#include <gtest/gtest.h>
+
+#include "net/byte_order.h"
+#include "profiles/depth_table.h"
+#include "profiles/profile_global.h"
+#include "profiles/profile_limits.h"
+#include "profiles/profile_names.h"
+#include "profiles/profile_options.h"
+#include "profiles/profile_record.h"
+#include "profiles/ui/profile_editor.h"
+#include "profiles/ui/profile_window_texts.h"
+#include "profiles/ui/time_restrictions_dialog.h"
+#include "registry_on_network.h"
+
+namespace qx::profiles::ui {
+namespace {
+
+using ::qx::ui::Dialog;
+using ::qx::ui::MessageAnswer;
+
+constexpr const char* kRefreshed = "Quorumix License Server Refreshed.";
+
+class EditorOnAlpha : public testing::RegistryOnNetwork {
+protected:
+    void SetUp() override {
+        RegistryOnNetwork::SetUp();
+        Start();
+        ASSERT_EQ(CreateProfile(c(), "WORD"), 0);
+    }
+    ProfileOptions Options(const std::string& name = "WORD") {
+        const auto read = ReadProfileOptions(c(), name);
+        EXPECT_TRUE(read.has_value());
+        return ProfileOptions{read.value_or(net::Segment{})};
+    }
+};
+
+// Typing into a field and leaving it for the "&Password" button (on the frame, always
+// visible); a note is typed on its own page.
+void Leave(Dialog& d, int field, const std::string& text) {
+    if (field == kNote1Edit || field == kNote2Edit) d.UserChoosePage(kPageNotesCosts);
+    d.UserFocus(field);
+    d.UserType(field, text);
+    d.UserFocus(kPasswordButton);
+}
+
+struct LimitCase {
+    bool global;
+    int field;
+    const char* maximum;  // put into the maximum field first (written when valid)
+    const char* typed;
+    const char* message;  // nullptr: accepted
+    int beeps;
+};
+
+TEST_F(EditorOnAlpha, LeavingALimitChecksItAndWritesOnlyAValidValue) {
+    const LimitCase cases[] = {
+        {false, kMaximumEdit, "5", "1200", kMaximumRangeText, 0},
+        {false, kMaximumEdit, "5", "12a", kDigitsOnlyText, 1},
+        {false, kMaximumEdit, "5", "", kValueRequiredText, 0},
+        {false, kMaximumEdit, "5", "1000", nullptr, 0},
+        {true, kMaximumEdit, "5", "1200", nullptr, 0},
+        {true, kMaximumEdit, "5", "65001", kGlobalMaximumRangeText, 0},
+        {false, kQueueHoldEdit, "5", "30", nullptr, 0},
+        {false, kQueueHoldEdit, "5", "31", kQueueHoldRangeText, 0},
+        {false, kQueueHoldEdit, "5", "ab", kDigitsOnlyText, 2},
+        {false, kQueueHoldEdit, "5", "0", nullptr, 0},
+        {true, kMinimumEdit, "8", "9", kMinimumAboveMaximumText, 0},
+        {true, kMinimumEdit, "8", "8", nullptr, 0},
+        {true, kMinimumEdit, "2000", "1500", kMaximumRangeText, 0},
+    };
+    for (const LimitCase& t : cases) {
+        SCOPED_TRACE(std::string(t.typed) + " in " + std::to_string(t.field));
+        const std::string name = t.global ? "GLOBAL" : "WORD";
+        if (t.global && !IsGlobalProfile(c(), name)) {
+            ASSERT_EQ(CreateProfile(c(), name), 0);
+            EnableGlobal(c(), name);
+        }
+        host.ClearRecords();
+        EditProfile(name, [&](Dialog& d) {
+            Leave(d, kMaximumEdit, t.maximum);
+            const uint16_t maximum = GetProfileMaximum(c(), name);
+            const uint16_t minimum = GetProfileMinimum(c(), name);
+            const uint8_t hold = GetQueueHoldTime(c(), name);
+            host.ClearRecords();
+            Leave(d, t.field, t.typed);
+            if (t.message) {
+                ASSERT_EQ(host.MessageTexts(), (std::vector<std::string>{t.message}));
+                EXPECT_EQ(host.MessageBoxes()[0].request.icon, ::qx::ui::MessageIcon::Error);
+                EXPECT_EQ(d.Focus(), t.field);
+                EXPECT_EQ(GetProfileMaximum(c(), name), maximum);
+                EXPECT_EQ(GetProfileMinimum(c(), name), minimum);
+                EXPECT_EQ(GetQueueHoldTime(c(), name), hold);
+                d.UserType(t.field, t.field == kMaximumEdit ? t.maximum : "0");
+            } else {
+                EXPECT_TRUE(host.MessageTexts().empty()) << host.MessageTexts()[0];
+                const long value = std::stol(t.typed);
+                const long stored = t.field == kMaximumEdit   ? GetProfileMaximum(c(), name)
+                                    : t.field == kMinimumEdit ? GetProfileMinimum(c(), name)
+                                                              : GetQueueHoldTime(c(), name);
+                EXPECT_EQ(stored, value);
+            }
+            EXPECT_EQ(host.Beeps(), t.beeps);
+            d.UserEscape();
+        });
+    }
+    // The global 1200 sized DEPTH to the 1000 users a server serves at most: 125 segments.
+    EXPECT_EQ(Segments("GLOBAL", kDepthProperty).size(), 125u);
+}
+
+TEST_F(EditorOnAlpha, EscapeAfterAnInvalidMaximumWritesNoLimitButSavesTheOptions) {
+    EditProfile("WORD", [](Dialog& d) {
+        d.UserClick(kDoNotAlert);
+        d.UserFocus(kMaximumEdit);
+        d.UserType(kMaximumEdit, "1200");
+        d.UserEscape();
+    });
+    EXPECT_EQ(GetProfileMaximum(c(), "WORD"), 1);
+    EXPECT_TRUE(Options().DoNotAlert());
+    // The alert switch counted a change: the metering server was asked to reload.
+    EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{kRefreshed}));
+}
+
+TEST_F(EditorOnAlpha, ARefreshIsSentOnlyAfterACountedChangeAndItsMessageCanBeSuppressed) {
+    EditProfile("WORD", [](Dialog& d) {
+        Leave(d, kNote1Edit, "Word processor");
+        d.UserClick(kEditorOk);
+    });
+    EXPECT_EQ(GetProfileNote(c(), "WORD", 1), "Word processor");
+    EXPECT_EQ(state().ProfileChangeCount, 0u);
+    EXPECT_TRUE(host.MessageTexts().empty());
+
+    EditProfile("WORD", [](Dialog& d) {
+        Leave(d, kMaximumEdit, "7");
+        d.UserClick(kEditorOk);
+    });
+    EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{kRefreshed}));
+    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ::qx::ui::MessageIcon::Information);
+
+    host.ClearRecords();
+    state().NlmGridBytes[0] = 1;  // "Do Not Display 'Quorumix Server Refreshed' Messages"
+    EditProfile("WORD", [](Dialog& d) {
+        Leave(d, kMaximumEdit, "8");
+        d.UserClick(kEditorOk);
+    });
+    EXPECT_NE(state().ProfileChangeCount, 0u);
+    EXPECT_TRUE(host.MessageTexts().empty());
+}
+
+// Blocking keeps the maximum in bytes 0-1; overflow on a blocked profile changes the saved
+// maximum, not the live one; each step is stored when the editor closes.
+TEST_F(EditorOnAlpha, BlockAndOverflowAreStoredWhenTheEditorCloses) {
+    SetProfileMaximum(c(), "WORD", 25);
+    const uint16_t limit = state().MaxConnections;
+    ASSERT_NE(limit, 0);
+
+    EditProfile("WORD", [](Dialog& d) {
+        d.UserClick(kBlockLicense);
+        for (int id : {kMaximumEdit, kQueueHoldEdit, kGlobalLicense}) EXPECT_FALSE(d.IsEnabled(id));
+        d.UserClick(kEditorOk);
+    });
+    EXPECT_EQ(Options().BlockedMaximum(), 25);
+    EXPECT_EQ(GetProfileMaximum(c(), "WORD"), 0);
+
+    EditProfile("WORD", [](Dialog& d) {
+        EXPECT_TRUE(d.IsChecked(kBlockLicense));
+        EXPECT_EQ(d.Text(kMaximumEdit), "25");  // the set-aside maximum
+        EXPECT_FALSE(d.IsEnabled(kMaximumEdit));
+        d.UserClick(kAllowOverflow);
+        EXPECT_EQ(d.Text(kAlertLevelEdit), "25");
+        d.UserType(kAlertLevelEdit, "3");
+        d.UserClick(kEditorOk);
+    });
+    EXPECT_EQ(Options().BlockedMaximum(), limit);
+    EXPECT_EQ(Options().OverflowAlertLevel(), 3);
+    EXPECT_EQ(GetProfileMaximum(c(), "WORD"), 0);
+
+    EditProfile("WORD", [](Dialog& d) {
+        EXPECT_EQ(d.Text(kMaximumEdit), "3");  // the alert level is the set-aside maximum
+        d.UserClick(kAllowOverflow);
+        d.UserClick(kEditorOk);
+    });
+    EXPECT_EQ(Options().OverflowAlertLevel(), 0);
+    EXPECT_EQ(Options().BlockedMaximum(), 3);  // the old alert level
+
+    EditProfile("WORD", [](Dialog& d) {
+        d.UserClick(kBlockLicense);
+        EXPECT_TRUE(d.IsEnabled(kMaximumEdit));
+        d.UserClick(kEditorOk);
+    });
+    EXPECT_EQ(Options().BlockedMaximum(), 0);
+    EXPECT_EQ(GetProfileMaximum(c(), "WORD"), 3);
+
+    // Overflow on an unblocked profile raises the maximum; every close while it is allowed
+    // counts a change again.
+    EditProfile("WORD", [](Dialog& d) {
+        d.UserClick(kAllowOverflow);
+        d.UserType(kAlertLevelEdit, "2");
+        d.UserClick(kEditorOk);
+    });
+    EXPECT_EQ(GetProfileMaximum(c(), "WORD"), limit);
+    host.ClearRecords();
+    EditProfile("WORD", [](Dialog& d) { d.UserClick(kEditorOk); });
+    EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{kRefreshed}));
+}
+
+TEST_F(EditorOnAlpha, ASuiteIsListedInItsOwnComboAndAMemberStoresTheSuitesId) {
+    ASSERT_EQ(CreateProfile(c(), "OFFICE"), 0);
+    EditProfile("OFFICE", [](Dialog& d) {
+        d.UserChoosePage(kPageSuiteTime);
+        d.UserClick(kSuiteOption);
+        EXPECT_TRUE(d.IsChecked(kSuiteMemberRadio));
+        d.UserClick(kSuiteOfApplicationsRadio);
+        EXPECT_TRUE(d.IsChecked(kSuiteOfApplicationsRadio));
+        EXPECT_FALSE(d.IsChecked(kSuiteMemberRadio));
+        EXPECT_FALSE(d.IsEnabled(kSuiteCombo));
+        d.UserClick(kEditorOk);
+    });
+    EXPECT_EQ(Options("OFFICE").Suite(), profiles::kSuiteOfApplications);
+    EditProfile("WORD", [](Dialog& d) {
+        ASSERT_EQ(d.ItemCount(kSuiteCombo), 1);
+        EXPECT_EQ(d.ItemText(kSuiteCombo, 0), "OFFICE");
+        d.UserChoosePage(kPageSuiteTime);
+        d.UserClick(kSuiteOption);
+        d.UserSelectItem(kSuiteCombo, 0);
+        d.UserClick(kEditorOk);
+    });
+    uint32_t office = 0;
+    ASSERT_EQ(c().store().GetObjectID(state().CurrentConnection, "OFFICE", net::kTypeLicenseProfile,
+                                      &office),
+              0);
+    EXPECT_EQ(Options().Suite(), office);
+    EditProfile("WORD", [](Dialog& d) {
+        EXPECT_TRUE(d.IsChecked(kSuiteMemberRadio));
+        EXPECT_EQ(d.SelectedIndex(kSuiteCombo), 0);
+        d.UserClick(kEditorOk);
+    });
+    EditProfile("OFFICE", [](Dialog& d) {
+        EXPECT_EQ(d.ItemCount(kSuiteCombo), 1);  // a suite lists itself
+        d.UserClick(kEditorOk);
+    });
+}
+
+// Saturday 23:00 is bit 167, the top bit of byte 120; clicks left of the grid or below it do
+// nothing, and Cancel leaves the bytes as they were.
+TEST_F(EditorOnAlpha, TheTimeGridTogglesTheBitUnderTheClick) {
+    const TimeGrid grid = TimeGrid::ForScreen(96);
+    const ::qx::ui::Point saturday23{TimeGrid::kLeft + 6 * grid.columnWidth + 3,
+                                     TimeGrid::kTop + 23 * grid.rowHeight + 3};
+    host.AnswerDialog(TimeRestrictionsDialog::kTemplate, [&](Dialog& d) {
+        EXPECT_EQ(d.Caption(), "Time Restrictions for License Profile WORD");
+        d.UserMouseDown({TimeGrid::kLeft - 1, 60});
+        d.UserMouseDown({100, TimeGrid::kTop + 24 * grid.rowHeight});
+        d.UserMouseDown(saturday23);
+        d.UserClick(kTimeRestrictionsHelp);
+        d.UserClick(1);
+    });
+    EditProfile("WORD", [](Dialog& d) {
+        d.UserChoosePage(kPageSuiteTime);
+        d.UserClick(kTimeRestrictions);
+        d.UserClick(kEditorOk);
+    });
+    ASSERT_EQ(host.HelpRequests().size(), 1u);
+    EXPECT_EQ(host.HelpRequests()[0].context, kTimeRestrictionsHelpContext);
+    ProfileOptions o = Options();
+    EXPECT_EQ(o.bytes[120], 0x80);
+    for (std::size_t i = kOptionsTimeOffset; i < 120; ++i) EXPECT_EQ(o.bytes[i], 0) << i;
+    EXPECT_EQ(state().ProfileChangeCount, 0u);
+
+    host.AnswerDialog(TimeRestrictionsDialog::kTemplate, [&](Dialog& d) {
+        d.UserMouseDown(saturday23);
+        d.UserMouseDown({TimeGrid::kLeft + 1, TimeGrid::kTop + 1});
+        d.UserClick(2);
+    });
+    EditProfile("WORD", [](Dialog& d) {
+        d.UserChoosePage(kPageSuiteTime);
+        d.UserClick(kTimeRestrictions);
+        d.UserClick(kEditorOk);
+    });
+    EXPECT_EQ(Options().bytes, o.bytes);
+}
+
+TEST(TimeGrid, BothGeometriesMapPointsToBits) {
+    const struct {
+        int dpi, x, y, bit;
+    } cases[] = {
+        {96, 55, 50, 0},         {96, 114, 60, 0},       {96, 115, 50, 24},
+        {96, 55, 61, 1},         {96, 474, 313, 167},    {96, 475, 60, -1},
+        {96, 54, 60, -1},        {96, 60, 314, -1},      {120, 134, 62, 0},
+        {120, 135, 63, 25},      {120, 614, 361, 167},   {120, 615, 100, -1},
+    };
+    for (const auto& t : cases)
+        EXPECT_EQ(TimeGrid::ForScreen(t.dpi).BitAt({t.x, t.y}), t.bit)
+            << t.dpi << " " << t.x << "," << t.y;
+}
+
+}  // namespace
+}  // namespace qx::profiles::ui

@@ -1,0 +1,195 @@
+// The license profile windows on the Qt host, offscreen, on the demo network: the License
+// Registry with a global and a single profile, the editor on each of its nine pages (and one
+// page of the large-display template), and LP_TIME_R with some restricted hours, saved as PNG
+// files in <build>/profiles-snapshots/ to be looked at.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+
+#include "profiles/profile_global.h"
+#include "profiles/profile_limits.h"
+#include "profiles/profile_notes.h"
+#include "profiles/profile_options.h"
+#include "profiles/profile_record.h"
+#include "profiles/ui/profile_editor.h"
+#include "profiles/ui/time_restrictions_dialog.h"
+#include "registry_on_network.h"
+#include "ui/qt/qt_canvas.h"
+#include "ui/qt/qt_host.h"
+
+namespace qx::profiles::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using ::qx::ui::Dialog;
+
+const std::string kSnapshots = QX_SNAPSHOT_DIR;
+
+std::string SnapshotPath(const std::string& name) {
+    fs::create_directories(kSnapshots);
+    return kSnapshots + "/" + name + ".png";
+}
+
+void Grab(QWidget& w, const std::string& name) {
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(QString::fromStdString(SnapshotPath(name)))) << name;
+}
+
+// A dialog procedure that, once its dialog is on screen, hands it to `look`, which ends it.
+template <class Procedure>
+class Looked : public Procedure {
+public:
+    using Look = std::function<void(Dialog&, QWidget&)>;
+    template <class... Args>
+    explicit Looked(Look look, Args&&... args)
+        : Procedure(std::forward<Args>(args)...), look_(std::move(look)) {}
+    void OnOpen(Dialog& d) override {
+        Procedure::OnOpen(d);
+        Dialog* dialog = &d;
+        QTimer::singleShot(200, [this, dialog] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            look_(*dialog, *w);
+            if (!dialog->Ended()) dialog->End(2);
+        });
+    }
+
+private:
+    Look look_;
+};
+
+class QtProfileWindows : public testing::RegistryOnNetwork {
+protected:
+    static void SetUpTestSuite() {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "profiles_ui_qt_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+    void SetUp() override {
+        RegistryOnNetwork::SetUp();
+        qtHooks = std::make_unique<app::WindowSystemHooks>(qt);
+        app::StartUpOptions options;
+        options.args = {"quorumix"};
+        options.libraryDirectory = qx::testing::BinDirectory().string();
+        options.instanceLockPath = (root / "run" / "quorumix.lock").string();
+        app::StartUpResult started = app::StartConsole(std::move(options), qt, *qtHooks);
+        ASSERT_NE(started.context, nullptr);
+        context = std::move(started.context);
+        lock = std::move(started.instanceLock);
+        app::SetUpCurrentServer(*context, {});
+        session = std::make_unique<app::windows::ConsoleSession>(*context, qt);
+        // Nothing below may stop on a message box: the refresh message is suppressed.
+        state().NlmGridBytes[0] = 1;
+        MakeProfiles();
+    }
+    void TearDown() override {
+        session.reset();
+        if (context) app::ReleaseConsole(*context);
+        context.reset();
+        QApplication::processEvents();
+        RegistryOnNetwork::TearDown();
+    }
+
+    void MakeProfiles() {
+        for (const char* name : {"WORDPERFECT", "LOTUS123", "EXCEL", "ACCESS", "OFFICE_SUITE"})
+            ASSERT_EQ(CreateProfile(c(), name), 0);
+        SetProfileMaximum(c(), "WORDPERFECT", 25);
+        EnableGlobal(c(), "WORDPERFECT");
+        SetProfileNote(c(), "WORDPERFECT", 1, "Word processor, version 6.1");
+        SetProfileNote(c(), "WORDPERFECT", 2, "Serial 1234-5678");
+        ProfileOptions o = LoadOrCreateProfileOptions(c(), "WORDPERFECT");
+        o.SetEarlyRequest(2);
+        o.SetDoNotAlert(true);
+        o.SetLicensesOwned(30);
+        o.SetCostPerLicense(295);
+        o.SetSuite(kSuiteOfApplications);
+        for (int day = 1; day <= 5; ++day)
+            for (int hour = 0; hour < 7; ++hour) o.SetRestricted(TimeRestrictionBit(day, hour), true);
+        o.SetRestricted(TimeRestrictionBit(6, 23), true);
+        WriteProfileOptions(c(), "WORDPERFECT", o);
+    }
+
+    ::qx::ui::qt::QtHost qt{res::ConsoleResources()};
+    std::unique_ptr<app::WindowSystemHooks> qtHooks;
+};
+
+TEST_F(QtProfileWindows, RegistryEditorPagesAndTimeRestrictions) {
+    Looked<LicenseRegistryDialog> registryLook(
+        [](Dialog& d, QWidget& w) {
+            EXPECT_GE(d.ItemCount(kRegistryList), 5);
+            d.SetItemSelected(kRegistryList, d.FindExact(kRegistryList, -1, "EXCEL"), true);
+            Grab(w, "registry");
+        },
+        *session);
+    qt.RunDialog(LicenseRegistryDialog::kTemplate, registryLook, 0);
+
+    RegistryState work;
+    work.currentProfile = "WORDPERFECT";
+    Looked<ProfileEditorDialog> editor(
+        [](Dialog& d, QWidget& w) {
+            for (int page = 1; page <= d.PageCount(); ++page) {
+                d.UserChoosePage(page);
+                Grab(w, "editor_page_" + std::to_string(page));
+            }
+            d.UserEscape();
+        },
+        *session, work);
+    qt.RunDialog(kEditorTemplate, editor, 0);
+
+    Looked<ProfileEditorDialog> large(
+        [](Dialog& d, QWidget& w) {
+            d.UserChoosePage(kPageNotesCosts);
+            Grab(w, "editor_large_notes");
+            d.UserEscape();
+        },
+        *session, work);
+    qt.RunDialog(kEditorLargeTemplate, large, 0);
+
+    // A counted change: the closing editor shows the refresh message from its destruction on
+    // the real host too.
+    state().NlmGridBytes[0] = 0;
+    std::string shown;
+    Looked<ProfileEditorDialog> changed(
+        [&shown](Dialog& d, QWidget&) {
+            d.UserClick(kDoNotAlert);
+            QTimer::singleShot(300, [&shown] {
+                QWidget* box = QApplication::activeModalWidget();
+                ASSERT_NE(box, nullptr);
+                shown = box->windowTitle().toStdString();
+                Grab(*box, "editor_refreshed");
+                box->close();
+            });
+            d.UserClick(kEditorOk);
+        },
+        *session, work);
+    qt.RunDialog(kEditorTemplate, changed, 0);
+    EXPECT_EQ(shown, state().Caption);
+    state().NlmGridBytes[0] = 1;
+
+    Looked<TimeRestrictionsDialog> times(
+        [](Dialog& d, QWidget& w) {
+            EXPECT_TRUE(d.Caption().ends_with("WORDPERFECT"));
+            Grab(w, "time_restrictions");
+        },
+        *session, "WORDPERFECT");
+    qt.RunDialog(TimeRestrictionsDialog::kTemplate, times, 0);
+
+    // The larger geometry (80 × 13 cells) on a screen of 120 pixels per inch, drawn through
+    // the headless host's recording.
+    ::qx::ui::headless::HeadlessHost large120{res::ConsoleResources()};
+    large120.SetScreen({1280, 1024, 120, 120});
+    TimeRestrictionsDialog wide(*session, "WORDPERFECT");
+    auto dialog = large120.Open(TimeRestrictionsDialog::kTemplate, wide);
+    const auto paint = large120.PaintDialog(*dialog);
+    EXPECT_TRUE(::qx::ui::qt::RenderRecordingToPng(*paint, {700, 420}, &res::ConsoleResources(),
+                                                   SnapshotPath("time_restrictions_120dpi")));
+    large120.Finish(*dialog);
+}
+
+}  // namespace
+}  // namespace qx::profiles::ui
