@@ -7,6 +7,7 @@
 
 #include "report_oracle.h"
 #include "reports/report_engine.h"
+#include "reports/work_pool.h"
 #include "test_support.h"
 
 namespace qx::reports {
@@ -57,7 +58,22 @@ struct Outcome {
     ReportRunResult result;
 };
 
-TEST(EngineVersusMultiPass, SameBytesSameItemsSameLookups) {
+// The engine's thread count, forced for one test and restored after it.
+// Small blocks make the generated log span many of them (at odd offsets, records cut by the
+// block ends).
+class EngineThreadsTest : public ::testing::TestWithParam<std::pair<int, size_t>> {
+protected:
+    void SetUp() override {
+        SetEngineThreads(GetParam().first);
+        SetEngineBlockBytes(GetParam().second);
+    }
+    void TearDown() override {
+        SetEngineThreads(0);
+        SetEngineBlockBytes(0);
+    }
+};
+
+TEST_P(EngineThreadsTest, SameBytesSameItemsSameLookups) {
     testing::FixedZone zone("Europe/Berlin");
     testing::TempDir dir;
     std::mt19937 rng(20261220);
@@ -144,6 +160,14 @@ TEST(EngineVersusMultiPass, SameBytesSameItemsSameLookups) {
     }
     EXPECT_EQ(runs, 320);
 }
+
+// One thread runs everything on the calling thread; two and seven split the blocks.
+INSTANTIATE_TEST_SUITE_P(OneTwoMany, EngineThreadsTest,
+                         ::testing::Values(std::pair<int, size_t>{1, 0},
+                                           std::pair<int, size_t>{1, 997},
+                                           std::pair<int, size_t>{2, 4093},
+                                           std::pair<int, size_t>{7, 997},
+                                           std::pair<int, size_t>{7, 1 << 20}));
 
 }  // namespace
 }  // namespace qx::reports
