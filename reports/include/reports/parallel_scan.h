@@ -2,23 +2,30 @@
 // hands them.
 //
 // A file is read in blocks of `blockBytes` bytes (and the longest record beyond, so a record
-// that starts in a block is whole in it), each block by a worker thread. The calling thread
-// walks the blocks in file order, finds the record boundaries (each record's position depends
-// on the previous length, so this walk is sequential; it costs a length test a record), ticks
-// the progress window and meets damage as the sequential loop does (RepairLog, then reading on
-// from the resynchronisation point). The records of a block then go to a worker, which calls
-// `work.Process(worker, record, output)` for each one; the outputs are given back, in file
-// order, to `work.Merge(output)` on the calling thread. Whatever depends on the order of the
-// records (lines, look-ups with side effects) is done in Merge; totals a worker keeps per
-// thread are merged by the caller afterwards. At most 2 × workers + 2 blocks are in memory.
+// that starts in a block is whole in its buffer), each block by a worker thread. Where the
+// records of a block begin depends on the record before it, so the worker guesses: it takes
+// the first offset from which kResyncRecords well-formed records follow one another and
+// follows that chain of lengths to the end of the block. The calling thread then stitches the
+// blocks in file order: from where the previous block's last record ends it follows the
+// lengths itself until it lands on a record of the worker's chain (a few records as a rule;
+// the whole block when the guess was wrong), so the records taken are exactly those the
+// sequential loop reads. It ticks the progress window where that loop would, stops where
+// Cancel would stop it, and meets damage as it does (RepairLog, then reading on from the
+// resynchronisation point). The records of the block then go to a worker, which calls
+// `work.Process(worker, record, output)` for each; the outputs come back in file order to
+// `work.Merge(output)` on the calling thread. Whatever depends on the order of the records
+// (lines, look-ups with side effects) belongs in Merge; totals a worker keeps per thread are
+// merged by the caller afterwards. At most 2 × workers + 2 blocks are in memory.
 //
-// With one thread every step runs on the calling thread, in the same order.
+// Host: a LogScanHost with `uint32_t RecordsUntilTick() const` (the record that ticks next,
+// counting from 1) and `void SkipRecords(uint32_t n)` (n records that do not tick).
+// With no pool every step runs on the calling thread, in the same order.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -34,14 +41,94 @@ inline constexpr size_t kScanOverlap = kMaxRecordLength;
 
 namespace detail {
 
+// Why a chain of records ends in a block.
+enum class ChainEnd {
+    BlockEnd,    // the next record starts in the next block
+    Short,       // fewer than 2 bytes left: the end of the file
+    Invalid,     // a length word out of range: damage (or a wrong guess)
+    Incomplete,  // a valid length whose body is cut off: the end of the file
+};
+
 struct ScanSlot {
     enum class State { Free, Reading, Read, Processing, Done };
     State state = State::Free;
     uint64_t offset = 0;  // file offset of bytes[0]
     long got = 0;         // bytes read; -1 on a read error
     std::vector<uint8_t> bytes;
-    std::vector<uint32_t> starts;  // offsets of the records in bytes
+    // The worker's chain: record offsets in bytes, a bit per byte offset that starts one, how
+    // and where it ends.
+    std::vector<uint32_t> chain;
+    std::vector<uint64_t> chainBits;
+    ChainEnd chainEnd = ChainEnd::BlockEnd;
+    uint32_t chainStop = 0;
+    // The records taken: `prefix` (found by the calling thread), then chain[from, from + count).
+    std::vector<uint32_t> prefix;
+    size_t from = 0, count = 0;
+
+    bool InChain(uint32_t at) const { return (chainBits[at >> 6] >> (at & 63)) & 1; }
+    size_t Taken() const { return prefix.size() + count; }
+    uint32_t TakenAt(size_t i) const {
+        return i < prefix.size() ? prefix[i] : chain[from + (i - prefix.size())];
+    }
 };
+
+// Follows record lengths from `at` while records start before `end`; answers how the chain
+// ends and where (the offset of the record that ends it, or the first offset at or beyond
+// `end`). `visit(offset)` is called for each whole record; it answers false to stop there
+// (that offset is then answered with ChainEnd::BlockEnd).
+template <typename Visit>
+ChainEnd FollowChain(const uint8_t* bytes, uint32_t at, uint32_t end, uint32_t dataEnd,
+                     uint32_t* stop, Visit&& visit) {
+    while (at < end) {
+        if (at + 2 > dataEnd) {
+            *stop = at;
+            return ChainEnd::Short;
+        }
+        const int length = LengthWord(bytes + at);
+        if (!ValidLength(length)) {
+            *stop = at;
+            return ChainEnd::Invalid;
+        }
+        if (at + static_cast<uint32_t>(length) > dataEnd) {
+            *stop = at;
+            return ChainEnd::Incomplete;
+        }
+        if (!visit(at)) {
+            *stop = at;
+            return ChainEnd::BlockEnd;
+        }
+        at += static_cast<uint32_t>(length);
+    }
+    *stop = at;
+    return ChainEnd::BlockEnd;
+}
+
+// The worker's guess for a block: the chain from the first of its first kMaxRecordLength
+// offsets from which kResyncRecords records follow one another.
+inline void GuessChain(ScanSlot& slot, uint32_t blockBytes) {
+    slot.chain.clear();
+    std::fill(slot.chainBits.begin(), slot.chainBits.end(), 0);
+    slot.chainEnd = ChainEnd::Short;
+    slot.chainStop = 0;
+    if (slot.got <= 0) return;
+    const uint32_t dataEnd = static_cast<uint32_t>(slot.got);
+    const uint8_t* bytes = slot.bytes.data();
+    for (uint32_t guess = 0; guess < kMaxRecordLength && guess < blockBytes; ++guess) {
+        int records = 0;
+        uint32_t stop = 0;
+        ChainEnd end = FollowChain(bytes, guess, dataEnd, dataEnd, &stop, [&](uint32_t) {
+            return ++records < kResyncRecords;
+        });
+        if (records < kResyncRecords && end == ChainEnd::Invalid) continue;
+        slot.chainEnd = FollowChain(bytes, guess, blockBytes, dataEnd, &slot.chainStop,
+                                    [&](uint32_t at) {
+                                        slot.chain.push_back(at);
+                                        slot.chainBits[at >> 6] |= uint64_t{1} << (at & 63);
+                                        return true;
+                                    });
+        return;
+    }
+}
 
 }  // namespace detail
 
@@ -51,13 +138,17 @@ struct ScanSlot {
 template <typename Work, typename Host>
 int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& host,
                          WorkPool* pool, size_t blockBytes) {
-    const size_t kScanBlock = blockBytes > 0 ? blockBytes : 1;
     using Output = typename Work::Output;
+    using detail::ChainEnd;
     using detail::ScanSlot;
+    const uint32_t block = static_cast<uint32_t>(std::clamp<size_t>(blockBytes, 1, 1u << 30));
     const size_t slotCount = pool ? static_cast<size_t>(pool->Workers()) * 2 + 2 : 1;
     std::vector<ScanSlot> slots(slotCount);
     std::vector<Output> outputs(slotCount);
-    for (ScanSlot& slot : slots) slot.bytes.assign(kScanBlock + kScanOverlap + LogReader::kReadAhead, 0);
+    for (ScanSlot& slot : slots) {
+        slot.bytes.resize(block + kScanOverlap + LogReader::kReadAhead);
+        slot.chainBits.resize(block / 64 + 1);
+    }
     std::mutex mutex;
     std::condition_variable changed;
 
@@ -72,23 +163,29 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         }
         changed.notify_all();
     };
-    auto waitFor = [&](ScanSlot& slot, ScanSlot::State state) {
+    auto waitFor = [&](const ScanSlot& slot, ScanSlot::State state) {
         if (!pool) return;
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [&] { return slot.state == state; });
+    };
+    auto isDone = [&](const ScanSlot& slot) {
+        if (!pool) return slot.state == ScanSlot::State::Done;
+        std::lock_guard<std::mutex> lock(mutex);
+        return slot.state == ScanSlot::State::Done;
     };
     auto run = [&](auto task) {
         if (pool) pool->Submit([task](int worker) { task(worker); });
         else task(0);
     };
+    // Hands the records taken from a block to a worker.
     auto process = [&](size_t index) {
-        ScanSlot& slot = slots[index];
-        setState(slot, ScanSlot::State::Processing);
+        setState(slots[index], ScanSlot::State::Processing);
         run([&, index](int worker) {
             ScanSlot& s = slots[index];
             UsageRecord record;
-            for (uint32_t start : s.starts) {
-                const uint8_t* at = s.bytes.data() + start;
+            const size_t taken = s.Taken();
+            for (size_t i = 0; i < taken; ++i) {
+                const uint8_t* at = s.bytes.data() + s.TakenAt(i);
                 const int length = detail::LengthWord(at);
                 record.length = length;
                 std::memcpy(record.bytes, at, kMaxRecordLength);
@@ -113,23 +210,23 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         const int64_t sizeNow = handle.Size();
         const uint64_t size = sizeNow > 0 ? static_cast<uint64_t>(sizeNow) : 0;
 
-        // Sequence numbers of blocks: read up to readSeq, walked up to scanSeq, merged up to
+        // Blocks by sequence number: read up to readSeq, stitched up to scanSeq, merged up to
         // mergeSeq; block n lives in slot n % slotCount.
         uint64_t readSeq = 0, scanSeq = 0, mergeSeq = 0;
-        uint64_t segment = 0;      // file offset of block 0 of the current run of blocks
-        uint64_t segmentSeq = 0;   // sequence number of that block
-        uint64_t cursor = 0;       // file offset of the next length word
+        uint64_t segment = 0;     // file offset of the first block of the current run
+        uint64_t segmentSeq = 0;  // its sequence number
+        uint64_t cursor = 0;      // file offset of the next length word
         bool ended = false, damaged = false, justRepaired = false;
 
         auto issueRead = [&] {
-            ScanSlot& slot = slots[readSeq % slotCount];
-            slot.offset = segment + (readSeq - segmentSeq) * kScanBlock;
-            slot.starts.clear();
-            setState(slot, ScanSlot::State::Reading);
             const size_t index = readSeq % slotCount;
+            ScanSlot& slot = slots[index];
+            slot.offset = segment + (readSeq - segmentSeq) * block;
+            setState(slot, ScanSlot::State::Reading);
             run([&, index](int) {
                 ScanSlot& s = slots[index];
-                s.got = handle.ReadAt(s.offset, s.bytes.data(), kScanBlock + kScanOverlap);
+                s.got = handle.ReadAt(s.offset, s.bytes.data(), block + kScanOverlap);
+                detail::GuessChain(s, block);
                 setState(s, ScanSlot::State::Read);
             });
             ++readSeq;
@@ -150,15 +247,9 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             readSeq = scanSeq;
         };
 
-        auto doneAt = [&](uint64_t seq) {
-            if (!pool) return slots[seq % slotCount].state == ScanSlot::State::Done;
-            std::lock_guard<std::mutex> lock(mutex);
-            return slots[seq % slotCount].state == ScanSlot::State::Done;
-        };
-
         while (!ended) {
             // Free the slots whose blocks are done; wait for the oldest when all are taken.
-            while (mergeSeq < scanSeq && doneAt(mergeSeq)) mergeOne();
+            while (mergeSeq < scanSeq && isDone(slots[mergeSeq % slotCount])) mergeOne();
             if (scanSeq == mergeSeq + slotCount) mergeOne();
             while (readSeq < mergeSeq + slotCount) issueRead();
 
@@ -166,63 +257,109 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             ScanSlot& slot = slots[index];
             waitFor(slot, ScanSlot::State::Read);
             ++scanSeq;
-            bool handedOn = false;
-            if (slot.got < 0) {
+            slot.prefix.clear();
+            slot.from = slot.count = 0;
+            if (slot.got < 0) {  // a read error: the rest of the file is unknown
                 damaged = true;
                 ended = true;
-            } else {
-                const uint64_t blockEnd = slot.offset + kScanBlock;
-                const uint64_t dataEnd = slot.offset + static_cast<uint64_t>(slot.got);
-                const uint8_t* base = slot.bytes.data();
-                while (cursor < blockEnd) {
-                    if (host.Cancelled() || cursor + 2 > dataEnd) {
-                        ended = true;
-                        break;
-                    }
-                    const uint32_t at = static_cast<uint32_t>(cursor - slot.offset);
-                    const int length = detail::LengthWord(base + at);
-                    if (!detail::ValidLength(length)) {
-                        if (justRepaired) {  // the file changed under the repair
-                            ended = true;
-                            break;
-                        }
-                        // Damage at `cursor`: the records before it are handed on, then the
-                        // repair runs as in the sequential loop and reading goes on at Q.
-                        process(index);
-                        handedOn = true;
-                        dropReadAhead();
-                        while (mergeSeq < scanSeq) mergeOne();
-                        LogReader reader;
-                        std::string openError;
-                        int repaired = kRepairUnreadable;
-                        if (reader.Open(file.hostPath, &openError)) {
-                            reader.Seek(cursor + 2);
-                            repaired = RepairLog(reader, file.hostPath, host);
-                        }
-                        if (repaired == kRepairCancelled || repaired == kRepairEndsFile) {
-                            ended = true;
-                        } else if (repaired != kRepairResumed) {
-                            damaged = true;
-                            ended = true;
-                        } else {
-                            justRepaired = true;
-                            cursor = reader.Position();
-                            segment = cursor;
-                            segmentSeq = readSeq;
-                        }
-                        break;
-                    }
-                    justRepaired = false;
-                    host.Tick(cursor + 2, size);
-                    if (cursor + static_cast<uint64_t>(length) > dataEnd) {
-                        ended = true;  // an incomplete last record: the server is writing it
-                        break;
-                    }
-                    slot.starts.push_back(at);
-                    cursor += static_cast<uint64_t>(length);
-                }
+                process(index);
+                break;
             }
-            if (!handedOn) process(index);
+
+            // Stitch: follow the lengths from the cursor until a record of the worker's chain.
+            const uint32_t dataEnd = static_cast<uint32_t>(slot.got);
+            const uint32_t entry = static_cast<uint32_t>(cursor - slot.offset);
+            uint32_t stop = 0;
+            bool joined = false;
+            ChainEnd end = detail::FollowChain(slot.bytes.data(), entry, block, dataEnd, &stop,
+                                               [&](uint32_t at) {
+                                                   if (slot.InChain(at)) {
+                                                       joined = true;
+                                                       return false;
+                                                   }
+                                                   slot.prefix.push_back(at);
+                                                   return true;
+                                               });
+            if (joined) {
+                slot.from = static_cast<size_t>(
+                    std::lower_bound(slot.chain.begin(), slot.chain.end(), stop) -
+                    slot.chain.begin());
+                slot.count = slot.chain.size() - slot.from;
+                end = slot.chainEnd;
+                stop = slot.chainStop;
+            }
+
+            // Tick where the sequential loop ticks: once per length read, also for a last
+            // record whose body is cut off; Cancel stops before the next record.
+            const size_t taken = slot.Taken();
+            const size_t ticked = taken + (end == ChainEnd::Incomplete ? 1 : 0);
+            auto tickedAt = [&](size_t i) { return i < taken ? slot.TakenAt(i) : stop; };
+            size_t i = 0;
+            bool cancelled = false;
+            while (i < ticked) {
+                // (After a repair the record at the resynchronisation point is read first.)
+                if (host.Cancelled() && !(justRepaired && i == 0)) {
+                    cancelled = true;
+                    break;
+                }
+                const uint32_t untilTick = host.RecordsUntilTick();
+                if (i + untilTick > ticked) {
+                    host.SkipRecords(static_cast<uint32_t>(ticked - i));
+                    i = ticked;
+                    break;
+                }
+                host.SkipRecords(untilTick - 1);
+                i += untilTick - 1;
+                host.Tick(slot.offset + tickedAt(i) + 2, size);
+                ++i;
+            }
+            if (!cancelled && end != ChainEnd::BlockEnd && host.Cancelled()) cancelled = true;
+            if (cancelled) {
+                // The records up to the one that ticked are taken, as in the sequential loop.
+                const size_t keep = std::min(i, taken);
+                if (keep < slot.prefix.size()) {
+                    slot.prefix.resize(keep);
+                    slot.count = 0;
+                } else {
+                    slot.count = keep - slot.prefix.size();
+                }
+                process(index);
+                ended = true;
+                break;
+            }
+            if (end == ChainEnd::Invalid && !(justRepaired && stop == entry && taken == 0)) {
+                // Damage: the records before it are handed on, then the repair runs as in the
+                // sequential loop and reading goes on at the resynchronisation point.
+                process(index);
+                dropReadAhead();
+                while (mergeSeq < scanSeq) mergeOne();
+                LogReader reader;
+                std::string openError;
+                int repaired = kRepairUnreadable;
+                if (reader.Open(file.hostPath, &openError)) {
+                    reader.Seek(slot.offset + stop + 2);
+                    repaired = RepairLog(reader, file.hostPath, host);
+                }
+                if (repaired == kRepairCancelled || repaired == kRepairEndsFile) {
+                    ended = true;
+                } else if (repaired != kRepairResumed) {
+                    damaged = true;
+                    ended = true;
+                } else {
+                    justRepaired = true;
+                    cursor = reader.Position();
+                    segment = cursor;
+                    segmentSeq = readSeq;
+                }
+                continue;
+            }
+            process(index);
+            if (taken > 0) justRepaired = false;
+            if (end != ChainEnd::BlockEnd) {
+                ended = true;  // the end of the file, or the file changed under the repair
+            } else {
+                cursor = slot.offset + stop;
+            }
         }
         dropReadAhead();
         while (mergeSeq < scanSeq) mergeOne();

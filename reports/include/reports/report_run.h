@@ -274,6 +274,10 @@ public:
         progress_.Tick();
         cancelled_ = progress_.Cancelled();
     }
+    // For the engine's threaded scan, which counts records in blocks: the record that ticks
+    // next (1 = the next one), and records that go by without a tick (fewer than that).
+    uint32_t RecordsUntilTick() const { return countdown_; }
+    void SkipRecords(uint32_t n) { countdown_ -= n; }
     // The cancel flag changes only while the window handles a tick (its Cancel button is a
     // message the tick dispatches), so it is read again after each tick.
     bool Cancelled() const override { return cancelled_; }
