@@ -3,7 +3,7 @@
 // computing it from the records loaded into memory.
 //
 //   bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R]
-//                 [--threads T] [--duckdb MODULES_DIR]
+//                 [--threads T] [--block BYTES] [--duckdb MODULES_DIR]
 //                 [--only summary|savings|detail1|detail100|by-user|per-user]
 //
 // Generates DIR/METER.LOG once (fixed seed; reused while its size matches), loads the SQLite
@@ -41,6 +41,7 @@
 namespace qx::reports {
 inline void SetEngineThreads(int) {}
 inline int EngineThreads() { return 1; }
+inline void SetEngineBlockBytes(size_t) {}
 }  // namespace qx::reports
 #endif
 
@@ -60,6 +61,7 @@ struct Options {
     bool even = false;  // every license equally used
     std::string only;   // one report step, for profiling
     int threads = 0;    // 0: the machine's cores
+    size_t block = 0;   // the engine's block bytes (0: its default)
     std::string duckdb;  // where @duckdb/node-api is installed ("" = no DuckDB anchor)
 };
 
@@ -195,13 +197,15 @@ int main(int argc, char** argv) {
         else if (a == "--even") o.even = v == "1" || v == "yes";
         else if (a == "--only") o.only = v;
         else if (a == "--threads") o.threads = std::stoi(v);
+        else if (a == "--block") o.block = std::stoul(v);
         else if (a == "--duckdb") o.duckdb = v;
         else {
-            std::fprintf(stderr, "usage: bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R] [--threads T] [--duckdb DIR] [--only STEP]\n");
+            std::fprintf(stderr, "usage: bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R] [--threads T] [--block BYTES] [--duckdb DIR] [--only STEP]\n");
             return 2;
         }
     }
     reports::SetEngineThreads(o.threads);
+    reports::SetEngineBlockBytes(o.block);
     fs::create_directories(o.dir);
     const fs::path log = fs::path(o.dir) / "METER.LOG";
     const fs::path stamp = fs::path(o.dir) / "generated.txt";

@@ -104,6 +104,13 @@ bool ReportRun::PassesUserFilter(const UsageRecord& record, int32_t* userIndex,
     return true;
 }
 
+int32_t RecordMeasure::ElapsedAcrossDays(const UsageRecord& record) {
+    RecordTime in = TimeIn(record), out = TimeOut(record);
+    if (!in.present || !out.present) return 0;
+    return static_cast<int32_t>(static_cast<uint32_t>(calendar_.Convert(out)) -
+                                static_cast<uint32_t>(calendar_.Convert(in)));
+}
+
 bool RecordMeasure::InRangeSlow(const UsageRecord& record) {
     if (directCalendar_) return RecordInRange(record, start_, end_);
     std::time_t in = calendar_.Convert(TimeIn(record));

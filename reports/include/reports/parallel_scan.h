@@ -41,6 +41,23 @@ inline constexpr size_t kScanOverlap = kMaxRecordLength;
 
 namespace detail {
 
+// The blocks' buffers, one mapping for all: its pages are made present at once (and large
+// where the system allows), which costs far less than faulting them in page by page on
+// several threads at the same time.
+class BlockMemory {
+public:
+    explicit BlockMemory(size_t bytes);
+    ~BlockMemory();
+    BlockMemory(const BlockMemory&) = delete;
+    BlockMemory& operator=(const BlockMemory&) = delete;
+    uint8_t* Data() const { return data_; }
+
+private:
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    bool mapped_ = false;
+};
+
 // Why a chain of records ends in a block.
 enum class ChainEnd {
     BlockEnd,    // the next record starts in the next block
@@ -54,7 +71,7 @@ struct ScanSlot {
     State state = State::Free;
     uint64_t offset = 0;  // file offset of bytes[0]
     long got = 0;         // bytes read; -1 on a read error
-    std::vector<uint8_t> bytes;
+    uint8_t* bytes = nullptr;  // in the scan's BlockMemory
     // The worker's chain: record offsets in bytes, a bit per byte offset that starts one, how
     // and where it ends.
     std::vector<uint32_t> chain;
@@ -112,7 +129,7 @@ inline void GuessChain(ScanSlot& slot, uint32_t blockBytes) {
     slot.chainStop = 0;
     if (slot.got <= 0) return;
     const uint32_t dataEnd = static_cast<uint32_t>(slot.got);
-    const uint8_t* bytes = slot.bytes.data();
+    const uint8_t* bytes = slot.bytes;
     for (uint32_t guess = 0; guess < kMaxRecordLength && guess < blockBytes; ++guess) {
         int records = 0;
         uint32_t stop = 0;
@@ -145,8 +162,11 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
     const size_t slotCount = pool ? static_cast<size_t>(pool->Workers()) * 2 + 2 : 1;
     std::vector<ScanSlot> slots(slotCount);
     std::vector<Output> outputs(slotCount);
-    for (ScanSlot& slot : slots) {
-        slot.bytes.resize(block + kScanOverlap + LogReader::kReadAhead);
+    const size_t slotBytes = (block + kScanOverlap + LogReader::kReadAhead + 63) & ~size_t{63};
+    detail::BlockMemory memory(slotBytes * slotCount);
+    for (size_t i = 0; i < slotCount; ++i) {
+        ScanSlot& slot = slots[i];
+        slot.bytes = memory.Data() + i * slotBytes;
         slot.chainBits.resize(block / 64 + 1);
     }
     std::mutex mutex;
@@ -185,7 +205,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             UsageRecord record;
             const size_t taken = s.Taken();
             for (size_t i = 0; i < taken; ++i) {
-                const uint8_t* at = s.bytes.data() + s.TakenAt(i);
+                const uint8_t* at = s.bytes + s.TakenAt(i);
                 const int length = detail::LengthWord(at);
                 record.length = length;
                 std::memcpy(record.bytes, at, kMaxRecordLength);
@@ -225,7 +245,11 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             setState(slot, ScanSlot::State::Reading);
             run([&, index](int) {
                 ScanSlot& s = slots[index];
-                s.got = handle.ReadAt(s.offset, s.bytes.data(), block + kScanOverlap);
+                s.got = handle.ReadAt(s.offset, s.bytes, block + kScanOverlap);
+                // The bytes after the end of the file read as zero (records copy a fixed size).
+                const size_t valid = s.got > 0 ? static_cast<size_t>(s.got) : 0;
+                std::memset(s.bytes + valid, 0,
+                            block + kScanOverlap + LogReader::kReadAhead - valid);
                 detail::GuessChain(s, block);
                 setState(s, ScanSlot::State::Read);
             });
@@ -271,7 +295,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             const uint32_t entry = static_cast<uint32_t>(cursor - slot.offset);
             uint32_t stop = 0;
             bool joined = false;
-            ChainEnd end = detail::FollowChain(slot.bytes.data(), entry, block, dataEnd, &stop,
+            ChainEnd end = detail::FollowChain(slot.bytes, entry, block, dataEnd, &stop,
                                                [&](uint32_t at) {
                                                    if (slot.InChain(at)) {
                                                        joined = true;

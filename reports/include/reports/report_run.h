@@ -127,7 +127,7 @@ public:
         if (start_ == end_ || start_ == 0 || end_ == 0) return true;
         return InRangeSlow(record);
     }
-    int32_t Elapsed(const UsageRecord& record) {
+    [[gnu::always_inline]] int32_t Elapsed(const UsageRecord& record) {
         if (directCalendar_) return RecordElapsed(record);
         // A use within one day: the difference of its minutes (one day has one UTC offset
         // under the conversion's daylight-saving flag 0).
@@ -136,13 +136,10 @@ public:
             b[14] <= 31 && b[15] <= 23 && b[16] <= 59 && b[19] <= 23 && b[20] <= 59 &&
             !HasTimeInOnly(record.Code()))
             return ((b[19] - b[15]) * 60 + (b[20] - b[16])) * 60;
-        RecordTime in = TimeIn(record), out = TimeOut(record);
-        if (!in.present || !out.present) return 0;
-        return static_cast<int32_t>(static_cast<uint32_t>(calendar_.Convert(out)) -
-                                    static_cast<uint32_t>(calendar_.Convert(in)));
+        return ElapsedAcrossDays(record);
     }
     // AccumulateRecord: one record into a set of totals.
-    void Accumulate(const UsageRecord& record, Totals* t) {
+    [[gnu::always_inline]] void Accumulate(const UsageRecord& record, Totals* t) {
         const uint16_t code = record.Code();
         switch (code) {
             case kEventUse:
@@ -165,6 +162,7 @@ public:
 
 private:
     bool InRangeSlow(const UsageRecord& record);
+    int32_t ElapsedAcrossDays(const UsageRecord& record);
 
     std::time_t start_, end_;
     bool directCalendar_;
