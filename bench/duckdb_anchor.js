@@ -7,13 +7,15 @@
 'use strict';
 const path = require('path');
 const [modules, csv, threads, repeat] = process.argv.slice(2);
-const { DuckDBInstance } = require(path.join(modules, 'node_modules', '@duckdb', 'node-api'));
+const { DuckDBInstance } = require(path.join(path.resolve(modules), 'node_modules', '@duckdb', 'node-api'));
 
 const summary = `SELECT license, sum(elapsed), sum(code IN (1, 201, 4, 5)), sum(code = 3),
   sum(code IN (4, 5)), sum(code = 2), max(CASE WHEN code IN (1, 2, 3, 5, 201) THEN inuse END)
   FROM usage GROUP BY license ORDER BY license`;
-const byUser = `SELECT license, "user", sum(elapsed), sum(code IN (1, 201, 4, 5)), sum(code = 3),
-  sum(code IN (4, 5)), sum(code = 2) FROM usage GROUP BY license, "user" ORDER BY license, "user"`;
+// 800,000 groups: materialised in a table of DuckDB's (reading them into JavaScript would
+// time the conversion, not the query).
+const byUser = `CREATE OR REPLACE TEMP TABLE grouped AS SELECT license, "user", sum(elapsed), sum(code IN (1, 201, 4, 5)), sum(code = 3),
+  sum(code IN (4, 5)), sum(code = 2) FROM usage GROUP BY license, "user"`;
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);

@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
         else if (a == "--only") o.only = v;
         else if (a == "--threads") o.threads = std::stoi(v);
         else if (a == "--block") o.block = std::stoul(v);
-        else if (a == "--duckdb") o.duckdb = v;
+        else if (a == "--duckdb") o.duckdb = fs::absolute(v).string();
         else {
             std::fprintf(stderr, "usage: bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R] [--threads T] [--block BYTES] [--duckdb DIR] [--only STEP]\n");
             return 2;

@@ -61,19 +61,50 @@ private:
     };
     size_t Index(uint64_t key) const {
         const size_t mask = slots_.size() - 1;
-        size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+        size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
         while (slots_[at].used && slots_[at].key != key) at = (at + 1) & mask;
         return at;
     }
     void Rehash(size_t size) {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(size, Slot{});
+        shift_ = 64;
+        for (size_t n = size; n > 1; n >>= 1) --shift_;
         for (const Slot& slot : old)
             if (slot.used) slots_[Index(slot.key)] = slot;
     }
     std::vector<Slot> slots_;
     size_t used_ = 0;
+    int shift_ = 64;  // 64 - log2 of the slots: the hash's top bits pick the slot
 };
+
+// Pair totals split by key into parts, so that the tables of several workers can be added
+// up part by part on several threads.
+class PartedPairs {
+public:
+    explicit PartedPairs(size_t parts) : parts_(parts) {}
+    static size_t PartOf(uint64_t key, size_t parts) {
+        return static_cast<size_t>(((key ^ (key >> 29)) * 0xBF58476D1CE4E5B9ull) >> 40) % parts;
+    }
+    Totals& operator[](uint64_t key) { return parts_[PartOf(key, parts_.size())][key]; }
+    const Totals* Find(uint64_t key) const { return parts_[PartOf(key, parts_.size())].Find(key); }
+    PairTotals& Part(size_t i) { return parts_[i]; }
+    const PairTotals& Part(size_t i) const { return parts_[i]; }
+    size_t Parts() const { return parts_.size(); }
+
+private:
+    std::vector<PairTotals> parts_;
+};
+
+// The workers' tables added into one, each part on a thread of its own.
+PartedPairs AddUp(const std::vector<PartedPairs>& tables, WorkPool* pool) {
+    const size_t parts = tables.empty() ? 1 : tables.front().Parts();
+    PartedPairs sum(parts);
+    RunTasks(pool, parts, [&](size_t part) {
+        for (const PartedPairs& table : tables) sum.Part(part).Add(table.Part(part));
+    });
+    return sum;
+}
 
 // ----- the work of each report on the worker threads ----------------------------------------
 // Each worker keeps its own totals (sums and maxima do not depend on the order of the
@@ -140,7 +171,7 @@ struct PerUserWork : WorkBase {
     PerUserWork(ReportRun& run, int workers, Sequential sequential)
         : WorkBase(run, workers),
           active(static_cast<size_t>(workers), std::vector<char>(run.Items().users.size())),
-          pairs(static_cast<size_t>(workers)),
+          pairs(static_cast<size_t>(workers), PartedPairs(static_cast<size_t>(workers))),
           sequential(sequential) {}
     void Process(int worker, const UsageRecord& r, Output& out) {
         RecordMeasure& measure = measures[static_cast<size_t>(worker)];
@@ -162,7 +193,7 @@ struct PerUserWork : WorkBase {
         out.records.clear();
     }
     std::vector<std::vector<char>> active;  // by the index of the eligible users at the start
-    std::vector<PairTotals> pairs;
+    std::vector<PartedPairs> pairs;
     Sequential sequential;
 };
 
@@ -177,7 +208,7 @@ struct ByUserWork : WorkBase {
           allUsers(run.Params().allUsers),
           blockOf(blockOf),
           spill(spill),
-          pairs(static_cast<size_t>(workers)) {}
+          pairs(static_cast<size_t>(workers), PartedPairs(static_cast<size_t>(workers))) {}
     void Process(int worker, const UsageRecord& r, Output& out) {
         const int32_t b = blockOf.Find(run.LicenseIdOf(r));
         if (b < 0) return;
@@ -200,7 +231,7 @@ struct ByUserWork : WorkBase {
     const bool allUsers;
     const IdIndex& blockOf;
     RecordSpill& spill;
-    std::vector<PairTotals> pairs;
+    std::vector<PartedPairs> pairs;
 };
 
 class Engine {
@@ -385,8 +416,7 @@ private:
         ByUserWork work(run_, Workers(), blockOf, held);
         if (!ScanParallel(work)) return;
         if (run_.Progress().Cancelled()) return;
-        PairTotals totals;
-        for (const PairTotals& part : work.pairs) totals.Add(part);
+        const PartedPairs totals = AddUp(work.pairs, pool_.get());
         auto& users = run_.Items().users;
         for (size_t b = 0; b < selected.size(); ++b) {
             if (run_.Progress().Cancelled()) return;
@@ -423,7 +453,9 @@ private:
         auto& licenses = run_.Items().licenses;
         run_.ClearUserTotals();
         for (auto& user : users) user.active = false;
-        PairTotals totals;  // (user ID, license item) -> totals
+        // (user ID, license item) -> totals of the records the workers leave to this thread.
+        const size_t parts = static_cast<size_t>(Workers());
+        PartedPairs held(parts);
         // Without NDS additions the filter's outcome is the eligible user item, found without
         // copying its name.
         const bool sideEffects = run_.UserFilterHasSideEffects();
@@ -435,14 +467,15 @@ private:
                 users[static_cast<size_t>(user)].active = true;
             int32_t license = run_.LicenseItemOf(r);
             if (license < 0) return;
-            run_.Accumulate(r, &totals[(uint64_t{r.UserId()} << 32) | static_cast<uint32_t>(license)]);
+            run_.Accumulate(r, &held[(uint64_t{r.UserId()} << 32) | static_cast<uint32_t>(license)]);
         };
         std::vector<uint32_t> eligibleAtStart;  // the users' IDs by their index in the work
         for (size_t i = 0; i < users.size(); ++i) eligibleAtStart.push_back(users[i].id);
         PerUserWork<decltype(sequential)> work(run_, Workers(), sequential);
         bool ok = ScanParallel(work);
         (void)sideEffects;
-        for (const PairTotals& part : work.pairs) totals.Add(part);
+        work.pairs.push_back(std::move(held));
+        const PartedPairs totals = AddUp(work.pairs, pool_.get());
         for (const auto& marks : work.active)
             for (size_t i = 0; i < marks.size(); ++i)
                 if (marks[i]) {

@@ -66,4 +66,22 @@ void WorkPool::Loop(int worker) {
     }
 }
 
+void RunTasks(WorkPool* pool, size_t count, const std::function<void(size_t)>& fn) {
+    if (!pool) {
+        for (size_t i = 0; i < count; ++i) fn(i);
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable done;
+    size_t left = count;
+    for (size_t i = 0; i < count; ++i)
+        pool->Submit([&, i](int) {
+            fn(i);
+            std::lock_guard<std::mutex> lock(mutex);
+            if (--left == 0) done.notify_all();
+        });
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [&] { return left == 0; });
+}
+
 }  // namespace qx::reports

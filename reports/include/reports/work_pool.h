@@ -51,4 +51,8 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// Runs fn(0) … fn(count − 1) on the pool's workers and waits for all of them; without a pool,
+// one after the other on the calling thread.
+void RunTasks(WorkPool* pool, size_t count, const std::function<void(size_t)>& fn);
+
 }  // namespace qx::reports
