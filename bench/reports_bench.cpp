@@ -3,7 +3,7 @@
 // computing it from the records loaded into memory.
 //
 //   bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R]
-//                 [--threads T] [--block BYTES] [--duckdb MODULES_DIR]
+//                 [--threads T] [--block BYTES] [--sqlite 0|1] [--duckdb MODULES_DIR]
 //                 [--only summary|savings|detail1|detail100|by-user|per-user]
 //
 // Generates DIR/METER.LOG once (fixed seed; reused while its size matches), loads the SQLite
@@ -62,6 +62,7 @@ struct Options {
     std::string only;   // one report step, for profiling
     int threads = 0;    // 0: the machine's cores
     size_t block = 0;   // the engine's block bytes (0: its default)
+    bool sqlite = true;  // time the sqlite3 shell (about 20 s a run)
     std::string duckdb;  // where @duckdb/node-api is installed ("" = no DuckDB anchor)
 };
 
@@ -198,9 +199,10 @@ int main(int argc, char** argv) {
         else if (a == "--only") o.only = v;
         else if (a == "--threads") o.threads = std::stoi(v);
         else if (a == "--block") o.block = std::stoul(v);
+        else if (a == "--sqlite") o.sqlite = v == "1" || v == "yes";
         else if (a == "--duckdb") o.duckdb = fs::absolute(v).string();
         else {
-            std::fprintf(stderr, "usage: bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R] [--threads T] [--block BYTES] [--duckdb DIR] [--only STEP]\n");
+            std::fprintf(stderr, "usage: bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R] [--threads T] [--block BYTES] [--sqlite 0|1] [--duckdb DIR] [--only STEP]\n");
             return 2;
         }
     }
@@ -301,7 +303,7 @@ int main(int argc, char** argv) {
     const double perUser = Seconds([&] { runReport(reports::ReportType::PerUser, 0); }, o.repeat);
     const fs::path db = fs::path(o.dir) / "usage.db";
     const fs::path sqlOut = fs::path(o.dir) / "sqlite.out";
-    const double sqlite = Seconds([&] { Spawn({"sqlite3", db.string()}, query.string(), sqlOut.string()); }, o.repeat);
+    const double sqlite = !o.sqlite ? 0.0 : Seconds([&] { Spawn({"sqlite3", db.string()}, query.string(), sqlOut.string()); }, o.repeat);
 
     double duckSummary = 0, duckByUser = 0;
     if (!o.duckdb.empty()) {
@@ -333,7 +335,7 @@ int main(int argc, char** argv) {
     row("license by user, 100 licenses", byUser, cat, "cat");
     row("per user (all users, all licenses)", perUser, cat, "cat");
     row("cp of the detail-100 report file", cp, cat, "cat");
-    row("sqlite3 shell: license summary (indexed)", sqlite, cat, "cat");
+    if (o.sqlite) row("sqlite3 shell: license summary (indexed)", sqlite, cat, "cat");
     if (duckSummary > 0) {
         row("DuckDB in memory: license summary", duckSummary, cat, "cat");
         row("DuckDB in memory: per license and user", duckByUser, cat, "cat");
@@ -343,7 +345,7 @@ int main(int argc, char** argv) {
                 "by-user/cat %.2f (<= 6); per-user/cat %.2f (<= 6); detail100/cp %.2f (<= 3)\n",
                 summary / cat, duckSummary > 0 ? summary / duckSummary : 0.0, byUser / cat,
                 perUser / cat, detail100 / cp);
-    std::printf("every report vs sqlite3: summary %.2f, savings %.2f, detail1 %.2f, detail100 %.2f,"
+    if (o.sqlite) std::printf("every report vs sqlite3: summary %.2f, savings %.2f, detail1 %.2f, detail100 %.2f,"
                 " by-user %.2f, per-user %.2f\n",
                 summary / sqlite, savings / sqlite, detail1 / sqlite, detail100 / sqlite,
                 byUser / sqlite, perUser / sqlite);

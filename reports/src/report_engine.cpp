@@ -456,9 +456,6 @@ private:
         // (user ID, license item) -> totals of the records the workers leave to this thread.
         const size_t parts = static_cast<size_t>(Workers());
         PartedPairs held(parts);
-        // Without NDS additions the filter's outcome is the eligible user item, found without
-        // copying its name.
-        const bool sideEffects = run_.UserFilterHasSideEffects();
         int32_t user;
         std::string name;
         // The records a worker leaves (users the NDS lookup may add), in log order.
@@ -473,7 +470,6 @@ private:
         for (size_t i = 0; i < users.size(); ++i) eligibleAtStart.push_back(users[i].id);
         PerUserWork<decltype(sequential)> work(run_, Workers(), sequential);
         bool ok = ScanParallel(work);
-        (void)sideEffects;
         work.pairs.push_back(std::move(held));
         const PartedPairs totals = AddUp(work.pairs, pool_.get());
         for (const auto& marks : work.active)
