@@ -1,6 +1,7 @@
 #include "reports/report_engine.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "reports/parallel_scan.h"
@@ -78,33 +79,61 @@ private:
     int shift_ = 64;  // 64 - log2 of the slots: the hash's top bits pick the slot
 };
 
-// Pair totals split by key into parts, so that the tables of several workers can be added
-// up part by part on several threads.
-class PartedPairs {
-public:
-    explicit PartedPairs(size_t parts) : parts_(parts) {}
-    static size_t PartOf(uint64_t key, size_t parts) {
-        return static_cast<size_t>(((key ^ (key >> 29)) * 0xBF58476D1CE4E5B9ull) >> 40) % parts;
-    }
-    Totals& operator[](uint64_t key) { return parts_[PartOf(key, parts_.size())][key]; }
-    const Totals* Find(uint64_t key) const { return parts_[PartOf(key, parts_.size())].Find(key); }
-    PairTotals& Part(size_t i) { return parts_[i]; }
-    const PairTotals& Part(size_t i) const { return parts_[i]; }
-    size_t Parts() const { return parts_.size(); }
-
-private:
-    std::vector<PairTotals> parts_;
+// One record's share of a pair's totals, as a worker hands it to the pair's part.
+struct PairShare {
+    uint64_t key;
+    int32_t elapsed;
+    int16_t inUse;
+    uint16_t code;
 };
 
-// The workers' tables added into one, each part on a thread of its own.
-PartedPairs AddUp(const std::vector<PartedPairs>& tables, WorkPool* pool) {
-    const size_t parts = tables.empty() ? 1 : tables.front().Parts();
-    PartedPairs sum(parts);
-    RunTasks(pool, parts, [&](size_t part) {
-        for (const PartedPairs& table : tables) sum.Part(part).Add(table.Part(part));
-    });
-    return sum;
-}
+// Pair totals split by key into parts, each behind a lock of its own: a worker sorts a
+// block's shares by part and adds each part's shares under that part's lock, so each pair
+// lives in one table (not once per worker) and the parts fill on several threads at once.
+class SharedPairs {
+public:
+    explicit SharedPairs(size_t parts) : tables_(parts), locks_(parts) {}
+    size_t Parts() const { return tables_.size(); }
+    size_t PartOf(uint64_t key) const {
+        return static_cast<size_t>(((key ^ (key >> 29)) * 0xBF58476D1CE4E5B9ull) >> 40) %
+               tables_.size();
+    }
+    // Adds the shares sorted by part (`byPart[p]`), then empties them; starts at part
+    // `first` and takes the parts whose locks are free first.
+    void Add(std::vector<std::vector<PairShare>>& byPart, size_t first) {
+        const size_t parts = tables_.size();
+        size_t left = 0;
+        for (const auto& shares : byPart) left += shares.empty() ? 0 : 1;
+        for (size_t round = 0; left > 0; ++round) {
+            for (size_t n = 0; n < parts && left > 0; ++n) {
+                const size_t p = (first + n) % parts;
+                auto& shares = byPart[p];
+                if (shares.empty()) continue;
+                std::unique_lock<std::mutex> lock(locks_[p], std::defer_lock);
+                if (round == 0 ? !lock.try_lock() : (lock.lock(), false)) continue;
+                PairTotals& table = tables_[p];
+                for (const PairShare& share : shares)
+                    RecordMeasure::AccumulateValues(share.code, share.elapsed, share.inUse,
+                                                    &table[share.key]);
+                shares.clear();
+                --left;
+            }
+        }
+    }
+    // One share, under its part's lock (workers may be adding).
+    void AddOne(const PairShare& share) {
+        const size_t p = PartOf(share.key);
+        std::lock_guard<std::mutex> lock(locks_[p]);
+        RecordMeasure::AccumulateValues(share.code, share.elapsed, share.inUse,
+                                        &tables_[p][share.key]);
+    }
+    // Once no worker adds.
+    const Totals* Find(uint64_t key) const { return tables_[PartOf(key)].Find(key); }
+
+private:
+    std::vector<PairTotals> tables_;
+    std::vector<std::mutex> locks_;
+};
 
 // ----- the work of each report on the worker threads ----------------------------------------
 // Each worker keeps its own totals (sums and maxima do not depend on the order of the
@@ -127,7 +156,18 @@ struct WorkBase {
 
 struct Deferred {
     std::vector<UsageRecord> records;
+    std::vector<std::vector<PairShare>> shares;  // by part of the pair totals
 };
+
+// A record's share of the pair `key`, put with the shares of its part.
+inline void Share(Deferred& out, uint64_t key, const UsageRecord& r, RecordMeasure& measure,
+                  const SharedPairs& pairs) {
+    const uint16_t code = r.Code();
+    if (out.shares.size() != pairs.Parts()) out.shares.resize(pairs.Parts());
+    out.shares[pairs.PartOf(key)].push_back(
+        {key, CountsElapsed(code) ? measure.Elapsed(r) : 0,
+         static_cast<int16_t>(CountsMaximum(code) ? r.InUseCount() : 0), code});
+}
 
 // License summary and cost savings: totals per license item.
 template <typename Sequential>
@@ -151,6 +191,7 @@ struct SummaryWork : WorkBase {
         if (!measure.InRange(r)) return;
         measure.Accumulate(r, &totals[static_cast<size_t>(worker)][static_cast<size_t>(index)]);
     }
+    void EndBlock(int, Output&) {}
     void Merge(Output& out) {
         for (const UsageRecord& r : out.records) sequential(r);
         out.records.clear();
@@ -171,7 +212,7 @@ struct PerUserWork : WorkBase {
     PerUserWork(ReportRun& run, int workers, Sequential sequential)
         : WorkBase(run, workers),
           active(static_cast<size_t>(workers), std::vector<char>(run.Items().users.size())),
-          pairs(static_cast<size_t>(workers), PartedPairs(static_cast<size_t>(workers))),
+          pairs(static_cast<size_t>(workers)),
           sequential(sequential) {}
     void Process(int worker, const UsageRecord& r, Output& out) {
         RecordMeasure& measure = measures[static_cast<size_t>(worker)];
@@ -185,53 +226,54 @@ struct PerUserWork : WorkBase {
         }
         const int32_t license = run.LicenseItemOf(r);
         if (license < 0) return;
-        measure.Accumulate(r, &pairs[static_cast<size_t>(worker)]
-                                    [(uint64_t{r.UserId()} << 32) | static_cast<uint32_t>(license)]);
+        Share(out, (uint64_t{r.UserId()} << 32) | static_cast<uint32_t>(license), r, measure,
+              pairs);
     }
+    void EndBlock(int worker, Output& out) { pairs.Add(out.shares, static_cast<size_t>(worker)); }
     void Merge(Output& out) {
         for (const UsageRecord& r : out.records) sequential(r);
         out.records.clear();
     }
     std::vector<std::vector<char>> active;  // by the index of the eligible users at the start
-    std::vector<PartedPairs> pairs;
+    SharedPairs pairs;
     Sequential sequential;
 };
 
 // Per license by user: the totals per (selected license, user ID). Records whose user may be
 // added by the NDS lookup are held back per license and replayed in list order.
 struct ByUserWork : WorkBase {
-    struct Output {
-        std::vector<std::pair<int32_t, UsageRecord>> records;
+    struct Output : Deferred {
+        std::vector<std::pair<int32_t, UsageRecord>> held;
     };
     ByUserWork(ReportRun& run, int workers, const IdIndex& blockOf, RecordSpill& spill)
         : WorkBase(run, workers),
           allUsers(run.Params().allUsers),
           blockOf(blockOf),
           spill(spill),
-          pairs(static_cast<size_t>(workers), PartedPairs(static_cast<size_t>(workers))) {}
+          pairs(static_cast<size_t>(workers)) {}
     void Process(int worker, const UsageRecord& r, Output& out) {
         const int32_t b = blockOf.Find(run.LicenseIdOf(r));
         if (b < 0) return;
         if (users.Find(r.UserId()) < 0) {
             // Not an eligible user: fails, or passes as "UNKNOWN" without totals, or (NDS,
             // all users) is looked up in its license's turn.
-            if (sideEffects) out.records.emplace_back(b, r);
+            if (sideEffects) out.held.emplace_back(b, r);
             return;
         }
         RecordMeasure& measure = measures[static_cast<size_t>(worker)];
         if (!measure.InRange(r)) return;
-        measure.Accumulate(r, &pairs[static_cast<size_t>(worker)]
-                                    [(uint64_t{static_cast<uint32_t>(b)} << 32) | r.UserId()]);
+        Share(out, (uint64_t{static_cast<uint32_t>(b)} << 32) | r.UserId(), r, measure, pairs);
     }
+    void EndBlock(int worker, Output& out) { pairs.Add(out.shares, static_cast<size_t>(worker)); }
     void Merge(Output& out) {
-        for (const auto& [b, r] : out.records)
+        for (const auto& [b, r] : out.held)
             if (spill.Ok()) spill.Append(static_cast<size_t>(b), r);
-        out.records.clear();
+        out.held.clear();
     }
     const bool allUsers;
     const IdIndex& blockOf;
     RecordSpill& spill;
-    std::vector<PartedPairs> pairs;
+    SharedPairs pairs;
 };
 
 class Engine {
@@ -416,7 +458,7 @@ private:
         ByUserWork work(run_, Workers(), blockOf, held);
         if (!ScanParallel(work)) return;
         if (run_.Progress().Cancelled()) return;
-        const PartedPairs totals = AddUp(work.pairs, pool_.get());
+        const SharedPairs& totals = work.pairs;
         auto& users = run_.Items().users;
         for (size_t b = 0; b < selected.size(); ++b) {
             if (run_.Progress().Cancelled()) return;
@@ -453,9 +495,9 @@ private:
         auto& licenses = run_.Items().licenses;
         run_.ClearUserTotals();
         for (auto& user : users) user.active = false;
-        // (user ID, license item) -> totals of the records the workers leave to this thread.
-        const size_t parts = static_cast<size_t>(Workers());
-        PartedPairs held(parts);
+        // (user ID, license item) -> totals, in the work; the records the workers leave to this
+        // thread are added under the parts' locks too (workers go on adding other blocks).
+        SharedPairs* pairs = nullptr;
         int32_t user;
         std::string name;
         // The records a worker leaves (users the NDS lookup may add), in log order.
@@ -464,14 +506,17 @@ private:
                 users[static_cast<size_t>(user)].active = true;
             int32_t license = run_.LicenseItemOf(r);
             if (license < 0) return;
-            run_.Accumulate(r, &held[(uint64_t{r.UserId()} << 32) | static_cast<uint32_t>(license)]);
+            const uint16_t code = r.Code();
+            pairs->AddOne({(uint64_t{r.UserId()} << 32) | static_cast<uint32_t>(license),
+                           CountsElapsed(code) ? run_.Elapsed(r) : 0,
+                           static_cast<int16_t>(CountsMaximum(code) ? r.InUseCount() : 0), code});
         };
         std::vector<uint32_t> eligibleAtStart;  // the users' IDs by their index in the work
         for (size_t i = 0; i < users.size(); ++i) eligibleAtStart.push_back(users[i].id);
         PerUserWork<decltype(sequential)> work(run_, Workers(), sequential);
+        pairs = &work.pairs;
         bool ok = ScanParallel(work);
-        work.pairs.push_back(std::move(held));
-        const PartedPairs totals = AddUp(work.pairs, pool_.get());
+        const SharedPairs& totals = work.pairs;
         for (const auto& marks : work.active)
             for (size_t i = 0; i < marks.size(); ++i)
                 if (marks[i]) {

@@ -150,8 +150,9 @@ inline void GuessChain(ScanSlot& slot, uint32_t blockBytes) {
 }  // namespace detail
 
 // Work: `using Output`; `void Process(int worker, const UsageRecord&, Output&)` (any worker,
-// concurrently for different blocks); `void Merge(Output&)` (calling thread, file order; it
-// also clears the output for its next use).
+// concurrently for different blocks); `void EndBlock(int worker, Output&)` (the same worker,
+// after the block's records); `void Merge(Output&)` (calling thread, file order; it also
+// clears the output for its next use).
 template <typename Work, typename Host>
 int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& host,
                          WorkPool* pool, size_t blockBytes) {
@@ -215,6 +216,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
                 if (record.Code() == kEventFiller) continue;
                 work.Process(worker, record, outputs[index]);
             }
+            work.EndBlock(worker, outputs[index]);
             setState(s, ScanSlot::State::Done);
         });
     };

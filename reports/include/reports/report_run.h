@@ -141,6 +141,13 @@ public:
     // AccumulateRecord: one record into a set of totals.
     [[gnu::always_inline]] void Accumulate(const UsageRecord& record, Totals* t) {
         const uint16_t code = record.Code();
+        AccumulateValues(code, CountsElapsed(code) ? Elapsed(record) : 0,
+                         CountsMaximum(code) ? record.InUseCount() : 0, t);
+    }
+    // The same with the record's code, elapsed seconds (counted for codes 1, 4, 5, 201) and
+    // in-use count (counted for codes 1, 2, 3, 5, 201) taken out of it beforehand.
+    [[gnu::always_inline]] static void AccumulateValues(uint16_t code, int32_t elapsed,
+                                                        int32_t inUse, Totals* t) {
         switch (code) {
             case kEventUse:
             case kEventUse2: ++t->executions; break;
@@ -153,11 +160,9 @@ public:
                 break;
             default: return;
         }
-        if (CountsElapsed(code)) t->elapsed += static_cast<uint32_t>(Elapsed(record));
-        if (CountsMaximum(code)) {
-            int32_t inUse = record.InUseCount();
-            if (inUse > static_cast<int32_t>(t->maximum)) t->maximum = static_cast<uint32_t>(inUse);
-        }
+        if (CountsElapsed(code)) t->elapsed += static_cast<uint32_t>(elapsed);
+        if (CountsMaximum(code) && inUse > static_cast<int32_t>(t->maximum))
+            t->maximum = static_cast<uint32_t>(inUse);
     }
 
 private:
