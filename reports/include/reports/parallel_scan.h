@@ -178,10 +178,10 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             slot.state = state;
             return;
         }
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            slot.state = state;
-        }
+        // Notified under the lock: once the calling thread sees the last state change, no
+        // worker touches the condition variable again (it ends with the scan).
+        std::lock_guard<std::mutex> lock(mutex);
+        slot.state = state;
         changed.notify_all();
     };
     auto waitFor = [&](const ScanSlot& slot, ScanSlot::State state) {
