@@ -1,13 +1,18 @@
-// The report engine on a large generated log, against `cat` of the same file and against the
-// sqlite3 shell computing the license summary from the records in an indexed table.
+// The report engine on a large generated log, against `cat` of the same file, the sqlite3
+// shell computing the license summary from the records in an indexed table, and DuckDB
+// computing it from the records loaded into memory.
 //
 //   bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R]
+//                 [--threads T] [--block BYTES] [--sqlite 0|1] [--duckdb MODULES_DIR]
 //                 [--only summary|savings|detail1|detail100|by-user|per-user]
 //
 // Generates DIR/METER.LOG once (fixed seed; reused while its size matches), loads the SQLite
-// table once (DIR/usage.db; its load time is not measured), reads the file once to warm the
-// page cache, then times each step R times and reports the best run. --only runs one report
-// step R times and prints its time alone (for a profiler).
+// table once (DIR/usage.db) and writes the records as DIR/usage.csv for DuckDB (neither load
+// is measured), reads the file once to warm the page cache, then times each step R times and
+// reports the median. --threads sets the engine's threads (default the machine's cores) and
+// DuckDB's. --duckdb runs duckdb_anchor.js with the @duckdb/node-api package installed under
+// MODULES_DIR. --only runs one report step R times and prints its median alone (for a
+// profiler).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -21,12 +26,24 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "loggen/generator.h"
 #include "reports/log_scan.h"
 #include "reports/report_engine.h"
+#if __has_include("reports/work_pool.h")
+#include "reports/work_pool.h"
+#else
+// The single-threaded engine (for a before/after comparison with this benchmark).
+namespace qx::reports {
+inline void SetEngineThreads(int) {}
+inline int EngineThreads() { return 1; }
+inline void SetEngineBlockBytes(size_t) {}
+}  // namespace qx::reports
+#endif
 
 extern char** environ;
 
@@ -43,16 +60,22 @@ struct Options {
     std::string dir = "/tmp/qxbench-reports";
     bool even = false;  // every license equally used
     std::string only;   // one report step, for profiling
+    int threads = 0;    // 0: the machine's cores
+    size_t block = 0;   // the engine's block bytes (0: its default)
+    bool sqlite = true;  // time the sqlite3 shell (about 20 s a run)
+    std::string duckdb;  // where @duckdb/node-api is installed ("" = no DuckDB anchor)
 };
 
+// The median of `repeat` runs.
 double Seconds(const std::function<void()>& step, int repeat) {
-    double best = 1e30;
-    for (int i = 0; i < repeat; ++i) {
+    std::vector<double> times;
+    for (int i = 0; i < std::max(repeat, 1); ++i) {
         auto t0 = Clock::now();
         step();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
     }
-    return best;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 // Runs a program with stdin and stdout redirected, without a shell.
@@ -141,6 +164,27 @@ bool LoadTable(const fs::path& log, const fs::path& db, int licenses) {
     return true;
 }
 
+// The same rows as CSV, for DuckDB's in-memory table.
+bool WriteCsv(const fs::path& log, const fs::path& csv) {
+    std::FILE* out = std::fopen(csv.c_str(), "w");
+    if (!out) return false;
+    std::fprintf(out, "license,user,code,elapsed,inuse\n");
+    struct Host : reports::LogScanHost {
+        void Tick(uint64_t, uint64_t) override {}
+        bool Cancelled() const override { return false; }
+        void ShowMessage(const ui::MessageBoxRequest&) override {}
+        void Beep() override {}
+    } host;
+    reports::ScanLogFiles({{"METER.LOG", log}}, [&](const reports::UsageRecord& r) {
+        const uint16_t code = r.Code();
+        std::fprintf(out, "%u,%u,%u,%d,", r.LicenseId(reports::LicenseIdOrder::MostSignificantFirst),
+                     r.UserId(), code, reports::CountsElapsed(code) ? reports::RecordElapsed(r) : 0);
+        if (r.HasInUseCount()) std::fprintf(out, "%d", r.InUseCount());
+        std::fputc('\n', out);
+    }, host);
+    return std::fclose(out) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,11 +197,17 @@ int main(int argc, char** argv) {
         else if (a == "--repeat") o.repeat = std::stoi(v);
         else if (a == "--even") o.even = v == "1" || v == "yes";
         else if (a == "--only") o.only = v;
+        else if (a == "--threads") o.threads = std::stoi(v);
+        else if (a == "--block") o.block = std::stoul(v);
+        else if (a == "--sqlite") o.sqlite = v == "1" || v == "yes";
+        else if (a == "--duckdb") o.duckdb = fs::absolute(v).string();
         else {
-            std::fprintf(stderr, "usage: bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R] [--only STEP]\n");
+            std::fprintf(stderr, "usage: bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R] [--threads T] [--block BYTES] [--sqlite 0|1] [--duckdb DIR] [--only STEP]\n");
             return 2;
         }
     }
+    reports::SetEngineThreads(o.threads);
+    reports::SetEngineBlockBytes(o.block);
     fs::create_directories(o.dir);
     const fs::path log = fs::path(o.dir) / "METER.LOG";
     const fs::path stamp = fs::path(o.dir) / "generated.txt";
@@ -186,7 +236,13 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "loading the SQLite table (not measured) ...\n");
         LoadTable(log, fs::path(o.dir) / "usage.db", o.licenses);
+        fs::remove(fs::path(o.dir) / "usage.csv");
         std::ofstream(stamp) << want << "\n";
+    }
+    const fs::path csv = fs::path(o.dir) / "usage.csv";
+    if (!o.duckdb.empty() && !fs::exists(csv)) {
+        std::fprintf(stderr, "writing the records as CSV for DuckDB (not measured) ...\n");
+        WriteCsv(log, csv);
     }
     const fs::path query = fs::path(o.dir) / "summary.sql";
     std::ofstream(query) << "SELECT license, sum(elapsed),"
@@ -239,16 +295,34 @@ int main(int argc, char** argv) {
     const double savings = Seconds([&] { runReport(reports::ReportType::CostSavings, 0); }, o.repeat);
     const double detail1 = Seconds([&] { runReport(reports::ReportType::Detail, 1); }, o.repeat);
     const double detail100 = Seconds([&] { runReport(reports::ReportType::Detail, 100); }, o.repeat);
+    const fs::path copy = fs::path(o.dir) / "REPORT.COPY";
+    const double cp = Seconds([&] { Spawn({"cp", report.string(), copy.string()}, "", "/dev/null"); }, o.repeat);
+    const double reportBytes = static_cast<double>(fs::file_size(report));
+    fs::remove(copy);
     const double byUser = Seconds([&] { runReport(reports::ReportType::PerLicenseByUser, 100); }, o.repeat);
     const double perUser = Seconds([&] { runReport(reports::ReportType::PerUser, 0); }, o.repeat);
     const fs::path db = fs::path(o.dir) / "usage.db";
     const fs::path sqlOut = fs::path(o.dir) / "sqlite.out";
-    const double sqlite = Seconds([&] { Spawn({"sqlite3", db.string()}, query.string(), sqlOut.string()); }, o.repeat);
+    const double sqlite = !o.sqlite ? 0.0 : Seconds([&] { Spawn({"sqlite3", db.string()}, query.string(), sqlOut.string()); }, o.repeat);
 
+    double duckSummary = 0, duckByUser = 0;
+    if (!o.duckdb.empty()) {
+        const fs::path anchor = fs::path(o.dir) / "duckdb.json";
+        const std::string script = (fs::path(o.duckdb) / ".." / "duckdb_anchor.js").string();
+        Spawn({"node", script, o.duckdb, csv.string(), std::to_string(reports::EngineThreads()),
+               std::to_string(std::max(o.repeat, 5))}, "", anchor.string());
+        std::ifstream in(anchor);
+        std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::sscanf(json.c_str(), "{\"summary\":%lf,\"by_license_and_user\":%lf}", &duckSummary,
+                    &duckByUser);
+        if (duckSummary <= 0) std::fprintf(stderr, "the DuckDB anchor failed: %s\n", json.c_str());
+    }
     const double size = static_cast<double>(fs::file_size(log));
     std::printf("log: %llu records, %.0f MB, %d licenses (%s), %zu users\n",
                 static_cast<unsigned long long>(o.records), size / 1e6, o.licenses,
                 o.even ? "equally used" : "the first ones most used", users.size());
+    std::printf("engine threads: %d (machine cores: %u); medians of %d runs\n",
+                reports::EngineThreads(), std::thread::hardware_concurrency(), o.repeat);
     std::printf("%-44s %9s %12s\n", "step", "seconds", "ratio");
     auto row = [&](const char* name, double s, double base, const char* of) {
         std::printf("%-44s %9.3f %8.2f x %s\n", name, s, s / base, of);
@@ -260,8 +334,18 @@ int main(int argc, char** argv) {
     row("detail, 100 licenses", detail100, detail1, "detail 1");
     row("license by user, 100 licenses", byUser, cat, "cat");
     row("per user (all users, all licenses)", perUser, cat, "cat");
-    row("sqlite3 shell: license summary (indexed)", sqlite, cat, "cat");
-    std::printf("every report vs sqlite3: summary %.2f, savings %.2f, detail1 %.2f, detail100 %.2f,"
+    row("cp of the detail-100 report file", cp, cat, "cat");
+    if (o.sqlite) row("sqlite3 shell: license summary (indexed)", sqlite, cat, "cat");
+    if (duckSummary > 0) {
+        row("DuckDB in memory: license summary", duckSummary, cat, "cat");
+        row("DuckDB in memory: per license and user", duckByUser, cat, "cat");
+    }
+    std::printf("detail-100 report file: %.0f MB\n", reportBytes / 1e6);
+    std::printf("targets: summary/cat %.2f (<= 1.5); summary/DuckDB %.2f (<= 1.0); "
+                "by-user/cat %.2f (<= 6); per-user/cat %.2f (<= 6); detail100/cp %.2f (<= 3)\n",
+                summary / cat, duckSummary > 0 ? summary / duckSummary : 0.0, byUser / cat,
+                perUser / cat, detail100 / cp);
+    if (o.sqlite) std::printf("every report vs sqlite3: summary %.2f, savings %.2f, detail1 %.2f, detail100 %.2f,"
                 " by-user %.2f, per-user %.2f\n",
                 summary / sqlite, savings / sqlite, detail1 / sqlite, detail100 / sqlite,
                 byUser / sqlite, perUser / sqlite);

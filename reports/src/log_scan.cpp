@@ -1,10 +1,13 @@
 #include "reports/log_scan.h"
 
+#include <sys/mman.h>
+
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "files/file_access.h"
+#include "reports/parallel_scan.h"
 #include "reports/log_files.h"
 #include "strings/string_table.h"
 
@@ -152,6 +155,28 @@ int ScanLogFiles(const std::vector<LogFile>& files, const RecordConsumer& consum
 }
 
 namespace detail {
+
+BlockMemory::BlockMemory(size_t bytes) : size_(bytes) {
+    void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) {
+        data_ = new uint8_t[bytes]();
+        return;
+    }
+    mapped_ = true;
+    data_ = static_cast<uint8_t*>(at);
+#ifdef MADV_HUGEPAGE
+    ::madvise(at, bytes, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+    if (::madvise(at, bytes, MADV_POPULATE_WRITE) == 0) return;
+#endif
+    std::memset(at, 0, bytes);
+}
+
+BlockMemory::~BlockMemory() {
+    if (mapped_) ::munmap(data_, size_);
+    else delete[] data_;
+}
 
 void ReportOpenFailure(const LogFile& file, LogScanHost& host) {
     host.Beep();

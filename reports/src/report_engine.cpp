@@ -1,8 +1,12 @@
 #include "reports/report_engine.h"
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
+#include "reports/parallel_scan.h"
 #include "reports/record_spill.h"
+#include "reports/work_pool.h"
 #include "strings/string_ids.h"
 
 namespace qx::reports {
@@ -44,6 +48,11 @@ public:
         const Slot& slot = slots_[Index(key)];
         return slot.used ? &slot.totals : nullptr;
     }
+    // Adds every pair of `other` into this table.
+    void Add(const PairTotals& other) {
+        for (const Slot& slot : other.slots_)
+            if (slot.used) AddTotals(&(*this)[slot.key], slot.totals);
+    }
 
 private:
     struct Slot {
@@ -53,18 +62,218 @@ private:
     };
     size_t Index(uint64_t key) const {
         const size_t mask = slots_.size() - 1;
-        size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+        size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
         while (slots_[at].used && slots_[at].key != key) at = (at + 1) & mask;
         return at;
     }
     void Rehash(size_t size) {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(size, Slot{});
+        shift_ = 64;
+        for (size_t n = size; n > 1; n >>= 1) --shift_;
         for (const Slot& slot : old)
             if (slot.used) slots_[Index(slot.key)] = slot;
     }
     std::vector<Slot> slots_;
     size_t used_ = 0;
+    int shift_ = 64;  // 64 - log2 of the slots: the hash's top bits pick the slot
+};
+
+// One record's share of a pair's totals, as a worker hands it to the pair's part.
+struct PairShare {
+    uint64_t key;
+    int32_t elapsed;
+    int16_t inUse;
+    uint16_t code;
+};
+
+// Pair totals split by key into parts, each behind a lock of its own: a worker sorts a
+// block's shares by part and adds each part's shares under that part's lock, so each pair
+// lives in one table (not once per worker) and the parts fill on several threads at once.
+class SharedPairs {
+public:
+    explicit SharedPairs(size_t parts) : tables_(parts), locks_(parts) {}
+    size_t Parts() const { return tables_.size(); }
+    size_t PartOf(uint64_t key) const {
+        return static_cast<size_t>(((key ^ (key >> 29)) * 0xBF58476D1CE4E5B9ull) >> 40) %
+               tables_.size();
+    }
+    // Adds the shares sorted by part (`byPart[p]`), then empties them; starts at part
+    // `first` and takes the parts whose locks are free first.
+    void Add(std::vector<std::vector<PairShare>>& byPart, size_t first) {
+        const size_t parts = tables_.size();
+        size_t left = 0;
+        for (const auto& shares : byPart) left += shares.empty() ? 0 : 1;
+        for (size_t round = 0; left > 0; ++round) {
+            for (size_t n = 0; n < parts && left > 0; ++n) {
+                const size_t p = (first + n) % parts;
+                auto& shares = byPart[p];
+                if (shares.empty()) continue;
+                std::unique_lock<std::mutex> lock(locks_[p], std::defer_lock);
+                if (round == 0 ? !lock.try_lock() : (lock.lock(), false)) continue;
+                PairTotals& table = tables_[p];
+                for (const PairShare& share : shares)
+                    RecordMeasure::AccumulateValues(share.code, share.elapsed, share.inUse,
+                                                    &table[share.key]);
+                shares.clear();
+                --left;
+            }
+        }
+    }
+    // One share, under its part's lock (workers may be adding).
+    void AddOne(const PairShare& share) {
+        const size_t p = PartOf(share.key);
+        std::lock_guard<std::mutex> lock(locks_[p]);
+        RecordMeasure::AccumulateValues(share.code, share.elapsed, share.inUse,
+                                        &tables_[p][share.key]);
+    }
+    // Once no worker adds.
+    const Totals* Find(uint64_t key) const { return tables_[PartOf(key)].Find(key); }
+
+private:
+    std::vector<PairTotals> tables_;
+    std::vector<std::mutex> locks_;
+};
+
+// ----- the work of each report on the worker threads ----------------------------------------
+// Each worker keeps its own totals (sums and maxima do not depend on the order of the
+// records); what does depend on it — a user the NDS lookup may add, on an NDS server with all
+// users — is left to the calling thread, which sees those records in log order (Merge).
+
+// What every work shares: a measure (calendar cache) per worker and the eligible users as
+// they stood when the scan began.
+struct WorkBase {
+    WorkBase(ReportRun& run, int workers)
+        : run(run),
+          users(run.EligibleUsers()),
+          sideEffects(run.UserFilterHasSideEffects()),
+          measures(static_cast<size_t>(workers), run.Measure()) {}
+    ReportRun& run;
+    const IdIndex users;
+    const bool sideEffects;
+    std::vector<RecordMeasure> measures;
+};
+
+struct Deferred {
+    std::vector<UsageRecord> records;
+    std::vector<std::vector<PairShare>> shares;  // by part of the pair totals
+};
+
+// A record's share of the pair `key`, put with the shares of its part.
+inline void Share(Deferred& out, uint64_t key, const UsageRecord& r, RecordMeasure& measure,
+                  const SharedPairs& pairs) {
+    const uint16_t code = r.Code();
+    if (out.shares.size() != pairs.Parts()) out.shares.resize(pairs.Parts());
+    out.shares[pairs.PartOf(key)].push_back(
+        {key, CountsElapsed(code) ? measure.Elapsed(r) : 0,
+         static_cast<int16_t>(CountsMaximum(code) ? r.InUseCount() : 0), code});
+}
+
+// License summary and cost savings: totals per license item.
+template <typename Sequential>
+struct SummaryWork : WorkBase {
+    using Output = Deferred;
+    SummaryWork(ReportRun& run, int workers, Sequential sequential)
+        : WorkBase(run, workers),
+          allUsers(run.Params().allUsers),
+          totals(static_cast<size_t>(workers),
+                 std::vector<Totals>(run.Items().licenses.size())),
+          sequential(sequential) {}
+    void Process(int worker, const UsageRecord& r, Output& out) {
+        if (sideEffects && users.Find(r.UserId()) < 0) {
+            out.records.push_back(r);
+            return;
+        }
+        const int32_t index = run.LicenseItemOf(r);
+        if (index < 0) return;
+        if (!sideEffects && !allUsers && users.Find(r.UserId()) < 0) return;
+        RecordMeasure& measure = measures[static_cast<size_t>(worker)];
+        if (!measure.InRange(r)) return;
+        measure.Accumulate(r, &totals[static_cast<size_t>(worker)][static_cast<size_t>(index)]);
+    }
+    void EndBlock(int, Output&) {}
+    void Merge(Output& out) {
+        for (const UsageRecord& r : out.records) sequential(r);
+        out.records.clear();
+    }
+    void AddInto(std::vector<LicenseItem>& licenses) const {
+        for (const auto& part : totals)
+            for (size_t i = 0; i < licenses.size(); ++i) AddTotals(&licenses[i].totals, part[i]);
+    }
+    const bool allUsers;
+    std::vector<std::vector<Totals>> totals;
+    Sequential sequential;
+};
+
+// Per user: the activity marks and the totals per (user ID, license item).
+template <typename Sequential>
+struct PerUserWork : WorkBase {
+    using Output = Deferred;
+    PerUserWork(ReportRun& run, int workers, Sequential sequential)
+        : WorkBase(run, workers),
+          active(static_cast<size_t>(workers), std::vector<char>(run.Items().users.size())),
+          pairs(static_cast<size_t>(workers)),
+          sequential(sequential) {}
+    void Process(int worker, const UsageRecord& r, Output& out) {
+        RecordMeasure& measure = measures[static_cast<size_t>(worker)];
+        if (!measure.InRange(r)) return;
+        const int32_t user = users.Find(r.UserId());
+        if (user >= 0) {
+            active[static_cast<size_t>(worker)][static_cast<size_t>(user)] = 1;
+        } else if (sideEffects) {
+            out.records.push_back(r);
+            return;
+        }
+        const int32_t license = run.LicenseItemOf(r);
+        if (license < 0) return;
+        Share(out, (uint64_t{r.UserId()} << 32) | static_cast<uint32_t>(license), r, measure,
+              pairs);
+    }
+    void EndBlock(int worker, Output& out) { pairs.Add(out.shares, static_cast<size_t>(worker)); }
+    void Merge(Output& out) {
+        for (const UsageRecord& r : out.records) sequential(r);
+        out.records.clear();
+    }
+    std::vector<std::vector<char>> active;  // by the index of the eligible users at the start
+    SharedPairs pairs;
+    Sequential sequential;
+};
+
+// Per license by user: the totals per (selected license, user ID). Records whose user may be
+// added by the NDS lookup are held back per license and replayed in list order.
+struct ByUserWork : WorkBase {
+    struct Output : Deferred {
+        std::vector<std::pair<int32_t, UsageRecord>> held;
+    };
+    ByUserWork(ReportRun& run, int workers, const IdIndex& blockOf, RecordSpill& spill)
+        : WorkBase(run, workers),
+          allUsers(run.Params().allUsers),
+          blockOf(blockOf),
+          spill(spill),
+          pairs(static_cast<size_t>(workers)) {}
+    void Process(int worker, const UsageRecord& r, Output& out) {
+        const int32_t b = blockOf.Find(run.LicenseIdOf(r));
+        if (b < 0) return;
+        if (users.Find(r.UserId()) < 0) {
+            // Not an eligible user: fails, or passes as "UNKNOWN" without totals, or (NDS,
+            // all users) is looked up in its license's turn.
+            if (sideEffects) out.held.emplace_back(b, r);
+            return;
+        }
+        RecordMeasure& measure = measures[static_cast<size_t>(worker)];
+        if (!measure.InRange(r)) return;
+        Share(out, (uint64_t{static_cast<uint32_t>(b)} << 32) | r.UserId(), r, measure, pairs);
+    }
+    void EndBlock(int worker, Output& out) { pairs.Add(out.shares, static_cast<size_t>(worker)); }
+    void Merge(Output& out) {
+        for (const auto& [b, r] : out.held)
+            if (spill.Ok()) spill.Append(static_cast<size_t>(b), r);
+        out.held.clear();
+    }
+    const bool allUsers;
+    const IdIndex& blockOf;
+    RecordSpill& spill;
+    SharedPairs pairs;
 };
 
 class Engine {
@@ -72,7 +281,10 @@ public:
     Engine(ReportRun& run, const std::vector<LogFile>& files)
         : run_(run),
           files_(files),
-          host_(run.Progress(), ShowsPercentage(run.Params().type), kRecordsPerTick) {}
+          host_(run.Progress(), ShowsPercentage(run.Params().type), kRecordsPerTick),
+          threads_(EngineThreads()) {
+        if (threads_ > 1) pool_ = std::make_unique<WorkPool>(threads_);
+    }
 
     ReportRunResult Run() {
         run_.SelectAllWhereTicked();
@@ -80,8 +292,8 @@ public:
         switch (run_.Params().type) {
             case ReportType::LicenseSummary:
             case ReportType::CostSavings: Summary(); break;
-            case ReportType::Detail:
-            case ReportType::PerLicenseByUser: ListOrdered(); break;
+            case ReportType::Detail: ListOrdered(); break;
+            case ReportType::PerLicenseByUser: ByUser(); break;
             case ReportType::PerUser: PerUser(); break;
         }
         result_.cancelled = run_.Progress().Cancelled();
@@ -98,6 +310,12 @@ private:
         return result_.status == 0;
     }
 
+    template <typename Work>
+    bool ScanParallel(Work& work) {
+        result_.status = ParallelScanLogFiles(files_, work, host_, pool_.get(), EngineBlockBytes());
+        return result_.status == 0;
+    }
+
     // ----- license summary and cost savings: one pass --------------------------------------
     void Summary() {
         run_.ClearLicenseTotals();
@@ -108,14 +326,17 @@ private:
         auto& licenses = run_.Items().licenses;
         int32_t user;
         std::string name;
-        bool ok = Scan([&](const UsageRecord& r) {
+        auto sequential = [&](const UsageRecord& r) {
             if (sideEffects && !run_.PassesUserFilter(r, &user, &name)) return;
             int32_t index = run_.LicenseItemOf(r);
             if (index < 0) return;
             if (!sideEffects && !allUsers && run_.EligibleUserOf(r.UserId()) < 0) return;
             if (!run_.InRange(r)) return;
             run_.Accumulate(r, &licenses[static_cast<size_t>(index)].totals);
-        });
+        };
+        SummaryWork<decltype(sequential)> work(run_, Workers(), sequential);
+        bool ok = ScanParallel(work);
+        work.AddInto(licenses);
         if (!ok || run_.Progress().Cancelled()) return;
         run_.PrintSortedLicenses(false, std::string());
         if (run_.Params().type == ReportType::CostSavings && run_.Printed() > 0)
@@ -225,27 +446,83 @@ private:
         }
     }
 
+    // ----- per license by user: totals per (license, user) in one pass ---------------------
+    void ByUser() {
+        std::vector<size_t> selected = SelectedLicenses(run_);
+        if (selected.empty()) return;
+        IdIndex blockOf;
+        blockOf.Build(selected.size());
+        for (size_t b = 0; b < selected.size(); ++b)
+            blockOf.Insert(run_.Items().licenses[selected[b]].id, static_cast<int32_t>(b));
+        RecordSpill held(selected.size());  // records of users the NDS lookup may add
+        ByUserWork work(run_, Workers(), blockOf, held);
+        if (!ScanParallel(work)) return;
+        if (run_.Progress().Cancelled()) return;
+        const SharedPairs& totals = work.pairs;
+        auto& users = run_.Items().users;
+        for (size_t b = 0; b < selected.size(); ++b) {
+            if (run_.Progress().Cancelled()) return;
+            LicenseBlock block{selected[b]};
+            BeginBlock(block);
+            if (held.Ok()) {
+                for (size_t i = 0; i < users.size(); ++i) {
+                    if (run_.EligibleUserOf(users[i].id) != static_cast<int32_t>(i)) continue;
+                    const Totals* found = totals.Find((uint64_t{b} << 32) | users[i].id);
+                    if (found) users[i].totals = *found;
+                }
+                held.ForEach(b, [&](const UsageRecord& r) {
+                    BlockRecord(block, r);
+                    return true;
+                });
+            }
+            if (!held.Ok()) {
+                // The temporary file failed: read the log again for this license.
+                const uint32_t id = run_.Items().licenses[block.item].id;
+                run_.ClearUserTotals();
+                if (!Scan([&](const UsageRecord& r) {
+                        if (run_.LicenseIdOf(r) == id) BlockRecord(block, r);
+                    }))
+                    return;
+                if (run_.Progress().Cancelled()) return;
+            }
+            EndBlock(block);
+        }
+    }
+
     // ----- per user: marking and totals in one pass ----------------------------------------
     void PerUser() {
         auto& users = run_.Items().users;
         auto& licenses = run_.Items().licenses;
         run_.ClearUserTotals();
         for (auto& user : users) user.active = false;
-        PairTotals totals;  // (user ID, license item) -> totals
-        // Without NDS additions the filter's outcome is the eligible user item, found without
-        // copying its name.
-        const bool sideEffects = run_.UserFilterHasSideEffects();
+        // (user ID, license item) -> totals, in the work; the records the workers leave to this
+        // thread are added under the parts' locks too (workers go on adding other blocks).
+        SharedPairs* pairs = nullptr;
         int32_t user;
         std::string name;
-        bool ok = Scan([&](const UsageRecord& r) {
-            if (!run_.InRange(r)) return;
-            const bool passes = sideEffects ? run_.PassesUserFilter(r, &user, &name)
-                                            : (user = run_.EligibleUserOf(r.UserId())) >= 0;
-            if (passes && user >= 0) users[static_cast<size_t>(user)].active = true;
+        // The records a worker leaves (users the NDS lookup may add), in log order.
+        auto sequential = [&](const UsageRecord& r) {
+            if (run_.PassesUserFilter(r, &user, &name) && user >= 0)
+                users[static_cast<size_t>(user)].active = true;
             int32_t license = run_.LicenseItemOf(r);
             if (license < 0) return;
-            run_.Accumulate(r, &totals[(uint64_t{r.UserId()} << 32) | static_cast<uint32_t>(license)]);
-        });
+            const uint16_t code = r.Code();
+            pairs->AddOne({(uint64_t{r.UserId()} << 32) | static_cast<uint32_t>(license),
+                           CountsElapsed(code) ? run_.Elapsed(r) : 0,
+                           static_cast<int16_t>(CountsMaximum(code) ? r.InUseCount() : 0), code});
+        };
+        std::vector<uint32_t> eligibleAtStart;  // the users' IDs by their index in the work
+        for (size_t i = 0; i < users.size(); ++i) eligibleAtStart.push_back(users[i].id);
+        PerUserWork<decltype(sequential)> work(run_, Workers(), sequential);
+        pairs = &work.pairs;
+        bool ok = ScanParallel(work);
+        const SharedPairs& totals = work.pairs;
+        for (const auto& marks : work.active)
+            for (size_t i = 0; i < marks.size(); ++i)
+                if (marks[i]) {
+                    int32_t now = run_.EligibleUserOf(eligibleAtStart[i]);
+                    if (now >= 0) users[static_cast<size_t>(now)].active = true;
+                }
         if (!ok || run_.Progress().Cancelled()) return;
         for (size_t i = 0; i < users.size(); ++i) {
             if (run_.Progress().Cancelled()) return;
@@ -264,10 +541,14 @@ private:
         }
     }
 
+    int Workers() const { return pool_ ? pool_->Workers() : 1; }
+
     ReportRun& run_;
     const std::vector<LogFile>& files_;
     RunScanHost host_;
     ReportRunResult result_;
+    int threads_;
+    std::unique_ptr<WorkPool> pool_;
 };
 
 }  // namespace

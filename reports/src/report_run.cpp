@@ -43,7 +43,7 @@ ReportRun::ReportRun(const ReportParams& params, ReportItems& items, ReportOutpu
       env_(environment),
       progress_(progress),
       server_(server),
-      directCalendar_(directCalendar) {
+      measure_(params.start, params.end, directCalendar) {
     licenseIds_.Build(items_.licenses.size());
     for (size_t i = 0; i < items_.licenses.size(); ++i)
         licenseIds_.Insert(items_.licenses[i].id, static_cast<int32_t>(i));
@@ -104,12 +104,19 @@ bool ReportRun::PassesUserFilter(const UsageRecord& record, int32_t* userIndex,
     return true;
 }
 
-bool ReportRun::InRangeSlow(const UsageRecord& record) {
-    if (directCalendar_) return RecordInRange(record, params_.start, params_.end);
+int32_t RecordMeasure::ElapsedAcrossDays(const UsageRecord& record) {
+    RecordTime in = TimeIn(record), out = TimeOut(record);
+    if (!in.present || !out.present) return 0;
+    return static_cast<int32_t>(static_cast<uint32_t>(calendar_.Convert(out)) -
+                                static_cast<uint32_t>(calendar_.Convert(in)));
+}
+
+bool RecordMeasure::InRangeSlow(const UsageRecord& record) {
+    if (directCalendar_) return RecordInRange(record, start_, end_);
     std::time_t in = calendar_.Convert(TimeIn(record));
-    if (in >= params_.start && in <= params_.end) return true;
+    if (in >= start_ && in <= end_) return true;
     std::time_t out = calendar_.Convert(TimeOut(record));
-    return out >= params_.start && out <= params_.end;
+    return out >= start_ && out <= end_;
 }
 
 void ReportRun::ClearLicenseTotals() {

@@ -7,6 +7,7 @@
 
 #include "report_oracle.h"
 #include "reports/report_engine.h"
+#include "reports/work_pool.h"
 #include "test_support.h"
 
 namespace qx::reports {
@@ -57,7 +58,22 @@ struct Outcome {
     ReportRunResult result;
 };
 
-TEST(EngineVersusMultiPass, SameBytesSameItemsSameLookups) {
+// The engine's thread count, forced for one test and restored after it.
+// Small blocks make the generated log span many of them (at odd offsets, records cut by the
+// block ends).
+class EngineThreadsTest : public ::testing::TestWithParam<std::pair<int, size_t>> {
+protected:
+    void SetUp() override {
+        SetEngineThreads(GetParam().first);
+        SetEngineBlockBytes(GetParam().second);
+    }
+    void TearDown() override {
+        SetEngineThreads(0);
+        SetEngineBlockBytes(0);
+    }
+};
+
+TEST_P(EngineThreadsTest, SameBytesSameItemsSameLookups) {
     testing::FixedZone zone("Europe/Berlin");
     testing::TempDir dir;
     std::mt19937 rng(20261220);
@@ -144,6 +160,129 @@ TEST(EngineVersusMultiPass, SameBytesSameItemsSameLookups) {
     }
     EXPECT_EQ(runs, 320);
 }
+
+// Damaged logs: the records the engine finds on worker threads after each repair, and the
+// fillers it writes, are those of the sequential scan. Each run gets its own copy of the
+// damaged file (the repair writes into it).
+TEST_P(EngineThreadsTest, DamagedLogsGiveTheSameReports) {
+    testing::FixedZone zone("Europe/Berlin");
+    testing::TempDir dir;
+    std::mt19937 rng(7);
+    World world = MakeWorld(rng, loggen::IdOrder::LeastSignificantFirst);
+    const size_t size = world.log.size();
+    struct Damage {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Damage> damages;
+    auto damaged = [&](const char* name, size_t at, size_t length, int fill) {
+        Damage d{name, world.log};
+        for (size_t i = at; i < std::min(size, at + length); ++i)
+            d.bytes[i] = fill >= 0 ? static_cast<uint8_t>(fill) : static_cast<uint8_t>(rng());
+        damages.push_back(d);
+    };
+    damaged("300 bytes of 0xFF in the middle", size / 2, 300, 0xFF);
+    damaged("2000 random bytes at a third", size / 3, 2000, -1);
+    damaged("a zeroed tail", size - 5000, 5000, 0);
+    damaged("a bad first length word", 0, 2, 0xFF);
+    Damage cut{"a record cut off at the end", world.log};
+    cut.bytes.resize(size - 7);
+    damages.push_back(cut);
+
+    for (const Damage& damage : damages) {
+        for (ReportType type : {ReportType::LicenseSummary, ReportType::Detail,
+                                ReportType::PerLicenseByUser, ReportType::PerUser}) {
+            auto runOnce = [&](bool multiPass, std::vector<uint8_t>* after) {
+                const auto file = dir.path() / (multiPass ? "SLOW.LOG" : "FAST.LOG");
+                testing::WriteBytes(file, damage.bytes);
+                ReportParams params;
+                params.type = type;
+                params.serverName = "ALPHA";
+                ReportItems items;
+                for (size_t i = 0; i < world.licenseIds.size(); ++i)
+                    items.licenses.push_back({"LIC_" + std::to_string(i), world.licenseIds[i],
+                                              false, {}});
+                for (size_t i = 0; i < world.userIds.size(); ++i)
+                    items.users.push_back({"USER" + std::to_string(i), world.userIds[i], false,
+                                           false, {}});
+                SortUserItems(&items.users);
+                testing::FakeEnvironment env;
+                testing::FakeProgress progress;
+                StringReportOutput out;
+                ReportRun run(params, items, out, env, progress,
+                              {true, LicenseIdOrder::LeastSignificantFirst}, multiPass);
+                const std::vector<LogFile> files = {{"SYS:\\SYSTEM\\METER.LOG", file}};
+                ReportRunResult result = multiPass ? testing::RunReportMultiPass(run, files)
+                                                   : RunReport(run, files);
+                *after = testing::ReadBytes(file);
+                return std::to_string(result.status) + "|" + out.Text();
+            };
+            std::vector<uint8_t> fastFile, slowFile;
+            const std::string fast = runOnce(false, &fastFile), slow = runOnce(true, &slowFile);
+            SCOPED_TRACE(std::string(damage.name) + ", type " +
+                         std::to_string(static_cast<int>(type)));
+            EXPECT_EQ(fast, slow);
+            EXPECT_EQ(fastFile, slowFile);
+        }
+    }
+}
+
+// The progress window sees the same ticks and the same last percentage on any number of
+// threads, and a cancel at a given tick ends the run there, with nothing printed.
+TEST_P(EngineThreadsTest, TicksPercentageAndCancelAsOnOneThread) {
+    testing::FixedZone zone("Europe/Berlin");
+    testing::TempDir dir;
+    std::mt19937 rng(11);
+    World world;
+    for (int copies = 0; copies < 4; ++copies) {  // about 10,000 records: ten ticks
+        World part = MakeWorld(rng, loggen::IdOrder::MostSignificantFirst);
+        world.licenseIds = part.licenseIds;
+        world.userIds = part.userIds;
+        world.log.insert(world.log.end(), part.log.begin(), part.log.end());
+    }
+    const auto file = dir.path() / "METER.LOG";
+    testing::WriteBytes(file, world.log);
+    struct Seen {
+        int ticks, percentage;
+        bool cancelled, printed;
+        bool operator==(const Seen&) const = default;
+    };
+    auto runOnce = [&](int threads, int cancelAt) {
+        SetEngineThreads(threads);
+        ReportParams params;
+        params.type = ReportType::LicenseSummary;
+        ReportItems items;
+        for (size_t i = 0; i < world.licenseIds.size(); ++i)
+            items.licenses.push_back({"LIC_" + std::to_string(i), world.licenseIds[i], false, {}});
+        testing::FakeEnvironment env;
+        testing::FakeProgress progress;
+        progress.cancelAtTick = cancelAt;
+        StringReportOutput out;
+        ReportRun run(params, items, out, env, progress,
+                      {false, LicenseIdOrder::MostSignificantFirst});
+        ReportRunResult result = RunReport(run, {{"METER.LOG", file}});
+        SetEngineThreads(GetParam().first);
+        return Seen{progress.ticks, progress.percentage, result.cancelled, result.printed};
+    };
+    const Seen whole = runOnce(1, 0);
+    EXPECT_GE(whole.ticks, 8);
+    EXPECT_GT(whole.percentage, 80);  // the last tick's position
+    EXPECT_TRUE(whole.printed);
+    EXPECT_EQ(runOnce(GetParam().first, 0), whole);
+    const Seen cancelled = runOnce(GetParam().first, 3);
+    EXPECT_EQ(cancelled.ticks, 3);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_FALSE(cancelled.printed);
+    EXPECT_LT(cancelled.percentage, 100);
+}
+
+// One thread runs everything on the calling thread; two and seven split the blocks.
+INSTANTIATE_TEST_SUITE_P(OneTwoMany, EngineThreadsTest,
+                         ::testing::Values(std::pair<int, size_t>{1, 0},
+                                           std::pair<int, size_t>{1, 997},
+                                           std::pair<int, size_t>{2, 4093},
+                                           std::pair<int, size_t>{7, 997},
+                                           std::pair<int, size_t>{7, 1 << 20}));
 
 }  // namespace
 }  // namespace qx::reports

@@ -6,6 +6,11 @@
 // in list order, so the lines, the order in which users are looked up and NDS names resolved,
 // and the totals left in the items are those of one pass per license. The per-user report
 // marks the active users and totals each user's licenses in the same pass.
+//
+// The summaries, the per-user report and the per-license-by-user report run on the engine's
+// worker threads (EngineThreads(), parallel_scan.h); what depends on the order of the records
+// (the NDS lookup's additions, the lines) stays on the calling thread in log order, so the
+// output is the same on any number of threads.
 #pragma once
 
 #include <vector>

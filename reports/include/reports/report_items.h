@@ -19,6 +19,17 @@ struct Totals {
     uint32_t UserSum() const { return rejected + purged + queued + executions + elapsed; }
 };
 
+// Totals gathered apart (on several threads) added into one: the counts wrap at 2^32 as
+// one set of totals would, the maximum is the larger.
+inline void AddTotals(Totals* into, const Totals& part) {
+    if (part.maximum > into->maximum) into->maximum = part.maximum;
+    into->rejected += part.rejected;
+    into->purged += part.purged;
+    into->queued += part.queued;
+    into->executions += part.executions;
+    into->elapsed += part.elapsed;
+}
+
 struct LicenseItem {
     std::string name;
     uint32_t id = 0;

@@ -116,6 +116,64 @@ private:
     bool used_[kSlots] = {};
 };
 
+// The date-range test, the elapsed seconds and AccumulateRecord of a run: the per-record
+// arithmetic, free of the items, so a copy can work on each thread.
+class RecordMeasure {
+public:
+    RecordMeasure(std::time_t start, std::time_t end, bool directCalendar)
+        : start_(start), end_(end), directCalendar_(directCalendar) {}
+
+    bool InRange(const UsageRecord& record) {
+        if (start_ == end_ || start_ == 0 || end_ == 0) return true;
+        return InRangeSlow(record);
+    }
+    [[gnu::always_inline]] int32_t Elapsed(const UsageRecord& record) {
+        if (directCalendar_) return RecordElapsed(record);
+        // A use within one day: the difference of its minutes (one day has one UTC offset
+        // under the conversion's daylight-saving flag 0).
+        const uint8_t* b = record.bytes;
+        if (b[13] == b[17] && b[14] == b[18] && b[13] >= 1 && b[13] <= 12 && b[14] >= 1 &&
+            b[14] <= 31 && b[15] <= 23 && b[16] <= 59 && b[19] <= 23 && b[20] <= 59 &&
+            !HasTimeInOnly(record.Code()))
+            return ((b[19] - b[15]) * 60 + (b[20] - b[16])) * 60;
+        return ElapsedAcrossDays(record);
+    }
+    // AccumulateRecord: one record into a set of totals.
+    [[gnu::always_inline]] void Accumulate(const UsageRecord& record, Totals* t) {
+        const uint16_t code = record.Code();
+        AccumulateValues(code, CountsElapsed(code) ? Elapsed(record) : 0,
+                         CountsMaximum(code) ? record.InUseCount() : 0, t);
+    }
+    // The same with the record's code, elapsed seconds (counted for codes 1, 4, 5, 201) and
+    // in-use count (counted for codes 1, 2, 3, 5, 201) taken out of it beforehand.
+    [[gnu::always_inline]] static void AccumulateValues(uint16_t code, int32_t elapsed,
+                                                        int32_t inUse, Totals* t) {
+        switch (code) {
+            case kEventUse:
+            case kEventUse2: ++t->executions; break;
+            case kEventRejected: ++t->rejected; break;
+            case kEventQueued: ++t->queued; break;
+            case kEventPurged:
+            case kEventPurgedWithCount:
+                ++t->purged;
+                ++t->executions;
+                break;
+            default: return;
+        }
+        if (CountsElapsed(code)) t->elapsed += static_cast<uint32_t>(elapsed);
+        if (CountsMaximum(code) && inUse > static_cast<int32_t>(t->maximum))
+            t->maximum = static_cast<uint32_t>(inUse);
+    }
+
+private:
+    bool InRangeSlow(const UsageRecord& record);
+    int32_t ElapsedAcrossDays(const UsageRecord& record);
+
+    std::time_t start_, end_;
+    bool directCalendar_;
+    CalendarCache calendar_;
+};
+
 class ReportRun {
 public:
     ReportRun(const ReportParams& params, ReportItems& items, ReportOutput& output,
@@ -155,46 +213,17 @@ public:
     bool UserFilterHasSideEffects() const { return server_.isNDS && params_.allUsers; }
     // The user item for a user ID when the filter cannot change (see above); -1 when none.
     int32_t EligibleUserOf(uint32_t userId) const { return userIds_.Find(userId); }
+    // A copy of the eligible users' index as it stands (for the engine's worker threads,
+    // which must not see it change).
+    IdIndex EligibleUsers() const { return userIds_; }
 
-    bool InRange(const UsageRecord& record) {
-        if (params_.start == params_.end || params_.start == 0 || params_.end == 0) return true;
-        return InRangeSlow(record);
-    }
-    int32_t Elapsed(const UsageRecord& record) {
-        if (directCalendar_) return RecordElapsed(record);
-        // A use within one day: the difference of its minutes (one day has one UTC offset
-        // under the conversion's daylight-saving flag 0).
-        const uint8_t* b = record.bytes;
-        if (b[13] == b[17] && b[14] == b[18] && b[13] >= 1 && b[13] <= 12 && b[14] >= 1 &&
-            b[14] <= 31 && b[15] <= 23 && b[16] <= 59 && b[19] <= 23 && b[20] <= 59 &&
-            !HasTimeInOnly(record.Code()))
-            return ((b[19] - b[15]) * 60 + (b[20] - b[16])) * 60;
-        RecordTime in = TimeIn(record), out = TimeOut(record);
-        if (!in.present || !out.present) return 0;
-        return static_cast<int32_t>(static_cast<uint32_t>(calendar_.Convert(out)) -
-                                    static_cast<uint32_t>(calendar_.Convert(in)));
-    }
+    bool InRange(const UsageRecord& record) { return measure_.InRange(record); }
+    int32_t Elapsed(const UsageRecord& record) { return measure_.Elapsed(record); }
     // AccumulateRecord: one record into a set of totals.
-    void Accumulate(const UsageRecord& record, Totals* t) {
-        const uint16_t code = record.Code();
-        switch (code) {
-            case kEventUse:
-            case kEventUse2: ++t->executions; break;
-            case kEventRejected: ++t->rejected; break;
-            case kEventQueued: ++t->queued; break;
-            case kEventPurged:
-            case kEventPurgedWithCount:
-                ++t->purged;
-                ++t->executions;
-                break;
-            default: return;
-        }
-        if (CountsElapsed(code)) t->elapsed += static_cast<uint32_t>(Elapsed(record));
-        if (CountsMaximum(code)) {
-            int32_t inUse = record.InUseCount();
-            if (inUse > static_cast<int32_t>(t->maximum)) t->maximum = static_cast<uint32_t>(inUse);
-        }
-    }
+    void Accumulate(const UsageRecord& record, Totals* t) { measure_.Accumulate(record, t); }
+    // The date-range test, elapsed time and totals as a value of its own: each worker thread
+    // of the engine works with a copy (its calendar cache is its own).
+    const RecordMeasure& Measure() const { return measure_; }
 
     // PrintSortedItems over the license items; `perUser` selects the per-user line (with
     // blockName first in comma-delimited form) instead of the summary or cost line.
@@ -212,7 +241,6 @@ public:
     long TotalSavings() const { return totalSavings_; }
 
 private:
-    bool InRangeSlow(const UsageRecord& record);
     void RebuildUserIndex();
     std::vector<size_t> SortedOrder(bool licenses) const;
 
@@ -222,8 +250,7 @@ private:
     ReportEnvironment& env_;
     ReportProgress& progress_;
     ReportServer server_;
-    bool directCalendar_;
-    CalendarCache calendar_;
+    RecordMeasure measure_;
     IdIndex licenseIds_;
     IdIndex userIds_;  // eligible user items: selected, or all when all users are ticked
     uint64_t printed_ = 0;
@@ -250,6 +277,10 @@ public:
         progress_.Tick();
         cancelled_ = progress_.Cancelled();
     }
+    // For the engine's threaded scan, which counts records in blocks: the record that ticks
+    // next (1 = the next one), and records that go by without a tick (fewer than that).
+    uint32_t RecordsUntilTick() const { return countdown_; }
+    void SkipRecords(uint32_t n) { countdown_ -= n; }
     // The cancel flag changes only while the window handles a tick (its Cancel button is a
     // message the tick dispatches), so it is read again after each tick.
     bool Cancelled() const override { return cancelled_; }

@@ -1,0 +1,400 @@
+// The log scan on several threads, with the records handed on exactly as ScanLogFilesWith
+// hands them.
+//
+// A file is read in blocks of `blockBytes` bytes (and the longest record beyond, so a record
+// that starts in a block is whole in its buffer), each block by a worker thread. Where the
+// records of a block begin depends on the record before it, so the worker guesses: it takes
+// the first offset from which kResyncRecords well-formed records follow one another and
+// follows that chain of lengths to the end of the block. The calling thread then stitches the
+// blocks in file order: from where the previous block's last record ends it follows the
+// lengths itself until it lands on a record of the worker's chain (a few records as a rule;
+// the whole block when the guess was wrong), so the records taken are exactly those the
+// sequential loop reads. It ticks the progress window where that loop would, stops where
+// Cancel would stop it, and meets damage as it does (RepairLog, then reading on from the
+// resynchronisation point). The records of the block then go to a worker, which calls
+// `work.Process(worker, record, output)` for each; the outputs come back in file order to
+// `work.Merge(output)` on the calling thread. Whatever depends on the order of the records
+// (lines, look-ups with side effects) belongs in Merge; totals a worker keeps per thread are
+// merged by the caller afterwards. At most 2 × workers + 2 blocks are in memory.
+//
+// Host: a LogScanHost with `uint32_t RecordsUntilTick() const` (the record that ticks next,
+// counting from 1) and `void SkipRecords(uint32_t n)` (n records that do not tick).
+// With no pool every step runs on the calling thread, in the same order.
+#pragma once
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "files/file_access.h"
+#include "reports/log_scan.h"
+#include "reports/work_pool.h"
+
+namespace qx::reports {
+
+// The bytes read beyond a block: the longest record, so a record starting in the block is
+// whole in its buffer; the buffer has kReadAhead more (the fixed-size record copy).
+inline constexpr size_t kScanOverlap = kMaxRecordLength;
+
+namespace detail {
+
+// The blocks' buffers, one mapping for all: its pages are made present at once (and large
+// where the system allows), which costs far less than faulting them in page by page on
+// several threads at the same time.
+class BlockMemory {
+public:
+    explicit BlockMemory(size_t bytes);
+    ~BlockMemory();
+    BlockMemory(const BlockMemory&) = delete;
+    BlockMemory& operator=(const BlockMemory&) = delete;
+    uint8_t* Data() const { return data_; }
+
+private:
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    bool mapped_ = false;
+};
+
+// Why a chain of records ends in a block.
+enum class ChainEnd {
+    BlockEnd,    // the next record starts in the next block
+    Short,       // fewer than 2 bytes left: the end of the file
+    Invalid,     // a length word out of range: damage (or a wrong guess)
+    Incomplete,  // a valid length whose body is cut off: the end of the file
+};
+
+struct ScanSlot {
+    enum class State { Free, Reading, Read, Processing, Done };
+    State state = State::Free;
+    uint64_t offset = 0;  // file offset of bytes[0]
+    long got = 0;         // bytes read; -1 on a read error
+    uint8_t* bytes = nullptr;  // in the scan's BlockMemory
+    // The worker's chain: record offsets in bytes, a bit per byte offset that starts one, how
+    // and where it ends.
+    std::vector<uint32_t> chain;
+    std::vector<uint64_t> chainBits;
+    ChainEnd chainEnd = ChainEnd::BlockEnd;
+    uint32_t chainStop = 0;
+    // The records taken: `prefix` (found by the calling thread), then chain[from, from + count).
+    std::vector<uint32_t> prefix;
+    size_t from = 0, count = 0;
+
+    bool InChain(uint32_t at) const { return (chainBits[at >> 6] >> (at & 63)) & 1; }
+    size_t Taken() const { return prefix.size() + count; }
+    uint32_t TakenAt(size_t i) const {
+        return i < prefix.size() ? prefix[i] : chain[from + (i - prefix.size())];
+    }
+};
+
+// Follows record lengths from `at` while records start before `end`; answers how the chain
+// ends and where (the offset of the record that ends it, or the first offset at or beyond
+// `end`). `visit(offset)` is called for each whole record; it answers false to stop there
+// (that offset is then answered with ChainEnd::BlockEnd).
+template <typename Visit>
+ChainEnd FollowChain(const uint8_t* bytes, uint32_t at, uint32_t end, uint32_t dataEnd,
+                     uint32_t* stop, Visit&& visit) {
+    while (at < end) {
+        if (at + 2 > dataEnd) {
+            *stop = at;
+            return ChainEnd::Short;
+        }
+        const int length = LengthWord(bytes + at);
+        if (!ValidLength(length)) {
+            *stop = at;
+            return ChainEnd::Invalid;
+        }
+        if (at + static_cast<uint32_t>(length) > dataEnd) {
+            *stop = at;
+            return ChainEnd::Incomplete;
+        }
+        if (!visit(at)) {
+            *stop = at;
+            return ChainEnd::BlockEnd;
+        }
+        at += static_cast<uint32_t>(length);
+    }
+    *stop = at;
+    return ChainEnd::BlockEnd;
+}
+
+// The worker's guess for a block: the chain from the first of its first kMaxRecordLength
+// offsets from which kResyncRecords records follow one another.
+inline void GuessChain(ScanSlot& slot, uint32_t blockBytes) {
+    slot.chain.clear();
+    std::fill(slot.chainBits.begin(), slot.chainBits.end(), 0);
+    slot.chainEnd = ChainEnd::Short;
+    slot.chainStop = 0;
+    if (slot.got <= 0) return;
+    const uint32_t dataEnd = static_cast<uint32_t>(slot.got);
+    const uint8_t* bytes = slot.bytes;
+    for (uint32_t guess = 0; guess < kMaxRecordLength && guess < blockBytes; ++guess) {
+        int records = 0;
+        uint32_t stop = 0;
+        ChainEnd end = FollowChain(bytes, guess, dataEnd, dataEnd, &stop, [&](uint32_t) {
+            return ++records < kResyncRecords;
+        });
+        if (records < kResyncRecords && end == ChainEnd::Invalid) continue;
+        slot.chainEnd = FollowChain(bytes, guess, blockBytes, dataEnd, &slot.chainStop,
+                                    [&](uint32_t at) {
+                                        slot.chain.push_back(at);
+                                        slot.chainBits[at >> 6] |= uint64_t{1} << (at & 63);
+                                        return true;
+                                    });
+        return;
+    }
+}
+
+}  // namespace detail
+
+// Work: `using Output`; `void Process(int worker, const UsageRecord&, Output&)` (any worker,
+// concurrently for different blocks); `void EndBlock(int worker, Output&)` (the same worker,
+// after the block's records); `void Merge(Output&)` (calling thread, file order; it also
+// clears the output for its next use).
+template <typename Work, typename Host>
+int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& host,
+                         WorkPool* pool, size_t blockBytes) {
+    using Output = typename Work::Output;
+    using detail::ChainEnd;
+    using detail::ScanSlot;
+    const uint32_t block = static_cast<uint32_t>(std::clamp<size_t>(blockBytes, 1, 1u << 30));
+    const size_t slotCount = pool ? static_cast<size_t>(pool->Workers()) * 2 + 2 : 1;
+    std::vector<ScanSlot> slots(slotCount);
+    std::vector<Output> outputs(slotCount);
+    const size_t slotBytes = (block + kScanOverlap + LogReader::kReadAhead + 63) & ~size_t{63};
+    detail::BlockMemory memory(slotBytes * slotCount);
+    for (size_t i = 0; i < slotCount; ++i) {
+        ScanSlot& slot = slots[i];
+        slot.bytes = memory.Data() + i * slotBytes;
+        slot.chainBits.resize(block / 64 + 1);
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+
+    auto setState = [&](ScanSlot& slot, ScanSlot::State state) {
+        if (!pool) {
+            slot.state = state;
+            return;
+        }
+        // Notified under the lock: once the calling thread sees the last state change, no
+        // worker touches the condition variable again (it ends with the scan).
+        std::lock_guard<std::mutex> lock(mutex);
+        slot.state = state;
+        changed.notify_all();
+    };
+    auto waitFor = [&](const ScanSlot& slot, ScanSlot::State state) {
+        if (!pool) return;
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return slot.state == state; });
+    };
+    auto isDone = [&](const ScanSlot& slot) {
+        if (!pool) return slot.state == ScanSlot::State::Done;
+        std::lock_guard<std::mutex> lock(mutex);
+        return slot.state == ScanSlot::State::Done;
+    };
+    auto run = [&](auto task) {
+        if (pool) pool->Submit([task](int worker) { task(worker); });
+        else task(0);
+    };
+    // Hands the records taken from a block to a worker.
+    auto process = [&](size_t index) {
+        setState(slots[index], ScanSlot::State::Processing);
+        run([&, index](int worker) {
+            ScanSlot& s = slots[index];
+            UsageRecord record;
+            const size_t taken = s.Taken();
+            for (size_t i = 0; i < taken; ++i) {
+                const uint8_t* at = s.bytes + s.TakenAt(i);
+                const int length = detail::LengthWord(at);
+                record.length = length;
+                std::memcpy(record.bytes, at, kMaxRecordLength);
+                if (length < detail::kInterpretedLength)
+                    std::memset(record.bytes + length, 0,
+                                static_cast<size_t>(detail::kInterpretedLength - length));
+                if (record.Code() == kEventFiller) continue;
+                work.Process(worker, record, outputs[index]);
+            }
+            work.EndBlock(worker, outputs[index]);
+            setState(s, ScanSlot::State::Done);
+        });
+    };
+
+    for (const LogFile& file : files) {
+        files::File handle;
+        std::string error;
+        if (file.hostPath.empty() || !handle.Open(file.hostPath, files::File::Mode::Read, &error)) {
+            detail::ReportOpenFailure(file, host);
+            return kScanStopped;
+        }
+        handle.AdviseSequential();
+        const int64_t sizeNow = handle.Size();
+        const uint64_t size = sizeNow > 0 ? static_cast<uint64_t>(sizeNow) : 0;
+
+        // Blocks by sequence number: read up to readSeq, stitched up to scanSeq, merged up to
+        // mergeSeq; block n lives in slot n % slotCount.
+        uint64_t readSeq = 0, scanSeq = 0, mergeSeq = 0;
+        uint64_t segment = 0;     // file offset of the first block of the current run
+        uint64_t segmentSeq = 0;  // its sequence number
+        uint64_t cursor = 0;      // file offset of the next length word
+        bool ended = false, damaged = false, justRepaired = false;
+
+        auto issueRead = [&] {
+            const size_t index = readSeq % slotCount;
+            ScanSlot& slot = slots[index];
+            slot.offset = segment + (readSeq - segmentSeq) * block;
+            setState(slot, ScanSlot::State::Reading);
+            run([&, index](int) {
+                ScanSlot& s = slots[index];
+                s.got = handle.ReadAt(s.offset, s.bytes, block + kScanOverlap);
+                // The bytes after the end of the file read as zero (records copy a fixed size).
+                const size_t valid = s.got > 0 ? static_cast<size_t>(s.got) : 0;
+                std::memset(s.bytes + valid, 0,
+                            block + kScanOverlap + LogReader::kReadAhead - valid);
+                detail::GuessChain(s, block);
+                setState(s, ScanSlot::State::Read);
+            });
+            ++readSeq;
+        };
+        auto mergeOne = [&] {
+            ScanSlot& slot = slots[mergeSeq % slotCount];
+            waitFor(slot, ScanSlot::State::Done);
+            work.Merge(outputs[mergeSeq % slotCount]);
+            slot.state = ScanSlot::State::Free;
+            ++mergeSeq;
+        };
+        // Blocks read ahead of a stop are dropped once their reads are over.
+        auto dropReadAhead = [&] {
+            for (uint64_t n = scanSeq; n < readSeq; ++n) {
+                waitFor(slots[n % slotCount], ScanSlot::State::Read);
+                slots[n % slotCount].state = ScanSlot::State::Free;
+            }
+            readSeq = scanSeq;
+        };
+
+        while (!ended) {
+            // Free the slots whose blocks are done; wait for the oldest when all are taken.
+            while (mergeSeq < scanSeq && isDone(slots[mergeSeq % slotCount])) mergeOne();
+            if (scanSeq == mergeSeq + slotCount) mergeOne();
+            while (readSeq < mergeSeq + slotCount) issueRead();
+
+            const size_t index = scanSeq % slotCount;
+            ScanSlot& slot = slots[index];
+            waitFor(slot, ScanSlot::State::Read);
+            ++scanSeq;
+            slot.prefix.clear();
+            slot.from = slot.count = 0;
+            if (slot.got < 0) {  // a read error: the rest of the file is unknown
+                damaged = true;
+                ended = true;
+                process(index);
+                break;
+            }
+
+            // Stitch: follow the lengths from the cursor until a record of the worker's chain.
+            const uint32_t dataEnd = static_cast<uint32_t>(slot.got);
+            const uint32_t entry = static_cast<uint32_t>(cursor - slot.offset);
+            uint32_t stop = 0;
+            bool joined = false;
+            ChainEnd end = detail::FollowChain(slot.bytes, entry, block, dataEnd, &stop,
+                                               [&](uint32_t at) {
+                                                   if (slot.InChain(at)) {
+                                                       joined = true;
+                                                       return false;
+                                                   }
+                                                   slot.prefix.push_back(at);
+                                                   return true;
+                                               });
+            if (joined) {
+                slot.from = static_cast<size_t>(
+                    std::lower_bound(slot.chain.begin(), slot.chain.end(), stop) -
+                    slot.chain.begin());
+                slot.count = slot.chain.size() - slot.from;
+                end = slot.chainEnd;
+                stop = slot.chainStop;
+            }
+
+            // Tick where the sequential loop ticks: once per length read, also for a last
+            // record whose body is cut off; Cancel stops before the next record.
+            const size_t taken = slot.Taken();
+            const size_t ticked = taken + (end == ChainEnd::Incomplete ? 1 : 0);
+            auto tickedAt = [&](size_t i) { return i < taken ? slot.TakenAt(i) : stop; };
+            size_t i = 0;
+            bool cancelled = false;
+            while (i < ticked) {
+                // (After a repair the record at the resynchronisation point is read first.)
+                if (host.Cancelled() && !(justRepaired && i == 0)) {
+                    cancelled = true;
+                    break;
+                }
+                const uint32_t untilTick = host.RecordsUntilTick();
+                if (i + untilTick > ticked) {
+                    host.SkipRecords(static_cast<uint32_t>(ticked - i));
+                    i = ticked;
+                    break;
+                }
+                host.SkipRecords(untilTick - 1);
+                i += untilTick - 1;
+                host.Tick(slot.offset + tickedAt(i) + 2, size);
+                ++i;
+            }
+            if (!cancelled && end != ChainEnd::BlockEnd && host.Cancelled()) cancelled = true;
+            if (cancelled) {
+                // The records up to the one that ticked are taken, as in the sequential loop.
+                const size_t keep = std::min(i, taken);
+                if (keep < slot.prefix.size()) {
+                    slot.prefix.resize(keep);
+                    slot.count = 0;
+                } else {
+                    slot.count = keep - slot.prefix.size();
+                }
+                process(index);
+                ended = true;
+                break;
+            }
+            if (end == ChainEnd::Invalid && !(justRepaired && stop == entry && taken == 0)) {
+                // Damage: the records before it are handed on, then the repair runs as in the
+                // sequential loop and reading goes on at the resynchronisation point.
+                process(index);
+                dropReadAhead();
+                while (mergeSeq < scanSeq) mergeOne();
+                LogReader reader;
+                std::string openError;
+                int repaired = kRepairUnreadable;
+                if (reader.Open(file.hostPath, &openError)) {
+                    reader.Seek(slot.offset + stop + 2);
+                    repaired = RepairLog(reader, file.hostPath, host);
+                }
+                if (repaired == kRepairCancelled || repaired == kRepairEndsFile) {
+                    ended = true;
+                } else if (repaired != kRepairResumed) {
+                    damaged = true;
+                    ended = true;
+                } else {
+                    justRepaired = true;
+                    cursor = reader.Position();
+                    segment = cursor;
+                    segmentSeq = readSeq;
+                }
+                continue;
+            }
+            process(index);
+            if (taken > 0) justRepaired = false;
+            if (end != ChainEnd::BlockEnd) {
+                ended = true;  // the end of the file, or the file changed under the repair
+            } else {
+                cursor = slot.offset + stop;
+            }
+        }
+        dropReadAhead();
+        while (mergeSeq < scanSeq) mergeOne();
+        if (damaged) {
+            detail::ReportRepairFailure(file, host);
+            return kScanStoppedByDamage;
+        }
+    }
+    return 0;
+}
+
+}  // namespace qx::reports
