@@ -202,46 +202,34 @@ static std::set<uint32_t> SetMembers(Bindery& b, const std::string& name, uint16
 // tracked groups, when it has any, hold one of the user's groups. A profile naming the program
 // in a metered list wins over one that only tracks it.
 bool LicenseUses::FindProfile(uint32_t userId, const std::string& program, Profile* out) {
-    const Caller service = Caller::Server();
     std::string userName;
     uint16_t userType = 0;
     if (!bindery_.Describe(userId, &userName, &userType)) return false;
-    std::set<uint32_t> userGroups;
-    bool groupsRead = false;
-    std::string normal = NormalPath(program);
-    std::optional<Profile> tracked;
-    uint32_t last = 0xFFFFFFFFu;
-    ObjectEntry entry;
-    while (bindery_.ScanObject(service, "*", kProfileType, &last, &entry) == 0) {
-        auto names = [&](const char* list) {
-            Segment seg;
-            for (int n = 1; n <= kMaxSegments; ++n) {
-                if (bindery_.ReadPropertyValue(service, entry.name, kProfileType, list, uint8_t(n), &seg) != 0)
-                    return false;
-                if (EntryNames(TextOf(seg.data.data(), kSegmentSize), normal)) return true;
-            }
-            return false;
-        };
-        bool metered = std::any_of(std::begin(kMeteredLists), std::end(kMeteredLists), names);
-        if (!metered && (tracked || !names(kTrackedList))) continue;
-        std::set<uint32_t> groups = SetMembers(bindery_, entry.name, kProfileType, "GROUPS");
-        if (!groups.empty()) {
-            if (!groupsRead) userGroups = SetMembers(bindery_, userName, userType, "GROUPS_I'M_IN");
-            groupsRead = true;
-            if (std::none_of(groups.begin(), groups.end(), [&](uint32_t g) { return userGroups.count(g); }))
-                continue;
-        }
-        Profile p;
-        if (!ReadProfile(entry.name, &p)) continue;
-        if (metered) {
-            *out = p;
+    const std::string normal = NormalPath(program);
+    // The profiles naming the program, in object order: metered ones, then tracked ones.
+    std::vector<std::string> metered, tracked;
+    for (const auto& v : bindery_.ValuesOfType(kProfileType, "FN")) {
+        if (!EntryNames(TextOf(v.data.data(), kSegmentSize), normal)) continue;
+        const bool isMetered = std::any_of(std::begin(kMeteredLists), std::end(kMeteredLists),
+                                           [&](const char* list) { return v.property == list; });
+        if (!isMetered && v.property != kTrackedList) continue;
+        std::vector<std::string>& into = isMetered ? metered : tracked;
+        if (std::find(into.begin(), into.end(), v.object) == into.end()) into.push_back(v.object);
+    }
+    std::optional<std::set<uint32_t>> userGroups;
+    auto allowed = [&](const std::string& profile) {
+        std::set<uint32_t> groups = SetMembers(bindery_, profile, kProfileType, "GROUPS");
+        if (groups.empty()) return true;
+        if (!userGroups) userGroups = SetMembers(bindery_, userName, userType, "GROUPS_I'M_IN");
+        return std::any_of(groups.begin(), groups.end(), [&](uint32_t g) { return userGroups->count(g) != 0; });
+    };
+    for (auto* list : {&metered, &tracked})
+        for (const std::string& name : *list) {
+            if (!allowed(name) || !ReadProfile(name, out)) continue;
+            out->tracked = list == &tracked;
             return true;
         }
-        p.tracked = true;
-        tracked = p;
-    }
-    if (tracked) *out = *tracked;
-    return tracked.has_value();
+    return false;
 }
 
 bool LicenseUses::UserExcluded(uint32_t userId) {
@@ -597,14 +585,19 @@ void LicenseUses::EndStation(uint16_t station) {
 // ----- time, messages, the log -------------------------------------------------------------------
 
 std::tm LicenseUses::ServerTime(int64_t at) {
-    Segment grid;
+    if (!zoneRead_) {
+        Segment grid;
+        zoneRead_ = true;
+        if (bindery_.ReadPropertyValue(Caller::Server(), kAdminName, kAdminType, "NLM_GRID", 1, &grid) == 0 &&
+            grid.data[32] != 0) {
+            int hours = static_cast<int8_t>(grid.data[40]);
+            zoneBehindUtc_ = grid.data[36] ? -hours : hours;
+        }
+    }
     std::tm t{};
     time_t tt = time_t(at);
-    if (bindery_.ReadPropertyValue(Caller::Server(), kAdminName, kAdminType, "NLM_GRID", 1, &grid) == 0 &&
-        grid.data[32] != 0) {
-        int hours = static_cast<int8_t>(grid.data[40]);
-        int offset = grid.data[36] ? -hours : hours;  // hours behind UTC
-        tt -= time_t(offset) * 3600;
+    if (zoneBehindUtc_) {
+        tt -= time_t(*zoneBehindUtc_) * 3600;
         gmtime_r(&tt, &t);
         return t;
     }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ private:
 
     ServerStore& store_;
     Bindery bindery_;
+    // The server's time zone, read once per request: hours behind UTC, none when not set.
+    bool zoneRead_ = false;
+    std::optional<int> zoneBehindUtc_;
 };
 
 }  // namespace qx::network
