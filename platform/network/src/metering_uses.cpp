@@ -2,16 +2,12 @@
 // 62 (a queued request asks again), and the end of a station's uses at logout.
 #include "metering_uses.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <set>
 
-#include "loggen/meter_record.h"
-#include "network/volume_path.h"
+#include "metering_uses_internal.h"
 #include "qxclock.h"
 #include "qxnw.h"
 #include "session.h"
@@ -20,50 +16,13 @@
 namespace qx::network {
 namespace {
 
-constexpr uint16_t kProfileType = 0x290C;
-constexpr uint16_t kAdminType = 0x2096;
-constexpr const char* kAdminName = "QUORUMIX_ADMIN";
-constexpr uint8_t kMaxSegments = 255;
-
-// The file lists that meter a program, and the one that only logs its uses.
-constexpr const char* kMeteredLists[] = {"FN", "FN_LWIN", "FN_MAC", "FN_OS2_GUI", "FN_OS2_CMD"};
-constexpr const char* kTrackedList = "FN_TRACKED";
-
-// Table layouts of the profile.
-constexpr int kDepthEntriesPerSegment = 8, kDepthEntrySize = 16;
-constexpr int kQueueEntries = 10, kQueueEntrySize = 12;
-constexpr int kMaxDepthEntries = 1000;
-constexpr size_t kTimeBitmap = 100;
-
-// The status messages (CUSTOM_LS_MSGS numbers) and their built-in texts.
-enum Status { kUnavailable = 1, kQueuedMessage = 2, kCannotQueue = 3, kHeld = 4, kStillQueued = 5 };
-constexpr const char* kBuiltInText[] = {
-    "License %s is unavailable.",
-    "Request for License %s has been queued.",
-    "License %s is unavailable, cannot queue.",
-    "License %s is being held until %t.",
-    "Request for License %s is still queued.",
-};
-constexpr size_t kCustomSlots[] = {0, 62};
-constexpr size_t kCustomTextSize = 60;
-// A NetWare broadcast message carries at most this many characters.
-constexpr size_t kBroadcastLength = 55;
-
-// METER.LOG event codes.
-constexpr uint16_t kRecordUse = 1, kRecordRejected = 2, kRecordQueued = 3, kRecordPurged = 5;
-
-enum UseState { kInUse = 0, kWaiting = 1 };
+using namespace metering_detail;
 
 std::string Upper(std::string s) {
     for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
     return s;
 }
 
-std::string TextOf(const uint8_t* p, size_t width) {
-    size_t n = 0;
-    while (n < width && p[n]) ++n;
-    return std::string(reinterpret_cast<const char*>(p), n);
-}
 
 // A path as the service compares it: upper case, backslashes, no server part, "VOL:\\dir".
 std::string NormalPath(std::string path) {
@@ -95,37 +54,8 @@ bool EntryNames(const std::string& entry, const std::string& program) {
     return e == BaseName(program);
 }
 
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-loggen::MinuteStamp Stamp(const std::tm& t) {
-    return {int8_t(t.tm_mon + 1), int8_t(t.tm_mday), int8_t(t.tm_hour), int8_t(t.tm_min)};
-}
 
 }  // namespace
-
-struct LicenseUses::Profile {
-    std::string name;
-    uint32_t id = 0;
-    uint16_t maximum = 0;
-    uint8_t holdMinutes = 0;
-    SegmentData options{};
-    bool tracked = false;  // named by FN_TRACKED only: logged, never limited
-    std::string identification, queue;  // the property names of this server kind
-};
-
-struct LicenseUses::Use {
-    uint32_t token = 0;
-    std::string license;
-    uint16_t station = 0;
-    uint32_t objectId = 0;
-    int64_t loginTime = 0;
-    int state = kInUse;
-    int slot = -1;
-    int64_t since = 0;
-    RequestingStation from;
-};
 
 void CreateLicenseUseSchema(Database& db) {
     db.Exec(R"sql(
@@ -580,111 +510,6 @@ void LicenseUses::EndStation(uint16_t station) {
         if (known) PromoteQueued(p);
     }
     tx.Commit();
-}
-
-// ----- time, messages, the log -------------------------------------------------------------------
-
-std::tm LicenseUses::ServerTime(int64_t at) {
-    if (!zoneRead_) {
-        Segment grid;
-        zoneRead_ = true;
-        if (bindery_.ReadPropertyValue(Caller::Server(), kAdminName, kAdminType, "NLM_GRID", 1, &grid) == 0 &&
-            grid.data[32] != 0) {
-            int hours = static_cast<int8_t>(grid.data[40]);
-            zoneBehindUtc_ = grid.data[36] ? -hours : hours;
-        }
-    }
-    std::tm t{};
-    time_t tt = time_t(at);
-    if (zoneBehindUtc_) {
-        tt -= time_t(*zoneBehindUtc_) * 3600;
-        gmtime_r(&tt, &t);
-        return t;
-    }
-    localtime_r(&tt, &t);
-    return t;
-}
-
-std::string LicenseUses::StatusText(int number, const std::string& license, int64_t heldUntil) {
-    std::string text;
-    Segment seg;
-    for (int n = 1; n <= kMaxSegments && text.empty(); ++n) {
-        if (bindery_.ReadPropertyValue(Caller::Server(), kAdminName, kAdminType, "CUSTOM_LS_MSGS", uint8_t(n),
-                                       &seg) != 0)
-            break;
-        for (size_t slot : kCustomSlots)
-            if ((seg.data[slot] | seg.data[slot + 1] << 8) == number)
-                text = TextOf(seg.data.data() + slot + 2, kCustomTextSize);
-        if (seg.more == 0) break;
-    }
-    if (text.empty()) text = kBuiltInText[number - 1];
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 's' || text[i + 1] == 't')) {
-            if (text[i + 1] == 's') {
-                out += license;
-            } else {
-                std::tm t = ServerTime(heldUntil);
-                char clock[16];
-                std::snprintf(clock, sizeof clock, "%d:%02d%s", t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12,
-                              t.tm_min, t.tm_hour < 12 ? "am" : "pm");
-                out += clock;
-            }
-            ++i;
-            continue;
-        }
-        out += text[i];
-    }
-    return out.substr(0, kBroadcastLength);
-}
-
-void LicenseUses::SendStatus(uint16_t station, int number, const std::string& license, int64_t heldUntil) {
-    auto st = store_.db->Prepare("INSERT INTO broadcasts(station, from_station, text, time) VALUES(?1, 0, ?2, ?3)");
-    st.Bind(1, int64_t(station)).Bind(2, StatusText(number, license, heldUntil)).Bind(3, QxClock_Now()).Run();
-}
-
-// Appends one record to METER.LOG in the directory METER_PATH names; nothing when it names none.
-void LicenseUses::AppendRecord(const Profile& p, uint16_t code, const Use& use, int64_t at, int inUse) {
-    Segment seg;
-    if (bindery_.ReadPropertyValue(Caller::Server(), kAdminName, kAdminType, "METER_PATH", 1, &seg) != 0) return;
-    std::string dir = TextOf(seg.data.data(), kSegmentSize);
-    if (dir.empty()) return;
-    if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
-    std::filesystem::path file;
-    const std::string networkDir = store_.folder.parent_path().parent_path().string();
-    Code resolved;
-    if (store_.description.kind == ServerKind::NT) {
-        size_t cut = dir.find_first_of("\\/");
-        resolved = ResolveSharePath(networkDir, store_.description.name, dir.substr(0, cut),
-                                    dir.substr(cut + 1) + "METER.LOG", &file);
-    } else {
-        resolved = ResolveVolumePath(networkDir, store_.description.name, dir + "METER.LOG", &file);
-    }
-    if (resolved != 0) return;
-
-    loggen::MeterEvent e;
-    e.code = code;
-    e.licenseId = p.id;
-    e.userId = use.objectId;
-    std::tm out = ServerTime(at);
-    e.yearByte = loggen::YearByteOf(out.tm_year + 1900);
-    e.in = Stamp(ServerTime(use.since));
-    if (code == kRecordUse || code == kRecordPurged) e.out = Stamp(out);
-    if (code == kRecordRejected || code == kRecordQueued) e.in = Stamp(out);
-    e.network = use.from.network;
-    e.node = use.from.node;
-    e.inUse = int16_t(inUse);
-    const bool bindery = store_.description.kind == ServerKind::NetWare2 ||
-                         store_.description.kind == ServerKind::NetWare3;
-    std::vector<uint8_t> bytes;
-    loggen::AppendRecord(e, bindery ? loggen::IdOrder::MostSignificantFirst : loggen::IdOrder::LeastSignificantFirst,
-                         &bytes);
-    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    // One write per record: appends of several workstations never interleave within a record.
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    (void)written;
-    ::close(fd);
 }
 
 }  // namespace qx::network
