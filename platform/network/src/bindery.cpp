@@ -699,4 +699,23 @@ bool Bindery::Describe(uint32_t objectId, std::string* name, uint16_t* type) {
     return true;
 }
 
+std::vector<Bindery::StoredValue> Bindery::ValuesOfType(uint16_t type, const std::string& prefix) {
+    std::vector<StoredValue> out;
+    ReadTransaction tx(db_);
+    auto st = db_.Prepare(
+        "SELECT o.id, o.name, s.property, s.data FROM objects o JOIN segments s ON s.object_id = o.id "
+        "WHERE o.type = ?1 AND substr(s.property, 1, length(?2)) = ?2 ORDER BY o.id, s.property, s.number");
+    st.Bind(1, int64_t(SwapType(type))).Bind(2, prefix);
+    while (st.Step()) {
+        StoredValue v;
+        v.objectId = uint32_t(st.Int(0));
+        v.object = st.Text(1);
+        v.property = st.Text(2);
+        std::vector<uint8_t> data = st.Blob(3);
+        std::memcpy(v.data.data(), data.data(), std::min(data.size(), kSegmentSize));
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
 }  // namespace qx::network

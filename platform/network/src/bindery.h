@@ -112,6 +112,17 @@ public:
     // The object's name and swapped type by ID, without security (connection listings).
     bool Describe(uint32_t objectId, std::string* name, uint16_t* type);
 
+    // The server's own look at its directory (no security; the metering service reads its
+    // profiles' file lists this way in one query): every segment of the properties named
+    // `prefix`… of the objects of `type`, in object, property and segment order.
+    struct StoredValue {
+        uint32_t objectId = 0;
+        std::string object;
+        std::string property;
+        SegmentData data{};
+    };
+    std::vector<StoredValue> ValuesOfType(uint16_t type, const std::string& prefix);
+
 private:
     struct ObjectRow {
         uint32_t id = 0;

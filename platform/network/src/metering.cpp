@@ -12,6 +12,9 @@ namespace {
 
 // Request codes of the metering service.
 enum RequestCode : uint16_t {
+    kOpenProgram = kLicenseOpenProgram,
+    kEndUse = kLicenseEndUse,
+    kPollRequest = kLicensePollRequest,
     kCheckOut = 50,
     kCheckIn = 51,
     kInUseConnections = 84,
@@ -34,6 +37,9 @@ struct Served {
     const char* what;
 };
 constexpr Served kDispatch[] = {
+    {kOpenProgram, true, "a workstation starts a program: ask for its license"},
+    {kEndUse, true, "the program of a license use ended"},
+    {kPollRequest, true, "a queued license request asks again"},
     {kCheckOut, false, "check a license out"},
     {kCheckIn, false, "check a license in"},
     {kInUseConnections, false, "number of in-use connections"},
@@ -125,14 +131,29 @@ Code MeteringService::ShortRequest(const Caller& caller, uint16_t code, std::vec
     }
 }
 
-Code MeteringService::PayloadRequest(const Caller&, uint16_t code, const uint8_t*, size_t, std::vector<uint8_t>*) {
+Code MeteringService::PayloadRequest(const Caller& caller, const RequestingStation& station, uint16_t code,
+                                     const uint8_t* payload, size_t size, std::vector<uint8_t>* reply) {
     const Served* s = Find(code);
     if (!s || !s->served) return kNotServed;
-    return kNotServed;
+    if (reply->size() < kLicenseReplySize) return kBadRequest;
+    LicenseUses uses(store_);
+    switch (code) {
+        case kOpenProgram:
+            return uses.OpenProgram(caller, station, Field(payload, std::min<size_t>(size, kLicenseMaxProgramPath + 1)),
+                                    reply);
+        case kEndUse: return uses.EndUse(caller, station, Le32(payload), reply);
+        case kPollRequest: return uses.PollRequest(caller, station, Le32(payload), reply);
+        default: return kNotServed;
+    }
 }
 
-Code MeteringService::Request(const Caller& caller, uint16_t function, const std::vector<uint8_t>& request,
-                              size_t replySize, std::vector<uint8_t>* reply) {
+void MeteringService::StationEnds(uint16_t station) {
+    if (!store_.description.meteringLoaded) return;
+    LicenseUses(store_).EndStation(station);
+}
+
+Code MeteringService::Request(const Caller& caller, const RequestingStation& station, uint16_t function,
+                              const std::vector<uint8_t>& request, size_t replySize, std::vector<uint8_t>* reply) {
     reply->assign(replySize, 0);
     if (function != NW_METERING_FUNCTION || !store_.description.meteringLoaded) return kServiceNotLoaded;
     std::lock_guard lock(store_.mutex);
@@ -142,7 +163,7 @@ Code MeteringService::Request(const Caller& caller, uint16_t function, const std
     if (request.size() == kShortRequestSize && request[1] == 0xDA && request[2] == 0x9A)
         return ShortRequest(caller, request[0], reply);
     if (request.size() == kPayloadRequestSize && request[1] == 0)
-        return PayloadRequest(caller, request[0], request.data() + 2, 420, reply);
+        return PayloadRequest(caller, station, request[0], request.data() + 2, 420, reply);
     return kBadRequest;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "bindery.h"
+#include "metering_uses.h"
 
 namespace qx::network {
 namespace {
@@ -75,6 +76,7 @@ CREATE TABLE IF NOT EXISTS afp_entries (
   finder_info BLOB,
   UNIQUE (volume, path));
 )sql");
+    CreateLicenseUseSchema(db);
 }
 
 ServerStore::ServerStore(const std::filesystem::path& networkDir, const ServerDescription& desc)

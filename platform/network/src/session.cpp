@@ -36,6 +36,8 @@ Session::Session(std::shared_ptr<Engine> engine, std::string logonName, int64_t 
     : engine_(std::move(engine)), logonName_(std::move(logonName)), pid_(pid) {
     std::vector<uint8_t> r = RandomBytes(16);
     owner_ = ToHex(r.data(), r.size());
+    // The workstation's address, which its license uses are logged with, IPX opened or not.
+    node_ = engine_->Ipx().NewNode();
 }
 
 Session::~Session() {

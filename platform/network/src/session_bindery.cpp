@@ -121,7 +121,9 @@ Code Session::Request(ConnId conn, uint16_t function, const std::vector<uint8_t>
     if (!c) return NWCC_INVALID_CONNECTION;
     if (replySize > 4096) return kBadRequest;
     try {
-        return MeteringService(*c->server).Request(Caller::Object(c->objectId), function, request, replySize, reply);
+        RequestingStation station{c->station, kWorkstationNetwork, node_};
+        return MeteringService(*c->server).Request(Caller::Object(c->objectId), station, function, request, replySize,
+                                                   reply);
     } catch (const std::exception&) {
         return NWCC_FAILURE;
     }

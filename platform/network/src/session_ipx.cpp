@@ -6,10 +6,7 @@
 namespace qx::network {
 
 Code Session::IpxInitialize() {
-    if (!ipxUp_) {
-        node_ = engine_->Ipx().NewNode();
-        ipxUp_ = true;
-    }
+    ipxUp_ = true;  // on the node the session was given
     return 0;
 }
 

@@ -19,6 +19,7 @@ void Session::PurgeDeadStations(ServerStore* server) {
     while (st.Step()) rows.emplace_back(st.Int(0), st.Int(1));
     for (auto [station, pid] : rows) {
         if (ProcessAlive(pid)) continue;
+        MeteringService(*server).StationEnds(uint16_t(station));
         auto del = server->db->Prepare("DELETE FROM stations WHERE station = ?1 AND pid = ?2");
         del.Bind(1, station).Bind(2, pid).Run();
     }
@@ -90,6 +91,9 @@ Code Session::NewStation(ServerStore* s, uint32_t objectId, ConnId* conn) {
             "INSERT INTO stations(station, owner, pid, object_id, login_time) VALUES(?1, ?2, ?3, ?4, ?5)");
         ins.Bind(1, int64_t(station)).Bind(2, owner_).Bind(3, pid_).Bind(4, int64_t(objectId))
             .Bind(5, objectId ? QxClock_Now() : int64_t(0)).Run();
+        // A new station does not see the messages of the one that had its number before.
+        auto old = s->db->Prepare("DELETE FROM broadcasts WHERE station = ?1");
+        old.Bind(1, int64_t(station)).Run();
         tx.Commit();
     } catch (const std::exception&) {
         return NWCC_FAILURE;
@@ -103,6 +107,7 @@ Code Session::NewStation(ServerStore* s, uint32_t objectId, ConnId* conn) {
 
 void Session::ReleaseStation(const Connection& c) {
     std::lock_guard lock(c.server->mutex);
+    if (c.objectId) MeteringService(*c.server).StationEnds(c.station);
     WriteTransaction tx(*c.server->db);
     auto st = c.server->db->Prepare("DELETE FROM stations WHERE station = ?1 AND owner = ?2");
     st.Bind(1, int64_t(c.station)).Bind(2, owner_).Run();
@@ -126,6 +131,8 @@ Code Session::Attach(const std::string& server, ConnId* conn) {
 Code Session::SetStationLogin(Connection* c, uint32_t objectId) {
     std::lock_guard lock(c->server->mutex);
     try {
+        // Logging out (or in as someone else) ends the station's license uses.
+        if (c->objectId) MeteringService(*c->server).StationEnds(c->station);
         WriteTransaction tx(*c->server->db);
         auto st = c->server->db->Prepare("UPDATE stations SET object_id = ?1, login_time = ?2 WHERE station = ?3 AND owner = ?4");
         st.Bind(1, int64_t(objectId)).Bind(2, objectId ? QxClock_Now() : int64_t(0)).Bind(3, int64_t(c->station))

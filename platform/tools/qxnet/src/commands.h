@@ -26,6 +26,8 @@ int GroupAddCommand(const Invocation& in);
 int MemberAddCommand(const Invocation& in);
 int BinderyDumpCommand(const Invocation& in);
 int LogCommand(const Invocation& in);
+int RunCommand(const Invocation& in);
+int MessagesCommand(const Invocation& in);
 // Writes months of METER.LOG (and the license profiles it speaks of) on every demo server.
 bool GenerateDemoLogs(const std::string& networkDir, uint32_t seed);
 

@@ -76,6 +76,20 @@ const Command kCommands[] = {
      "security, and every property with its flags, security and segments in hexadecimal, as\n"
      "far as the workstation's connection may read them.",
      qxnet::BinderyDumpCommand},
+    {{"run"}, "run SERVER USER PROGRAM [--hold SECONDS] [--password-stdin]",
+     "Runs the metered program PROGRAM (a path on the server, e.g. SYS:\\APPS\\WP\\WP.EXE) at a\n"
+     "station of SERVER as USER: the workstation's login when it is to SERVER as USER (qxnet\n"
+     "login), else a login of its own with the password asked for without echo or read as one\n"
+     "line of standard input. The metering service grants the license whose files name the\n"
+     "program, queues the request (qxnet waits until it is granted or its hold time is over) or\n"
+     "refuses it. The program then runs for SECONDS (without --hold until interrupted) and its\n"
+     "license is released. The station's messages are shown as they arrive. Exit status 3 when\n"
+     "the license was refused.",
+     qxnet::RunCommand},
+    {{"messages"}, "messages SERVER [--station N]",
+     "Shows the broadcast messages received by the stations of SERVER where the workstation's\n"
+     "user is logged in now (qxnet login SERVER USER), or by station N.",
+     qxnet::MessagesCommand},
     {{"log"}, "log ...",
      "The METER.LOG tools (generating workloads, damaging files for tests); see qxnet log --help.",
      qxnet::LogCommand},

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "network/client.h"
 #include "network/volume_path.h"
 #include "support/subprocess.h"
 #include "support/test_network.h"
@@ -277,3 +278,73 @@ TEST(QxnetShared, WorksThroughTheDaemon) {
 }
 
 }  // namespace
+
+// A metered program run at real stations in child processes: granted to the first, refused to
+// the second with the server's message, freed when the first run ends; the messages a station
+// received; the METER.LOG records of both.
+TEST_F(Qxnet, RunMetersAProgramAtRealStations) {
+    ASSERT_EQ(Run({"demo", Network(), "--seed", "5", "--no-logs"}).exitCode, 0);
+    LoginSupervisor("ALPHA");
+    for (const char* user : {"JOE", "ANN"}) ASSERT_EQ(Run({"user", "add", "ALPHA", user}).exitCode, 0);
+    // The profile WP as the console leaves it: maximum 1, no queue, WP.EXE in FN.
+    namespace net = qx::network;
+    net::RequesterConfig config;
+    config.mode = net::RequesterConfig::Mode::Embedded;
+    config.networkDir = Network();
+    std::string error;
+    auto admin = net::OpenClient(config, &error);
+    ASSERT_TRUE(admin) << error;
+    net::ConnId sup = 0;
+    ASSERT_EQ(admin->Attach("ALPHA", &sup), 0);
+    ASSERT_EQ(admin->Login(sup, "SUPERVISOR", 0x0100, ""), 0);
+    auto write = [&](const char* property, const std::string& text, uint8_t maximum) {
+        ASSERT_EQ(admin->CreateProperty(sup, "WP", 0x290C, property, 0, 0x31), 0);
+        net::SegmentData data{};
+        std::copy(text.begin(), text.end(), data.begin());
+        if (maximum) data[0] = maximum;
+        ASSERT_EQ(admin->WritePropertyValue(sup, "WP", 0x290C, property, 1, data, 0), 0);
+    };
+    ASSERT_EQ(admin->CreateObject(sup, "WP", 0x290C, 0, 0x31), 0);
+    write("IDENTIFICATION", "", 1);
+    write("FN", "SYS:\\APPS\\WP\\WP.EXE", 0);
+    write("DEPTH", "", 0);
+
+    auto login = Run({"login", "ALPHA", "JOE", "--password-stdin"}, "\n");
+    ASSERT_EQ(login.exitCode, 0) << login.err;
+    qx::testing::Daemon joe({QX_QXNET, "run", "ALPHA", "JOE", "SYS:\\APPS\\WP\\WP.EXE", "--hold", "60"},
+                            {{"QX_NETWORK", Network()},
+                             {"QX_REQUESTER", qx::testing::kUnset},
+                             {"XDG_RUNTIME_DIR", (root_ / "run").string()},
+                             {"XDG_CONFIG_HOME", (root_ / "config").string()},
+                             {"HOME", root_.string()}});
+    std::string granted = joe.ReadLine();
+    ASSERT_NE(granted.find("License WP granted (station "), std::string::npos) << granted;
+    unsigned station = std::stoul(granted.substr(granted.find("station ") + 8));
+
+    net::Segment depth;
+    ASSERT_EQ(admin->ReadPropertyValue(sup, "WP", 0x290C, "DEPTH", 1, &depth), 0);
+    EXPECT_EQ(depth.data[0] | depth.data[1] << 8, int(station));
+
+    auto ann = Run({"run", "ALPHA", "ANN", "SYS:\\APPS\\WP\\WP.EXE", "--hold", "0", "--password-stdin"}, "\n");
+    EXPECT_EQ(ann.exitCode, 3) << ann.out << ann.err;
+    EXPECT_NE(ann.out.find("Message from the server: License WP is unavailable, cannot queue."), std::string::npos)
+        << ann.out;
+
+    std::vector<uint8_t> results;
+    ASSERT_EQ(admin->SendBroadcast(sup, "Please save your work", {uint16_t(station)}, &results), 0);
+    EXPECT_NE(joe.ReadLine().find(": Please save your work"), std::string::npos);
+    auto messages = Run({"messages", "ALPHA"});
+    EXPECT_NE(messages.out.find("station " + std::to_string(station) + " from station"), std::string::npos)
+        << messages.out << messages.err;
+
+    EXPECT_EQ(joe.Stop(), 0) << "interrupted, the run still releases its license";
+    ASSERT_EQ(admin->ReadPropertyValue(sup, "WP", 0x290C, "DEPTH", 1, &depth), 0);
+    EXPECT_EQ(depth.data[0] | depth.data[1] << 8, 0);
+    fs::path log;
+    ASSERT_EQ(qx::network::ResolveVolumePath(Network(), "ALPHA", "SYS:\\SYSTEM\\QXLOG\\METER.LOG", &log), 0);
+    std::ifstream in(log, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(bytes.size(), 66u) << "a refusal and a completed use";
+    EXPECT_EQ(bytes[2], 2) << "refused";
+    EXPECT_EQ(bytes[33 + 2], 1) << "completed use";
+}
