@@ -64,6 +64,19 @@ long AwaitThreads(pid_t pid, long threads) {
     return StatusField(pid, "Threads");
 }
 
+// The daemon's thread count once it has held still for 100 ms (at most 5 s): a daemon just
+// started may still be starting its own threads.
+long SettledThreads(pid_t pid) {
+    long last = StatusField(pid, "Threads");
+    for (int i = 0, still = 0; i < 500 && still < 10; ++i) {
+        usleep(10000);
+        const long now = StatusField(pid, "Threads");
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
 // True when the daemon closes the connection (within the 5 s read limit): an orderly end, or a
 // reset when the daemon closed it with our bytes unread.
 bool ClosedByDaemon(int fd) {
@@ -84,7 +97,7 @@ TEST_F(DaemonLimits, AnnouncedFramesTakeNoMemoryBeforeTheirBytesCome) {
     constexpr int kConnections = 50;
     DaemonProcess daemon(dir_.Path(), {"--max-connections", "100"});
     ASSERT_GT(daemon.Port(), 0);
-    const long threadsBefore = StatusField(daemon.Pid(), "Threads");
+    const long threadsBefore = SettledThreads(daemon.Pid());
     const long rssBefore = StatusField(daemon.Pid(), "VmRSS");
     std::vector<int> fds;
     for (int i = 0; i < kConnections; ++i) {
@@ -106,7 +119,7 @@ TEST_F(DaemonLimits, ConnectionsAboveTheCapAreClosedAtOnce) {
     constexpr int kCap = 5, kConnections = 50;
     DaemonProcess daemon(dir_.Path(), {"--max-connections", std::to_string(kCap)});
     ASSERT_GT(daemon.Port(), 0);
-    const long threadsBefore = StatusField(daemon.Pid(), "Threads");
+    const long threadsBefore = SettledThreads(daemon.Pid());
     std::vector<int> held;
     for (int i = 0; i < kCap; ++i) {
         held.push_back(Connect(daemon.Port()));
