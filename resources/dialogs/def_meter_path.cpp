@@ -10,7 +10,7 @@ const DialogTemplate kDefMeterPath{
     .name = "DEF_METER_PATH",
     .caption = "Set METER.LOG Path",
     .width = 270,
-    .height = 150,
+    .height = 134,
     .controls = {
         {.id = -1, .kind = ControlKind::Icon, .text = "LOGico", .x = 8, .y = 8, .width = 20, .height = 20},
         {.id = -1, .kind = ControlKind::Static, .text = "&Path for METER.LOG:", .x = 36, .y = 8, .width = 120, .height = 8},

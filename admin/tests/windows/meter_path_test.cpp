@@ -134,6 +134,12 @@ TEST_F(MeterPathTest, APathOutsideTheVolumeIsRefused) {
     EXPECT_EQ(StoredPath(), "SYS:\\SYSTEM\\QXLOG");
     EXPECT_FALSE(fs::exists(network() / "servers" / "ALPHA" / "ETC"));
     EXPECT_FALSE(fs::exists(network() / "ETC"));
+
+    // A volume the server does not have is no path the parser knows: stored as typed, unchecked.
+    host.ClearRecords();
+    EXPECT_TRUE(TypeAndOk("nosuch:\\logs"));
+    EXPECT_TRUE(host.MessageTexts().empty());
+    EXPECT_EQ(StoredPath(), "NOSUCH:\\LOGS");
 }
 
 TEST_F(MeterPathTest, ErasingThePathIsConfirmed) {
