@@ -98,4 +98,10 @@ uint16_t WriteDefaultMeterPath(app::ConsoleContext& context) {
     return WriteAdminSegment(context, kMeterPathProperty, 1, segment, net::kLastSegment);
 }
 
+uint16_t WriteMeterPath(app::ConsoleContext& context, const std::string& path) {
+    net::Segment segment{};
+    net::PutTextField(segment.data(), segment.size(), path.c_str());
+    return WriteAdminSegment(context, kMeterPathProperty, 1, segment, net::kLastSegment);
+}
+
 }  // namespace qx::admin

@@ -1,6 +1,6 @@
 // The administration dialogs plugged into the running console: each administration command of
-// the main menu opens its dialog through the dispatcher; the METER.LOG path is not part of this
-// build yet; a license profile manager is refused the list of managers (text 768).
+// the main menu opens its dialog through the dispatcher; a license profile manager is refused
+// the list of managers (text 768).
 #include "demo_console.h"
 #include "app/command_dispatch.h"
 #include "menus/menus.h"
@@ -15,6 +15,7 @@ TEST_F(AdminWindowsTest, EveryAdministrationCommandOpensItsDialog) {
     const std::vector<std::pair<int, std::string>> commands = {
         {res::kCmdCustomizeMessages, "CUSTOMIZE_USER_MSGS"},
         {res::kCmdArchiveRate, "LOG_ARCHIVE_OPT"},
+        {res::kCmdMeterLogPath, "DEF_METER_PATH"},
         {res::kCmdLocalMustLoad, "LOCALMUSTLOAD"},
         {res::kCmdNotifyUsers, "NOTIFY_U"},
         {res::kCmdExcludeUsers, "DONT_METER_U"},
@@ -43,12 +44,8 @@ TEST_F(AdminWindowsTest, EveryAdministrationCommandOpensItsDialog) {
     EXPECT_TRUE(opened);
 }
 
-TEST_F(AdminWindowsTest, TheMeterLogPathIsNotAvailableAndManagersAreRefusedToAManager) {
+TEST_F(AdminWindowsTest, ManagersAreRefusedToAManager) {
     OpenConsole();
-    DispatchCommand(session(), res::kCmdMeterLogPath);
-    ASSERT_EQ(Texts().size(), 1u);
-    EXPECT_EQ(Texts()[0], kCommandNotAvailableText);
-
     state().IsLicenseManager = true;
     bool opened = false;
     host.AnswerDialog("LP_MGRS", [&](ui::Dialog& d) {

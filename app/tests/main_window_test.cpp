@@ -226,7 +226,7 @@ TEST_F(DispatchTest, UnknownAndUnregisteredCommands) {
     OpenConsole();
     Dispatch(12345);
     EXPECT_TRUE(Texts().empty());
-    Dispatch(kCmdMeterLogPath);  // its dialog is not part of this build yet
+    Dispatch(kCmdBaseContext);  // the NDS base context dialog is not part of this build yet
     EXPECT_EQ(Texts(), std::vector<std::string>{kCommandNotAvailableText});
 }
 

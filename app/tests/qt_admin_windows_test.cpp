@@ -99,6 +99,7 @@ TEST_F(QtAdminWindowsTest, AdministrationDialogsOnNetWare) {
     const std::vector<std::pair<int, std::string>> dialogs = {
         {res::kCmdCustomizeMessages, "customize_user_msgs"},
         {res::kCmdArchiveRate, "log_archive_opt"},
+        {res::kCmdMeterLogPath, "def_meter_path"},
         {res::kCmdLocalMustLoad, "localmustload"},
         {res::kCmdNotifyUsers, "notify_u"},
         {res::kCmdExcludeUsers, "dont_meter_u"},

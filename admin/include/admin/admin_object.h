@@ -73,5 +73,8 @@ inline constexpr const char* kDefaultMeterPath = "SYS:\\SYSTEM";
 // Creates METER_PATH (item, 0x31) and writes the default directory SYS:\SYSTEM into it, as
 // the NDS set-up does when it creates the administration object.
 uint16_t WriteDefaultMeterPath(app::ConsoleContext& context);
+// Writes segment 1 of METER_PATH with `path` (at most 127 characters, zero-terminated, the rest
+// of the segment zero); the property is expected to exist (EnsureAdminProperty).
+uint16_t WriteMeterPath(app::ConsoleContext& context, const std::string& path);
 
 }  // namespace qx::admin

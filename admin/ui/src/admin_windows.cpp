@@ -7,6 +7,7 @@
 #include "admin/ui/excluded_users_dialog.h"
 #include "admin/ui/license_managers_dialog.h"
 #include "admin/ui/local_load_dialog.h"
+#include "admin/ui/meter_path_dialog.h"
 #include "admin/ui/notify_users_dialog.h"
 #include "admin/ui/server_options_dialog.h"
 #include "admin/ui/time_zone_dialog.h"
@@ -27,6 +28,7 @@ void Register(app::windows::ConsoleSession& session) {
 void RegisterAdminWindows(app::windows::ConsoleSession& session) {
     Register<CustomizeMessagesDialog>(session);  // 301
     Register<ArchiveRateDialog>(session);        // 303
+    Register<MeterPathDialog>(session);          // 305, and server selection's question
     Register<LocalLoadDialog>(session);          // 6211
     Register<NotifyUsersDialog>(session);        // 463
     Register<ExcludedUsersDialog>(session);      // 621
