@@ -1,5 +1,5 @@
 // The local history's gathering of one license over a large generated log, against `cat` of
-// the same file.
+// the same file and against the log scan alone.
 //
 //   bench_history_gathering [--dir DIR] [--license N] [--days D] [--repeat R]
 //
@@ -118,7 +118,16 @@ int main(int argc, char** argv) {
                                            reports::LicenseIdOrder::MostSignificantFirst);
         graphs::GatherHistory({{"METER.LOG", log}}, gathering, host, false);
     };
+    // The scan alone (lengths, ticks, record copies) with a consumer that only counts.
+    uint64_t records = 0;
+    auto scanOnly = [&] {
+        QuietHost host;
+        records = 0;
+        reports::ScanLogFilesWith({{"METER.LOG", log}},
+                                  [&](const reports::UsageRecord&) { ++records; }, host);
+    };
     const double cat = Seconds([&] { Cat(log); }, repeat);
+    const double scan = Seconds(scanOnly, repeat);
     const double gathering = Seconds(gather, repeat);
 
     uint64_t uses = 0;
@@ -133,6 +142,8 @@ int main(int argc, char** argv) {
                 history.byUses[0].name.substr(0, history.byUses[0].name.find('\t')).c_str(),
                 history.byUses[0].value);
     std::printf("%-40s %8.3f s\n", "cat METER.LOG > /dev/null", cat);
+    std::printf("%-40s %8.3f s   %.2f x cat (%llu records)\n", "log scan alone", scan,
+                scan / cat, static_cast<unsigned long long>(records));
     std::printf("%-40s %8.3f s   %.2f x cat\n", "gathering one license", gathering,
                 gathering / cat);
     return 0;
