@@ -138,7 +138,10 @@ void SelectHistoryLicenseDialog::ShowDefaultMaximum(Dialog& dialog, const std::s
 
 void SelectHistoryLicenseDialog::Ok(Dialog& dialog) {
     if (IsHistoryWindowOpen(console_, history_)) {
-        dialog.MessageBox(kHistoryViewerInUseText, console_.state().Caption, MessageIcon::Error);
+        // Owned by the history window that is in the way.
+        ::qx::ui::Window* viewer = dialog.System().FindWindow(kHistoryViewClass);
+        dialog.System().Show({viewer ? viewer->Id() : dialog.Id(), kHistoryViewerInUseText,
+                              console_.state().Caption, MessageIcon::Error});
         return;
     }
     const int selected = dialog.SelectedIndex(kHistoryLicenseList);
