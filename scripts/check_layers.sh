@@ -7,12 +7,12 @@
 # The layers, top to bottom (a folder may include its own layer and the layers below it, as the
 # table says; the longest folder prefix of a file decides its rule):
 #   1. app/                      the programs: quorumix and quorumix-report
-#   2. reports/ui, graphs/, global/ (and profiles/ui, admin/ui as they come)
+#   2. reports/ui, graphs/ui, global/ (and profiles/ui, admin/ui as they come)
 #                                the subsystems' windows
 #   3. console/                  the shared console-window layer: session, command registry and
 #                                menu plan; console/server_selection, console/helpers,
 #                                console/startup below them in that order
-#   4. reports/, profiles/, admin/ (in that order)
+#   4. graphs/, reports/, profiles/, admin/ (in that order)
 #                                records and engines; reports/session is the engine on the server
 #   5. net/                      service libraries, object store, NLM channel, ConsoleContext
 #   6. state/                    AppState alone
@@ -32,11 +32,11 @@ cd "$top"
 
 # folder: the folders it may include (each a rule name of this table).
 rules='
-app:                      app reports/ui profiles/ui admin/ui graphs global console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
+app:                      app reports/ui profiles/ui admin/ui graphs/ui graphs global console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
 reports/ui:               reports/ui console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
 profiles/ui:              profiles/ui console console/server_selection console/helpers console/startup profiles admin net state resources platform
 admin/ui:                 admin/ui console console/server_selection console/helpers console/startup admin net state resources platform
-graphs:                   graphs console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
+graphs/ui:                graphs/ui graphs console console/server_selection console/helpers console/startup reports/ui reports reports/session profiles admin net state resources platform
 global:                   global console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
 console:                  console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
 console/server_selection: console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
@@ -45,7 +45,9 @@ console/startup:          console/startup reports reports/session profiles admin
 reports/tests:            reports/tests reports/ui console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform
 profiles/tests:           profiles/tests profiles/ui console console/server_selection console/helpers console/startup profiles admin net state resources platform
 admin/tests:              admin/tests admin/ui console console/server_selection console/helpers console/startup admin net state resources platform
+graphs/tests:             graphs/tests graphs/ui graphs console console/server_selection console/helpers console/startup reports/ui reports reports/session profiles admin net state resources platform
 reports/session:          reports/session reports profiles admin net state resources platform
+graphs:                   graphs reports reports/session profiles admin net state resources platform
 reports:                  reports profiles admin net state resources platform
 profiles:                 profiles admin net state resources platform
 admin:                    admin net state resources platform
@@ -55,7 +57,7 @@ resources:                resources platform
 platform:                 platform
 testing:                  testing net/testing admin net state resources platform
 net/testing:              net/testing net state resources platform
-bench:                    bench app reports/ui profiles/ui admin/ui graphs global console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform testing net/testing
+bench:                    bench app reports/ui profiles/ui admin/ui graphs/ui graphs global console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform testing net/testing
 '
 # Rights added to files in a tests folder.
 test_rights='testing net/testing'

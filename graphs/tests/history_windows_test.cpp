@@ -1,0 +1,281 @@
+// SELECT_HLS, HISTORY_DATE_RANGE and the GatheringWindow on the headless host over the embedded
+// demo network (ALPHA with its four months of METER.LOG, SUPERVISOR logged in), with the real
+// service libraries: a gathering that finds activity and reaches the history window's hook,
+// one that finds nothing, a cancelled one, the date rules with their messages and the value
+// kept in MISC_ITEMS, the viewer-in-use refusal, and command 471's registration.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "admin/misc_items.h"
+#include "catalog/console_resources.h"
+#include "console/console_session.h"
+#include "console/startup/start_up.h"
+#include "console/startup/window_system_hooks.h"
+#include "graphs/history_texts.h"
+#include "graphs/ui/graph_windows.h"
+#include "graphs/ui/history_date_range_dialog.h"
+#include "graphs/ui/select_history_license_dialog.h"
+#include "testing/demo_network.h"
+#include "ui/headless/headless_host.h"
+
+namespace qx::graphs::ui {
+namespace {
+
+using ::qx::ui::Dialog;
+using ::qx::ui::MessageAnswer;
+
+class GraphsConsole : public qx::testing::DemoNetwork {
+protected:
+    void CreateNetwork() override { Qxnet({"demo", network().string()}); }
+
+    void SetUp() override {
+        DemoNetwork::SetUp();
+        app::StartUpOptions options;
+        options.args = {"quorumix"};
+        options.libraryDirectory = qx::testing::BinDirectory().string();
+        options.instanceLockPath = (root / "quorumix.lock").string();
+        startUp = app::StartConsole(std::move(options), host, hooks);
+        ASSERT_NE(startUp.context, nullptr);
+        session = std::make_unique<app::windows::ConsoleSession>(*startUp.context, host);
+        RegisterGraphWindows(*session);
+    }
+    void TearDown() override {
+        session.reset();
+        if (startUp.context) app::ReleaseConsole(*startUp.context);
+        startUp.context.reset();
+        DemoNetwork::TearDown();
+    }
+
+    app::ConsoleContext& context() { return *startUp.context; }
+    bool Showed(const std::string& text) const {
+        for (const std::string& t : host.MessageTexts())
+            if (t.find(text) != std::string::npos) return true;
+        return false;
+    }
+    // The date range dialog's answer: "Report for past" with the edit as it is, or the dates.
+    void AnswerPastDays(const std::string& days = "") {
+        host.AnswerDialog(HistoryDateRangeDialog::kTemplate, [days](Dialog& d) {
+            if (!days.empty()) d.UserType(kPastDaysEdit, days);
+            d.UserClick(1);
+        });
+    }
+    void AnswerDates(const std::string& from, const std::string& to) {
+        host.AnswerDialog(HistoryDateRangeDialog::kTemplate, [from, to](Dialog& d) {
+            d.UserClick(kDateRangeRadio);
+            d.UserType(kStartDateEdit, from);
+            d.UserType(kEndDateEdit, to);
+            d.UserClick(1);
+        });
+    }
+
+    qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
+    app::WindowSystemHooks hooks{host};
+    app::StartUpResult startUp;
+    std::unique_ptr<app::windows::ConsoleSession> session;
+    LocalHistory history;
+};
+
+TEST_F(GraphsConsole, GatheringWithActivityReachesTheHistoryWindowAndStaysOpen) {
+    SelectHistoryLicenseDialog procedure(*session, history);
+    auto d = host.Open(SelectHistoryLicenseDialog::kTemplate, procedure);
+    ASSERT_FALSE(d->Ended()) << ::testing::PrintToString(host.MessageTexts());
+    EXPECT_GT(d->ItemCount(kHistoryLogFileList), 1);
+    ASSERT_GT(d->ItemCount(kHistoryLicenseList), 0);
+    ASSERT_TRUE(history.halfHours);
+    const std::string license = d->ItemText(kHistoryLicenseList, 0);
+    EXPECT_EQ(d->Text(kGraphMaximumEdit),
+              std::to_string(DefaultGraphMaximum(context(), license)));
+
+    AnswerPastDays();  // 45 days, as the new MISC_ITEMS holds
+    d->UserClick(1);
+    EXPECT_EQ(host.DialogsRun(),
+              (std::vector<std::string>{"SELECT_HLS", "HISTORY_DATE_RANGE", "PRINT_RPT"}));
+    EXPECT_FALSE(d->Ended()) << "the selection stays open for the next license";
+    EXPECT_EQ(history.range.days, 44);
+    EXPECT_EQ(admin::ReadMiscDays(context(), admin::MiscDaysField::History), 45);
+    ASSERT_TRUE(history.HasActivity()) << ::testing::PrintToString(host.MessageTexts());
+    EXPECT_TRUE(Showed(kHistoryWindowNotAvailableText));
+    uint16_t highest = 0;
+    for (uint16_t v : history.dayMaxima) highest = std::max(highest, v);
+    EXPECT_GT(highest, 0);
+    EXPECT_NE(history.halfHours->Bytes(), std::vector<uint8_t>(kHalfHourTableBytes, 0));
+    EXPECT_TRUE(history.license.empty()) << "no window took the history";
+
+    d->UserClick(2);
+    host.Finish(*d);
+    EXPECT_FALSE(history.halfHours) << "freed when the selection closes without a window";
+}
+
+TEST_F(GraphsConsole, NothingFoundNamesTheRangeAndClearsTheLicense) {
+    SelectHistoryLicenseDialog procedure(*session, history);
+    auto d = host.Open(SelectHistoryLicenseDialog::kTemplate, procedure);
+    ASSERT_FALSE(d->Ended());
+    AnswerDates("1/1/90", "1/31/90");
+    d->UserClick(1);
+    EXPECT_TRUE(Showed("No activity found between Dec 31, 1989 and Jan 31, 1990 to Graph."))
+        << ::testing::PrintToString(host.MessageTexts());
+    EXPECT_EQ(history.range.days, 31);
+    EXPECT_TRUE(history.license.empty());
+    EXPECT_FALSE(history.HasActivity());
+    EXPECT_FALSE(Showed(kHistoryWindowNotAvailableText));
+    d->UserClick(2);
+    host.Finish(*d);
+}
+
+TEST_F(GraphsConsole, CancelAskedAndConfirmedShowsNothing) {
+    SelectHistoryLicenseDialog procedure(*session, history);
+    auto d = host.Open(SelectHistoryLicenseDialog::kTemplate, procedure);
+    ASSERT_FALSE(d->Ended());
+    AnswerPastDays("115");
+    host.AnswerMessageBox("Do you wish to stop processing the report?", MessageAnswer::Ok);
+    host.Post([&] { procedure.Progress().window->UserClick(2); });
+    d->UserClick(1);
+    EXPECT_TRUE(procedure.Progress().cancel);
+    EXPECT_TRUE(history.license.empty());
+    EXPECT_FALSE(Showed(kHistoryWindowNotAvailableText));
+    EXPECT_FALSE(Showed("No activity found"));
+    d->UserClick(2);
+    host.Finish(*d);
+}
+
+TEST_F(GraphsConsole, CancelDeclinedGoesOnToTheEnd) {
+    SelectHistoryLicenseDialog procedure(*session, history);
+    auto d = host.Open(SelectHistoryLicenseDialog::kTemplate, procedure);
+    ASSERT_FALSE(d->Ended());
+    AnswerPastDays("115");
+    host.AnswerMessageBox("Do you wish to stop processing the report?", MessageAnswer::Cancel);
+    host.Post([&] { procedure.Progress().window->UserClick(2); });
+    d->UserClick(1);
+    EXPECT_FALSE(procedure.Progress().cancel);
+    EXPECT_TRUE(Showed("Do you wish to stop processing the report?"));
+    EXPECT_TRUE(history.HasActivity());
+    EXPECT_TRUE(Showed(kHistoryWindowNotAvailableText));
+    d->UserClick(2);
+    host.Finish(*d);
+}
+
+TEST_F(GraphsConsole, OpenHistoryViewerRefusesANewGathering) {
+    SelectHistoryLicenseDialog procedure(*session, history);
+    auto d = host.Open(SelectHistoryLicenseDialog::kTemplate, procedure);
+    ASSERT_FALSE(d->Ended());
+    history.HistoryWindowOpened();
+    d->UserClick(1);
+    EXPECT_TRUE(Showed(kHistoryViewerInUseText));
+    EXPECT_EQ(host.DialogsRun(), (std::vector<std::string>{"SELECT_HLS"}));
+    d->UserClick(2);
+    host.Finish(*d);
+    EXPECT_TRUE(history.halfHours) << "the history window still holds the half-hour table";
+    history.HistoryWindowClosed();
+    EXPECT_FALSE(history.halfHours);
+}
+
+TEST_F(GraphsConsole, DateRangeDialogRulesAndMessages) {
+    struct Case {
+        std::function<void(Dialog&)> fill;
+        std::string message;  // empty: accepted
+        int days;
+    };
+    const Case cases[] = {
+        {[](Dialog& d) { d.UserType(kPastDaysEdit, ""); }, "You must enter the number of days.", 0},
+        {[](Dialog& d) { d.UserType(kPastDaysEdit, "0"); },
+         "Report period must be for at least 1 day.", 0},
+        {[](Dialog& d) { d.UserType(kPastDaysEdit, "116"); }, kTooManyDaysText, 0},
+        {[](Dialog& d) { d.UserType(kPastDaysEdit, "115"); }, "", 114},
+        {[](Dialog& d) { d.UserType(kPastDaysEdit, "1"); }, "", 1},
+        {[](Dialog& d) { d.UserClick(kDateRangeRadio); }, kMustEnterBothDatesText, 0},
+        {[](Dialog& d) {
+             d.UserClick(kDateRangeRadio);
+             d.UserType(kStartDateEdit, "3/1/26");
+             d.UserType(kEndDateEdit, "6/22/26");
+         },
+         "", 114},
+        {[](Dialog& d) {
+             d.UserClick(kDateRangeRadio);
+             d.UserType(kStartDateEdit, "3/1/26");
+             d.UserType(kEndDateEdit, "6/23/26");
+         },
+         kTooManyDaysText, 0},
+        {[](Dialog& d) {
+             d.UserClick(kDateRangeRadio);
+             d.UserType(kStartDateEdit, "3/9/26");
+             d.UserType(kEndDateEdit, "3/1/26");
+         },
+         "You must select an End Date that follows the Start Date.", 0},
+        {[](Dialog& d) {
+             d.UserClick(kDateRangeRadio);
+             d.UserType(kStartDateEdit, "3/9/26");
+             d.UserType(kEndDateEdit, "3/9");  // left for OK: checked as the focus moves
+         },
+         "End Date is not complete.", 0},
+    };
+    for (const Case& c : cases) {
+        host.ClearRecords();
+        HistoryDateRangeDialog procedure(context());
+        auto d = host.Open(HistoryDateRangeDialog::kTemplate, procedure);
+        EXPECT_TRUE(d->IsChecked(kPastDaysRadio));
+        EXPECT_TRUE(d->IsChecked(kMonthFirstRadio));
+        EXPECT_FALSE(d->IsEnabled(kStartDateEdit));
+        c.fill(*d);
+        d->UserClick(1);
+        if (c.message.empty()) {
+            EXPECT_TRUE(d->Ended()) << ::testing::PrintToString(host.MessageTexts());
+            EXPECT_EQ(procedure.Days(), c.days);
+        } else {
+            EXPECT_FALSE(d->Ended()) << c.message;
+            ASSERT_EQ(host.MessageTexts().size(), 1u) << c.message;
+            EXPECT_EQ(host.MessageTexts()[0], c.message);
+            d->UserClick(2);
+            EXPECT_EQ(procedure.Days(), 0);
+            EXPECT_EQ(procedure.RangeEnd(), 0);
+        }
+        host.Finish(*d);
+    }
+    // The last "Report for past" value typed is kept, even a refused one.
+    EXPECT_EQ(admin::ReadMiscDays(context(), admin::MiscDaysField::History), 1);
+}
+
+TEST_F(GraphsConsole, IncompleteStartDateKeepsTheFocusAndDayFirstIsChosen) {
+    HistoryDateRangeDialog procedure(context());
+    auto d = host.Open(HistoryDateRangeDialog::kTemplate, procedure);
+    d->UserClick(kDateRangeRadio);
+    EXPECT_FALSE(d->IsEnabled(kPastDaysEdit));
+    d->UserClick(kDayFirstRadio);
+    EXPECT_FALSE(d->IsChecked(kMonthFirstRadio));
+    d->UserType(kStartDateEdit, "31/13/26");
+    d->UserFocus(kEndDateEdit);
+    ASSERT_EQ(host.MessageTexts(), (std::vector<std::string>{"Start Date is not complete."}));
+    EXPECT_EQ(d->Focus(), kStartDateEdit);
+    d->UserType(kStartDateEdit, "1.3.26");
+    d->UserType(kEndDateEdit, "10.3.26");
+    d->UserClick(1);
+    ASSERT_TRUE(d->Ended()) << ::testing::PrintToString(host.MessageTexts());
+    EXPECT_EQ(procedure.Days(), 10);
+    EXPECT_TRUE(procedure.DayFirst());
+    host.Finish(*d);
+}
+
+TEST_F(GraphsConsole, Command471RunsTheRegisteredSelection) {
+    host.AnswerDialog(SelectHistoryLicenseDialog::kTemplate, [](Dialog& d) { d.UserClick(2); });
+    EXPECT_TRUE(session->RunRegisteredDialog(SelectHistoryLicenseDialog::kTemplate));
+    EXPECT_EQ(host.DialogsRun(), (std::vector<std::string>{"SELECT_HLS"}));
+}
+
+class GraphsWithoutLogs : public GraphsConsole {
+protected:
+    void CreateNetwork() override { DemoNetwork::CreateNetwork(); }
+};
+
+TEST_F(GraphsWithoutLogs, NoLogFilesClosesTheSelection) {
+    SelectHistoryLicenseDialog procedure(*session, history);
+    auto d = host.Open(SelectHistoryLicenseDialog::kTemplate, procedure);
+    EXPECT_TRUE(d->Ended());
+    EXPECT_EQ(host.MessageTexts(),
+              (std::vector<std::string>{"No METER.* log files found, unable to continue."}));
+    host.Finish(*d);
+    EXPECT_FALSE(history.halfHours);
+}
+
+}  // namespace
+}  // namespace qx::graphs::ui

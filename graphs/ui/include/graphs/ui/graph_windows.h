@@ -1,0 +1,12 @@
+// RegisterGraphWindows: the history graphs' one entry point into the console — SELECT_HLS on
+// menu command 471 (and its toolbar button), with the local history's tables for the whole
+// run, released by the console's exit sequence.
+#pragma once
+
+#include "console/console_session.h"
+
+namespace qx::graphs::ui {
+
+void RegisterGraphWindows(app::windows::ConsoleSession& session);
+
+}  // namespace qx::graphs::ui

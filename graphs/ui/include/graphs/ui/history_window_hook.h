@@ -1,0 +1,20 @@
+// Where a gathering with activity goes next: the history graph window (class
+// "HistoryViewClass") on the gathered tables. The window itself comes with the history graph;
+// until then OpenHistoryWindow says that it is not available in this version.
+#pragma once
+
+#include "console/console_session.h"
+#include "graphs/history_tables.h"
+
+namespace qx::graphs::ui {
+
+inline constexpr const char* kHistoryViewClass = "HistoryViewClass";
+
+// Whether a history graph window is open (a new gathering is refused while it is).
+bool IsHistoryWindowOpen(app::windows::ConsoleSession& console, const LocalHistory& history);
+
+// Opens the history graph window on `history` (which then marks HistoryWindowOpened and, on
+// closing, HistoryWindowClosed). False when no window opened: the caller clears the license.
+bool OpenHistoryWindow(app::windows::ConsoleSession& console, LocalHistory& history);
+
+}  // namespace qx::graphs::ui

@@ -1,0 +1,195 @@
+#include "graphs/ui/select_history_license_dialog.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "console/helpers/list_fillers.h"
+#include "graphs/history_texts.h"
+#include "graphs/ui/gathering_window.h"
+#include "graphs/ui/history_date_range_dialog.h"
+#include "graphs/ui/history_window_hook.h"
+#include "profiles/profile_record.h"
+#include "reports/log_files.h"
+#include "strings/string_table.h"
+#include "ui/window_system.h"
+
+namespace qx::graphs::ui {
+
+using ::qx::ui::Dialog;
+using ::qx::ui::MessageIcon;
+using ::qx::ui::Notify;
+
+namespace {
+
+constexpr int kIconSize = 16;
+constexpr int kNameGap = 3;
+constexpr const char* kMonthAbbreviations[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// "%s %d, %04d" parts of a local instant.
+struct DateParts {
+    const char* month;
+    int day, year;
+};
+DateParts PartsOf(std::time_t at) {
+    std::tm tm{};
+    localtime_r(&at, &tm);
+    return {kMonthAbbreviations[tm.tm_mon], tm.tm_mday, tm.tm_year + 1900};
+}
+
+}  // namespace
+
+uint16_t DefaultGraphMaximum(app::ConsoleContext& context, const std::string& license) {
+    const int16_t alert = profiles::GetOverflowAlertLevel(context, license);
+    const long value = alert > 0 ? alert : profiles::GetProfileMaximum(context, license);
+    return static_cast<uint16_t>(std::min<long>(value, kLargestDefaultMaximum));
+}
+
+SelectHistoryLicenseDialog::SelectHistoryLicenseDialog(app::windows::ConsoleSession& console,
+                                                       LocalHistory& history)
+    : console_(console),
+      history_(history),
+      session_(console.context(), console.currentLogChoice) {}
+
+void SelectHistoryLicenseDialog::OnOpen(Dialog& dialog) {
+    const std::string& caption = console_.state().Caption;
+    ::qx::ui::HourglassCursor hourglass(dialog.System());
+    std::vector<std::string> logFiles;
+    session_.ListLogFiles(reports::LogListForm::Order, &logFiles);
+    dialog.SetRedraw(kHistoryLogFileList, false);
+    for (const std::string& line : logFiles) dialog.AddItem(kHistoryLogFileList, line);
+    dialog.SetRedraw(kHistoryLogFileList, true);
+    if (logFiles.empty()) {
+        dialog.MessageBox(res::LoadText(res::IDS_NO_METER_LOG_FILES_FOUND), caption,
+                          MessageIcon::Warning);
+        if (console_.mainWindow()) console_.mainWindow()->Activate();
+        dialog.End(2);
+        return;
+    }
+    if (app::helpers::FillProfileList(console_.context(), {dialog, kHistoryLicenseList}) == 0) {
+        dialog.MessageBox(kNoProfilesText, caption, MessageIcon::Error);
+        dialog.End(2);
+        return;
+    }
+    opened_ = true;
+    if (!history_.SelectionOpened()) {
+        char text[128];
+        std::snprintf(text, sizeof text, kAllocationFailedText, kHalfHourTableBytes);
+        dialog.MessageBox(text, caption, MessageIcon::Warning);
+    }
+    const int selected = dialog.SelectedIndex(kHistoryLicenseList);
+    if (selected >= 0)
+        ShowDefaultMaximum(dialog, dialog.ItemText(kHistoryLicenseList, selected));
+}
+
+void SelectHistoryLicenseDialog::OnCommand(Dialog& dialog, int id, Notify code) {
+    if (id == kHistoryLicenseList) {
+        if (code == Notify::DoubleClicked) {
+            Ok(dialog);
+        } else if (code == Notify::SelectionChanged) {
+            const int selected = dialog.SelectedIndex(kHistoryLicenseList);
+            if (selected >= 0)
+                ShowDefaultMaximum(dialog, dialog.ItemText(kHistoryLicenseList, selected));
+        }
+        return;
+    }
+    if (code != Notify::Clicked) return;
+    switch (id) {
+        case 1: Ok(dialog); break;
+        case 2: dialog.End(2); break;
+        case kHistoryHelp:
+            if (!dialog.System().ShowHelp("QUORUMIX.HLP", kHistoryHelpContext))
+                dialog.MessageBox(res::LoadText(res::IDS_ERROR_HELP_UNAVAILABLE_MAKE),
+                                  console_.state().Caption, MessageIcon::Error);
+            break;
+        default: break;
+    }
+}
+
+// The profile's icon at the left (LicenseGlobal for a global profile), its name beside it,
+// centred in the item; the selected item in the highlight colours, which also shows its
+// default maximum in edit 802.
+bool SelectHistoryLicenseDialog::OnDrawItem(Dialog& dialog, ::qx::ui::Canvas& canvas,
+                                            const ::qx::ui::ListItemDraw& item) {
+    using SystemColor = ::qx::ui::WindowSystem::SystemColor;
+    const ::qx::ui::WindowSystem& system = dialog.System();
+    const ::qx::ui::Rect& r = item.rect;
+    canvas.FillRect(r, ::qx::ui::Brush::Solid(system.SysColor(
+                           item.selected ? SystemColor::Highlight : SystemColor::Window)));
+    const bool global = profiles::IsGlobalProfile(console_.context(), item.text);
+    const int iconTop = r.top + std::max(0, (r.Height() - kIconSize) / 2);
+    canvas.DrawPicture({r.left, iconTop, r.left + kIconSize, iconTop + kIconSize},
+                       global ? "LicenseGlobal" : "LicenseSingle");
+    canvas.SetFont(::qx::ui::Font{.face = dialog.Template().fontFace, .height = -12});
+    canvas.SetBackgroundMode(::qx::ui::BackgroundMode::Transparent);
+    canvas.SetTextColor(system.SysColor(item.selected ? SystemColor::HighlightText
+                                                      : SystemColor::WindowText));
+    const int textTop = r.top + std::max(0, (r.Height() - canvas.TextExtent(item.text).height) / 2);
+    canvas.TextOut(r.left + kIconSize + kNameGap, textTop, item.text);
+    if (item.focused) canvas.DrawFocusRect(r);
+    if (item.selected) ShowDefaultMaximum(dialog, item.text);
+    return true;
+}
+
+void SelectHistoryLicenseDialog::ShowDefaultMaximum(Dialog& dialog, const std::string& license) {
+    const std::string text = std::to_string(DefaultGraphMaximum(console_.context(), license));
+    if (dialog.Text(kGraphMaximumEdit) != text) dialog.SetText(kGraphMaximumEdit, text);
+}
+
+void SelectHistoryLicenseDialog::Ok(Dialog& dialog) {
+    if (IsHistoryWindowOpen(console_, history_)) {
+        // Owned by the history window that is in the way.
+        ::qx::ui::Window* viewer = dialog.System().FindWindow(kHistoryViewClass);
+        dialog.System().Show({viewer ? viewer->Id() : dialog.Id(), kHistoryViewerInUseText,
+                              console_.state().Caption, MessageIcon::Error});
+        return;
+    }
+    const int selected = dialog.SelectedIndex(kHistoryLicenseList);
+    if (selected < 0) return;
+    const std::string license = dialog.ItemText(kHistoryLicenseList, selected);
+
+    HistoryDateRangeDialog range(console_.context());
+    dialog.RunChild(HistoryDateRangeDialog::kTemplate, range);
+    if (range.Days() == 0 || range.RangeEnd() == 0) return;
+
+    ::qx::ui::HourglassCursor hourglass(dialog.System());
+    history_.ClearForGathering();
+    progress_.ResetForRun();
+    history_.SetGraphMaximum(std::strtol(dialog.Text(kGraphMaximumEdit).c_str(), nullptr, 10));
+    history_.license = license;
+    history_.range.days = range.Days();
+    history_.range.end = range.RangeEnd();
+    history_.dayFirstDates = range.DayFirst();
+
+    std::vector<std::string> order;
+    for (int i = 0; i < dialog.ItemCount(kHistoryLogFileList); ++i)
+        order.push_back(dialog.ItemText(kHistoryLogFileList, i));
+    session_.SetCurrentChoice(console_.currentLogChoice);
+    GatheringWindow gathering(console_, history_, session_, progress_, std::move(order));
+    dialog.RunChild(kGatheringTemplate, gathering);
+    ShowOutcome(dialog, gathering.Outcome().cancelled);
+}
+
+void SelectHistoryLicenseDialog::ShowOutcome(Dialog& dialog, bool cancelled) {
+    if (cancelled) {
+        history_.license.clear();
+        return;
+    }
+    if (history_.HasActivity()) {
+        if (!OpenHistoryWindow(console_, history_)) history_.license.clear();
+        return;
+    }
+    const DateParts from = PartsOf(history_.range.start), to = PartsOf(history_.range.end);
+    char text[160];
+    std::snprintf(text, sizeof text, kNoActivityText, from.month, from.day, from.year, to.month,
+                  to.day, to.year);
+    dialog.MessageBox(text, console_.state().Caption, MessageIcon::Warning);
+    history_.license.clear();
+}
+
+void SelectHistoryLicenseDialog::OnDestroy(Dialog& dialog) {
+    (void)dialog;
+    if (opened_) history_.SelectionClosed();
+}
+
+}  // namespace qx::graphs::ui
