@@ -125,7 +125,8 @@ TEST_F(DaemonLimits, ConnectionsAboveTheCapAreClosedAtOnce) {
         held.push_back(Connect(daemon.Port()));
         SendHalfFrame(held.back());
     }
-    ASSERT_EQ(AwaitThreads(daemon.Pid(), threadsBefore + kCap), threadsBefore + kCap);
+    ASSERT_GE(AwaitThreads(daemon.Pid(), threadsBefore + kCap), threadsBefore + kCap);
+    const long threadsHeld = SettledThreads(daemon.Pid());
     int closed = 0;
     for (int i = kCap; i < kConnections; ++i) {
         int fd = Connect(daemon.Port());
@@ -135,7 +136,9 @@ TEST_F(DaemonLimits, ConnectionsAboveTheCapAreClosedAtOnce) {
         close(fd);
     }
     EXPECT_EQ(closed, kConnections - kCap);
-    EXPECT_EQ(StatusField(daemon.Pid(), "Threads"), threadsBefore + kCap);
+    // The connections above the cap got no thread (45 of them would show; a helper thread of the
+    // daemon's own coming or going would not).
+    EXPECT_LE(StatusField(daemon.Pid(), "Threads"), threadsHeld + 1);
     for (int fd : held) close(fd);
     for (int i = 0; i < 500 && StatusField(daemon.Pid(), "Threads") > threadsBefore; ++i) usleep(10000);
     auto client = daemon.Connect();
@@ -175,13 +178,15 @@ TEST_F(DaemonLimits, OutOfDescriptorsTheAcceptLoopBacksOff) {
         int fd = Connect(daemon.Port());
         if (fd >= 0) fds.push_back(fd);
     }
-    usleep(300 * 1000);
+    SettledThreads(daemon.Pid());  // the connections' threads have started (slow under ASan)
     const long before = CpuTicks(daemon.Pid());
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const long used = CpuTicks(daemon.Pid()) - before;
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
     RecordProperty("cpu_ticks_per_second", std::to_string(used));
-    EXPECT_LT(used, ticksPerSecond / 5) << used << " of " << ticksPerSecond << " ticks in one second";
+    // A spinning accept loop takes a whole processor; backing off, next to nothing. Half a
+    // processor keeps a loaded machine or a sanitizer build from failing a sound daemon.
+    EXPECT_LT(used, ticksPerSecond / 2) << used << " of " << ticksPerSecond << " ticks in one second";
     for (int fd : fds) close(fd);
     // Descriptors free again: a workstation is served.
     usleep(300 * 1000);
