@@ -62,15 +62,7 @@ protected:
     void SetUp() override {
         RegistryOnNetwork::SetUp();
         qtHooks = std::make_unique<app::WindowSystemHooks>(qt);
-        app::StartUpOptions options;
-        options.args = {"quorumix"};
-        options.libraryDirectory = qx::testing::BinDirectory().string();
-        options.instanceLockPath = (root / "run" / "quorumix.lock").string();
-        app::StartUpResult started = app::StartConsole(std::move(options), qt, *qtHooks);
-        ASSERT_NE(started.context, nullptr);
-        context = std::move(started.context);
-        lock = std::move(started.instanceLock);
-        app::SetUpCurrentServer(*context, {});
+        ASSERT_NO_FATAL_FAILURE(StartCore(/*nt=*/false, qt, *qtHooks));
         session = std::make_unique<app::windows::ConsoleSession>(*context, qt);
         // Nothing below may stop on a message box: the refresh message is suppressed.
         state().NlmGridBytes[0] = 1;
