@@ -21,6 +21,9 @@
 # (testing/, net/testing); a subsystem's tests/ (reports/tests, and profiles/tests and
 # admin/tests as their ui/ folders come) tests its records and its windows and so has the rights
 # of its windows. bench/ may include anything. The one exception is listed below the table.
+# testing/ stands above the console's core (console/startup and what it may include) because its
+# ConsoleCoreOnNetwork fixture starts that core; no folder outside the tests folders (bench/
+# aside) lists testing/, so only tests can include it.
 #
 # Include names are resolved the way the build finds them: first beside the including file,
 # then as the tail of a tracked path (under an `include/` folder first). Names found nowhere in
@@ -55,7 +58,7 @@ net:                      net state resources platform
 state:                    state platform
 resources:                resources platform
 platform:                 platform
-testing:                  testing net/testing admin net state resources platform
+testing:                  testing net/testing console/startup reports reports/session profiles admin net state resources platform
 net/testing:              net/testing net state resources platform
 bench:                    bench app reports/ui profiles/ui admin/ui graphs/ui graphs global console console/server_selection console/helpers console/startup reports reports/session profiles admin net state resources platform testing net/testing
 '

@@ -12,6 +12,7 @@
 #include "admin/user_sets.h"
 #include "app/command_dispatch.h"
 #include "menus/menus.h"
+#include "testing/qt_snapshots.h"
 #include "ui/qt/qt_host.h"
 
 namespace qx::app::windows::testing {
@@ -20,9 +21,7 @@ namespace {
 const std::string kSnapshots = QX_SNAPSHOT_DIR;
 
 void Save(QWidget& w, const std::string& name) {
-    fs::create_directories(kSnapshots);
-    QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(QString::fromStdString(kSnapshots + "/admin_" + name + ".png")));
+    EXPECT_TRUE(qx::testing::SaveSnapshot(w, kSnapshots, "admin_" + name));
 }
 
 // Runs `then` on the modal dialog once it is on screen.
@@ -53,13 +52,7 @@ void SnapshotPickerOf(const std::string& name, const QString& button) {
 
 class QtAdminWindowsTest : public DemoConsole {
 protected:
-    static void SetUpTestSuite() {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "windows_qt_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { qx::testing::StartOffscreenQt("windows_qt_tests"); }
     void TearDown() override {
         if (qtRun && qtRun->mainWindow && !qtRun->mainWindow->Closed()) qtRun->mainWindow->Close();
         QApplication::processEvents();

@@ -11,6 +11,7 @@
 
 #include "demo_console.h"
 #include "menus/menus.h"
+#include "testing/qt_snapshots.h"
 #include "ui/qt/qt_host.h"
 #include "app/command_dispatch.h"
 
@@ -41,13 +42,7 @@ private:
 
 class QtServerFaults : public DemoConsole {
 protected:
-    static void SetUpTestSuite() {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "windows_qt_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { qx::testing::StartOffscreenQt("windows_qt_tests"); }
     void TearDown() override {
         if (qtRun && qtRun->mainWindow && !qtRun->mainWindow->Closed()) qtRun->mainWindow->Close();
         QApplication::processEvents();
@@ -98,12 +93,7 @@ TEST_F(QtServerFaults, RefusedNtRegistryOpensNoBoxWhileTheListIsDrawn) {
             return;
         }
         if (looks < 3) return;  // drawn by now
-        QApplication::processEvents();
-        const std::string dir = QX_SNAPSHOT_DIR;
-        fs::create_directories(dir);
-        const QPixmap picture = modal->grab();
-
-        snapshot = picture.save(QString::fromStdString(dir + "/server_dialog_nt_refused.png"));
+        snapshot = qx::testing::SaveSnapshot(*modal, QX_SNAPSHOT_DIR, "server_dialog_nt_refused");
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     watcher.start(100);

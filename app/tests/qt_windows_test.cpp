@@ -7,6 +7,7 @@
 
 #include "demo_console.h"
 #include "menus/menus.h"
+#include "testing/qt_snapshots.h"
 #include "ui/qt/qt_host.h"
 #include "app/command_dispatch.h"
 
@@ -15,18 +16,12 @@ namespace {
 
 const std::string kSnapshots = QX_SNAPSHOT_DIR;
 
-std::string SnapshotPath(const std::string& name) {
-    fs::create_directories(kSnapshots);
-    return kSnapshots + "/" + name + ".png";
-}
-
 // Grabs the modal dialog once it is on screen, then closes it with Escape.
 void SnapshotNextModal(const std::string& name, std::function<void(QWidget&)> look = {}) {
     QTimer::singleShot(200, [name, look] {
         QWidget* w = QApplication::activeModalWidget();
         ASSERT_NE(w, nullptr) << name;
-        QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QString::fromStdString(SnapshotPath(name))));
+        EXPECT_TRUE(qx::testing::SaveSnapshot(*w, kSnapshots, name));
         if (look) look(*w);
         QTest::keyClick(w, Qt::Key_Escape);
     });
@@ -55,13 +50,7 @@ private:
 
 class QtWindowsTest : public DemoConsole {
 protected:
-    static void SetUpTestSuite() {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "windows_qt_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { qx::testing::StartOffscreenQt("windows_qt_tests"); }
     void TearDown() override {
         if (qtRun && qtRun->mainWindow && !qtRun->mainWindow->Closed()) qtRun->mainWindow->Close();
         QApplication::processEvents();
@@ -91,8 +80,7 @@ TEST_F(QtWindowsTest, MainWindowAboutBoxAndServerDialog) {
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->windowTitle().toStdString(), "Quorumix on Server ALPHA");
     EXPECT_TRUE(main->isVisible());
-    QApplication::processEvents();
-    EXPECT_TRUE(main->grab().save(QString::fromStdString(SnapshotPath("main_window"))));
+    EXPECT_TRUE(qx::testing::SaveSnapshot(*main, kSnapshots, "main_window"));
 
     SnapshotNextModal("about_box");
     DispatchCommand(*qtRun->session, res::kCmdAbout);

@@ -9,6 +9,7 @@
 
 #include "net/console_context.h"
 #include "net/testing/fake_entries.h"
+#include "net/testing/nds_context.h"
 #include "net/testing/recorders.h"
 #include "net/testing/recording_nds.h"
 #include "profiles/profile_copy.h"
@@ -25,24 +26,7 @@ namespace {
 class NdsProfile : public ::testing::Test {
 protected:
     NdsProfile() {
-        nw.NW_GetFileServerInformation = [](uint16_t, char* name, uint8_t* major, uint8_t* minor,
-                                            uint8_t*, uint16_t*, uint16_t*, uint16_t*,
-                                            uint16_t*) {
-            if (name) std::strcpy(name, "BRAVO");
-            if (major) *major = 4;
-            if (minor) *minor = 10;
-            return uint16_t{0};
-        };
-        auto mapping = std::make_unique<net::testing::RecordingNdsMapping>();
-        nds = mapping.get();
-        context = std::make_unique<app::ConsoleContext>(boxes, hooks, std::move(mapping));
-        context->libraries().InstallForTest(nw.Entries(), true, nt.Entries(), false);
-        app::AppState& s = context->state();
-        s.CurrentConnection = 1;
-        s.ServerName = "BRAVO";
-        s.Caption = "Quorumix on Server BRAVO";
-        s.IsNDS = true;
-        s.HasSupervisorRights = true;
+        context = net::testing::MakeNdsContext(boxes, hooks, nw, nt, nds);
     }
 
     bool Called(const std::string& call) const {

@@ -19,10 +19,7 @@
 #include "profiles/tracked_files.h"
 #include "profiles/tracked_groups.h"
 #include "profiles/profile_segments.h"
-#include "console/startup/server_setup.h"
-#include "console/startup/start_up.h"
-#include "net/testing/recorders.h"
-#include "testing/demo_network.h"
+#include "testing/console_on_network.h"
 #include "reports/log_path.h"
 #include "reports/session/license_listing.h"
 #include "reports/ui/preview_window.h"
@@ -47,28 +44,14 @@ std::string ReadText(const std::filesystem::path& path) {
 }
 
 // The console's core started on ALPHA, as start-up and the current-server set-up leave it.
-class LicenseListingOnNetwork : public qx::testing::DemoNetwork {
+class LicenseListingOnNetwork : public qx::testing::ConsoleCoreOnNetwork {
 protected:
     void SetUp() override {
-        DemoNetwork::SetUp();
-        app::StartUpOptions options;
-        options.args = {"quorumix"};
-        options.libraryDirectory = qx::testing::BinDirectory().string();
-        options.instanceLockPath = (root / "run" / "quorumix.lock").string();
-        app::StartUpResult started = app::StartConsole(std::move(options), boxes, hooks);
-        ASSERT_NE(started.context, nullptr) << "exit code " << started.exitCode;
-        context = std::move(started.context);
-        lock = std::move(started.instanceLock);
-        app::SetUpCurrentServer(*context, app::ServerSetUpHooks{});
+        ConsoleCoreOnNetwork::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartCore());
         ASSERT_TRUE(context->state().HasSupervisorRights);
         conn = c().state().CurrentConnection;
     }
-    void TearDown() override {
-        if (context) app::ReleaseConsole(*context);
-        context.reset();
-        DemoNetwork::TearDown();
-    }
-    app::ConsoleContext& c() { return *context; }
     std::vector<StoredSegment> Segments(const std::string& name, const char* property) {
         return ReadAllProfileSegments(*context, name, property);
     }
@@ -146,10 +129,6 @@ protected:
         return session.Resolver()(consolePath);
     }
 
-    net::testing::RecordingMessageBoxes boxes;
-    net::testing::RecordingWindowHooks hooks;
-    std::unique_ptr<app::ConsoleContext> context;
-    app::InstanceLock lock;
     uint16_t conn = 0;
     std::string groupName;
 };

@@ -11,6 +11,7 @@
 
 #include "qxnt.h"
 #include "support/test_network.h"
+#include "support/workstation.h"
 
 namespace {
 
@@ -32,27 +33,10 @@ qx::network::NetworkDescription NtNetwork() {
     return d;
 }
 
-// The library reads its configuration once, at its first call: the network is set up for the
-// whole test program before any test runs.
-class NtWorkstation : public ::testing::Environment {
-public:
-    void SetUp() override {
-        network_ = std::make_unique<TestNetwork>(NtNetwork());
-        for (const auto& [k, v] : network_->Embedded()) {
-            if (v == qx::testing::kUnset)
-                unsetenv(k.c_str());
-            else
-                setenv(k.c_str(), v.c_str(), 1);
-        }
-        // The workstation has logged on to both NT servers as their administrator.
-        for (const char* server : {"CHARLIE", "ECHO"}) TestNetwork::LogOnNt(network_->Embedded(), server);
-    }
-    void TearDown() override { network_.reset(); }
-
-private:
-    std::unique_ptr<TestNetwork> network_;
-};
-const auto* const kWorkstation = ::testing::AddGlobalTestEnvironment(new NtWorkstation);
+// The network is set up for the whole test program before any test runs; the workstation has
+// logged on to both NT servers as their administrator.
+const auto* const kWorkstation = ::testing::AddGlobalTestEnvironment(
+    new qx::testing::WorkstationOnNetwork(NtNetwork(), {"CHARLIE", "ECHO"}));
 
 // A list box of the console: collects what the library adds, refusing after `capacity`.
 struct ListBox {

@@ -9,6 +9,7 @@
 
 #include "qxnt.h"
 #include "support/test_network.h"
+#include "support/workstation.h"
 
 namespace {
 
@@ -35,27 +36,11 @@ qx::network::NetworkDescription ServiceNetwork() {
     return d;
 }
 
-// The library reads its configuration at its first call: one network for the whole program.
-class ServiceWorkstation : public ::testing::Environment {
-public:
-    void SetUp() override {
-        network_ = std::make_unique<TestNetwork>(ServiceNetwork());
-        for (const auto& [k, v] : network_->Embedded()) {
-            if (v == qx::testing::kUnset)
-                unsetenv(k.c_str());
-            else
-                setenv(k.c_str(), v.c_str(), 1);
-        }
-        // The workstation has logged on to the NT servers it opens as their administrator; the
-        // record needs no logon on the server it names.
-        for (const char* server : {"CHARLIE", "ECHO"}) TestNetwork::LogOnNt(network_->Embedded(), server);
-    }
-    void TearDown() override { network_.reset(); }
-
-private:
-    std::unique_ptr<TestNetwork> network_;
-};
-const auto* const kWorkstation = ::testing::AddGlobalTestEnvironment(new ServiceWorkstation);
+// The library reads its configuration at its first call: one network for the whole program. The
+// workstation has logged on to the NT servers it opens as their administrator; the record needs
+// no logon on the server it names.
+const auto* const kWorkstation = ::testing::AddGlobalTestEnvironment(
+    new qx::testing::WorkstationOnNetwork(ServiceNetwork(), {"CHARLIE", "ECHO"}));
 
 constexpr uint16_t kServiceMissing = 1060;
 

@@ -12,6 +12,7 @@
 #include "console/console_session.h"
 #include "net/console_context.h"
 #include "net/testing/fake_entries.h"
+#include "net/testing/nds_context.h"
 #include "net/testing/recording_nds.h"
 #include "profiles/ui/license_password_prompt.h"
 #include "profiles/ui/license_registry.h"
@@ -28,14 +29,6 @@ constexpr uint16_t kBadPassword = 0x89DE;
 class NdsPassword : public ::testing::Test {
 protected:
     NdsPassword() {
-        nw.NW_GetFileServerInformation = [](uint16_t, char* name, uint8_t* major, uint8_t* minor,
-                                            uint8_t*, uint16_t*, uint16_t*, uint16_t*,
-                                            uint16_t*) {
-            if (name) std::strcpy(name, "BRAVO");
-            if (major) *major = 4;
-            if (minor) *minor = 10;
-            return uint16_t{0};
-        };
         nw.NW_GetConnectionNumber = [](uint16_t, uint16_t* station) {
             *station = 5;
             return uint16_t{0};
@@ -47,16 +40,7 @@ protected:
             *id = 0x01020304;
             return uint16_t{0};
         };
-        auto mapping = std::make_unique<net::testing::RecordingNdsMapping>();
-        nds = mapping.get();
-        context = std::make_unique<app::ConsoleContext>(host, hooks, std::move(mapping));
-        context->libraries().InstallForTest(nw.Entries(), true, nt.Entries(), false);
-        app::AppState& s = context->state();
-        s.CurrentConnection = 1;
-        s.ServerName = "BRAVO";
-        s.Caption = "Quorumix on Server BRAVO";
-        s.IsNDS = true;
-        s.HasSupervisorRights = true;
+        context = net::testing::MakeNdsContext(host, hooks, nw, nt, nds);
         session = std::make_unique<app::windows::ConsoleSession>(*context, host);
         owner = host.Open(LicenseRegistryDialog::kTemplate, ownerProcedure);
     }

@@ -17,6 +17,7 @@
 #include "profiles/ui/profile_editor.h"
 #include "profiles/ui/time_restrictions_dialog.h"
 #include "registry_on_network.h"
+#include "testing/qt_snapshots.h"
 #include "ui/qt/qt_canvas.h"
 #include "ui/qt/qt_host.h"
 
@@ -28,14 +29,8 @@ using ::qx::ui::Dialog;
 
 const std::string kSnapshots = QX_SNAPSHOT_DIR;
 
-std::string SnapshotPath(const std::string& name) {
-    fs::create_directories(kSnapshots);
-    return kSnapshots + "/" + name + ".png";
-}
-
 void Grab(QWidget& w, const std::string& name) {
-    QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(QString::fromStdString(SnapshotPath(name)))) << name;
+    EXPECT_TRUE(qx::testing::SaveSnapshot(w, kSnapshots, name)) << name;
 }
 
 // A dialog procedure that, once its dialog is on screen, hands it to `look`, which ends it.
@@ -63,25 +58,11 @@ private:
 
 class QtProfileWindows : public testing::RegistryOnNetwork {
 protected:
-    static void SetUpTestSuite() {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "profiles_ui_qt_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { qx::testing::StartOffscreenQt("profiles_ui_qt_tests"); }
     void SetUp() override {
         RegistryOnNetwork::SetUp();
         qtHooks = std::make_unique<app::WindowSystemHooks>(qt);
-        app::StartUpOptions options;
-        options.args = {"quorumix"};
-        options.libraryDirectory = qx::testing::BinDirectory().string();
-        options.instanceLockPath = (root / "run" / "quorumix.lock").string();
-        app::StartUpResult started = app::StartConsole(std::move(options), qt, *qtHooks);
-        ASSERT_NE(started.context, nullptr);
-        context = std::move(started.context);
-        lock = std::move(started.instanceLock);
-        app::SetUpCurrentServer(*context, {});
+        ASSERT_NO_FATAL_FAILURE(StartCore(/*nt=*/false, qt, *qtHooks));
         session = std::make_unique<app::windows::ConsoleSession>(*context, qt);
         // Nothing below may stop on a message box: the refresh message is suppressed.
         state().NlmGridBytes[0] = 1;
@@ -186,8 +167,9 @@ TEST_F(QtProfileWindows, RegistryEditorPagesAndTimeRestrictions) {
     TimeRestrictionsDialog wide(*session, "WORDPERFECT");
     auto dialog = large120.Open(TimeRestrictionsDialog::kTemplate, wide);
     const auto paint = large120.PaintDialog(*dialog);
-    EXPECT_TRUE(::qx::ui::qt::RenderRecordingToPng(*paint, {700, 420}, &res::ConsoleResources(),
-                                                   SnapshotPath("time_restrictions_120dpi")));
+    EXPECT_TRUE(::qx::ui::qt::RenderRecordingToPng(
+        *paint, {700, 420}, &res::ConsoleResources(),
+        qx::testing::SnapshotPath(kSnapshots, "time_restrictions_120dpi")));
     large120.Finish(*dialog);
 }
 

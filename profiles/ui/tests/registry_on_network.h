@@ -13,44 +13,27 @@
 
 #include "catalog/console_resources.h"
 #include "console/console_session.h"
-#include "console/startup/server_setup.h"
-#include "console/startup/start_up.h"
 #include "console/startup/window_system_hooks.h"
-#include "net/console_context.h"
 #include "net/directory_types.h"
 #include "profiles/profile_segments.h"
 #include "profiles/ui/license_registry.h"
 #include "profiles/ui/profile_windows.h"
-#include "testing/demo_network.h"
+#include "testing/console_on_network.h"
 #include "ui/headless/headless_host.h"
 
 namespace qx::profiles::ui::testing {
 
-class RegistryOnNetwork : public qx::testing::DemoNetwork {
+class RegistryOnNetwork : public qx::testing::ConsoleCoreOnNetwork {
 protected:
     void TearDown() override {
         registryDialog.reset();
         session.reset();
-        if (context) app::ReleaseConsole(*context);
-        context.reset();
-        DemoNetwork::TearDown();
+        ConsoleCoreOnNetwork::TearDown();
     }
 
     // Starts the console's core on ALPHA, or on CHARLIE when `nt`, and a session on the host.
     void Start(bool nt = false) {
-        app::StartUpOptions options;
-        options.args = {"quorumix"};
-        if (nt) options.args.insert(options.args.end(), {"/nt", "CHARLIE"});
-        options.libraryDirectory = qx::testing::BinDirectory().string();
-        options.instanceLockPath = (root / "run" / "quorumix.lock").string();
-        app::StartUpResult started = app::StartConsole(std::move(options), host, hooks);
-        ASSERT_NE(started.context, nullptr) << "exit code " << started.exitCode;
-        context = std::move(started.context);
-        lock = std::move(started.instanceLock);
-        app::ServerSetUpHooks setUpHooks;
-        setUpHooks.openServerDialog = [this] { ConnectCharlie(); };
-        app::SetUpCurrentServer(*context, setUpHooks);
-        ASSERT_EQ(context->state().IsNT, nt);
+        ASSERT_NO_FATAL_FAILURE(StartCore(nt, host, windowHooks));
         session = std::make_unique<app::windows::ConsoleSession>(*context, host);
         RegisterProfileWindows(*session);
     }
@@ -77,7 +60,6 @@ protected:
         registryDialog->UserClick(kRegistryEdit);
     }
 
-    app::ConsoleContext& c() { return *context; }
     app::AppState& state() { return context->state(); }
     std::vector<std::string> Names() {
         std::vector<std::string> names;
@@ -108,26 +90,10 @@ protected:
     }
 
     ::qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
-    app::WindowSystemHooks hooks{host};
-    std::unique_ptr<app::ConsoleContext> context;
-    app::InstanceLock lock;
+    app::WindowSystemHooks windowHooks{host};
     std::unique_ptr<app::windows::ConsoleSession> session;
     std::unique_ptr<LicenseRegistryDialog> registry;
     std::unique_ptr<::qx::ui::Dialog> registryDialog;
-
-private:
-    void ConnectCharlie() {
-        app::AppState& s = context->state();
-        char server[48] = "CHARLIE";
-        const uint16_t code = context->nt().REG_Init(server);
-        ASSERT_TRUE(code == 0 || code == 0x6969) << "REG_Init " << code;
-        s.NtRequested = false;
-        s.IsNT = true;
-        s.IsNDS = false;
-        s.HasSupervisorRights = true;
-        s.ServerName = "CHARLIE";
-        s.Caption = app::NtCaption(s.ServerName);
-    }
 };
 
 // The same on ALPHA (false) and on CHARLIE (true).

@@ -15,6 +15,7 @@
 #include "console/console_session.h"
 #include "net/console_context.h"
 #include "net/testing/fake_entries.h"
+#include "net/testing/nds_context.h"
 #include "net/testing/recorders.h"
 #include "net/testing/recording_nds.h"
 #include "profiles/ui/tracked_lists.h"
@@ -28,25 +29,8 @@ using ::qx::ui::Dialog;
 class TrackedNds : public ::testing::Test {
 protected:
     TrackedNds() {
-        nw.NW_GetFileServerInformation = [](uint16_t, char* name, uint8_t* major, uint8_t* minor,
-                                            uint8_t*, uint16_t*, uint16_t*, uint16_t*,
-                                            uint16_t*) {
-            if (name) std::strcpy(name, "BRAVO");
-            if (major) *major = 4;
-            if (minor) *minor = 10;
-            return uint16_t{0};
-        };
-        auto mapping = std::make_unique<net::testing::RecordingNdsMapping>();
-        nds = mapping.get();
+        context = net::testing::MakeNdsContext(host, hooks, nw, nt, nds);
         nds->objectName = "WORDPROC.ACME";
-        context = std::make_unique<app::ConsoleContext>(host, hooks, std::move(mapping));
-        context->libraries().InstallForTest(nw.Entries(), true, nt.Entries(), false);
-        app::AppState& s = context->state();
-        s.CurrentConnection = 1;
-        s.ServerName = "BRAVO";
-        s.Caption = "Quorumix on Server BRAVO";
-        s.IsNDS = true;
-        s.HasSupervisorRights = true;
         session = std::make_unique<app::windows::ConsoleSession>(*context, host);
         editor = host.Open("TRACKED_PAGES", pages);
         host.ClearRecords();

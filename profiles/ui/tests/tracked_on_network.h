@@ -11,13 +11,9 @@
 
 #include "catalog/console_resources.h"
 #include "console/console_session.h"
-#include "console/startup/server_setup.h"
-#include "console/startup/start_up.h"
-#include "net/console_context.h"
-#include "net/testing/recorders.h"
 #include "profiles/profile_record.h"
 #include "profiles/profile_segments.h"
-#include "testing/demo_network.h"
+#include "testing/console_on_network.h"
 #include "ui/headless/headless_host.h"
 
 namespace qx::profiles::ui::testing {
@@ -61,33 +57,19 @@ inline std::vector<std::string> ItemsOf(const ::qx::ui::Dialog& d, int listId) {
     return items;
 }
 
-class TrackedOnNetwork : public qx::testing::DemoNetwork {
+class TrackedOnNetwork : public qx::testing::ConsoleCoreOnNetwork {
 protected:
     void TearDown() override {
         if (editor) host.Finish(*editor);
         editor.reset();
         session.reset();
-        if (context) app::ReleaseConsole(*context);
-        context.reset();
-        DemoNetwork::TearDown();
+        ConsoleCoreOnNetwork::TearDown();
     }
 
     // Starts the console's core on the logged-in server, or on CHARLIE when `nt`, makes the
     // profile and opens the editor stand-in.
     void Start(bool nt = false, const std::string& profile = "WORDPERFECT") {
-        app::StartUpOptions options;
-        options.args = {"quorumix"};
-        if (nt) options.args.insert(options.args.end(), {"/nt", "CHARLIE"});
-        options.libraryDirectory = qx::testing::BinDirectory().string();
-        options.instanceLockPath = (root / "run" / "quorumix.lock").string();
-        app::StartUpResult started = app::StartConsole(std::move(options), host, hooks);
-        ASSERT_NE(started.context, nullptr) << "exit code " << started.exitCode;
-        context = std::move(started.context);
-        lock = std::move(started.instanceLock);
-        app::ServerSetUpHooks setUpHooks;
-        setUpHooks.openServerDialog = [this] { ConnectCharlie(); };
-        app::SetUpCurrentServer(*context, setUpHooks);
-        ASSERT_EQ(context->state().IsNT, nt);
+        ASSERT_NO_FATAL_FAILURE(StartCore(nt, host, hooks));
         session = std::make_unique<app::windows::ConsoleSession>(*context, host);
         ASSERT_EQ(CreateProfile(*context, profile), 0);
         name = profile;
@@ -113,27 +95,10 @@ protected:
 
     TrackedCatalog catalog;
     ::qx::ui::headless::HeadlessHost host{catalog};
-    net::testing::RecordingWindowHooks hooks;
-    std::unique_ptr<app::ConsoleContext> context;
-    app::InstanceLock lock;
     std::unique_ptr<app::windows::ConsoleSession> session;
     ::qx::ui::DialogProcedure pages;
     std::unique_ptr<::qx::ui::Dialog> editor;
     std::string name;
-
-private:
-    void ConnectCharlie() {
-        app::AppState& s = context->state();
-        char server[48] = "CHARLIE";
-        const uint16_t code = context->nt().REG_Init(server);
-        ASSERT_TRUE(code == 0 || code == 0x6969) << "REG_Init " << code;
-        s.NtRequested = false;
-        s.IsNT = true;
-        s.IsNDS = false;
-        s.HasSupervisorRights = true;
-        s.ServerName = "CHARLIE";
-        s.Caption = app::NtCaption(s.ServerName);
-    }
 };
 
 }  // namespace qx::profiles::ui::testing

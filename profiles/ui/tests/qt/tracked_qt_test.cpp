@@ -13,6 +13,7 @@
 
 #include "console/helpers/volume_browser.h"
 #include "profiles/ui/tracked_lists.h"
+#include "testing/qt_snapshots.h"
 #include "ui/qt/qt_host.h"
 
 namespace qx::profiles::ui::testing {
@@ -24,18 +25,12 @@ using ::qx::ui::Dialog;
 
 const std::string kSnapshots = QX_SNAPSHOT_DIR;
 
-std::string SnapshotPath(const std::string& name) {
-    fs::create_directories(kSnapshots);
-    return kSnapshots + "/" + name + ".png";
-}
-
 // Grabs the modal dialog once it is on screen, then closes it with Escape.
 void SnapshotNextModal(const std::string& name) {
     QTimer::singleShot(300, [name] {
         QWidget* w = QApplication::activeModalWidget();
         ASSERT_NE(w, nullptr) << name;
-        QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QString::fromStdString(SnapshotPath(name))));
+        EXPECT_TRUE(qx::testing::SaveSnapshot(*w, kSnapshots, name));
         QTest::keyClick(w, Qt::Key_Escape);
     });
 }
@@ -84,13 +79,7 @@ private:
 
 class TrackedQt : public TrackedOnNetwork {
 protected:
-    static void SetUpTestSuite() {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "profiles_ui_qt_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { qx::testing::StartOffscreenQt("profiles_ui_qt_tests"); }
     void TearDown() override {
         qtSession.reset();
         QApplication::processEvents();
@@ -105,7 +94,7 @@ protected:
         WalkedBrowser browser(*context, kind, caption, std::move(walk));
         SnapshotNextModal(picture);
         qt.RunDialog(helpers::BrowserTemplate(kind), browser, 0);
-        EXPECT_TRUE(fs::exists(SnapshotPath(picture))) << picture;
+        EXPECT_TRUE(fs::exists(qx::testing::SnapshotPath(kSnapshots, picture))) << picture;
     }
 
     ::qx::ui::qt::QtHost qt{catalog};
@@ -153,7 +142,7 @@ TEST_F(TrackedQt, TheGroupPicker) {
     ASSERT_EQ(AddGroupEntry(*qtSession, *editor, name, "SALES"), 1);  // not offered then
     GroupsPage page(*qtSession, name);
     qt.RunDialog("TRACKED_PAGES", page, 0);
-    EXPECT_TRUE(fs::exists(SnapshotPath("group_picker")));
+    EXPECT_TRUE(fs::exists(qx::testing::SnapshotPath(kSnapshots, "group_picker")));
 }
 
 }  // namespace
