@@ -46,10 +46,14 @@ struct Workstation {
         if (!handle) throw std::runtime_error(dlerror());
         read = reinterpret_cast<decltype(read)>(dlsym(handle, "NW_ReadPropertyValue"));
         write = reinterpret_cast<decltype(write)>(dlsym(handle, "NW_WritePropertyValue"));
-        auto attach = reinterpret_cast<decltype(&NW_AttachToFileServer)>(dlsym(handle, "NW_AttachToFileServer"));
-        auto login = reinterpret_cast<decltype(&NW_LoginToFileServer)>(dlsym(handle, "NW_LoginToFileServer"));
-        auto create = reinterpret_cast<decltype(&NW_CreateObject)>(dlsym(handle, "NW_CreateObject"));
-        auto property = reinterpret_cast<decltype(&NW_CreateProperty)>(dlsym(handle, "NW_CreateProperty"));
+        auto attach = reinterpret_cast<decltype(&NW_AttachToFileServer)>(
+            dlsym(handle, "NW_AttachToFileServer"));
+        auto login = reinterpret_cast<decltype(&NW_LoginToFileServer)>(
+            dlsym(handle, "NW_LoginToFileServer"));
+        auto create =
+            reinterpret_cast<decltype(&NW_CreateObject)>(dlsym(handle, "NW_CreateObject"));
+        auto property =
+            reinterpret_cast<decltype(&NW_CreateProperty)>(dlsym(handle, "NW_CreateProperty"));
         Apply(env);  // read by the instance at its first call
         if (attach("ALPHA", 0, &conn) != 0 || login(conn, "SUPERVISOR", 0x0100, "") != 0)
             throw std::runtime_error("cannot log in to ALPHA");
@@ -67,7 +71,8 @@ struct Setup {
 
     Setup() {
         network = std::make_unique<qx::testing::TestNetwork>(qx::testing::SmallNetwork());
-        embedded = std::make_unique<Workstation>(network->Root() / "libqxnw_embedded.so", network->Embedded());
+        embedded = std::make_unique<Workstation>(network->Root() / "libqxnw_embedded.so",
+                                                 network->Embedded());
         shared = std::make_unique<Workstation>(network->Root() / "libqxnw_shared.so",
                                                network->Shared(QX_QXNETD));
     }

@@ -78,20 +78,24 @@ int main(int argc, char** argv) {
     int license = 0, days = graphs::kMaxHistoryDays, repeat = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i], v = argv[i + 1];
-        if (a == "--dir") dir = v;
-        else if (a == "--license") license = std::stoi(v);
-        else if (a == "--days") days = std::stoi(v);
-        else if (a == "--repeat") repeat = std::stoi(v);
+        if (a == "--dir")
+            dir = v;
+        else if (a == "--license")
+            license = std::stoi(v);
+        else if (a == "--days")
+            days = std::stoi(v);
+        else if (a == "--repeat")
+            repeat = std::stoi(v);
         else {
-            std::fprintf(stderr, "usage: bench_history_gathering [--dir DIR] [--license N] "
-                                 "[--days D] [--repeat R]\n");
+            std::fprintf(stderr,
+                         "usage: bench_history_gathering [--dir DIR] [--license N] "
+                         "[--days D] [--repeat R]\n");
             return 2;
         }
     }
     const fs::path log = fs::path(dir) / "METER.LOG";
     if (!fs::exists(log)) {
-        std::fprintf(stderr, "%s is missing: run bench/run_reports_bench.sh first\n",
-                     log.c_str());
+        std::fprintf(stderr, "%s is missing: run bench/run_reports_bench.sh first\n", log.c_str());
         return 1;
     }
     const uint32_t licenseId = 0x00100000u + static_cast<uint32_t>(license);
@@ -99,8 +103,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2000; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "USER%04d\t", i);
-        userTexts.push_back(graphs::TallyEntry{name, 0x02000000u + static_cast<uint32_t>(i), 0,
-                                               0}.Text());
+        userTexts.push_back(
+            graphs::TallyEntry{name, 0x02000000u + static_cast<uint32_t>(i), 0, 0}.Text());
     }
     Cat(log);  // warms the page cache
 
@@ -123,8 +127,8 @@ int main(int argc, char** argv) {
     auto scanOnly = [&] {
         QuietHost host;
         records = 0;
-        reports::ScanLogFilesWith({{"METER.LOG", log}},
-                                  [&](const reports::UsageRecord&) { ++records; }, host);
+        reports::ScanLogFilesWith(
+            {{"METER.LOG", log}}, [&](const reports::UsageRecord&) { ++records; }, host);
     };
     const double cat = Seconds([&] { Cat(log); }, repeat);
     const double scan = Seconds(scanOnly, repeat);
@@ -136,14 +140,15 @@ int main(int argc, char** argv) {
     for (uint16_t v : history.dayMaxima) highest = std::max(highest, v);
     std::printf("log: %s, %llu bytes\n", log.c_str(),
                 static_cast<unsigned long long>(fs::file_size(log)));
-    std::printf("license APP_%04d over %d days: %llu uses tallied, highest day %u, "
-                "top user %s (%u uses)\n",
-                license, days, static_cast<unsigned long long>(uses), highest,
-                history.byUses[0].name.substr(0, history.byUses[0].name.find('\t')).c_str(),
-                history.byUses[0].value);
+    std::printf(
+        "license APP_%04d over %d days: %llu uses tallied, highest day %u, "
+        "top user %s (%u uses)\n",
+        license, days, static_cast<unsigned long long>(uses), highest,
+        history.byUses[0].name.substr(0, history.byUses[0].name.find('\t')).c_str(),
+        history.byUses[0].value);
     std::printf("%-40s %8.3f s\n", "cat METER.LOG > /dev/null", cat);
-    std::printf("%-40s %8.3f s   %.2f x cat (%llu records)\n", "log scan alone", scan,
-                scan / cat, static_cast<unsigned long long>(records));
+    std::printf("%-40s %8.3f s   %.2f x cat (%llu records)\n", "log scan alone", scan, scan / cat,
+                static_cast<unsigned long long>(records));
     std::printf("%-40s %8.3f s   %.2f x cat\n", "gathering one license", gathering,
                 gathering / cat);
     return 0;

@@ -6,11 +6,11 @@
 // Run: <build>/bin/bench_license_request
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "network/client.h"
 #include "network/license_requests.h"
@@ -56,7 +56,8 @@ struct Server {
             Put(name, kProfile, "IDENTIFICATION", 1, "", 50);
             for (int f = 0; f < kFilesEach; ++f)
                 Put(name, kProfile, "FN", uint8_t(f + 1),
-                    "SYS:\\APPS\\" + name + "\\FILE" + std::to_string(f) + ".EXE", 0, f + 1 < kFilesEach);
+                    "SYS:\\APPS\\" + name + "\\FILE" + std::to_string(f) + ".EXE", 0,
+                    f + 1 < kFilesEach);
             Put(name, kProfile, "DEPTH", 1, "", 0);
         }
         admin->CreateObject(sup, "BLOCKED", kProfile, 0, 0x31);
@@ -84,8 +85,10 @@ struct Server {
     std::vector<uint8_t> Ask(uint8_t code, const std::string& program, uint32_t token) {
         std::vector<uint8_t> request(net::kLicenseRequestSize, 0), reply;
         request[0] = code;
-        if (code == net::kLicenseOpenProgram) std::memcpy(&request[2], program.data(), program.size());
-        else std::memcpy(&request[2], &token, 4);
+        if (code == net::kLicenseOpenProgram)
+            std::memcpy(&request[2], program.data(), program.size());
+        else
+            std::memcpy(&request[2], &token, 4);
         if (user->Request(conn, NW_METERING_FUNCTION, request, net::kLicenseReplySize, &reply) != 0)
             throw std::runtime_error("request refused");
         return reply;
@@ -113,7 +116,8 @@ void BM_RefusedBlocked(benchmark::State& state) {
     Server s;
     for (auto _ : state) {
         auto refused = s.Ask(net::kLicenseOpenProgram, "SYS:\\APPS\\BLOCKED.EXE", 0);
-        if (refused[0] != uint8_t(net::LicenseOutcome::Rejected)) state.SkipWithError("not refused");
+        if (refused[0] != uint8_t(net::LicenseOutcome::Rejected))
+            state.SkipWithError("not refused");
     }
 }
 BENCHMARK(BM_RefusedBlocked)->Unit(benchmark::kMicrosecond);

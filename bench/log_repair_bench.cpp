@@ -47,8 +47,8 @@ ScanTime TimeScan(const fs::path& log) {
     CountingHost host;
     ScanTime t;
     const auto t0 = Clock::now();
-    reports::ScanLogFiles({{"METER.LOG", log}}, [&](const reports::UsageRecord&) { ++t.records; },
-                          host);
+    reports::ScanLogFiles(
+        {{"METER.LOG", log}}, [&](const reports::UsageRecord&) { ++t.records; }, host);
     t.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     return t;
 }
@@ -107,9 +107,12 @@ int main(int argc, char** argv) {
     int repeat = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i], v = argv[i + 1];
-        if (a == "--bytes") bytes = std::stoull(v) << (v.back() == 'm' ? 20 : 0);
-        else if (a == "--dir") dir = v;
-        else if (a == "--repeat") repeat = std::max(1, std::stoi(v));
+        if (a == "--bytes")
+            bytes = std::stoull(v) << (v.back() == 'm' ? 20 : 0);
+        else if (a == "--dir")
+            dir = v;
+        else if (a == "--repeat")
+            repeat = std::max(1, std::stoi(v));
         else {
             std::fprintf(stderr,
                          "usage: bench_log_repair [--bytes N[m]] [--dir DIR] [--repeat R]\n");

@@ -19,9 +19,11 @@ int main(int argc, char** argv) {
     std::string page;
     for (int i = 1; i <= 40; ++i) {
         char line[96];
-        std::snprintf(line, sizeof line, "%-13s  %2d/%2d/%02d at %2d:%02dpm  %2d/%2d/%02d at %2d:%02dpm  [%8X][  %02X%02X%02X%02X]\n",
-                      "USER", i % 12 + 1, i % 28 + 1, 26, i % 12, i % 60, i % 12 + 1, i % 28 + 1, 26, i % 12, i % 60,
-                      0x1234, i, i, i, i);
+        std::snprintf(line, sizeof line,
+                      "%-13s  %2d/%2d/%02d at %2d:%02dpm  %2d/%2d/%02d at %2d:%02dpm  [%8X][  "
+                      "%02X%02X%02X%02X]\n",
+                      "USER", i % 12 + 1, i % 28 + 1, 26, i % 12, i % 60, i % 12 + 1, i % 28 + 1,
+                      26, i % 12, i % 60, 0x1234, i, i, i, i);
         page += line;
         if (i % 5 == 0) page += "\n";
     }
@@ -29,19 +31,22 @@ int main(int argc, char** argv) {
            "\n\r                                    Page   1\f";
     {
         std::ofstream out(path, std::ios::binary);
-        for (long written = 0; written < megabytes * 1024 * 1024; written += static_cast<long>(page.size()))
+        for (long written = 0; written < megabytes * 1024 * 1024;
+             written += static_cast<long>(page.size()))
             out << page;
     }
     qx::ui::headless::HeadlessHost host{qx::res::ConsoleResources()};
     auto measure = host.CreateImage(qx::ui::Size{1, 1});
     qx::reports::PreviewPager pager;
     const auto start = std::chrono::steady_clock::now();
-    if (!pager.Open(path.string(), qx::ui::DeviceCaps{2550, 3300, 300, 300}, measure->Surface())) return 1;
+    if (!pager.Open(path.string(), qx::ui::DeviceCaps{2550, 3300, 300, 300}, measure->Surface()))
+        return 1;
     const auto laidOut = std::chrono::steady_clock::now();
     const auto lines = pager.LineTexts(pager.LineCount() - 80, 80);
     const auto read = std::chrono::steady_clock::now();
     std::printf("%.1f MB, %lld lines, %lld pages: layout %.3f s, the last 80 lines %.6f s\n",
-                static_cast<double>(pager.FileSize()) / 1e6, static_cast<long long>(pager.LineCount()),
+                static_cast<double>(pager.FileSize()) / 1e6,
+                static_cast<long long>(pager.LineCount()),
                 static_cast<long long>(pager.PageCount()),
                 std::chrono::duration<double>(laidOut - start).count(),
                 std::chrono::duration<double>(read - laidOut).count());

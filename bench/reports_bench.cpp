@@ -58,10 +58,10 @@ struct Options {
     int licenses = 400;
     int repeat = 3;
     std::string dir = "/tmp/qxbench-reports";
-    bool even = false;  // every license equally used
-    std::string only;   // one report step, for profiling
-    int threads = 0;    // 0: the machine's cores
-    size_t block = 0;   // the engine's block bytes (0: its default)
+    bool even = false;   // every license equally used
+    std::string only;    // one report step, for profiling
+    int threads = 0;     // 0: the machine's cores
+    size_t block = 0;    // the engine's block bytes (0: its default)
     bool sqlite = true;  // time the sqlite3 shell (about 20 s a run)
     std::string duckdb;  // where @duckdb/node-api is installed ("" = no DuckDB anchor)
 };
@@ -145,17 +145,24 @@ bool LoadTable(const fs::path& log, const fs::path& db, int licenses) {
         void ShowMessage(const ui::MessageBoxRequest&) override {}
         void Beep() override {}
     } host;
-    reports::ScanLogFiles({{"METER.LOG", log}}, [&](const reports::UsageRecord& r) {
-        const uint16_t code = r.Code();
-        sqlite3_bind_int64(insert, 1, r.LicenseId(reports::LicenseIdOrder::MostSignificantFirst));
-        sqlite3_bind_int64(insert, 2, r.UserId());
-        sqlite3_bind_int(insert, 3, code);
-        sqlite3_bind_int(insert, 4, reports::CountsElapsed(code) ? reports::RecordElapsed(r) : 0);
-        if (r.HasInUseCount()) sqlite3_bind_int(insert, 5, r.InUseCount());
-        else sqlite3_bind_null(insert, 5);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }, host);
+    reports::ScanLogFiles(
+        {{"METER.LOG", log}},
+        [&](const reports::UsageRecord& r) {
+            const uint16_t code = r.Code();
+            sqlite3_bind_int64(insert, 1,
+                               r.LicenseId(reports::LicenseIdOrder::MostSignificantFirst));
+            sqlite3_bind_int64(insert, 2, r.UserId());
+            sqlite3_bind_int(insert, 3, code);
+            sqlite3_bind_int(insert, 4,
+                             reports::CountsElapsed(code) ? reports::RecordElapsed(r) : 0);
+            if (r.HasInUseCount())
+                sqlite3_bind_int(insert, 5, r.InUseCount());
+            else
+                sqlite3_bind_null(insert, 5);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        },
+        host);
     sqlite3_finalize(insert);
     sqlite3_exec(handle, "COMMIT; CREATE INDEX usage_license ON usage(license, code);", nullptr,
                  nullptr, nullptr);
@@ -175,13 +182,17 @@ bool WriteCsv(const fs::path& log, const fs::path& csv) {
         void ShowMessage(const ui::MessageBoxRequest&) override {}
         void Beep() override {}
     } host;
-    reports::ScanLogFiles({{"METER.LOG", log}}, [&](const reports::UsageRecord& r) {
-        const uint16_t code = r.Code();
-        std::fprintf(out, "%u,%u,%u,%d,", r.LicenseId(reports::LicenseIdOrder::MostSignificantFirst),
-                     r.UserId(), code, reports::CountsElapsed(code) ? reports::RecordElapsed(r) : 0);
-        if (r.HasInUseCount()) std::fprintf(out, "%d", r.InUseCount());
-        std::fputc('\n', out);
-    }, host);
+    reports::ScanLogFiles(
+        {{"METER.LOG", log}},
+        [&](const reports::UsageRecord& r) {
+            const uint16_t code = r.Code();
+            std::fprintf(out, "%u,%u,%u,%d,",
+                         r.LicenseId(reports::LicenseIdOrder::MostSignificantFirst), r.UserId(),
+                         code, reports::CountsElapsed(code) ? reports::RecordElapsed(r) : 0);
+            if (r.HasInUseCount()) std::fprintf(out, "%d", r.InUseCount());
+            std::fputc('\n', out);
+        },
+        host);
     return std::fclose(out) == 0;
 }
 
@@ -191,18 +202,31 @@ int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i], v = argv[i + 1];
-        if (a == "--records") o.records = std::stoull(v);
-        else if (a == "--licenses") o.licenses = std::stoi(v);
-        else if (a == "--dir") o.dir = v;
-        else if (a == "--repeat") o.repeat = std::stoi(v);
-        else if (a == "--even") o.even = v == "1" || v == "yes";
-        else if (a == "--only") o.only = v;
-        else if (a == "--threads") o.threads = std::stoi(v);
-        else if (a == "--block") o.block = std::stoul(v);
-        else if (a == "--sqlite") o.sqlite = v == "1" || v == "yes";
-        else if (a == "--duckdb") o.duckdb = fs::absolute(v).string();
+        if (a == "--records")
+            o.records = std::stoull(v);
+        else if (a == "--licenses")
+            o.licenses = std::stoi(v);
+        else if (a == "--dir")
+            o.dir = v;
+        else if (a == "--repeat")
+            o.repeat = std::stoi(v);
+        else if (a == "--even")
+            o.even = v == "1" || v == "yes";
+        else if (a == "--only")
+            o.only = v;
+        else if (a == "--threads")
+            o.threads = std::stoi(v);
+        else if (a == "--block")
+            o.block = std::stoul(v);
+        else if (a == "--sqlite")
+            o.sqlite = v == "1" || v == "yes";
+        else if (a == "--duckdb")
+            o.duckdb = fs::absolute(v).string();
         else {
-            std::fprintf(stderr, "usage: bench_reports [--records N] [--licenses L] [--even 0|1] [--dir DIR] [--repeat R] [--threads T] [--block BYTES] [--sqlite 0|1] [--duckdb DIR] [--only STEP]\n");
+            std::fprintf(stderr,
+                         "usage: bench_reports [--records N] [--licenses L] [--even 0|1] [--dir "
+                         "DIR] [--repeat R] [--threads T] [--block BYTES] [--sqlite 0|1] [--duckdb "
+                         "DIR] [--only STEP]\n");
             return 2;
         }
     }
@@ -211,14 +235,15 @@ int main(int argc, char** argv) {
     fs::create_directories(o.dir);
     const fs::path log = fs::path(o.dir) / "METER.LOG";
     const fs::path stamp = fs::path(o.dir) / "generated.txt";
-    const std::string want = std::to_string(o.records) + " " + std::to_string(o.licenses) +
-                             (o.even ? " even" : "");
+    const std::string want =
+        std::to_string(o.records) + " " + std::to_string(o.licenses) + (o.even ? " even" : "");
     std::string have;
     if (std::ifstream in(stamp); in) std::getline(in, have);
     const auto licenses = Licenses(o.licenses);
     const auto users = Users();
     if (have != want || !fs::exists(log)) {
-        std::fprintf(stderr, "generating %llu records ...\n", static_cast<unsigned long long>(o.records));
+        std::fprintf(stderr, "generating %llu records ...\n",
+                     static_cast<unsigned long long>(o.records));
         loggen::GeneratorOptions g;
         g.licenses = licenses;
         g.users = users;
@@ -245,10 +270,11 @@ int main(int argc, char** argv) {
         WriteCsv(log, csv);
     }
     const fs::path query = fs::path(o.dir) / "summary.sql";
-    std::ofstream(query) << "SELECT license, sum(elapsed),"
-                            " sum(code IN (1, 201, 4, 5)), sum(code = 3), sum(code IN (4, 5)),"
-                            " sum(code = 2), max(CASE WHEN code IN (1, 2, 3, 5, 201) THEN inuse END)"
-                            " FROM usage GROUP BY license ORDER BY license;\n";
+    std::ofstream(query)
+        << "SELECT license, sum(elapsed),"
+           " sum(code IN (1, 201, 4, 5)), sum(code = 3), sum(code IN (4, 5)),"
+           " sum(code = 2), max(CASE WHEN code IN (1, 2, 3, 5, 201) THEN inuse END)"
+           " FROM usage GROUP BY license ORDER BY license;\n";
     const fs::path report = fs::path(o.dir) / "REPORT.OUT";
 
     auto runReport = [&](reports::ReportType type, size_t selected) {
@@ -273,7 +299,11 @@ int main(int argc, char** argv) {
 
     Spawn({"cat", log.string()}, "", "/dev/null");  // warm the page cache
     if (!o.only.empty()) {
-        const struct { const char* name; reports::ReportType type; size_t selected; } steps[] = {
+        const struct {
+            const char* name;
+            reports::ReportType type;
+            size_t selected;
+        } steps[] = {
             {"summary", reports::ReportType::LicenseSummary, 0},
             {"savings", reports::ReportType::CostSavings, 0},
             {"detail1", reports::ReportType::Detail, 1},
@@ -291,26 +321,41 @@ int main(int argc, char** argv) {
         return 2;
     }
     const double cat = Seconds([&] { Spawn({"cat", log.string()}, "", "/dev/null"); }, o.repeat);
-    const double summary = Seconds([&] { runReport(reports::ReportType::LicenseSummary, 0); }, o.repeat);
-    const double savings = Seconds([&] { runReport(reports::ReportType::CostSavings, 0); }, o.repeat);
+    const double summary =
+        Seconds([&] { runReport(reports::ReportType::LicenseSummary, 0); }, o.repeat);
+    const double savings =
+        Seconds([&] { runReport(reports::ReportType::CostSavings, 0); }, o.repeat);
     const double detail1 = Seconds([&] { runReport(reports::ReportType::Detail, 1); }, o.repeat);
-    const double detail100 = Seconds([&] { runReport(reports::ReportType::Detail, 100); }, o.repeat);
+    const double detail100 =
+        Seconds([&] { runReport(reports::ReportType::Detail, 100); }, o.repeat);
     const fs::path copy = fs::path(o.dir) / "REPORT.COPY";
-    const double cp = Seconds([&] { Spawn({"cp", report.string(), copy.string()}, "", "/dev/null"); }, o.repeat);
+    const double cp = Seconds(
+        [&] {
+            Spawn({"cp", report.string(), copy.string()}, "", "/dev/null");
+        },
+        o.repeat);
     const double reportBytes = static_cast<double>(fs::file_size(report));
     fs::remove(copy);
-    const double byUser = Seconds([&] { runReport(reports::ReportType::PerLicenseByUser, 100); }, o.repeat);
+    const double byUser =
+        Seconds([&] { runReport(reports::ReportType::PerLicenseByUser, 100); }, o.repeat);
     const double perUser = Seconds([&] { runReport(reports::ReportType::PerUser, 0); }, o.repeat);
     const fs::path db = fs::path(o.dir) / "usage.db";
     const fs::path sqlOut = fs::path(o.dir) / "sqlite.out";
-    const double sqlite = !o.sqlite ? 0.0 : Seconds([&] { Spawn({"sqlite3", db.string()}, query.string(), sqlOut.string()); }, o.repeat);
+    const double sqlite =
+        !o.sqlite ? 0.0
+                  : Seconds(
+                        [&] {
+                            Spawn({"sqlite3", db.string()}, query.string(), sqlOut.string());
+                        },
+                        o.repeat);
 
     double duckSummary = 0, duckByUser = 0;
     if (!o.duckdb.empty()) {
         const fs::path anchor = fs::path(o.dir) / "duckdb.json";
         const std::string script = (fs::path(o.duckdb) / ".." / "duckdb_anchor.js").string();
         Spawn({"node", script, o.duckdb, csv.string(), std::to_string(reports::EngineThreads()),
-               std::to_string(std::max(o.repeat, 5))}, "", anchor.string());
+               std::to_string(std::max(o.repeat, 5))},
+              "", anchor.string());
         std::ifstream in(anchor);
         std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::sscanf(json.c_str(), "{\"summary\":%lf,\"by_license_and_user\":%lf}", &duckSummary,
@@ -341,13 +386,16 @@ int main(int argc, char** argv) {
         row("DuckDB in memory: per license and user", duckByUser, cat, "cat");
     }
     std::printf("detail-100 report file: %.0f MB\n", reportBytes / 1e6);
-    std::printf("targets: summary/cat %.2f (<= 1.5); summary/DuckDB %.2f (<= 1.0); "
-                "by-user/cat %.2f (<= 6); per-user/cat %.2f (<= 6); detail100/cp %.2f (<= 3)\n",
-                summary / cat, duckSummary > 0 ? summary / duckSummary : 0.0, byUser / cat,
-                perUser / cat, detail100 / cp);
-    if (o.sqlite) std::printf("every report vs sqlite3: summary %.2f, savings %.2f, detail1 %.2f, detail100 %.2f,"
-                " by-user %.2f, per-user %.2f\n",
-                summary / sqlite, savings / sqlite, detail1 / sqlite, detail100 / sqlite,
-                byUser / sqlite, perUser / sqlite);
+    std::printf(
+        "targets: summary/cat %.2f (<= 1.5); summary/DuckDB %.2f (<= 1.0); "
+        "by-user/cat %.2f (<= 6); per-user/cat %.2f (<= 6); detail100/cp %.2f (<= 3)\n",
+        summary / cat, duckSummary > 0 ? summary / duckSummary : 0.0, byUser / cat, perUser / cat,
+        detail100 / cp);
+    if (o.sqlite)
+        std::printf(
+            "every report vs sqlite3: summary %.2f, savings %.2f, detail1 %.2f, detail100 %.2f,"
+            " by-user %.2f, per-user %.2f\n",
+            summary / sqlite, savings / sqlite, detail1 / sqlite, detail100 / sqlite,
+            byUser / sqlite, perUser / sqlite);
     return 0;
 }

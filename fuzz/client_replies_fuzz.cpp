@@ -24,8 +24,10 @@ void CallWithReply(rpc::Op op, R (C::*method)(A...), const std::vector<uint8_t>&
     };
     auto pass = [](auto& stored, auto tag) -> decltype(auto) {
         using Param = typename decltype(tag)::type;
-        if constexpr (rpc::kIsOut<Param>) return &stored;
-        else return static_cast<const std::remove_cvref_t<decltype(stored)>&>(stored);
+        if constexpr (rpc::kIsOut<Param>)
+            return &stored;
+        else
+            return static_cast<const std::remove_cvref_t<decltype(stored)>&>(stored);
     };
     (void)pass;
     if constexpr (std::is_void_v<R>)
@@ -42,9 +44,9 @@ void CallWithReply(rpc::Op op, R (C::*method)(A...), const std::vector<uint8_t>&
 using Decoder = void (*)(const std::vector<uint8_t>& reply);
 
 constexpr Decoder kDecoders[] = {
-#define QX_RPC_DECODER(name)                                                              \
-    [](const std::vector<uint8_t>& reply) {                                               \
-        CallWithReply(rpc::Op::name, &ServiceClient::name, reply);                        \
+#define QX_RPC_DECODER(name)                                       \
+    [](const std::vector<uint8_t>& reply) {                        \
+        CallWithReply(rpc::Op::name, &ServiceClient::name, reply); \
     },
     QX_RPC_OPERATIONS(QX_RPC_DECODER)
 #undef QX_RPC_DECODER

@@ -61,7 +61,8 @@ NetworkDescription SmallNetwork() {
 // The daemon lives as long as the process (libFuzzer ends it with exit()).
 uint16_t DaemonPort() {
     static const uint16_t port = [] {
-        std::string dir = (std::filesystem::temp_directory_path() / "qx-fuzz-daemon-XXXXXX").string();
+        std::string dir =
+            (std::filesystem::temp_directory_path() / "qx-fuzz-daemon-XXXXXX").string();
         Check(mkdtemp(dir.data()) != nullptr, "no temporary directory");
         std::string error;
         Check(CreateNetwork(dir, SmallNetwork(), "", &error), "cannot create the network");

@@ -56,8 +56,8 @@ Scan ScanOnce(const std::filesystem::path& file) {
     scan.status = qx::reports::ScanLogFiles(
         {{"SYS:\\SYSTEM\\METER.LOG", file}},
         [&](const UsageRecord& r) {
-            if (r.length < qx::reports::kMinRecordLength || r.length > qx::reports::kMaxRecordLength ||
-                r.Code() == qx::reports::kEventFiller)
+            if (r.length < qx::reports::kMinRecordLength ||
+                r.length > qx::reports::kMaxRecordLength || r.Code() == qx::reports::kEventFiller)
                 std::abort();
             scan.records.emplace_back(r.bytes, r.bytes + r.length);
         },

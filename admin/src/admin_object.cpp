@@ -6,9 +6,7 @@
 namespace qx::admin {
 namespace {
 
-const char* AdminName(app::ConsoleContext& context) {
-    return AdminObjectNameFor(context.state());
-}
+const char* AdminName(app::ConsoleContext& context) { return AdminObjectNameFor(context.state()); }
 
 uint16_t ReadSegment(app::ConsoleContext& context, const char* property, net::Segment* segment) {
     segment->fill(0);
@@ -29,9 +27,9 @@ bool ReadAdminSegment(app::ConsoleContext& context, const char* property, net::S
 
 uint16_t WriteAdminSegment(app::ConsoleContext& context, const char* property, uint8_t number,
                            const net::Segment& segment, uint8_t more) {
-    return context.store().WritePropertyValue(context.state().CurrentConnection,
-                                              AdminName(context), net::kTypeAdminObject, property,
-                                              number, segment.data(), more);
+    return context.store().WritePropertyValue(context.state().CurrentConnection, AdminName(context),
+                                              net::kTypeAdminObject, property, number,
+                                              segment.data(), more);
 }
 
 bool AllLogFilesSelected(const net::Segment& misc) {
@@ -60,10 +58,9 @@ net::Segment ReadMiscItems(app::ConsoleContext& context) {
 }
 
 uint16_t WriteMiscItems(app::ConsoleContext& context, const net::Segment& segment) {
-    return context.store().WritePropertyValue(context.state().CurrentConnection,
-                                              AdminName(context), net::kTypeAdminObject,
-                                              kMiscItemsProperty, 1, segment.data(),
-                                              net::kLastSegment);
+    return context.store().WritePropertyValue(context.state().CurrentConnection, AdminName(context),
+                                              net::kTypeAdminObject, kMiscItemsProperty, 1,
+                                              segment.data(), net::kLastSegment);
 }
 
 int SelectAllLogFiles(app::ConsoleContext& context, int n, std::string* currentChoice) {
@@ -83,7 +80,8 @@ int SelectAllLogFiles(app::ConsoleContext& context, int n, std::string* currentC
 std::optional<std::string> ReadMeterPath(app::ConsoleContext& context) {
     net::Segment segment;
     uint16_t code = ReadSegment(context, kMeterPathProperty, &segment);
-    if (code == 1010 && context.state().IsNT) code = ReadSegment(context, kMeterPathProperty, &segment);
+    if (code == 1010 && context.state().IsNT)
+        code = ReadSegment(context, kMeterPathProperty, &segment);
     if (code != 0) return std::nullopt;
     return std::string(reinterpret_cast<const char*>(segment.data()),
                        net::TextFieldEnd(segment.data(), segment.size()));

@@ -34,10 +34,10 @@ void ApplyArchiveRate(net::Segment& segment, ArchiveMode mode, const ArchiveRate
     switch (mode) {
         case ArchiveMode::EveryNDays: {
             net::PutLE16(&segment[kArchiveDaysOffset], rate.days);
-            const int64_t next =
-                rate.days == 0 ? 0
-                               : static_cast<int64_t>(now) +
-                                     (static_cast<int64_t>(rate.days) - 1) * kSecondsPerDay;
+            const int64_t next = rate.days == 0
+                                     ? 0
+                                     : static_cast<int64_t>(now) +
+                                           (static_cast<int64_t>(rate.days) - 1) * kSecondsPerDay;
             net::PutLE32(&segment[kArchiveNextOffset], static_cast<uint32_t>(next));
             break;
         }

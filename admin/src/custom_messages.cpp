@@ -29,11 +29,10 @@ std::vector<StoredSegment> ReadAllSegments(app::ConsoleContext& context) {
     std::vector<StoredSegment> segments;
     for (int number = 1; number <= kMaxSegments; ++number) {
         StoredSegment s;
-        if (context.store().ReadPropertyValue(context.state().CurrentConnection,
-                                              AdminObjectNameFor(context.state()),
-                                              net::kTypeAdminObject, kCustomMessagesProperty,
-                                              static_cast<uint8_t>(number), s.data.data(),
-                                              &s.more, nullptr) != 0)
+        if (context.store().ReadPropertyValue(
+                context.state().CurrentConnection, AdminObjectNameFor(context.state()),
+                net::kTypeAdminObject, kCustomMessagesProperty, static_cast<uint8_t>(number),
+                s.data.data(), &s.more, nullptr) != 0)
             break;
         segments.push_back(s);
         if (s.more == net::kLastSegment) break;
@@ -43,10 +42,10 @@ std::vector<StoredSegment> ReadAllSegments(app::ConsoleContext& context) {
 
 uint16_t WriteSegment(app::ConsoleContext& context, int number, const net::Segment& data,
                       uint8_t more) {
-    return context.store().WritePropertyValue(
-        context.state().CurrentConnection, AdminObjectNameFor(context.state()),
-        net::kTypeAdminObject, kCustomMessagesProperty, static_cast<uint8_t>(number),
-        data.data(), more);
+    return context.store().WritePropertyValue(context.state().CurrentConnection,
+                                              AdminObjectNameFor(context.state()),
+                                              net::kTypeAdminObject, kCustomMessagesProperty,
+                                              static_cast<uint8_t>(number), data.data(), more);
 }
 
 void PutSlot(net::Segment& segment, std::size_t slot, int number, const std::string& oem) {

@@ -12,8 +12,8 @@ std::vector<std::string> ReadDomainList(app::ConsoleContext& context) {
         net::Segment segment{};
         if (context.store().ReadPropertyValue(state.CurrentConnection, AdminObjectNameFor(state),
                                               net::kTypeAdminObject, kDomainListProperty,
-                                              static_cast<uint8_t>(number), segment.data(),
-                                              nullptr, nullptr) != 0)
+                                              static_cast<uint8_t>(number), segment.data(), nullptr,
+                                              nullptr) != 0)
             break;
         if (segment[0] == 0) continue;
         names.emplace_back(reinterpret_cast<const char*>(segment.data()),

@@ -26,8 +26,7 @@ void ApplyServerOptions(net::Segment& grid, const ServerOptions& options) {
 }
 
 void ReadOrCreateNlmGrid(app::ConsoleContext& context, net::Segment& grid) {
-    EnsureAdminProperty(context, kNlmGridProperty, net::kStaticFlags, net::kConsoleSecurity,
-                        &grid);
+    EnsureAdminProperty(context, kNlmGridProperty, net::kStaticFlags, net::kConsoleSecurity, &grid);
 }
 
 bool ReadNlmGrid(app::ConsoleContext& context, net::Segment& grid) {

@@ -8,12 +8,12 @@
 namespace qx::admin {
 
 const PredefinedZone kPredefinedZones[kPredefinedZoneCount] = {
-    {658, 9, false},  {659, 4, false},  {660, 6, false},  {661, 5, false},  {662, 10, false},
-    {663, 7, false},  {664, 8, false},  {665, 10, true},  {666, 10, true},  {667, 8, true},
-    {668, 1, true},   {669, 4, false},  {670, 6, false},  {671, 5, false},  {672, 7, false},
-    {673, 4, false},  {674, 8, false},  {675, 1, true},   {676, 1, true},   {677, 0, false},
-    {678, 6, true},   {679, 0, false},  {680, 1, true},   {681, 9, true},   {682, 1, true},
-    {683, 1, true},   {684, 12, true},  {685, 0, false},
+    {658, 9, false}, {659, 4, false}, {660, 6, false}, {661, 5, false}, {662, 10, false},
+    {663, 7, false}, {664, 8, false}, {665, 10, true}, {666, 10, true}, {667, 8, true},
+    {668, 1, true},  {669, 4, false}, {670, 6, false}, {671, 5, false}, {672, 7, false},
+    {673, 4, false}, {674, 8, false}, {675, 1, true},  {676, 1, true},  {677, 0, false},
+    {678, 6, true},  {679, 0, false}, {680, 1, true},  {681, 9, true},  {682, 1, true},
+    {683, 1, true},  {684, 12, true}, {685, 0, false},
 };
 
 std::string CustomOffsetLine(int line) {

@@ -15,10 +15,9 @@ std::vector<std::string> ReadUserSet(app::ConsoleContext& context, const char* p
     const app::AppState& state = context.state();
     for (int number = 1; number <= 255; ++number) {
         net::Segment segment{};
-        if (context.store().ReadPropertyValue(state.CurrentConnection, AdminObjectNameFor(state),
-                                              net::kTypeAdminObject, property,
-                                              static_cast<uint8_t>(number), segment.data(),
-                                              nullptr, nullptr) != 0)
+        if (context.store().ReadPropertyValue(
+                state.CurrentConnection, AdminObjectNameFor(state), net::kTypeAdminObject, property,
+                static_cast<uint8_t>(number), segment.data(), nullptr, nullptr) != 0)
             break;
         for (int i = 0; i < kIdsPerSegment; ++i) {
             // IDs travel high byte first, as the bindery keeps them.

@@ -29,8 +29,8 @@ TEST(AdminObject, SelectAllLogFilesStoresOnlyItsOwnBytes) {
     EXPECT_EQ(SelectAllLogFiles(bindery.Context(), 2, &choice), 255);
     EXPECT_EQ(SelectAllLogFiles(bindery.Context(), 0, &choice), 1);
     EXPECT_EQ(choice, "*All METER.??? Files Selected*");
-    net::Segment stored = bindery.Find("QUORUMIX_ADMIN", net::kTypeAdminObject)
-                              ->properties.at("MISC_ITEMS")[0];
+    net::Segment stored =
+        bindery.Find("QUORUMIX_ADMIN", net::kTypeAdminObject)->properties.at("MISC_ITEMS")[0];
     misc[20] = 1;
     EXPECT_EQ(stored, misc);
     EXPECT_EQ(SelectAllLogFiles(bindery.Context(), 1, &choice), 255);

@@ -34,20 +34,24 @@ TEST(MiscItems, EachWriterKeepsTheBytesItDoesNotOwn) {
         std::vector<std::size_t> owned;
     };
     const std::vector<Writer> writers = {
-        {"local metering", [](app::ConsoleContext& c) {
+        {"local metering",
+         [](app::ConsoleContext& c) {
              SaveLocalLoadSettings(
                  c, {.gracePeriod = 25, .actions = kActionWarnUser | kActionDisconnect});
-         }, {40, 41, 42, 43}},
-        {"history days", [](app::ConsoleContext& c) {
-             WriteMiscDays(c, MiscDaysField::History, 30);
-         }, {10, 11}},
-        {"global summary days", [](app::ConsoleContext& c) {
-             WriteMiscDays(c, MiscDaysField::GlobalSummaries, 300);
-         }, {15, 16}},
-        {"all log files", [](app::ConsoleContext& c) {
+         },
+         {40, 41, 42, 43}},
+        {"history days",
+         [](app::ConsoleContext& c) { WriteMiscDays(c, MiscDaysField::History, 30); },
+         {10, 11}},
+        {"global summary days",
+         [](app::ConsoleContext& c) { WriteMiscDays(c, MiscDaysField::GlobalSummaries, 300); },
+         {15, 16}},
+        {"all log files",
+         [](app::ConsoleContext& c) {
              std::string choice;
              SelectAllLogFiles(c, 2, &choice);
-         }, {20, 21}},
+         },
+         {20, 21}},
     };
     for (const Writer& writer : writers) {
         testing::FakeBindery bindery;
@@ -107,8 +111,8 @@ TEST(CustomMessages, CheckRules) {
         std::string text;
         int number;
         MessageCheck result;
-        std::string alert;     // empty: none
-        std::string afterText; // the text after the check (case folding)
+        std::string alert;      // empty: none
+        std::string afterText;  // the text after the check (case folding)
     };
     const std::string l38(38 - 3, 'x');  // with "%s " 38 characters
     const std::vector<Case> cases = {
@@ -130,10 +134,9 @@ TEST(CustomMessages, CheckRules) {
     for (const Case& c : cases) {
         std::string text = c.text;
         std::vector<std::string> alerts;
-        const MessageCheck result =
-            CheckCustomMessage(text, c.number, "", [&](const std::string& t, qx::ui::MessageIcon) {
-                alerts.push_back(t);
-            });
+        const MessageCheck result = CheckCustomMessage(
+            text, c.number, "",
+            [&](const std::string& t, qx::ui::MessageIcon) { alerts.push_back(t); });
         EXPECT_EQ(result, c.result) << c.text << " in " << c.number;
         EXPECT_EQ(text, c.afterText);
         if (c.alert.empty()) {
@@ -235,8 +238,11 @@ TEST(TimeZone, PredefinedAndCustomZones) {
 TEST(ServerOptions, SavingClearsBytes0To15AndKeepsTheRest) {
     net::Segment grid = Pattern();
     const net::Segment before = grid;
-    ApplyServerOptions(grid, {.noDispatch = true, .noRefreshedMessages = false, .noPing = true,
-                              .useQxBloc = false, .recordUnmetered = true});
+    ApplyServerOptions(grid, {.noDispatch = true,
+                              .noRefreshedMessages = false,
+                              .noPing = true,
+                              .useQxBloc = false,
+                              .recordUnmetered = true});
     for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(grid[i], i == 0 ? 1 : 0) << "byte " << i;
     EXPECT_EQ(grid[16], 1);
     EXPECT_EQ(grid[48], 0);

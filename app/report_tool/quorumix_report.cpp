@@ -16,16 +16,16 @@
 #include <vector>
 
 #include "admin/admin_object.h"
-#include "net/console_context.h"
 #include "console/startup/server_setup.h"
 #include "files/name_case.h"
+#include "net/console_context.h"
 #include "qxclock.h"
+#include "report_pdf.h"
 #include "reports/report_dates.h"
 #include "reports/report_engine.h"
 #include "reports/report_output.h"
 #include "reports/session/report_session.h"
 #include "reports/session/saved_definitions.h"
-#include "report_pdf.h"
 #include "strings/string_table.h"
 
 namespace {
@@ -112,14 +112,14 @@ std::vector<std::string> SplitList(const std::string& text) {
     size_t at = 0;
     while (at <= text.size()) {
         size_t comma = text.find(',', at);
-        std::string item = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        std::string item =
+            text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
         if (!item.empty()) out.push_back(item);
         if (comma == std::string::npos) break;
         at = comma + 1;
     }
     return out;
 }
-
 
 struct Options {
     ReportParams params;
@@ -144,15 +144,17 @@ int ParseOptions(int argc, char** argv, Options* o) {
     app.add_flag("--list-definitions", o->listDefinitions);
     // Every valued option keeps what was given, in order: the last counts, --licenses adds up.
     std::map<std::string, std::vector<std::string>> given;
-    for (const char* name : {"server", "nt", "type", "lines", "date-format", "past", "from", "to", "access",
-                             "sort", "log", "licenses", "users", "output", "library-dir",
-                             "definition", "pdf"})
-        app.add_option(std::string("--") + name, given[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    for (const char* name :
+         {"server", "nt", "type", "lines", "date-format", "past", "from", "to", "access", "sort",
+          "log", "licenses", "users", "output", "library-dir", "definition", "pdf"})
+        app.add_option(std::string("--") + name, given[name])
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ArgumentMismatch&) {
         // Only a valued option at the end of the line lacks its value.
-        return Error(std::string("unknown or incomplete option ") + argv[argc - 1] + " (see --help)");
+        return Error(std::string("unknown or incomplete option ") + argv[argc - 1] +
+                     " (see --help)");
     } catch (const CLI::ParseError& e) {
         return Error(std::string(e.what()) + " (see --help)");  // a flag given a value it cannot be
     }
@@ -170,11 +172,13 @@ int ParseOptions(int argc, char** argv, Options* o) {
     std::string v;
     if (last("server", &v)) o->server = files::UpperAscii(v);
     if (last("nt", &v)) o->nt = files::UpperAscii(v);
-    if (last("type", &v) &&
-        !Choose(v, {{"summary", ReportType::LicenseSummary}, {"detail", ReportType::Detail},
-                    {"license-by-user", ReportType::PerLicenseByUser},
-                    {"per-user", ReportType::PerUser}, {"savings", ReportType::CostSavings}},
-                &o->params.type))
+    if (last("type", &v) && !Choose(v,
+                                    {{"summary", ReportType::LicenseSummary},
+                                     {"detail", ReportType::Detail},
+                                     {"license-by-user", ReportType::PerLicenseByUser},
+                                     {"per-user", ReportType::PerUser},
+                                     {"savings", ReportType::CostSavings}},
+                                    &o->params.type))
         return Error("--type must be summary, detail, license-by-user, per-user or savings");
     if (last("lines", &v)) {
         char* end = nullptr;
@@ -187,7 +191,8 @@ int ParseOptions(int argc, char** argv, Options* o) {
     if (last("past", &v)) {
         char* end = nullptr;
         long n = std::strtol(v.c_str(), &end, 10);
-        if (*end || n < 1 || n > 100000) return Error(res::LoadText(res::IDS_REPORT_PERIOD_AT_LEAST));
+        if (*end || n < 1 || n > 100000)
+            return Error(res::LoadText(res::IDS_REPORT_PERIOD_AT_LEAST));
         o->past = static_cast<int>(n);
     }
     last("from", &o->from);
@@ -196,21 +201,29 @@ int ParseOptions(int argc, char** argv, Options* o) {
         o->params.normalAccess = o->params.queuedAccess = o->params.rejectedAccess =
             o->params.purgedAccess = false;
         for (const std::string& kind : SplitList(v)) {
-            if (kind == "normal") o->params.normalAccess = true;
-            else if (kind == "queued") o->params.queuedAccess = true;
-            else if (kind == "rejected") o->params.rejectedAccess = true;
-            else if (kind == "purged") o->params.purgedAccess = true;
-            else return Error("--access takes normal, queued, rejected, purged");
+            if (kind == "normal")
+                o->params.normalAccess = true;
+            else if (kind == "queued")
+                o->params.queuedAccess = true;
+            else if (kind == "rejected")
+                o->params.rejectedAccess = true;
+            else if (kind == "purged")
+                o->params.purgedAccess = true;
+            else
+                return Error("--access takes normal, queued, rejected, purged");
         }
         if (!o->params.normalAccess && !o->params.queuedAccess && !o->params.rejectedAccess &&
             !o->params.purgedAccess)
             o->params.normalAccess = true;
     }
-    if (last("sort", &v) &&
-        !Choose(v, {{"name", SortKey::Name}, {"elapsed", SortKey::ElapsedTime},
-                    {"executions", SortKey::Executions}, {"queues", SortKey::QueuesRejects},
-                    {"purges", SortKey::Purges}, {"maximum", SortKey::Maximum}},
-                &o->params.sortKey))
+    if (last("sort", &v) && !Choose(v,
+                                    {{"name", SortKey::Name},
+                                     {"elapsed", SortKey::ElapsedTime},
+                                     {"executions", SortKey::Executions},
+                                     {"queues", SortKey::QueuesRejects},
+                                     {"purges", SortKey::Purges},
+                                     {"maximum", SortKey::Maximum}},
+                                    &o->params.sortKey))
         return Error("--sort must be name, elapsed, executions, queues, purges or maximum");
     if (last("log", &v)) {
         if (v != "all" && (v.find_first_of("/\\:") != std::string::npos || v == ".." || v.empty()))
@@ -245,11 +258,13 @@ int ParseOptions(int argc, char** argv, Options* o) {
     } else {
         ReportDate date;
         if (!o->from.empty()) {
-            if (!ParseReportDate(o->from, p.dayFirst, &date)) return Error(res::LoadText(res::IDS_START_DATE_NOT_COMPLETE));
+            if (!ParseReportDate(o->from, p.dayFirst, &date))
+                return Error(res::LoadText(res::IDS_START_DATE_NOT_COMPLETE));
             p.start = RangeStart(date);
         }
         if (!o->to.empty()) {
-            if (!ParseReportDate(o->to, p.dayFirst, &date)) return Error(res::LoadText(res::IDS_END_DATE_NOT_COMPLETE));
+            if (!ParseReportDate(o->to, p.dayFirst, &date))
+                return Error(res::LoadText(res::IDS_END_DATE_NOT_COMPLETE));
             p.end = RangeEnd(date);
         }
         if (p.start && p.end && p.end < p.start)
@@ -287,7 +302,8 @@ bool MakeNtCurrent(app::ConsoleContext& context, const std::string& server, std:
     const uint16_t code = context.nt().REG_Init(name);
     if (code != REG_OK && code != REG_ALREADY_CONNECTED) {
         char text[96];
-        std::snprintf(text, sizeof text, "Registry Connection Failed! [%d]", static_cast<int>(code));
+        std::snprintf(text, sizeof text, "Registry Connection Failed! [%d]",
+                      static_cast<int>(code));
         *error = text;
         return false;
     }
@@ -315,7 +331,8 @@ int ListSavedDefinitions(app::ConsoleContext& context) {
         std::printf("%s\t%s\n", d.displayName.c_str(),
                     kTypeWords[static_cast<int>(TypeOfNumber(d.typeNumber)) - 1]);
     if (definitions.empty()) {
-        std::fprintf(stderr, "quorumix-report: %s\n", res::LoadText(res::IDS_NO_REPORT_DEFINITIONS_FOUND));
+        std::fprintf(stderr, "quorumix-report: %s\n",
+                     res::LoadText(res::IDS_NO_REPORT_DEFINITIONS_FOUND));
         return kNothing;
     }
     return kWritten;
@@ -332,7 +349,8 @@ int Run(int argc, char** argv) {
     app::AppState& state = context.state();
     if (!o.nt.empty()) {
         if (!context.libraries().NtLoaded())
-            return Error("the NT services library (libqxdll16.so or libqxnt16.so) could not be loaded");
+            return Error(
+                "the NT services library (libqxdll16.so or libqxnt16.so) could not be loaded");
         state.NtLibraryIsNtVariant = context.libraries().NtLibraryIsNtVariant();
         if (context.libraries().NetWareLoaded())
             context.nw().NW_GetDefaultConnectionID(&state.DefaultNetWareConnection);
@@ -347,7 +365,8 @@ int Run(int argc, char** argv) {
                          std::string(" (log the workstation in with qxnet login)"));
         app::InitialServerSetUp(context);
     }
-    if (!o.server.empty() && files::UpperAscii(state.ServerName) != o.server && !MakeCurrent(context, o.server))
+    if (!o.server.empty() && files::UpperAscii(state.ServerName) != o.server &&
+        !MakeCurrent(context, o.server))
         return Error("the workstation is not logged in to " + o.server + " (qxnet login " +
                      o.server + ")");
 
@@ -388,7 +407,8 @@ int Run(int argc, char** argv) {
     for (const std::string& name : o.users) {
         bool found = false;
         for (auto& item : items.users)
-            if (item.name == name || files::UpperAscii(item.name) == files::UpperAscii(name)) item.selected = found = true;
+            if (item.name == name || files::UpperAscii(item.name) == files::UpperAscii(name))
+                item.selected = found = true;
         if (!found) return Error("no user " + name + " on " + state.ServerName);
     }
 
@@ -398,7 +418,8 @@ int Run(int argc, char** argv) {
     } else {
         std::string error;
         if (!output.Create(o.output, &error))
-            return Error(std::string(res::LoadText(res::IDS_OUTPUT_FILE_CANNOT_OPENED)) + " " + error);
+            return Error(std::string(res::LoadText(res::IDS_OUTPUT_FILE_CANNOT_OPENED)) + " " +
+                         error);
     }
     NoWindowProgress progress(boxes);
     std::vector<LogFile> files;
@@ -419,7 +440,8 @@ int Run(int argc, char** argv) {
     }
     if (result.status != 0) return kError;
     if (!result.printed || run.Printed() <= titles) {
-        std::fprintf(stderr, "quorumix-report: %s\n", res::LoadText(res::IDS_NOTHING_FOUND_TO_REPORT));
+        std::fprintf(stderr, "quorumix-report: %s\n",
+                     res::LoadText(res::IDS_NOTHING_FOUND_TO_REPORT));
         return kNothing;
     }
     std::string error;

@@ -6,7 +6,8 @@ namespace qx::app::windows {
 
 void AboutBox::OnOpen(ui::Dialog& dialog) {
     const AppState& state = session_.state();
-    if (state.RunningUnderOS2) dialog.SetText(kAboutOs2Note, res::LoadText(res::IDS_RUNNING_WIN_OS_2));
+    if (state.RunningUnderOS2)
+        dialog.SetText(kAboutOs2Note, res::LoadText(res::IDS_RUNNING_WIN_OS_2));
     dialog.SetText(kAboutVersion, state.IsNT ? kNtVersionText : kNetWareVersionText);
     net::ServiceLibraries& libraries = session_.context().libraries();
     if (!libraries.NtLoaded()) {

@@ -1,10 +1,10 @@
 #include "app/command_dispatch.h"
 
+#include "console/console_session.h"
+#include "menus/menus.h"
 #include "net/directory_types.h"
 #include "net/nlm_channel.h"
-#include "menus/menus.h"
 #include "strings/string_table.h"
-#include "console/console_session.h"
 
 namespace qx::app::windows {
 namespace {
@@ -47,14 +47,12 @@ bool SpecialGuardPasses(ConsoleSession& session, int command) {
         case kCmdRecallReport: {
             uint32_t id = net::kScanStart;
             if (session.context().store().ScanObject(state.CurrentConnection, "*",
-                                                     net::kTypeReportDefinition, &id,
-                                                     nullptr) == 0)
+                                                     net::kTypeReportDefinition, &id, nullptr) == 0)
                 return true;
             ShowError(session, IDS_NO_REPORT_DEFINITIONS_FOUND);
             return false;
         }
-        default:
-            return true;
+        default: return true;
     }
 }
 

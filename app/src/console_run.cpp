@@ -1,20 +1,18 @@
 #include "app/console_run.h"
 
-#include "console/startup/command_line.h"
 #include "app/about_box.h"
-#include "app/console_parts.h"
 #include "app/command_dispatch.h"
+#include "app/console_parts.h"
 #include "app/window_classes.h"
+#include "console/startup/command_line.h"
 
 namespace qx::app::windows {
 
 void RegisterWindowParts(ConsoleSession& session) {
-    session.commands().RegisterDialog(kAboutDialog, [](ConsoleSession& s) {
-        return std::make_unique<AboutBox>(s);
-    });
-    session.commands().RegisterDialog(kServerDialog, [](ConsoleSession& s) {
-        return s.serverSelection().NewDialog();
-    });
+    session.commands().RegisterDialog(
+        kAboutDialog, [](ConsoleSession& s) { return std::make_unique<AboutBox>(s); });
+    session.commands().RegisterDialog(
+        kServerDialog, [](ConsoleSession& s) { return s.serverSelection().NewDialog(); });
 }
 
 std::unique_ptr<ConsoleRun> OpenConsole(ui::WindowSystem& system, StartUpOptions options,
@@ -47,7 +45,7 @@ std::unique_ptr<ConsoleRun> OpenConsole(ui::WindowSystem& system, StartUpOptions
 
     // 7. The main window.
     ui::WindowSpec spec = WindowSpecOfClass(kMainWindowClass, state.Caption, 0, 0, kMainWindowWidth,
-                                      kMainWindowHeight);
+                                            kMainWindowHeight);
     spec.hidden = MainWindowStartsHidden(state);
     run->mainProcedure = std::make_unique<MainWindow>(session);
     run->mainWindow = system.OpenWindow(spec, *run->mainProcedure);

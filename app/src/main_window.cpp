@@ -1,19 +1,46 @@
 #include "app/main_window.h"
 
+#include "app/command_dispatch.h"
 #include "console/startup/start_up.h"
 #include "menus/menus.h"
-#include "app/command_dispatch.h"
 
 namespace qx::app::windows {
 
 const std::vector<std::string>& SharedIconNames() {
-    static const std::vector<std::string> names = {
-        "UserSortDetail", "UserSortSummary", "LicenseSortDetail", "LicenseSortSummary",
-        "SavingsSummary", "NLMup", "NLMdn", "NTup", "NTdn", "NTno", "NTico", "NVico", "WFWwg",
-        "NWserverR", "LicenseGlobal", "LicenseSingle", "NDSorg", "NDSsrv", "ArrowUp",
-        "DomainGLS", "FileServerOne", "FileServerOneNT", "HistoryGraph", "GlobalGraph",
-        "Graph48", "Clock1", "SRVconico", "SRVresico", "SRVconNTico", "SRVresNTico",
-        "PrintPreico", "GreyOut", "QuorumixBMP", "PrydexBMP"};
+    static const std::vector<std::string> names = {"UserSortDetail",
+                                                   "UserSortSummary",
+                                                   "LicenseSortDetail",
+                                                   "LicenseSortSummary",
+                                                   "SavingsSummary",
+                                                   "NLMup",
+                                                   "NLMdn",
+                                                   "NTup",
+                                                   "NTdn",
+                                                   "NTno",
+                                                   "NTico",
+                                                   "NVico",
+                                                   "WFWwg",
+                                                   "NWserverR",
+                                                   "LicenseGlobal",
+                                                   "LicenseSingle",
+                                                   "NDSorg",
+                                                   "NDSsrv",
+                                                   "ArrowUp",
+                                                   "DomainGLS",
+                                                   "FileServerOne",
+                                                   "FileServerOneNT",
+                                                   "HistoryGraph",
+                                                   "GlobalGraph",
+                                                   "Graph48",
+                                                   "Clock1",
+                                                   "SRVconico",
+                                                   "SRVresico",
+                                                   "SRVconNTico",
+                                                   "SRVresNTico",
+                                                   "PrintPreico",
+                                                   "GreyOut",
+                                                   "QuorumixBMP",
+                                                   "PrydexBMP"};
     return names;
 }
 

@@ -5,9 +5,9 @@
 
 #include <unistd.h>
 
+#include "app/console_run.h"
 #include "catalog/console_resources.h"
 #include "ui/qt/qt_host.h"
-#include "app/console_run.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

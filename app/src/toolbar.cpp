@@ -131,9 +131,9 @@ void AddMainToolbarButtons(Toolbar& toolbar) {
     };
     // Groups of overlapping buttons, 19 pixels apart.
     static constexpr Entry kButtons[] = {
-        {999, "BExit", -1},         {160, "BLicenses", 63},    {431, "BReplicate", 107},
-        {105, "BChangeServer", 151}, {887, "BReports", 215},    {883, "BRecallRpt", 259},
-        {471, "BHistoryRpt", 303},   {432, "BGLSView", 367},    {472, "BGHistoryRpt", 411},
+        {999, "BExit", -1},          {160, "BLicenses", 63}, {431, "BReplicate", 107},
+        {105, "BChangeServer", 151}, {887, "BReports", 215}, {883, "BRecallRpt", 259},
+        {471, "BHistoryRpt", 303},   {432, "BGLSView", 367}, {472, "BGHistoryRpt", 411},
         {304, "BNLMUpdate", 475},
     };
     for (const Entry& e : kButtons)

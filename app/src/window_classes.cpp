@@ -41,7 +41,7 @@ bool RegisterWindowClasses(const ui::ResourceCatalog& resources) {
 }
 
 ui::WindowSpec WindowSpecOfClass(const std::string& className, const std::string& caption, int x,
-                           int y, int width, int height) {
+                                 int y, int width, int height) {
     ui::WindowSpec spec;
     spec.className = className;
     spec.caption = caption;

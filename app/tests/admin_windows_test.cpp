@@ -1,8 +1,8 @@
 // The administration dialogs plugged into the running console: each administration command of
 // the main menu opens its dialog through the dispatcher; a license profile manager is refused
 // the list of managers (text 768).
-#include "demo_console.h"
 #include "app/command_dispatch.h"
+#include "demo_console.h"
 #include "menus/menus.h"
 
 namespace qx::app::windows::testing {

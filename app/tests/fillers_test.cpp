@@ -1,8 +1,8 @@
 // The list fillers' text forms on the demo network, read through the object store.
 #include <regex>
 
-#include "demo_console.h"
 #include "console/helpers/list_fillers.h"
+#include "demo_console.h"
 #include "net/directory_types.h"
 
 namespace qx::app::windows::testing {
@@ -20,7 +20,8 @@ protected:
     }
     std::vector<std::string> Items() const {
         std::vector<std::string> items;
-        for (int i = 0; i < dialog->ItemCount(kList); ++i) items.push_back(dialog->ItemText(kList, i));
+        for (int i = 0; i < dialog->ItemCount(kList); ++i)
+            items.push_back(dialog->ItemText(kList, i));
         return items;
     }
     net::ObjectStore& store() { return session().context().store(); }
@@ -53,20 +54,24 @@ TEST_F(FillersTest, ProfilesAndTheirReportForm) {
     OpenConsole();
     ASSERT_EQ(store().CreateObject(conn(), "WORDPERFECT", net::kTypeLicenseProfile, 0, 0x31), 0);
     ASSERT_EQ(store().CreateProperty(conn(), "WORDPERFECT", net::kTypeLicenseProfile,
-                                     "IDENTIFICATION", 0, 0x31), 0);
+                                     "IDENTIFICATION", 0, 0x31),
+              0);
     ASSERT_EQ(store().CreateObject(conn(), "EXCEL", net::kTypeLicenseProfile, 0, 0x31), 0);
     ASSERT_EQ(store().CreateObject(conn(), "MONTHLY", net::kTypeReportDefinition, 0, 0x31), 0);
     ASSERT_EQ(store().CreateProperty(conn(), "MONTHLY", net::kTypeReportDefinition, "LICENSES",
-                                     net::kSetPropertyFlags, 0x31), 0);
+                                     net::kSetPropertyFlags, 0x31),
+              0);
     ASSERT_EQ(store().AddObjectToSet(conn(), "MONTHLY", net::kTypeReportDefinition, "LICENSES",
-                                     "WORDPERFECT", net::kTypeLicenseProfile), 0);
+                                     "WORDPERFECT", net::kTypeLicenseProfile),
+              0);
     OpenList();
 
     EXPECT_EQ(helpers::FillProfileList(session().context(), ListTarget{*dialog, kList}), 1);
     EXPECT_EQ(Items(), std::vector<std::string>{"WORDPERFECT"}) << "only profiles with properties";
 
-    EXPECT_EQ(helpers::FillReportProfileList(session().context(), ListTarget{*dialog, kList},
-                                             "MONTHLY"), 2);
+    EXPECT_EQ(
+        helpers::FillReportProfileList(session().context(), ListTarget{*dialog, kList}, "MONTHLY"),
+        2);
     const std::regex form("(EXCEL|WORDPERFECT)\t0{48}[0-9a-f]{8}");
     for (const std::string& item : Items()) EXPECT_TRUE(std::regex_match(item, form)) << item;
     const int selected = dialog->SelectedIndex(kList);
@@ -80,7 +85,8 @@ TEST_F(FillersTest, NtUsersAndShares) {
     ASSERT_TRUE(state().IsNT);
     OpenList();
     EXPECT_GT(helpers::FillUserList(session().context(), ListTarget{*dialog, kList},
-                                    helpers::kUserNtForm), 20);
+                                    helpers::kUserNtForm),
+              20);
     const std::regex ntForm("[0-9a-f]{8}[A-Z0-9_]+");
     for (const std::string& item : Items()) EXPECT_TRUE(std::regex_match(item, ntForm)) << item;
 

@@ -2,15 +2,15 @@
 // in the menu and on the toolbar.
 #include <gtest/gtest.h>
 
+#include "app/main_window.h"
+#include "app/window_classes.h"
 #include "catalog/console_resources.h"
+#include "console/console_session.h"
 #include "menus/menus.h"
 #include "net/testing/fake_clock.h"
 #include "net/testing/fake_entries.h"
 #include "net/testing/recorders.h"
 #include "ui/headless/headless_host.h"
-#include "console/console_session.h"
-#include "app/main_window.h"
-#include "app/window_classes.h"
 
 namespace qx::app::windows {
 namespace {
@@ -33,8 +33,8 @@ TEST_P(IpxTest, GlobalLicenseCommandsFollowIpx) {
     context.libraries().InstallForTest(nw.Entries(), true, nt.Entries(), true);
     ConsoleSession session(context, host);
     MainWindow procedure(session);
-    ui::Window* window = host.OpenWindow(WindowSpecOfClass(kMainWindowClass, "Quorumix", 0, 0, 550, 250),
-                                         procedure);
+    ui::Window* window =
+        host.OpenWindow(WindowSpecOfClass(kMainWindowClass, "Quorumix", 0, 0, 550, 250), procedure);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(session.ipxHandle, available ? 0x42u : kIpxUnavailableHandle);
     for (int command : {res::kCmdOnlineGlobal, res::kCmdGlobalSummaries}) {
@@ -46,7 +46,8 @@ TEST_P(IpxTest, GlobalLicenseCommandsFollowIpx) {
     window->Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, IpxTest, ::testing::Values(uint16_t{0}, uint16_t{0xFFFF}, uint16_t{255}));
+INSTANTIATE_TEST_SUITE_P(Answers, IpxTest,
+                         ::testing::Values(uint16_t{0}, uint16_t{0xFFFF}, uint16_t{255}));
 
 }  // namespace
 }  // namespace qx::app::windows

@@ -1,9 +1,9 @@
 // The main window on the demo network: its creation, picture and menus, the menu states after
 // the current-server set-up for each kind of server, and the guards of the command table.
+#include "app/main_window.h"
+#include "app/command_dispatch.h"
 #include "demo_console.h"
 #include "menus/menus.h"
-#include "app/command_dispatch.h"
-#include "app/main_window.h"
 
 namespace qx::app::windows::testing {
 namespace {
@@ -109,17 +109,63 @@ TEST_P(MenuStates, FollowTheServerAndTheRights) {
         EXPECT_TRUE(Texts().empty()) << Texts().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Servers, MenuStates,
-    ::testing::Values(
-        MenuCase{"NetWare3Supervisor", "ALPHA", "SUPERVISOR", {}, true, true, true, true, true, false, 0},
-        MenuCase{"NetWare3WithoutRights", "ALPHA", "JSMITH", {}, false, false, true, true, true, false, 0},
-        MenuCase{"NetWare3WithoutMetering", "DELTA", "SUPERVISOR", {}, true, true, true, true, true, false, 0},
-        MenuCase{"NetWare4WithoutNds", "BRAVO", "SUPERVISOR", {}, false, false, false, true, true, false,
-                 IDS_NOT_AUTHENTICATED_VIA_NDS_654},
-        MenuCase{"NtServerFromTheCommandLine", "ALPHA", "SUPERVISOR", {"/nt", "CHARLIE"}, true, true, true,
-                 false, true, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Servers, MenuStates,
+                         ::testing::Values(MenuCase{"NetWare3Supervisor",
+                                                    "ALPHA",
+                                                    "SUPERVISOR",
+                                                    {},
+                                                    true,
+                                                    true,
+                                                    true,
+                                                    true,
+                                                    true,
+                                                    false,
+                                                    0},
+                                           MenuCase{"NetWare3WithoutRights",
+                                                    "ALPHA",
+                                                    "JSMITH",
+                                                    {},
+                                                    false,
+                                                    false,
+                                                    true,
+                                                    true,
+                                                    true,
+                                                    false,
+                                                    0},
+                                           MenuCase{"NetWare3WithoutMetering",
+                                                    "DELTA",
+                                                    "SUPERVISOR",
+                                                    {},
+                                                    true,
+                                                    true,
+                                                    true,
+                                                    true,
+                                                    true,
+                                                    false,
+                                                    0},
+                                           MenuCase{"NetWare4WithoutNds",
+                                                    "BRAVO",
+                                                    "SUPERVISOR",
+                                                    {},
+                                                    false,
+                                                    false,
+                                                    false,
+                                                    true,
+                                                    true,
+                                                    false,
+                                                    IDS_NOT_AUTHENTICATED_VIA_NDS_654},
+                                           MenuCase{"NtServerFromTheCommandLine",
+                                                    "ALPHA",
+                                                    "SUPERVISOR",
+                                                    {"/nt", "CHARLIE"},
+                                                    true,
+                                                    true,
+                                                    true,
+                                                    false,
+                                                    true,
+                                                    false,
+                                                    0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the guards of the command table
 
@@ -128,11 +174,11 @@ protected:
     void SetUp() override {
         DemoConsole::SetUp();
         registerParts = [this](ConsoleSession& s) {
-            for (int command : std::initializer_list<int>{kCmdLicenses, kCmdUsageReports, kCmdGlobalSummaries,
-                                kCmdLicenseManagers, kCmdNdsAdminPassword, kCmdRecallReport})
-                s.commands().RegisterAction(command, [this, command](ConsoleSession&) {
-                    ran.push_back(command);
-                });
+            for (int command : std::initializer_list<int>{kCmdLicenses, kCmdUsageReports,
+                                                          kCmdGlobalSummaries, kCmdLicenseManagers,
+                                                          kCmdNdsAdminPassword, kCmdRecallReport})
+                s.commands().RegisterAction(
+                    command, [this, command](ConsoleSession&) { ran.push_back(command); });
         };
     }
     void Dispatch(int command) { DispatchCommand(session(), command); }
@@ -142,8 +188,9 @@ protected:
 TEST_F(DispatchTest, BlockedAndRightsDoNothing) {
     OpenConsole();
     state().NdsNotAuthenticated = true;
-    for (int command : std::initializer_list<int>{kCmdLicenses, kCmdUsageReports, kCmdRecallReport, kCmdCurrentLogFile,
-                        kCmdServerUpdate, kCmdGlobalSummaries, kCmdHistoryGraph})
+    for (int command : std::initializer_list<int>{kCmdLicenses, kCmdUsageReports, kCmdRecallReport,
+                                                  kCmdCurrentLogFile, kCmdServerUpdate,
+                                                  kCmdGlobalSummaries, kCmdHistoryGraph})
         Dispatch(command);
     EXPECT_TRUE(ran.empty());
     EXPECT_TRUE(Texts().empty());

@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "demo_console.h"
 #include "admin/custom_messages.h"
 #include "admin/domain_list.h"
 #include "admin/user_sets.h"
 #include "app/command_dispatch.h"
+#include "demo_console.h"
 #include "menus/menus.h"
 #include "testing/qt_snapshots.h"
 #include "ui/qt/qt_host.h"
@@ -81,9 +81,8 @@ TEST_F(QtAdminWindowsTest, AdministrationDialogsOnNetWare) {
     std::vector<std::string> some;
     uint32_t id = net::kScanStart;
     net::ScannedObject found;
-    while (some.size() < 3 &&
-           context.store().ScanObject(context.state().CurrentConnection, "*", net::kTypeUser,
-                                      &id, &found) == 0)
+    while (some.size() < 3 && context.store().ScanObject(context.state().CurrentConnection, "*",
+                                                         net::kTypeUser, &id, &found) == 0)
         if (std::string(found.name) != "SUPERVISOR") some.emplace_back(found.name);
     admin::SaveUserSet(context, admin::kExcludeMeterSet, some);
     admin::SaveUserSet(context, admin::kLoadLocalSet, some);

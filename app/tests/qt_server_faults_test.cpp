@@ -9,11 +9,11 @@
 
 #include <regex>
 
+#include "app/command_dispatch.h"
 #include "demo_console.h"
 #include "menus/menus.h"
 #include "testing/qt_snapshots.h"
 #include "ui/qt/qt_host.h"
-#include "app/command_dispatch.h"
 
 namespace qx::app::windows::testing {
 namespace {

@@ -5,11 +5,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/command_dispatch.h"
 #include "demo_console.h"
 #include "menus/menus.h"
 #include "testing/qt_snapshots.h"
 #include "ui/qt/qt_host.h"
-#include "app/command_dispatch.h"
 
 namespace qx::app::windows::testing {
 namespace {
@@ -36,7 +36,9 @@ public:
         d.UserDoubleClickItem(211, d.FindExact(211, -1, "zWQUORUMIX"));
         d.UserSelectItem(210, 0);
     }
-    void OnCommand(ui::Dialog& d, int id, ui::Notify code) override { inner_->OnCommand(d, id, code); }
+    void OnCommand(ui::Dialog& d, int id, ui::Notify code) override {
+        inner_->OnCommand(d, id, code);
+    }
     std::string ItemIcon(ui::Dialog& d, int list, int index, const std::string& text) override {
         return inner_->ItemIcon(d, list, index, text);
     }

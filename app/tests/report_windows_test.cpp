@@ -2,13 +2,13 @@
 // files) the menu command 799 opens SELECT_LOG through the dispatcher, and the choice made there
 // reaches the console session, menu item 799 and the server; 887 and 883 open the report
 // definition dialog and SAVED_RPTS.
-#include "demo_console.h"
 #include "admin/admin_object.h"
-#include "menus/menus.h"
 #include "app/command_dispatch.h"
+#include "demo_console.h"
+#include "menus/menus.h"
+#include "reports/ui/saved_reports_dialog.h"
 #include "reports/ui/select_log_dialog.h"
 #include "reports/ui/usage_report_dialog.h"
-#include "reports/ui/saved_reports_dialog.h"
 
 namespace qx::app::windows::testing {
 namespace {

@@ -4,10 +4,10 @@
 // server was chosen, a logout undone at once, and "&Reports" left grayed by the server before.
 #include <regex>
 
-#include "demo_console.h"
-#include "menus/menus.h"
 #include "console/server_selection/server_lists.h"
 #include "console/server_selection/server_selection.h"
+#include "demo_console.h"
+#include "menus/menus.h"
 
 namespace qx::app::windows::testing {
 namespace {

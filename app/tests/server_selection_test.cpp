@@ -1,9 +1,9 @@
 // Server selection on the embedded network: the dialog "CSERVER" driven as a user would, with
 // its lists, Login, Logout and OK.
+#include "console/server_selection/server_selection.h"
+#include "console/server_selection/server_lists.h"
 #include "demo_console.h"
 #include "menus/menus.h"
-#include "console/server_selection/server_lists.h"
-#include "console/server_selection/server_selection.h"
 
 namespace qx::app::windows::testing {
 namespace {

@@ -1,15 +1,15 @@
 // The toolbar's press, drag-off and drag-back rules and its 24-button limit.
 #include <gtest/gtest.h>
 
-#include "ui/recording_canvas.h"
 #include "app/toolbar.h"
+#include "ui/recording_canvas.h"
 
 namespace qx::app::windows {
 namespace {
 
-constexpr ui::Point kOnExit{20, 20};        // inside BExit (-1 … 44)
-constexpr ui::Point kOffButtons{600, 20};   // right of every button
-constexpr ui::Point kOnLicenses{80, 20};    // inside BLicenses (63 … 108)
+constexpr ui::Point kOnExit{20, 20};       // inside BExit (-1 … 44)
+constexpr ui::Point kOffButtons{600, 20};  // right of every button
+constexpr ui::Point kOnLicenses{80, 20};   // inside BLicenses (63 … 108)
 
 class ToolbarTest : public ::testing::Test {
 protected:
@@ -75,8 +75,8 @@ TEST_F(ToolbarTest, DisabledButtonsAndOtherKinds) {
 
 TEST_F(ToolbarTest, TwentyFifthButtonOverwritesNothing) {
     for (int i = toolbar.Count(); i < kMaxToolbarButtons; ++i)
-        EXPECT_TRUE(toolbar.AddButton("Button", 2000 + i, 500 + i * 10, 0, 10, 10, "BExit", "",
-                                      "Y", "Y"));
+        EXPECT_TRUE(
+            toolbar.AddButton("Button", 2000 + i, 500 + i * 10, 0, 10, 10, "BExit", "", "Y", "Y"));
     const std::vector<ToolbarButton> before = toolbar.Buttons();
     EXPECT_FALSE(toolbar.AddButton("Button", 9999, 0, 0, 45, 45, "BReports", "", "Y", "Y"));
     EXPECT_EQ(toolbar.Count(), kMaxToolbarButtons);

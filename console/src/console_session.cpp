@@ -1,10 +1,10 @@
 #include "console/console_session.h"
 
 #include "admin/admin_object.h"
+#include "console/menu_plan.h"
 #include "menus/menus.h"
 #include "reports/session/report_session.h"
 #include "strings/string_table.h"
-#include "console/menu_plan.h"
 
 namespace qx::app::windows {
 
@@ -12,16 +12,16 @@ ConsoleSession::ConsoleSession(ConsoleContext& context, ui::WindowSystem& system
     : context_(context),
       system_(system),
       busyBar_(system),
-      serverSelection_(context, net::selection::ServerSelectionHooks{
-                                    .setUpCurrentServer = [this] { SetUpCurrentServer(); },
-                                    .setMainWindowTitle =
-                                        [this](const std::string& caption) {
-                                            if (mainWindow_) mainWindow_->SetCaption(caption);
-                                        },
-                                    .reloadLogChoice = [this] { LoadLogChoice(); },
-                                    .defineMeterPath =
-                                        [this] { RunRegisteredDialog("DEF_METER_PATH"); },
-                                }) {}
+      serverSelection_(context,
+                       net::selection::ServerSelectionHooks{
+                           .setUpCurrentServer = [this] { SetUpCurrentServer(); },
+                           .setMainWindowTitle =
+                               [this](const std::string& caption) {
+                                   if (mainWindow_) mainWindow_->SetCaption(caption);
+                               },
+                           .reloadLogChoice = [this] { LoadLogChoice(); },
+                           .defineMeterPath = [this] { RunRegisteredDialog("DEF_METER_PATH"); },
+                       }) {}
 
 void ConsoleSession::SetMainWindow(ui::Window* window) {
     mainWindow_ = window;
@@ -30,10 +30,10 @@ void ConsoleSession::SetMainWindow(ui::Window* window) {
 
 void ConsoleSession::SetUpCurrentServer() {
     const ui::WindowId owner = state().MainWindow;
-    const MenuPlan plan = app::SetUpCurrentServer(
-        context_, ServerSetUpHooks{.openServerDialog = [this, owner] {
-            serverSelection_.Run(system_, owner);
-        }});
+    const MenuPlan plan =
+        app::SetUpCurrentServer(context_, ServerSetUpHooks{.openServerDialog = [this, owner] {
+                                    serverSelection_.Run(system_, owner);
+                                }});
     if (!mainWindow_) return;
     ApplyMenuPlan(mainWindow_->MenuBar(), plan);
     mainWindow_->MenuChanged();
@@ -52,7 +52,8 @@ void ConsoleSession::LoadLogChoice() {
 void ConsoleSession::ShowLogChoiceInMenu() {
     if (!mainWindow_) return;
     mainWindow_->MenuBar().SetItemText(
-        res::kCmdCurrentLogFile, res::FormatText(res::IDS_CURRENT_LOG_FILE, currentLogChoice.c_str()));
+        res::kCmdCurrentLogFile,
+        res::FormatText(res::IDS_CURRENT_LOG_FILE, currentLogChoice.c_str()));
     mainWindow_->MenuChanged();
 }
 

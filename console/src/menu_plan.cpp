@@ -6,8 +6,8 @@ namespace qx::app::windows {
 
 void ApplyMenuPlan(ui::Menu& menu, const MenuPlan& plan) {
     // 4. "Users Required to Load Local &Windows Metering Module" once, before item 621.
-    ui::MenuItem localMustLoad{res::LoadText(res::IDS_USERS_REQUIRED_LOAD_LOCAL), kCmdLocalMustLoad,
-                               ui::kMenuNone, {}};
+    ui::MenuItem localMustLoad{
+        res::LoadText(res::IDS_USERS_REQUIRED_LOAD_LOCAL), kCmdLocalMustLoad, ui::kMenuNone, {}};
     if (const ui::MenuItem* existing = menu.FindItem(kCmdLocalMustLoad)) localMustLoad = *existing;
     menu.RemoveItem(kCmdLocalMustLoad);
     menu.InsertItemBefore(kCmdExcludeUsers, localMustLoad);

@@ -116,8 +116,8 @@ void HistoryGathering::AccumulateRequest(const UsageRecord& record) {
     int8_t minute = record.InByte(3);
     if (minute >= 30) minute = 59;
     const int8_t hour = record.InByte(2);
-    const std::time_t at = Instant(record.YearByte(), record.InByte(0), record.InByte(1), hour,
-                                   minute);
+    const std::time_t at =
+        Instant(record.YearByte(), record.InByte(0), record.InByte(1), hour, minute);
     const long day = static_cast<long>((at - history_.range.start) / kSecondsPerDay);
     if (day < 0 || day > kMaxHistoryDays || hour < 0 || hour > 23) return;
     ++history_.halfHours->At(static_cast<int>(day), 2 * hour + (minute >= 30)).queued;

@@ -28,8 +28,10 @@ public:
         ::tzset();
     }
     ~FixedZone() {
-        if (had_) ::setenv("TZ", old_.c_str(), 1);
-        else ::unsetenv("TZ");
+        if (had_)
+            ::setenv("TZ", old_.c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
 
@@ -58,8 +60,7 @@ private:
 };
 
 inline loggen::MeterEvent Event(uint16_t code, uint32_t license, uint32_t user, int year,
-                                loggen::MinuteStamp in, loggen::MinuteStamp out,
-                                int16_t inUse) {
+                                loggen::MinuteStamp in, loggen::MinuteStamp out, int16_t inUse) {
     loggen::MeterEvent e;
     e.code = code;
     e.licenseId = license;
@@ -89,9 +90,7 @@ struct ScanHost : reports::LogScanHost {
         if (cancelAfterTicks > 0 && ticks >= cancelAfterTicks) cancelled = true;
     }
     bool Cancelled() const override { return cancelled; }
-    void ShowMessage(const ui::MessageBoxRequest& request) override {
-        messages.push_back(request);
-    }
+    void ShowMessage(const ui::MessageBoxRequest& request) override { messages.push_back(request); }
     void Beep() override {}
 
     int ticks = 0;

@@ -210,23 +210,24 @@ TEST_F(GatheringTest, BinderyServersHoldTheLicenseIdMostSignificantByteFirst) {
 
 TEST_F(GatheringTest, TopFiveByUsesAndByTimeKeepTheListOrderAmongEquals) {
     // Six users (list order by text): ANNA, BERT, CARL, DORA, EMIL, FRED; GUS is not listed.
-    tally = UserTally::FromTexts({TallyText("ANNA", 1), TallyText("BERT", 2), TallyText("CARL", 3),
-                                  TallyText("DORA", 4), TallyText("EMIL", 5), TallyText("FRED", 6)});
+    tally =
+        UserTally::FromTexts({TallyText("ANNA", 1), TallyText("BERT", 2), TallyText("CARL", 3),
+                              TallyText("DORA", 4), TallyText("EMIL", 5), TallyText("FRED", 6)});
     std::vector<loggen::MeterEvent> events;
     auto uses = [&](uint32_t user, int count, int minutes) {
         for (int i = 0; i < count; ++i)
-            events.push_back(Event(1, kLicense, user, kYear, {3, 7, 9, 0},
-                                   {3, 7, static_cast<int8_t>(9 + minutes / 60),
-                                    static_cast<int8_t>(minutes % 60)},
-                                   1));
+            events.push_back(Event(
+                1, kLicense, user, kYear, {3, 7, 9, 0},
+                {3, 7, static_cast<int8_t>(9 + minutes / 60), static_cast<int8_t>(minutes % 60)},
+                1));
     };
-    uses(1, 1, 50);   // ANNA: 1 use, 50 min
-    uses(2, 3, 10);   // BERT: 3 uses, 30 min
-    uses(3, 3, 20);   // CARL: 3 uses, 60 min
-    uses(4, 2, 25);   // DORA: 2 uses, 50 min
-    uses(5, 4, 5);    // EMIL: 4 uses, 20 min
-    uses(6, 1, 10);   // FRED: 1 use, 10 min
-    uses(7, 9, 59);   // GUS: not in the list
+    uses(1, 1, 50);  // ANNA: 1 use, 50 min
+    uses(2, 3, 10);  // BERT: 3 uses, 30 min
+    uses(3, 3, 20);  // CARL: 3 uses, 60 min
+    uses(4, 2, 25);  // DORA: 2 uses, 50 min
+    uses(5, 4, 5);   // EMIL: 4 uses, 20 min
+    uses(6, 1, 10);  // FRED: 1 use, 10 min
+    uses(7, 9, 59);  // GUS: not in the list
     ASSERT_EQ(Gather(events), 0);
 
     auto names = [](const TopUsers& t) {
@@ -313,8 +314,7 @@ TEST_F(GatheringTest, DamagedLogIsRepairedAsTheReportsRepairIt) {
     }
     HistoryGathering gathering(history, tally, kLicense,
                                reports::LicenseIdOrder::LeastSignificantFirst);
-    EXPECT_EQ(GatherHistory({{"METER.LOG", dir.path() / "METER.LOG"}}, gathering, host, false),
-              0);
+    EXPECT_EQ(GatherHistory({{"METER.LOG", dir.path() / "METER.LOG"}}, gathering, host, false), 0);
     EXPECT_EQ(history.dayMaxima[2], 2);
     EXPECT_EQ(history.dayMaxima[3], 3);
     EXPECT_TRUE(host.messages.empty());
@@ -323,8 +323,8 @@ TEST_F(GatheringTest, DamagedLogIsRepairedAsTheReportsRepairIt) {
 TEST_F(GatheringTest, UnopenableFileStopsWithTheScansMessage) {
     HistoryGathering gathering(history, tally, kLicense,
                                reports::LicenseIdOrder::LeastSignificantFirst);
-    EXPECT_EQ(GatherHistory({{"SYS:\\SYSTEM\\METER.LOG", dir.path() / "missing"}}, gathering,
-                            host, false),
+    EXPECT_EQ(GatherHistory({{"SYS:\\SYSTEM\\METER.LOG", dir.path() / "missing"}}, gathering, host,
+                            false),
               reports::kScanStopped);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Log File cannot be opened.");

@@ -30,8 +30,8 @@ std::string SnapshotPath(const std::string& name) {
 }
 
 // Grabs the dialog once it is on screen, then ends it.
-void GrabOnScreen(::qx::ui::qt::QtHost& host, ::qx::ui::Dialog& d,
-                  const std::string& name, QImage* image) {
+void GrabOnScreen(::qx::ui::qt::QtHost& host, ::qx::ui::Dialog& d, const std::string& name,
+                  QImage* image) {
     QTimer::singleShot(0, [&host, &d, name, image] {
         QWidget* w = host.WidgetOf(d.Id());
         ASSERT_NE(w, nullptr);
@@ -41,7 +41,6 @@ void GrabOnScreen(::qx::ui::qt::QtHost& host, ::qx::ui::Dialog& d,
         d.End(2);
     });
 }
-
 
 class GraphWindowsOnQt : public qx::testing::DemoNetwork {
 protected:

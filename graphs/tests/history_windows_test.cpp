@@ -85,8 +85,7 @@ TEST_F(GraphsConsole, GatheringWithActivityReachesTheHistoryWindowAndStaysOpen) 
     ASSERT_GT(d->ItemCount(kHistoryLicenseList), 0);
     ASSERT_TRUE(history.halfHours);
     const std::string license = d->ItemText(kHistoryLicenseList, 0);
-    EXPECT_EQ(d->Text(kGraphMaximumEdit),
-              std::to_string(DefaultGraphMaximum(context(), license)));
+    EXPECT_EQ(d->Text(kGraphMaximumEdit), std::to_string(DefaultGraphMaximum(context(), license)));
 
     AnswerPastDays();  // 45 days, as the new MISC_ITEMS holds
     d->UserClick(1);

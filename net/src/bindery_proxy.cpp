@@ -25,9 +25,7 @@ void PutData(uint8_t* at, const uint8_t* data, const char* text) {
 }
 
 // The store passes types in the client interface's order; the NLM takes the bindery number.
-uint16_t BinderyNumber(uint16_t type) {
-    return static_cast<uint16_t>((type >> 8) | (type << 8));
-}
+uint16_t BinderyNumber(uint16_t type) { return static_cast<uint16_t>((type >> 8) | (type << 8)); }
 
 bool Fits(const char* text, std::size_t field) { return !text || std::strlen(text) < field; }
 

@@ -25,8 +25,8 @@ uint16_t SendFragments(const NetWareEntries& nw, uint16_t conn, uint8_t* request
 
 }  // namespace
 
-NlmChannel::NlmChannel(app::AppState& state, const ServiceLibraries& libraries,
-                       ObjectStore& store, ui::MessageBoxes& boxes)
+NlmChannel::NlmChannel(app::AppState& state, const ServiceLibraries& libraries, ObjectStore& store,
+                       ui::MessageBoxes& boxes)
     : state_(state), libraries_(libraries), store_(store), boxes_(boxes) {}
 
 int NlmChannel::NlmRequest(uint16_t conn, uint16_t code) {
@@ -34,14 +34,12 @@ int NlmChannel::NlmRequest(uint16_t conn, uint16_t code) {
 }
 
 int NlmChannel::NetWareRequest(uint16_t conn, uint16_t code) {
-    uint8_t request[kShortRequestSize] = {static_cast<uint8_t>(code), kShortMarker1,
-                                          kShortMarker2};
+    uint8_t request[kShortRequestSize] = {static_cast<uint8_t>(code), kShortMarker1, kShortMarker2};
     uint8_t reply[kShortReplySize] = {};
     const uint16_t result =
         SendFragments(libraries_.nw(), conn, request, sizeof request, reply, sizeof reply);
     switch (code) {
-        case kNlmLicenseManagerCheck:
-            return result == 0 ? 1 : 0;
+        case kNlmLicenseManagerCheck: return result == 0 ? 1 : 0;
         case kNlmVersion:
             if (result == 0)
                 ShowVersion(std::string(reinterpret_cast<const char*>(reply),
@@ -49,8 +47,7 @@ int NlmChannel::NetWareRequest(uint16_t conn, uint16_t code) {
             else
                 ShowVersion(res::LoadText(res::IDS_ERROR_RETRIEVING_NLM_VERSION));
             return 0;
-        default:
-            return result;
+        default: return result;
     }
 }
 

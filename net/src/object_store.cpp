@@ -23,9 +23,7 @@ bool IsNetAddress(const char* property) {
     return property && std::strcmp(property, kNetAddressProperty) == 0;
 }
 
-uint32_t CreationTime() {
-    return static_cast<uint32_t>(QxClock_Now());
-}
+uint32_t CreationTime() { return static_cast<uint32_t>(QxClock_Now()); }
 
 // Removes a leading "CN=" from a name returned by the NDS road.
 void StripCommonNameTag(char* name) {
@@ -97,9 +95,7 @@ bool ObjectStore::IsNdsServer(uint16_t conn) {
     return libraries_.nw().NW_IsDSServer(conn, nullptr) == 1;
 }
 
-bool ObjectStore::NdsRoadOpen(bool serverIsNds) const {
-    return serverIsNds && nds_.HasContext();
-}
+bool ObjectStore::NdsRoadOpen(bool serverIsNds) const { return serverIsNds && nds_.HasContext(); }
 
 bool ObjectStore::LicenseManagerNdsRoad() const {
     return state_.IsLicenseManager && state_.IsNDS && nds_.HasContext();
@@ -193,8 +189,7 @@ uint16_t ObjectStore::CreateObject(uint16_t conn, const char* name, uint16_t typ
             return nds_.CreateObject(conn, name, type, objectFlags, objectSecurity);
         case ChangeRoad::Bindery:
             return libraries_.nw().NW_CreateObject(conn, name, type, objectFlags, objectSecurity);
-        case ChangeRoad::Proxy:
-            break;
+        case ChangeRoad::Proxy: break;
     }
     return Proxy(conn, {.operation = ProxyOperation::CreateObject,
                         .name1 = name,
@@ -213,10 +208,8 @@ uint16_t ObjectStore::DeleteObject(uint16_t conn, const char* name, uint16_t typ
             ForeignNdsScope scope(*this, conn);
             return nds_.DeleteObject(conn, name, type);
         }
-        case ChangeRoad::Bindery:
-            return libraries_.nw().NW_DeleteObject(conn, name, type);
-        case ChangeRoad::Proxy:
-            break;
+        case ChangeRoad::Bindery: return libraries_.nw().NW_DeleteObject(conn, name, type);
+        case ChangeRoad::Proxy: break;
     }
     return Proxy(conn, {.operation = ProxyOperation::DeleteObject, .name1 = name, .type1 = type});
 }
@@ -229,12 +222,10 @@ uint16_t ObjectStore::RenameObject(uint16_t, const char* oldName, const char* ne
     }
     const uint16_t current = state_.CurrentConnection;
     switch (RoadOfChange(state_.IsNDS, state_.HasSupervisorRights, /*managerMayUseNds=*/false)) {
-        case ChangeRoad::Nds:
-            return nds_.RenameObject(current, oldName, newName, type);
+        case ChangeRoad::Nds: return nds_.RenameObject(current, oldName, newName, type);
         case ChangeRoad::Bindery:
             return libraries_.nw().NW_RenameObject(current, oldName, newName, type);
-        case ChangeRoad::Proxy:
-            break;
+        case ChangeRoad::Proxy: break;
     }
     return Proxy(current, {.operation = ProxyOperation::RenameObject,
                            .name1 = oldName,
@@ -317,8 +308,7 @@ uint16_t ObjectStore::CreateProperty(uint16_t conn, const char* name, uint16_t t
         case ChangeRoad::Bindery:
             return libraries_.nw().NW_CreateProperty(conn, name, type, property, propertyFlags,
                                                      propertySecurity);
-        case ChangeRoad::Proxy:
-            break;
+        case ChangeRoad::Proxy: break;
     }
     return Proxy(conn, {.operation = ProxyOperation::CreateProperty,
                         .name1 = name,
@@ -335,12 +325,10 @@ uint16_t ObjectStore::DeleteProperty(uint16_t, const char* name, uint16_t type,
     }
     const uint16_t current = state_.CurrentConnection;
     switch (RoadOfChange(state_.IsNDS, state_.HasSupervisorRights, /*managerMayUseNds=*/true)) {
-        case ChangeRoad::Nds:
-            return nds_.DeleteProperty(current, name, type, property);
+        case ChangeRoad::Nds: return nds_.DeleteProperty(current, name, type, property);
         case ChangeRoad::Bindery:
             return libraries_.nw().NW_DeleteProperty(current, name, type, property);
-        case ChangeRoad::Proxy:
-            break;
+        case ChangeRoad::Proxy: break;
     }
     return Proxy(current, {.operation = ProxyOperation::DeleteProperty,
                            .name1 = name,
@@ -421,8 +409,7 @@ uint16_t ObjectStore::WritePropertyValue(uint16_t conn, const char* name, uint16
         case ChangeRoad::Bindery:
             return libraries_.nw().NW_WritePropertyValue(conn, name, type, property, segment, data,
                                                          more);
-        case ChangeRoad::Proxy:
-            break;
+        case ChangeRoad::Proxy: break;
     }
     return Proxy(conn, {.operation = ProxyOperation::WritePropertyValue,
                         .name1 = name,
@@ -451,8 +438,7 @@ uint16_t ObjectStore::AddObjectToSet(uint16_t, const char* name, uint16_t type,
         case ChangeRoad::Bindery:
             return libraries_.nw().NW_AddObjectToSet(current, name, type, property, member,
                                                      memberType);
-        case ChangeRoad::Proxy:
-            break;
+        case ChangeRoad::Proxy: break;
     }
     return Proxy(current, {.operation = ProxyOperation::AddObjectToSet,
                            .name1 = name,
@@ -478,8 +464,7 @@ uint16_t ObjectStore::DeleteObjectFromSet(uint16_t, const char* name, uint16_t t
         case ChangeRoad::Bindery:
             return libraries_.nw().NW_DeleteObjectFromSet(current, name, type, property, member,
                                                           memberType);
-        case ChangeRoad::Proxy:
-            break;
+        case ChangeRoad::Proxy: break;
     }
     return Proxy(current, {.operation = ProxyOperation::DeleteObjectFromSet,
                            .name1 = name,
@@ -516,12 +501,10 @@ uint16_t ObjectStore::VerifyObjectPassword(uint16_t, const char* name, uint16_t 
     }
     const uint16_t current = state_.CurrentConnection;
     switch (RoadOfChange(state_.IsNDS, state_.HasSupervisorRights, /*managerMayUseNds=*/true)) {
-        case ChangeRoad::Nds:
-            return nds_.VerifyObjectPassword(current, name, type, password);
+        case ChangeRoad::Nds: return nds_.VerifyObjectPassword(current, name, type, password);
         case ChangeRoad::Bindery:
             return libraries_.nw().NW_VerifyObjectPassword(current, name, type, password);
-        case ChangeRoad::Proxy:
-            break;
+        case ChangeRoad::Proxy: break;
     }
     return Proxy(current, {.operation = ProxyOperation::VerifyObjectPassword,
                            .name1 = name,
@@ -543,8 +526,7 @@ uint16_t ObjectStore::ChangeObjectPassword(uint16_t, const char* name, uint16_t 
         case ChangeRoad::Bindery:
             return libraries_.nw().NW_ChangeObjectPassword(current, name, type, oldPassword,
                                                            newPassword);
-        case ChangeRoad::Proxy:
-            break;
+        case ChangeRoad::Proxy: break;
     }
     return Proxy(current, {.operation = ProxyOperation::ChangeObjectPassword,
                            .name1 = name,

@@ -78,8 +78,8 @@ TEST_F(ProxyExchange, CreateObjectRequestLayout) {
     EXPECT_EQ(GetLE32(&r.request[413]), 0x01020304u);
     // Everything the operation does not use is zero.
     for (std::size_t i = 0; i < 420; ++i) {
-        const bool used = i <= 3 || (i >= 4 && i < 4 + 11) || i == 148 || i == 149 ||
-                          i == 156 || (i >= 413 && i < 417);
+        const bool used = i <= 3 || (i >= 4 && i < 4 + 11) || i == 148 || i == 149 || i == 156 ||
+                          (i >= 413 && i < 417);
         if (!used) {
             EXPECT_EQ(r.request[i], 0) << "byte " << i;
         }

@@ -49,10 +49,14 @@ TEST_F(NetWareChannel, ResultsByCode) {
         uint16_t completion;
         int result;
     } cases[] = {
-        {kNlmRefreshProfiles, 0, 0},       {kNlmRefreshProfiles, 0x89FF, 0x89FF},
-        {kNlmPresence, 0, 0},              {kNlmPresence, 255, 255},
-        {kNlmReadSettings, 0x8801, 0x8801}, {kNlmLicenseManagerCheck, 0, 1},
-        {kNlmLicenseManagerCheck, 0x89FF, 0}, {kNlmVersion, 0, 0},
+        {kNlmRefreshProfiles, 0, 0},
+        {kNlmRefreshProfiles, 0x89FF, 0x89FF},
+        {kNlmPresence, 0, 0},
+        {kNlmPresence, 255, 255},
+        {kNlmReadSettings, 0x8801, 0x8801},
+        {kNlmLicenseManagerCheck, 0, 1},
+        {kNlmLicenseManagerCheck, 0x89FF, 0},
+        {kNlmVersion, 0, 0},
         {kNlmVersion, 0x89FF, 0},
     };
     for (auto c : cases) {
@@ -105,9 +109,9 @@ protected:
         state.IsNT = true;
         state.ServerName = "CHARLIE";
         state.Caption = "Quorumix on NT Server CHARLIE";
-        ntFake.REG_ReadPropertyValue = [this](const char* name, uint16_t type,
-                                              const char* property, uint8_t segment,
-                                              uint8_t* data, uint8_t*, uint8_t*) -> uint16_t {
+        ntFake.REG_ReadPropertyValue = [this](const char* name, uint16_t type, const char* property,
+                                              uint8_t segment, uint8_t* data, uint8_t*,
+                                              uint8_t*) -> uint16_t {
             EXPECT_STREQ(name, "");
             EXPECT_EQ(type, 0xABCD);
             EXPECT_STREQ(property, "");
@@ -140,10 +144,8 @@ TEST_F(NtChannel, ResultsByCode) {
         std::vector<uint8_t> reply;
         int result;
     } cases[] = {
-        {kNlmRefreshProfiles, 0, {7, 0}, 0},
-        {kNlmRefreshProfiles, 2, {}, 2},
-        {kNlmConnectionsInUse, 0, {0x2C, 0x01}, 300},
-        {kNlmConnectionsInUse, 2, {}, -1},
+        {kNlmRefreshProfiles, 0, {7, 0}, 0},          {kNlmRefreshProfiles, 2, {}, 2},
+        {kNlmConnectionsInUse, 0, {0x2C, 0x01}, 300}, {kNlmConnectionsInUse, 2, {}, -1},
         {kNlmLicenseManagerCheck, 0, {5, 0}, 0},
     };
     for (auto& c : cases) {

@@ -12,13 +12,13 @@ namespace {
 
 struct ServerSetup {
     bool nt = false;
-    bool nds = false;          // IsNDS of the current server
-    bool context = false;      // an NDS context exists
-    bool rights = true;        // supervisor rights (access level and HasSupervisorRights)
-    bool manager = false;      // IsLicenseManager
+    bool nds = false;      // IsNDS of the current server
+    bool context = false;  // an NDS context exists
+    bool rights = true;    // supervisor rights (access level and HasSupervisorRights)
+    bool manager = false;  // IsLicenseManager
     bool ntVariant = false;
-    bool otherIsNds = false;   // NW_IsDSServer of connection 9
-    bool switchNotNds = false; // the context switch to connection 9 answers 0xAA
+    bool otherIsNds = false;    // NW_IsDSServer of connection 9
+    bool switchNotNds = false;  // the context switch to connection 9 answers 0xAA
 };
 
 struct Operation {
@@ -144,8 +144,7 @@ const RoadCase kRoadCases[] = {
     {"NDS", kNds, ScanOf("ScanObject 0x330C", kTypeMeteringServer2), "NW_ScanObject"},
     {"NDS", kNds, ScanOf("ScanObject 0x290C", kTypeLicenseProfile), "nds:ScanObject"},
     {"NDS", kNds, ScanPropertiesOf("ScanProperty 0x0400", kTypeFileServer), "NW_ScanProperty"},
-    {"NDS", kNds, ScanPropertiesOf("ScanProperty 0x2C0C", kTypeMeteringServer),
-     "NW_ScanProperty"},
+    {"NDS", kNds, ScanPropertiesOf("ScanProperty 0x2C0C", kTypeMeteringServer), "NW_ScanProperty"},
     {"NDS", kNds, ScanPropertiesOf("ScanProperty 0x330C", kTypeMeteringServer2),
      "nds:ScanProperty"},
     // No NDS context: NetWare 4 goes down the bindery road.
@@ -163,10 +162,14 @@ const RoadCase kRoadCases[] = {
     {"NDS without rights", kNdsNoRights, kWrite, "proxy"},
     // Other connections: NW_IsDSServer decides for reads, the context switch for creation.
     {"bindery, other server not NDS", kNds, kReadOther, "NW_ReadPropertyValue"},
-    {"bindery, other server NDS", {.nds = false, .context = true, .otherIsNds = true}, kReadOther,
+    {"bindery, other server NDS",
+     {.nds = false, .context = true, .otherIsNds = true},
+     kReadOther,
      "nds:ReadPropertyValue"},
-    {"NDS, other server answers 0xAA", {.nds = true, .context = true, .switchNotNds = true},
-     kCreateOther, "NW_CreateObject"},
+    {"NDS, other server answers 0xAA",
+     {.nds = true, .context = true, .switchNotNds = true},
+     kCreateOther,
+     "NW_CreateObject"},
     // NT: the registry, but NetWare servers and their addresses from the default connection.
     {"NT", kNt, kCreate, "REG_CreateObject"},
     {"NT", kNt, kRead, "REG_ReadPropertyValue"},
@@ -344,8 +347,8 @@ TEST_F(RegistryRetry, RetryRangeIsSigned) {
     struct {
         uint16_t code;
         bool retried;
-    } cases[] = {{0, false},    {1, false},   {2, false},     {3, true},      {59, true},
-                 {60, false},   {259, false}, {999, false},   {1000, true},   {1114, true},
+    } cases[] = {{0, false},    {1, false},    {2, false},      {3, true},       {59, true},
+                 {60, false},   {259, false},  {999, false},    {1000, true},    {1114, true},
                  {22102, true}, {32767, true}, {0x8000, false}, {0x89FB, false}, {0xFFFF, false}};
     for (auto c : cases) {
         SCOPED_TRACE(c.code);
@@ -369,8 +372,8 @@ TEST_F(RegistryRetry, RetryableCodesAreRetriedOnceAfterReconnecting) {
         EXPECT_EQ(store.CreateObject(kCurrent, "WP", kTypeLicenseProfile, 0, 0x31), 0);
         ASSERT_EQ(times.size(), 2u);
         EXPECT_EQ(initServers, std::vector<std::string>{"ALPHA"});
-        EXPECT_EQ(initOrder, 1);             // REG_Init between the two calls
-        EXPECT_EQ(times[1], times[0] + 5);   // a fresh creation time on the retry
+        EXPECT_EQ(initOrder, 1);            // REG_Init between the two calls
+        EXPECT_EQ(times[1], times[0] + 5);  // a fresh creation time on the retry
     }
 }
 
@@ -402,10 +405,12 @@ TEST_F(RegistryRetry, ReconnectionFailuresShowTheirTexts) {
     } cases[] = {
         {0, nullptr},
         {0x6969, nullptr},
-        {5, "Connection to Registry on ALPHA was denied.\n\nTypically this indicates "
-            "insufficient logon privileges."},
-        {53, "Connection to Registry on ALPHA was denied.\n\nTypically this indicates "
-             "insufficient logon privileges."},
+        {5,
+         "Connection to Registry on ALPHA was denied.\n\nTypically this indicates "
+         "insufficient logon privileges."},
+        {53,
+         "Connection to Registry on ALPHA was denied.\n\nTypically this indicates "
+         "insufficient logon privileges."},
         {1114, res::LoadText(res::IDS_REMOTE_REGISTRY_SERVICE_NOT)},
         {1210, nullptr},
     };
@@ -449,8 +454,8 @@ TEST_F(StoreFixture, RightsNeedSupervisorReadAndWrite) {
     struct {
         uint8_t level;
         bool rights;
-    } cases[] = {{0x00, false}, {0x11, false}, {0x31, false}, {0x32, false}, {0x33, true},
-                 {0x44, true}};
+    } cases[] = {{0x00, false}, {0x11, false}, {0x31, false},
+                 {0x32, false}, {0x33, true},  {0x44, true}};
     for (auto c : cases) {
         store.ClearRightsCache();
         accessLevel = c.level;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "state/app_state.h"
 #include "net/library_loader.h"
 #include "net/nlm_channel.h"
 #include "net/object_store.h"
@@ -12,6 +11,7 @@
 #include "net/testing/fake_entries.h"
 #include "net/testing/recorders.h"
 #include "net/testing/recording_nds.h"
+#include "state/app_state.h"
 
 namespace qx::net {
 
@@ -27,8 +27,8 @@ protected:
         state.ServerName = "ALPHA";
         state.Caption = "Quorumix on Server ALPHA";
         state.MainWindow = 42;
-        nw.NW_GetFileServerInformation = [this](uint16_t, char*, uint8_t* major, uint8_t*,
-                                                uint8_t*, uint16_t*, uint16_t*, uint16_t*,
+        nw.NW_GetFileServerInformation = [this](uint16_t, char*, uint8_t* major, uint8_t*, uint8_t*,
+                                                uint16_t*, uint16_t*, uint16_t*,
                                                 uint16_t*) -> uint16_t {
             if (major) *major = serverMajor;
             return 0;
@@ -50,9 +50,9 @@ protected:
     // "NW_CreateObject", "REG_CreateObject", "nds:CreateObject", "proxy".
     std::vector<std::string> Roads() const {
         std::vector<std::string> roads;
-        static const std::vector<std::string> lookups = {
-            "NW_GetFileServerInformation", "NW_GetBinderyAccessLevel", "NW_IsDSServer",
-            "IPX_RelinquishControl"};
+        static const std::vector<std::string> lookups = {"NW_GetFileServerInformation",
+                                                         "NW_GetBinderyAccessLevel",
+                                                         "NW_IsDSServer", "IPX_RelinquishControl"};
         bool proxy = false;
         for (const auto& call : nw.calls) {
             if (call == "NW_Request") {

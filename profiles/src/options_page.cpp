@@ -67,13 +67,17 @@ void SaveProfileOptions(app::ConsoleContext& c, const std::string& name,
     const uint16_t limit = c.state().MaxConnections;
     if (choices.overflow) {
         o.SetOverflowAlertLevel(static_cast<uint16_t>(OptionNumber(choices.alertLevel)));
-        if (choices.blocked) o.SetBlockedMaximum(limit);
-        else SetProfileMaximum(c, name, limit);
+        if (choices.blocked)
+            o.SetBlockedMaximum(limit);
+        else
+            SetProfileMaximum(c, name, limit);
         CountProfileChange(c);
     } else if (level != 0) {
         o.SetOverflowAlertLevel(0);
-        if (choices.blocked) o.SetBlockedMaximum(level);
-        else SetProfileMaximum(c, name, level);
+        if (choices.blocked)
+            o.SetBlockedMaximum(level);
+        else
+            SetProfileMaximum(c, name, level);
         CountProfileChange(c);
     }
 
@@ -107,8 +111,8 @@ std::vector<std::string> ListSuiteProfiles(app::ConsoleContext& c) {
     uint32_t id = net::kScanStart;
     net::ScannedObject found;
     for (int i = 0; i < kMaxScannedProfiles &&
-                    c.store().ScanObject(c.state().CurrentConnection, "*",
-                                         net::kTypeLicenseProfile, &id, &found) == 0;
+                    c.store().ScanObject(c.state().CurrentConnection, "*", net::kTypeLicenseProfile,
+                                         &id, &found) == 0;
          ++i) {
         if (found.name[0] == '\0') continue;
         const std::optional<net::Segment> options = ReadProfileOptions(c, found.name);

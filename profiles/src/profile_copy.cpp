@@ -62,8 +62,7 @@ uint16_t CopyProfileProperties(app::ConsoleContext& c, const std::string& source
                                const std::string& target) {
     const uint16_t conn = c.state().CurrentConnection;
     if (c.state().IsNT)
-        return c.store().CopyObject(conn, source.c_str(), target.c_str(),
-                                    net::kTypeLicenseProfile);
+        return c.store().CopyObject(conn, source.c_str(), target.c_str(), net::kTypeLicenseProfile);
     uint32_t sequence = net::kScanStart;
     net::ScannedProperty property;
     while (c.store().ScanProperty(conn, source.c_str(), net::kTypeLicenseProfile, "*", &sequence,

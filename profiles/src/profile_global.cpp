@@ -37,8 +37,8 @@ int DisableGlobal(app::ConsoleContext& c, const std::string& name, long editorMa
         char text[192];
         std::snprintf(text, sizeof text, kDisableGlobalAbove1000Text,
                       static_cast<int>(editorMaximum));
-        if (c.Show(text, c.state().Caption, ui::MessageIcon::Question,
-                   ui::MessageButtons::OkCancel, owner) != ui::MessageAnswer::Ok)
+        if (c.Show(text, c.state().Caption, ui::MessageIcon::Question, ui::MessageButtons::OkCancel,
+                   owner) != ui::MessageAnswer::Ok)
             return 1;
         c.store().DeleteProperty(conn, name.c_str(), net::kTypeLicenseProfile,
                                  kGlobalMeterProperty);

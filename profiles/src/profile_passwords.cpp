@@ -15,8 +15,7 @@ uint16_t ChangeLicensePassword(app::ConsoleContext& c, const std::string& name,
                                                    oldPassword.c_str(), newPassword.c_str());
     if (code == 0) return 0;
     if (code == kPasswordNotUnique || code == kPasswordNotUniqueNds) {
-        c.Show(kDuplicatePasswordText, name, ui::MessageIcon::Error, ui::MessageButtons::Ok,
-               owner);
+        c.Show(kDuplicatePasswordText, name, ui::MessageIcon::Error, ui::MessageButtons::Ok, owner);
         return code;
     }
     if (c.state().IsNDS) {

@@ -90,12 +90,11 @@ int16_t GetOverflowAlertLevel(app::ConsoleContext& c, const std::string& name) {
 
 int CreateProfile(app::ConsoleContext& c, const std::string& name, ::qx::ui::WindowId owner) {
     if (name.empty()) return 1;
-    const uint16_t code = c.store().CreateObject(c.state().CurrentConnection, name.c_str(),
-                                                 net::kTypeLicenseProfile, net::kStaticFlags,
-                                                 net::kConsoleSecurity);
+    const uint16_t code =
+        c.store().CreateObject(c.state().CurrentConnection, name.c_str(), net::kTypeLicenseProfile,
+                               net::kStaticFlags, net::kConsoleSecurity);
     if (NameTaken(c.state(), code)) {
-        c.Show(kLicenseNameExistsText, name, ui::MessageIcon::Error, ui::MessageButtons::Ok,
-               owner);
+        c.Show(kLicenseNameExistsText, name, ui::MessageIcon::Error, ui::MessageButtons::Ok, owner);
         return 1;
     }
     if (code != 0) {

@@ -13,8 +13,7 @@ constexpr int kLastSegmentNumber = 255;
 }  // namespace
 
 uint16_t ReadProfileSegment(app::ConsoleContext& c, const std::string& name, const char* property,
-                            uint8_t number, net::Segment* segment, uint8_t* more,
-                            uint8_t* flags) {
+                            uint8_t number, net::Segment* segment, uint8_t* more, uint8_t* flags) {
     segment->fill(0);
     return c.store().ReadPropertyValue(c.state().CurrentConnection, name.c_str(), kType, property,
                                        number, segment->data(), more, flags);
@@ -22,8 +21,8 @@ uint16_t ReadProfileSegment(app::ConsoleContext& c, const std::string& name, con
 
 uint16_t WriteProfileSegment(app::ConsoleContext& c, const std::string& name, const char* property,
                              uint8_t number, const net::Segment& segment, uint8_t more) {
-    return c.store().WritePropertyValue(c.state().CurrentConnection, name.c_str(), kType,
-                                        property, number, segment.data(), more);
+    return c.store().WritePropertyValue(c.state().CurrentConnection, name.c_str(), kType, property,
+                                        number, segment.data(), more);
 }
 
 uint16_t CreateProfileProperty(app::ConsoleContext& c, const std::string& name,
@@ -44,8 +43,8 @@ std::vector<StoredSegment> ReadAllProfileSegments(app::ConsoleContext& c, const 
     uint16_t last = 0;
     for (int number = 1; number <= kLastSegmentNumber; ++number) {
         StoredSegment s;
-        last = ReadProfileSegment(c, name, property, static_cast<uint8_t>(number), &s.data,
-                                  &s.more);
+        last =
+            ReadProfileSegment(c, name, property, static_cast<uint8_t>(number), &s.data, &s.more);
         if (last != 0) break;
         segments.push_back(s);
     }

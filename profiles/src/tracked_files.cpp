@@ -39,15 +39,17 @@ std::vector<std::string> ReadFileList(app::ConsoleContext& c, const std::string&
     return entries;
 }
 
-FileEntryStored StoreFileEntry(app::ConsoleContext& c, const std::string& name,
-                               FileListKind kind, const std::string& entry) {
+FileEntryStored StoreFileEntry(app::ConsoleContext& c, const std::string& name, FileListKind kind,
+                               const std::string& entry) {
     const char* property = FileListProperty(kind);
     uint16_t code = 0;
     const std::vector<StoredSegment> segments = ReadAllProfileSegments(c, name, property, &code);
     std::size_t emptySlot = 0;  // segment number, 0 = none
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        if (segments[i].data[0] == 0) emptySlot = i + 1;
-        else if (EntryText(segments[i].data) == entry) return FileEntryStored::AlreadyListed;
+        if (segments[i].data[0] == 0)
+            emptySlot = i + 1;
+        else if (EntryText(segments[i].data) == entry)
+            return FileEntryStored::AlreadyListed;
     }
     if (code == net::kNoSuchProperty) CreateProfileProperty(c, name, property);
     net::Segment stored;

@@ -37,8 +37,7 @@ uint16_t AddTrackedGroup(app::ConsoleContext& c, const std::string& name,
                          const std::string& group) {
     const uint16_t conn = c.state().CurrentConnection;
     const uint16_t code = c.store().AddObjectToSet(conn, name.c_str(), net::kTypeLicenseProfile,
-                                                   kGroupsProperty, group.c_str(),
-                                                   net::kTypeGroup);
+                                                   kGroupsProperty, group.c_str(), net::kTypeGroup);
     if (c.state().IsNDS) {
         CreateProfileProperty(c, name, kMemberAttribute);
         c.store().AddObjectToSet(conn, name.c_str(), net::kTypeLicenseProfile, kMemberAttribute,
@@ -51,9 +50,9 @@ uint16_t AddTrackedGroup(app::ConsoleContext& c, const std::string& name,
 uint16_t RemoveTrackedGroup(app::ConsoleContext& c, const std::string& name,
                             const std::string& group) {
     const uint16_t conn = c.state().CurrentConnection;
-    const uint16_t code = c.store().DeleteObjectFromSet(conn, name.c_str(),
-                                                        net::kTypeLicenseProfile, kGroupsProperty,
-                                                        group.c_str(), net::kTypeGroup);
+    const uint16_t code =
+        c.store().DeleteObjectFromSet(conn, name.c_str(), net::kTypeLicenseProfile, kGroupsProperty,
+                                      group.c_str(), net::kTypeGroup);
     if (c.state().IsNDS)
         c.store().DeleteObjectFromSet(conn, name.c_str(), net::kTypeLicenseProfile,
                                       kMemberAttribute, ("." + group).c_str(), net::kTypeGroup);

@@ -22,8 +22,8 @@ TEST(DepthTable, SegmentCountAndCountedEntries) {
         uint16_t maximum;
         int segments;
         int countedInLast;
-    } cases[] = {{0, 0, 0}, {1, 1, 1}, {8, 1, 8}, {9, 2, 1}, {16, 2, 8}, {999, 125, 7},
-                 {1000, 125, 8}, {1001, 125, 8}, {65000, 125, 8}};
+    } cases[] = {{0, 0, 0},     {1, 1, 1},      {8, 1, 8},      {9, 2, 1},      {16, 2, 8},
+                 {999, 125, 7}, {1000, 125, 8}, {1001, 125, 8}, {65000, 125, 8}};
     for (auto t : cases) {
         SCOPED_TRACE(t.maximum);
         EXPECT_EQ(DepthSegmentCount(t.maximum), t.segments);
@@ -129,7 +129,8 @@ TEST_F(DepthOnNetwork, AGlobalMaximumOf65000StillUses125Segments) {
     EnableGlobal(c(), "EXCEL");
     SetProfileMaximum(c(), "EXCEL", 65000);
     EXPECT_EQ(GetProfileMaximum(c(), "EXCEL"), 65000);
-    EXPECT_EQ(Flags("EXCEL", kDepthProperty), ExpectedFlags({{1, kLast}, {123, kMore}, {1, kLast}}));
+    EXPECT_EQ(Flags("EXCEL", kDepthProperty),
+              ExpectedFlags({{1, kLast}, {123, kMore}, {1, kLast}}));
 }
 
 TEST_F(DepthOnNetwork, AMissingTableIsCreated) {

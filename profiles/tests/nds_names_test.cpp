@@ -25,9 +25,7 @@ namespace {
 
 class NdsProfile : public ::testing::Test {
 protected:
-    NdsProfile() {
-        context = net::testing::MakeNdsContext(boxes, hooks, nw, nt, nds);
-    }
+    NdsProfile() { context = net::testing::MakeNdsContext(boxes, hooks, nw, nt, nds); }
 
     bool Called(const std::string& call) const {
         return std::count(nds->propertyCalls.begin(), nds->propertyCalls.end(), call) > 0;

@@ -60,12 +60,13 @@ TEST_F(OptionsOnAlpha, WhatCountsAChangeAndWhatDoesNot) {
         {"the same again", {.earlyRequest = true, .earlyUsers = "3"}, false},
         {"early request off", {}, true},
         {"do not alert", {.doNotAlert = true}, true},
-        {"licenses owned and cost", {.doNotAlert = true, .ownedSameAsMaximum = false, .owned = "12", .cost = "250"}, false},
+        {"licenses owned and cost",
+         {.doNotAlert = true, .ownedSameAsMaximum = false, .owned = "12", .cost = "250"},
+         false},
         {"a suite", {.suiteOption = true, .suiteOfApplications = true}, true},
         {"a suite that is not found", {.suiteOption = true, .suiteMember = "NO_SUCH"}, true},
     };
-    for (const auto& step : steps)
-        EXPECT_EQ(Save(step.choices) > 0, step.counts) << step.what;
+    for (const auto& step : steps) EXPECT_EQ(Save(step.choices) > 0, step.counts) << step.what;
     const ProfileOptions o = Options();
     EXPECT_EQ(o.EarlyRequest(), 0);
     EXPECT_FALSE(o.DoNotAlert());

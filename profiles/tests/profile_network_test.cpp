@@ -51,8 +51,8 @@ TEST_P(RecordOnNetwork, ANewProfileHasItsFivePropertiesAndBytes) {
     ASSERT_EQ(CreateProfile(c(), "EXCEL"), 0);
     auto names = PropertyNames("EXCEL");
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"DEPTH", "DEPTH_OUT", "FN", "IDENTIFICATION",
-                                               "QUEUE"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"DEPTH", "DEPTH_OUT", "FN", "IDENTIFICATION", "QUEUE"}));
     net::Segment expected{};
     expected[0] = 1;
     expected[126] = 1;
@@ -225,20 +225,18 @@ TEST_P(RecordOnNetwork, GlobalPasswordIsStoredZeroPadded) {
 TEST_P(RecordOnNetwork, LicensePasswordChanges) {
     ASSERT_EQ(CreateProfile(c(), "EXCEL"), 0);
     EXPECT_EQ(ChangeLicensePassword(c(), "EXCEL", "", "SECRET"), 0);
-    EXPECT_EQ(c().store().VerifyObjectPassword(conn(), "EXCEL", net::kTypeLicenseProfile,
-                                               "SECRET"),
+    EXPECT_EQ(c().store().VerifyObjectPassword(conn(), "EXCEL", net::kTypeLicenseProfile, "SECRET"),
               0);
-    EXPECT_NE(c().store().VerifyObjectPassword(conn(), "EXCEL", net::kTypeLicenseProfile, ""),
-              0);
+    EXPECT_NE(c().store().VerifyObjectPassword(conn(), "EXCEL", net::kTypeLicenseProfile, ""), 0);
     EXPECT_TRUE(boxes.shown.empty());
 
     // The same password again repeats a previous one; the NT registry calls that a password
     // restriction (1325), which the record reports as any other failure.
     EXPECT_NE(ChangeLicensePassword(c(), "EXCEL", "SECRET", "SECRET"), 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text,
-              GetParam() ? "Error [52D] occured while attempting to reset Password."
-                         : kDuplicatePasswordText);
+    EXPECT_EQ(boxes.shown[0].text, GetParam()
+                                       ? "Error [52D] occured while attempting to reset Password."
+                                       : kDuplicatePasswordText);
     EXPECT_EQ(boxes.shown[0].caption, "EXCEL");
     EXPECT_EQ(boxes.shown[0].icon, ui::MessageIcon::Error);
 
@@ -365,8 +363,8 @@ TEST_P(RecordOnNetwork, TheWritersThatCountAProfileChange) {
          [&] { StoreFileEntry(c(), "EXCEL", FileListKind::DosWindows, "B.EXE"); }, 2},
         {"StoreFileEntry of a listed file",
          [&] { StoreFileEntry(c(), "EXCEL", FileListKind::DosWindows, "B.EXE"); }, 0},
-        {"RemoveFileEntry", [&] { RemoveFileEntry(c(), "EXCEL", FileListKind::DosWindows, "A.EXE"); },
-         1},
+        {"RemoveFileEntry",
+         [&] { RemoveFileEntry(c(), "EXCEL", FileListKind::DosWindows, "A.EXE"); }, 1},
         {"SetProfileNote", [&] { SetProfileNote(c(), "EXCEL", 1, "Note"); }, 0},
         {"SetGlobalPassword", [&] { SetGlobalPassword(c(), "EXCEL", "G"); }, 0},
         {"ChangeLicensePassword", [&] { ChangeLicensePassword(c(), "EXCEL", "", "P"); }, 0},
@@ -407,7 +405,8 @@ TEST_F(ProfilesOnNetwork, TheBinderyDumpShowsTheRecordsBytes) {
         "        00: 11 00 05 53 70 72 65 61 64 73 68 65 65 74 00 00  ...Spreadsheet..\n";
     for (const char* row : {"10", "20", "30", "40", "50", "60"})
         identification += std::string("        ") + row + ": " + zeros;
-    identification += "        70: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 02 00  ................\n";
+    identification +=
+        "        70: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 02 00  ................\n";
     EXPECT_NE(dump.find(identification), std::string::npos) << dump;
 
     const size_t depth = dump.find("    property DEPTH           flags 0x00 (static item)");

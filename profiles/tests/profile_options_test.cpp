@@ -52,8 +52,11 @@ TEST(ProfileOptions, TimeRestrictionBitsRunFromSundayMidnight) {
     struct {
         int day, hour, byte;
         uint8_t mask;
-    } cases[] = {{0, 0, 100, 0x01}, {0, 7, 100, 0x80}, {0, 8, 101, 0x01},
-                 {1, 0, 103, 0x01}, {6, 23, 120, 0x80}};
+    } cases[] = {{0, 0, 100, 0x01},
+                 {0, 7, 100, 0x80},
+                 {0, 8, 101, 0x01},
+                 {1, 0, 103, 0x01},
+                 {6, 23, 120, 0x80}};
     for (auto t : cases) {
         ProfileOptions o;
         o.SetRestricted(TimeRestrictionBit(t.day, t.hour), true);

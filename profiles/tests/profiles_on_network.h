@@ -48,10 +48,9 @@ protected:
         std::vector<std::string> names;
         uint32_t sequence = net::kScanStart;
         net::ScannedProperty found;
-        for (int i = 0; i < 64 &&
-                        context->store().ScanProperty(context->state().CurrentConnection,
-                                                      name.c_str(), net::kTypeLicenseProfile, "*",
-                                                      &sequence, &found) == 0;
+        for (int i = 0; i < 64 && context->store().ScanProperty(
+                                      context->state().CurrentConnection, name.c_str(),
+                                      net::kTypeLicenseProfile, "*", &sequence, &found) == 0;
              ++i) {
             names.emplace_back(found.name);
             if (!found.moreProperties) break;

@@ -97,17 +97,17 @@ TEST_F(TrackedListsOnNetWare, EveryKindHasItsProperty) {
 TEST_F(TrackedListsOnNetWare, GroupsAreASetOfGroupObjects) {
     uint32_t id = net::kScanStart;
     net::ScannedObject group;
-    ASSERT_EQ(c().store().ScanObject(c().state().CurrentConnection, "*", net::kTypeGroup, &id,
-                                     &group),
-              0);
+    ASSERT_EQ(
+        c().store().ScanObject(c().state().CurrentConnection, "*", net::kTypeGroup, &id, &group),
+        0);
     // Reading creates the set when it is missing.
     EXPECT_TRUE(ReadTrackedGroupNames(c(), "EXCEL").empty());
     uint32_t sequence = net::kScanStart;
     net::ScannedProperty groups;
-    ASSERT_EQ(c().store().ScanProperty(c().state().CurrentConnection, "EXCEL",
-                                       net::kTypeLicenseProfile, kGroupsProperty, &sequence,
-                                       &groups),
-              0);
+    ASSERT_EQ(
+        c().store().ScanProperty(c().state().CurrentConnection, "EXCEL", net::kTypeLicenseProfile,
+                                 kGroupsProperty, &sequence, &groups),
+        0);
     EXPECT_EQ(groups.flags & net::kSetPropertyFlags, net::kSetPropertyFlags);
 
     EXPECT_EQ(AddTrackedGroup(c(), "EXCEL", group.name), 0);

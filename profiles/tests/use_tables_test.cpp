@@ -25,8 +25,8 @@ TEST(UseTables, QueueEntriesAreTwelveBytes) {
 TEST(UseTables, CheckedOutEntriesAreTwentyFourBytes) {
     net::Segment s{};
     uint8_t* at = s.data() + 4 * 24;  // the fifth and last entry of the segment
-    const uint8_t bytes[24] = {0xEE, 0xEE, 0x44, 0x33, 0x22, 0x11, 96, 12, 21, 23, 59, 0, 0,
-                               0xC0, 0xA8, 0x00, 0x01, 0x00, 0x00, 10, 0, 0, 7, 0xEE};
+    const uint8_t bytes[24] = {0xEE, 0xEE, 0x44, 0x33, 0x22, 0x11, 96,   12, 21, 23, 59, 0,
+                               0,    0xC0, 0xA8, 0x00, 0x01, 0x00, 0x00, 10, 0,  0,  7,  0xEE};
     std::copy(std::begin(bytes), std::end(bytes), at);
     const CheckedOutEntry e = ReadCheckedOutEntry(s, 4);
     EXPECT_EQ(e.objectId, 0x11223344u);

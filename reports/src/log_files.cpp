@@ -10,8 +10,7 @@
 
 namespace qx::reports {
 
-bool VolumeLogDirectorySearch::Search(const std::string& directory,
-                                      std::vector<LogFileInfo>* out) {
+bool VolumeLogDirectorySearch::Search(const std::string& directory, std::vector<LogFileInfo>* out) {
     out->clear();
     files::ResolvedPath resolved = resolver_.Resolve(directory, server_);
     if (!resolved.ok) return false;
@@ -35,8 +34,8 @@ bool VolumeLogDirectorySearch::Search(const std::string& directory,
 std::string DisplayLine(const LogFileInfo& f) {
     char line[160];
     const char* month = res::LoadText(res::IDS_MONTH_SHORT_JAN + std::clamp(f.month, 1, 12) - 1);
-    std::snprintf(line, sizeof line, "%s\t%s %2d, %04d\t[%ld bytes]", f.name.c_str(), month,
-                  f.day, f.year, static_cast<long>(f.size));
+    std::snprintf(line, sizeof line, "%s\t%s %2d, %04d\t[%ld bytes]", f.name.c_str(), month, f.day,
+                  f.year, static_cast<long>(f.size));
     return line;
 }
 
@@ -57,7 +56,9 @@ std::string FileNameOfDisplayLine(const std::string& line) {
     return line.substr(0, end);
 }
 
-bool ListBoxLess(const std::string& a, const std::string& b) { return files::LessIgnoringCase(a, b); }
+bool ListBoxLess(const std::string& a, const std::string& b) {
+    return files::LessIgnoringCase(a, b);
+}
 
 bool ListLogFiles(LogDirectorySearch& search, const std::string& directory, LogListForm form,
                   std::vector<std::string>* lines) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "files/file_access.h"
-#include "reports/parallel_scan.h"
 #include "reports/log_files.h"
+#include "reports/parallel_scan.h"
 #include "strings/string_table.h"
 
 namespace qx::reports {
@@ -49,8 +49,7 @@ enum class Search { Found, EndOfFile, Cancelled, Unreadable };
 // The smallest offset from `from` on at which a chain starts (ChainStartsAt), read in large
 // contiguous views of the file: each candidate costs a length test or two, so the search
 // runs at memory speed to the end of the file.
-Search FindResynchronisation(LogReader& reader, uint64_t from, LogScanHost& host,
-                             uint64_t* found) {
+Search FindResynchronisation(LogReader& reader, uint64_t from, LogScanHost& host, uint64_t* found) {
     const uint64_t size = reader.SizeAtOpen();
     std::vector<uint8_t> tail;
     for (uint64_t base = from;; base += kStretch) {
@@ -174,8 +173,10 @@ BlockMemory::BlockMemory(size_t bytes) : size_(bytes) {
 }
 
 BlockMemory::~BlockMemory() {
-    if (mapped_) ::munmap(data_, size_);
-    else delete[] data_;
+    if (mapped_)
+        ::munmap(data_, size_);
+    else
+        delete[] data_;
 }
 
 void ReportOpenFailure(const LogFile& file, LogScanHost& host) {
@@ -185,10 +186,9 @@ void ReportOpenFailure(const LogFile& file, LogScanHost& host) {
 }
 
 void ReportRepairFailure(const LogFile& file, LogScanHost& host) {
-    host.ShowMessage({0,
-                      res::FormatText(res::IDS_AFTER_ATTEMPTING_CORRECT_LOG,
-                                      file.consolePath.c_str()),
-                      std::string(), ui::MessageIcon::Error});
+    host.ShowMessage(
+        {0, res::FormatText(res::IDS_AFTER_ATTEMPTING_CORRECT_LOG, file.consolePath.c_str()),
+         std::string(), ui::MessageIcon::Error});
 }
 
 }  // namespace detail

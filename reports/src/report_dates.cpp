@@ -40,8 +40,10 @@ bool ParseReportDate(const std::string& text, bool dayFirst, ReportDate* out) {
     int day = dayFirst ? numbers[0] : numbers[1];
     if (day < 1 || day > 31 || month < 1 || month > 12) return false;
     int year = numbers[2];
-    if (year < 88) year += 2000;
-    else if (year < 100) year += 1900;
+    if (year < 88)
+        year += 2000;
+    else if (year < 100)
+        year += 1900;
     *out = {year, month, day};
     return true;
 }

@@ -60,13 +60,14 @@ int TypeNumberOfParams(const ParamsSegment& s) {
 }
 
 ReportType TypeOfNumber(int number) {
-    return number >= 1 && number <= 5 ? static_cast<ReportType>(number) : ReportType::LicenseSummary;
+    return number >= 1 && number <= 5 ? static_cast<ReportType>(number)
+                                      : ReportType::LicenseSummary;
 }
 
 std::string DefinitionDateText(std::time_t time, bool dayFirst) {
     std::tm tm{};
     localtime_r(&time, &tm);
-    int year = tm.tm_year;  // the year less 1900 ...
+    int year = tm.tm_year;       // the year less 1900 ...
     if (year > 99) year -= 100;  // ... less another 100 above 99
     char text[32];
     std::snprintf(text, sizeof text, "%d/%d/%d", dayFirst ? tm.tm_mday : tm.tm_mon + 1,

@@ -176,8 +176,7 @@ struct SummaryWork : WorkBase {
     SummaryWork(ReportRun& run, int workers, Sequential sequential)
         : WorkBase(run, workers),
           allUsers(run.Params().allUsers),
-          totals(static_cast<size_t>(workers),
-                 std::vector<Totals>(run.Items().licenses.size())),
+          totals(static_cast<size_t>(workers), std::vector<Totals>(run.Items().licenses.size())),
           sequential(sequential) {}
     void Process(int worker, const UsageRecord& r, Output& out) {
         if (sideEffects && users.Find(r.UserId()) < 0) {
@@ -370,7 +369,8 @@ private:
         if (!run_.PassesUserFilter(r, &user, &name)) return;
         if (!run_.InRange(r)) return;
         if (!detail) {
-            if (user >= 0) run_.Accumulate(r, &run_.Items().users[static_cast<size_t>(user)].totals);
+            if (user >= 0)
+                run_.Accumulate(r, &run_.Items().users[static_cast<size_t>(user)].totals);
             return;
         }
         const LicenseItem& item = run_.Items().licenses[block.item];
@@ -416,8 +416,10 @@ private:
         bool ok = Scan([&](const UsageRecord& r) {
             int32_t b = blockOf.Find(run_.LicenseIdOf(r));
             if (b < 0) return;
-            if (b == 0) BlockRecord(blocks[0], r);
-            else if (spill.Ok()) spill.Append(static_cast<size_t>(b), r);
+            if (b == 0)
+                BlockRecord(blocks[0], r);
+            else if (spill.Ok())
+                spill.Append(static_cast<size_t>(b), r);
         });
         if (!ok) return;
         if (run_.Progress().Cancelled()) return;
@@ -531,7 +533,8 @@ private:
             run_.Layout().BlockTitle(item.name);
             run_.CountPrinted();
             for (size_t l = 0; l < licenses.size(); ++l) {
-                const Totals* found = totals.Find((uint64_t{item.id} << 32) | static_cast<uint32_t>(l));
+                const Totals* found =
+                    totals.Find((uint64_t{item.id} << 32) | static_cast<uint32_t>(l));
                 licenses[l].totals = found ? *found : Totals{};
             }
             if (run_.PrintSortedLicenses(true, item.name) == 0)

@@ -23,8 +23,8 @@ std::string ItemText(const std::string& name, std::initializer_list<uint32_t> va
 }  // namespace
 
 std::string LicenseItemText(const LicenseItem& i) {
-    return ItemText(i.name, {i.totals.maximum, i.totals.rejected, i.totals.purged,
-                             i.totals.queued, i.totals.executions, i.totals.elapsed, i.id});
+    return ItemText(i.name, {i.totals.maximum, i.totals.rejected, i.totals.purged, i.totals.queued,
+                             i.totals.executions, i.totals.elapsed, i.id});
 }
 
 std::string UserItemText(const UserItem& i) {

@@ -51,14 +51,15 @@ public:
     void Int(long value, int width, bool zeroPad) {
         if (width == 2 && value >= 0 && value < 100 && n_ + 2 <= sizeof buffer_) {
             // Dates and times: two digits, the most common field of a detail line.
-            buffer_[n_++] = value < 10 ? (zeroPad ? '0' : ' ') : static_cast<char>('0' + value / 10);
+            buffer_[n_++] =
+                value < 10 ? (zeroPad ? '0' : ' ') : static_cast<char>('0' + value / 10);
             buffer_[n_++] = static_cast<char>('0' + value % 10);
             return;
         }
         char digits[24];
         int count = 0;
-        unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value)
-                                            : static_cast<unsigned long>(value);
+        unsigned long magnitude =
+            value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
         do {
             digits[count++] = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
@@ -212,9 +213,8 @@ void ReportLayout::WritePageHeader() {
         Printf("%s%s %s %s\n\n", Text(res::IDS_REPORT_DATES_LABEL), Text(res::IDS_ALL_DATES), "",
                "");
     else
-        Printf("%s%s %s %s\n\n", Text(res::IDS_REPORT_DATES_LABEL),
-               DateText(params_.start).c_str(), Text(res::IDS_THROUGH),
-               DateText(params_.end).c_str());
+        Printf("%s%s %s %s\n\n", Text(res::IDS_REPORT_DATES_LABEL), DateText(params_.start).c_str(),
+               Text(res::IDS_THROUGH), DateText(params_.end).c_str());
     int heading = params_.type == ReportType::Detail        ? res::IDS_USER_TIME_TIME_OUT
                   : params_.type == ReportType::CostSavings ? res::IDS_LICENSE_NAME_OWNED_COST
                                                             : res::IDS_LICENSE_NAME_ELAPSED_TIME;
@@ -288,9 +288,10 @@ void ReportLayout::DetailLine(const UsageRecord& r, const std::string& licenseNa
         if (IsCompletedUse(code)) {
             AppendCommaTime(line, out);
         } else {
-            line.Text(code == kEventRejected ? "99," : code == kEventQueued ? "98,"
+            line.Text(code == kEventRejected                                    ? "99,"
+                      : code == kEventQueued                                    ? "98,"
                       : (code == kEventPurged || code == kEventPurgedWithCount) ? "97,"
-                                                                                 : "96,");
+                                                                                : "96,");
             line.Text("0,0,0,0,");
         }
         if (!r.HasAddress()) {
@@ -459,15 +460,15 @@ long ReportLayout::CostLine(const std::string& licenseName, long owned, long cos
     const long savings = static_cast<long>(static_cast<int32_t>(unused * cost));
     if (params_.commaDelimited) {
         Printf("%s%s%d%s%d%s%ld%s%ld%s%ld%s%ld%s\n", licenseName.c_str(), ",",
-               static_cast<int>(owned), ",", static_cast<int>(cost), ",", total, ",", maximum,
-               ",", unused, ",", savings, ",");
+               static_cast<int>(owned), ",", static_cast<int>(cost), ",", total, ",", maximum, ",",
+               unused, ",", savings, ",");
         return savings;
     }
     BeforeLine();
-    std::string savingsText =
-        cost == 0 ? std::string(Text(res::IDS_ZERO_SAVINGS)) : GroupThousands(std::to_string(savings));
-    Printf(Text(res::IDS_TEXT), NameField(licenseName, 20, false).c_str(),
-           static_cast<int>(owned), GroupThousands(std::to_string(cost)).c_str(),
+    std::string savingsText = cost == 0 ? std::string(Text(res::IDS_ZERO_SAVINGS))
+                                        : GroupThousands(std::to_string(savings));
+    Printf(Text(res::IDS_TEXT), NameField(licenseName, 20, false).c_str(), static_cast<int>(owned),
+           GroupThousands(std::to_string(cost)).c_str(),
            GroupThousands(std::to_string(total)).c_str(), maximum, unused, savingsText.c_str());
     CountLine(true);
     return savings;
@@ -487,7 +488,8 @@ void ReportLayout::TotalSavings(long totalSavings) {
         return;
     }
     BeforeLine();
-    Printf(Text(res::IDS_TOTAL_SAVINGS_QUORUMIX), GroupThousands(std::to_string(totalSavings)).c_str());
+    Printf(Text(res::IDS_TOTAL_SAVINGS_QUORUMIX),
+           GroupThousands(std::to_string(totalSavings)).c_str());
 }
 
 void ReportLayout::WriteEndOfReport() {

@@ -35,8 +35,8 @@ void CalendarCache::Remember(const RecordTime& t, int64_t key, size_t slot) {
 }
 
 ReportRun::ReportRun(const ReportParams& params, ReportItems& items, ReportOutput& output,
-                     ReportEnvironment& environment, ReportProgress& progress,
-                     ReportServer server, bool directCalendar)
+                     ReportEnvironment& environment, ReportProgress& progress, ReportServer server,
+                     bool directCalendar)
     : params_(params),
       items_(items),
       layout_(output, params, server.isNDS),
@@ -77,8 +77,7 @@ bool ReportRun::PassesAccessKinds(const UsageRecord& record) const {
     }
 }
 
-bool ReportRun::PassesUserFilter(const UsageRecord& record, int32_t* userIndex,
-                                 std::string* name) {
+bool ReportRun::PassesUserFilter(const UsageRecord& record, int32_t* userIndex, std::string* name) {
     const uint32_t userId = record.UserId();
     int32_t index = userIds_.Find(userId);
     if (index >= 0) {
@@ -130,8 +129,10 @@ void ReportRun::ClearUserTotals() {
 void ReportRun::ItemDone(ItemListKind list, size_t index) {
     bool all = list == ItemListKind::Licenses ? params_.allLicenses : params_.allUsers;
     if (all) {
-        if (list == ItemListKind::Licenses) items_.licenses[index].selected = false;
-        else items_.users[index].selected = false;
+        if (list == ItemListKind::Licenses)
+            items_.licenses[index].selected = false;
+        else
+            items_.users[index].selected = false;
     }
     std::optional<size_t> top;
     if (index >= 6) top = index - 4;
@@ -186,10 +187,10 @@ size_t ReportRun::PrintSortedLicenses(bool perUser, const std::string& blockName
             long owned = options->owned;
             if (owned == 0 || owned == 65535) owned = env_.ProfileMaximum(item.name);
             long maximum = static_cast<long>(static_cast<int32_t>(item.totals.maximum));
-            totalSavings_ = static_cast<long>(static_cast<int32_t>(
-                static_cast<uint32_t>(totalSavings_) +
-                static_cast<uint32_t>(layout_.CostLine(item.name, owned, options->costPerLicense,
-                                                       maximum))));
+            totalSavings_ = static_cast<long>(
+                static_cast<int32_t>(static_cast<uint32_t>(totalSavings_) +
+                                     static_cast<uint32_t>(layout_.CostLine(
+                                         item.name, owned, options->costPerLicense, maximum))));
         } else {
             layout_.LicenseSummaryLine(item);
         }

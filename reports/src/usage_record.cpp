@@ -18,8 +18,8 @@ std::time_t CalendarTime(const RecordTime& time) {
 int32_t RecordElapsed(const UsageRecord& record) {
     RecordTime in = TimeIn(record), out = TimeOut(record);
     if (!in.present || !out.present) return 0;
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(CalendarTime(out)) - static_cast<uint32_t>(CalendarTime(in)));
+    return static_cast<int32_t>(static_cast<uint32_t>(CalendarTime(out)) -
+                                static_cast<uint32_t>(CalendarTime(in)));
 }
 
 bool RecordInRange(const UsageRecord& record, std::time_t start, std::time_t end) {
@@ -41,9 +41,12 @@ bool ParseIdText(const std::string& text, uint32_t* id) {
     uint32_t value = 0;
     for (char c : text) {
         value <<= 4;
-        if (c >= '0' && c <= '9') value |= static_cast<uint32_t>(c - '0');
-        else if (c >= 'a' && c <= 'f') value |= static_cast<uint32_t>(c - 'a' + 10);
-        else return false;
+        if (c >= '0' && c <= '9')
+            value |= static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            value |= static_cast<uint32_t>(c - 'a' + 10);
+        else
+            return false;
     }
     *id = value;
     return true;

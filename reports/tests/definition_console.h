@@ -7,10 +7,10 @@
 
 #include <memory>
 
+#include "catalog/console_resources.h"
 #include "console/console_session.h"
 #include "console/startup/start_up.h"
 #include "console/startup/window_system_hooks.h"
-#include "catalog/console_resources.h"
 #include "reports/ui/report_windows.h"
 #include "testing/demo_network.h"
 

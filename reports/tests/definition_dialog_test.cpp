@@ -133,9 +133,9 @@ TEST_F(DefinitionDialogTest, RunChecksRefuseBeforeAnyRun) {
     EnterDate(*d, kDefEndDate, "6/1/26");
     d->UserClick(kDefOk);
     EXPECT_EQ(host.MessageTexts(),
-              (std::vector<std::string>{"You must enter the number of days.",
-                                        "Report period must be for at least 1 day.",
-                                        "You must select an End Date that follows the Start Date."}));
+              (std::vector<std::string>{
+                  "You must enter the number of days.", "Report period must be for at least 1 day.",
+                  "You must select an End Date that follows the Start Date."}));
     for (const auto& box : host.MessageBoxes()) EXPECT_EQ(box.request.icon, ui::MessageIcon::Error);
     EXPECT_EQ(host.DialogsRun(), std::vector<std::string>{"300"}) << "no progress window";
 
@@ -162,7 +162,8 @@ TEST_F(DefinitionDialogTest, ControlsKeepTheirRules) {
     // Unticking the last access kind ticks "Normal Access" again.
     for (int box : {kDefNormal, kDefQueued, kDefRejected, kDefPurged}) d->UserClick(box);
     EXPECT_TRUE(d->IsChecked(kDefNormal));
-    EXPECT_FALSE(d->IsChecked(kDefQueued) || d->IsChecked(kDefRejected) || d->IsChecked(kDefPurged));
+    EXPECT_FALSE(d->IsChecked(kDefQueued) || d->IsChecked(kDefRejected) ||
+                 d->IsChecked(kDefPurged));
     // The detail report disables the sort keys; the other types enable them.
     d->UserClick(kDefDetail);
     EXPECT_FALSE(d->IsChecked(kDefLicenseSummary));
@@ -178,7 +179,8 @@ TEST_F(DefinitionDialogTest, ControlsKeepTheirRules) {
     const std::string first = d->ItemText(kDefUsers, 0);
     EXPECT_EQ(first.size(), first.find('\t') + 1 + 48) << first;
     for (int i = 1; i < d->ItemCount(kDefUsers); ++i)
-        EXPECT_LT(d->ItemText(kDefUsers, i - 1), d->ItemText(kDefUsers, i)) << "case-sensitive order";
+        EXPECT_LT(d->ItemText(kDefUsers, i - 1), d->ItemText(kDefUsers, i))
+            << "case-sensitive order";
     EXPECT_TRUE(d->IsChecked(kDefAllUsers));
     d->UserSelectItem(kDefUsers, 1);
     EXPECT_FALSE(d->IsChecked(kDefAllUsers));
@@ -207,7 +209,8 @@ TEST_F(DefinitionDialogTest, SavedOnTheFirstToSeventhAndRecalledTenDaysLater) {
     }
     const SavedDefinition saved = Saved("First week of June");
     char expectedName[16];
-    std::snprintf(expectedName, sizeof expectedName, "%08lx", static_cast<unsigned long>(clock.now));
+    std::snprintf(expectedName, sizeof expectedName, "%08lx",
+                  static_cast<unsigned long>(clock.now));
     for (char* c = expectedName; *c; ++c) *c = static_cast<char>(std::toupper(*c));
     EXPECT_EQ(saved.objectName, expectedName) << "named by its creation time (the bindery's case)";
 
@@ -250,10 +253,14 @@ TEST_F(DefinitionDialogTest, ADefinitionWithoutParams) {
     const uint16_t conn = context().state().CurrentConnection;
     // Written by another program with another security: the listing gives it 0x31 again.
     ASSERT_EQ(store.CreateObject(conn, "5f000000", net::kTypeReportDefinition, 0, 0x11), 0);
-    ASSERT_EQ(store.CreateProperty(conn, "5f000000", net::kTypeReportDefinition, "IDENTIFICATION", 0, 0x11), 0);
+    ASSERT_EQ(store.CreateProperty(conn, "5f000000", net::kTypeReportDefinition, "IDENTIFICATION",
+                                   0, 0x11),
+              0);
     net::Segment name{};
     std::copy_n("Bare", 4, name.begin());
-    ASSERT_EQ(store.WritePropertyValue(conn, "5f000000", net::kTypeReportDefinition, "IDENTIFICATION", 1, name.data(), 0), 0);
+    ASSERT_EQ(store.WritePropertyValue(conn, "5f000000", net::kTypeReportDefinition,
+                                       "IDENTIFICATION", 1, name.data(), 0),
+              0);
 
     std::map<int, bool> checked;
     std::string caption, lines;
@@ -268,20 +275,26 @@ TEST_F(DefinitionDialogTest, ADefinitionWithoutParams) {
     SavedReportsDialog list(*session);
     auto s = host.Open(SavedReportsDialog::kTemplate, list);
     ASSERT_EQ(s->ItemCount(kSavedList), 1);
-    EXPECT_EQ(s->ItemText(kSavedList, 0), "Bare\t5F0000001") << "an unreadable PARAMS counts as type 1";
+    EXPECT_EQ(s->ItemText(kSavedList, 0), "Bare\t5F0000001")
+        << "an unreadable PARAMS counts as type 1";
     s->UserDoubleClickItem(kSavedList, 0);
     host.Finish(*s);
     qx::testing::ProgramResult dump =
         qx::testing::RunProgram({QX_QXNET, "bindery", "dump", "ALPHA", "5F000000"});
     EXPECT_NE(dump.output.find("property IDENTIFICATION  flags 0x00 (static item) security 0x31"),
-              std::string::npos) << dump.output;
+              std::string::npos)
+        << dump.output;
     EXPECT_EQ(dump.output.find("0x11"), std::string::npos) << dump.output;
     EXPECT_EQ(caption, "Bare [ALPHA]");
     EXPECT_EQ(lines, "0");
-    EXPECT_EQ(checked, (std::map<int, bool>{{kDefMonthFirst, true}, {kDefText, true},
-                                            {kDefSortName, true}, {kDefLicenseSummary, true},
-                                            {kDefNormal, false}, {kDefPreview, false},
-                                            {kDefAllLicenses, false}, {kDefAllUsers, false},
+    EXPECT_EQ(checked, (std::map<int, bool>{{kDefMonthFirst, true},
+                                            {kDefText, true},
+                                            {kDefSortName, true},
+                                            {kDefLicenseSummary, true},
+                                            {kDefNormal, false},
+                                            {kDefPreview, false},
+                                            {kDefAllLicenses, false},
+                                            {kDefAllUsers, false},
                                             {kDefPast, false}}));
 }
 
@@ -386,8 +399,27 @@ TEST_F(DefinitionDialogTest, TheSavedObjectsBytes) {
 
     std::vector<uint8_t> params(128, 0);
     const uint32_t start = static_cast<uint32_t>(Local(2026, 6, 2, 1, 0, 0));
-    const uint8_t head[] = {1, uint8_t(start), uint8_t(start >> 8), uint8_t(start >> 16),
-                            uint8_t(start >> 24), 0, 0, 0, 0, 1, 0, 1, 1, 1, 1, 55, 0, 1, 0, 0, 0};
+    const uint8_t head[] = {1,
+                            uint8_t(start),
+                            uint8_t(start >> 8),
+                            uint8_t(start >> 16),
+                            uint8_t(start >> 24),
+                            0,
+                            0,
+                            0,
+                            0,
+                            1,
+                            0,
+                            1,
+                            1,
+                            1,
+                            1,
+                            55,
+                            0,
+                            1,
+                            0,
+                            0,
+                            0};
     std::copy(std::begin(head), std::end(head), params.begin());
     std::copy_n("USERS.CSV", 9, params.begin() + 25);
     params[68 + 3] = 1;  // "Queues/Rejects"
@@ -397,9 +429,13 @@ TEST_F(DefinitionDialogTest, TheSavedObjectsBytes) {
     EXPECT_EQ(DumpedSegment(dump.output, "IDENTIFICATION"), name);
     EXPECT_NE(dump.output.find("object " + saved.objectName), std::string::npos) << dump.output;
     EXPECT_NE(dump.output.find("type 310C flags 0x00 (static) security 0x31"), std::string::npos);
-    EXPECT_NE(dump.output.find("property PARAMS          flags 0x00 (static item) security 0x31"), std::string::npos) << dump.output;
-    EXPECT_NE(dump.output.find("property LICENSES        flags 0x02 (static set) security 0x31"), std::string::npos);
-    EXPECT_NE(dump.output.find("property USERS           flags 0x02 (static set) security 0x31"), std::string::npos);
+    EXPECT_NE(dump.output.find("property PARAMS          flags 0x00 (static item) security 0x31"),
+              std::string::npos)
+        << dump.output;
+    EXPECT_NE(dump.output.find("property LICENSES        flags 0x02 (static set) security 0x31"),
+              std::string::npos);
+    EXPECT_NE(dump.output.find("property USERS           flags 0x02 (static set) security 0x31"),
+              std::string::npos);
     EXPECT_NE(dump.output.find(" " + license + " (type 290C)"), std::string::npos) << dump.output;
     EXPECT_NE(dump.output.find(" " + user + " (type 0100)"), std::string::npos) << dump.output;
 
@@ -421,8 +457,11 @@ TEST_F(DefinitionDialogTest, TheSavedObjectsBytes) {
 TEST_F(DefinitionDialogTest, TheRunnerGivesTheConsolesBytes) {
     // Two definitions: every license summed, and a per-user report of some users over the past
     // 4000 days (the demo logs' dates), each run by the console's recall and by the runner.
-    struct Case { const char* name; int type; bool someUsers; } cases[] = {
-        {"Everything", kDefLicenseSummary, false}, {"Some users", kDefPerUser, true}};
+    struct Case {
+        const char* name;
+        int type;
+        bool someUsers;
+    } cases[] = {{"Everything", kDefLicenseSummary, false}, {"Some users", kDefPerUser, true}};
     for (const Case& c : cases) {
         UsageReportDialog procedure(*session);
         auto d = host.Open(UsageReportDialog::kTemplate, procedure);
@@ -454,7 +493,9 @@ TEST_F(DefinitionDialogTest, TheRunnerGivesTheConsolesBytes) {
         s->SelectItem(kSavedList, s->FindPrefix(kSavedList, -1, c.name));
         s->UserClick(1);
         host.Finish(*s);
-        ASSERT_TRUE(fs::exists(console)) << c.name << ": " << ::testing::PrintToString(host.MessageTexts()) << ::testing::PrintToString(host.DialogsRun()) << console;
+        ASSERT_TRUE(fs::exists(console))
+            << c.name << ": " << ::testing::PrintToString(host.MessageTexts())
+            << ::testing::PrintToString(host.DialogsRun()) << console;
 
         qx::testing::ProgramResult run = qx::testing::RunProgram(
             {QX_REPORT_RUNNER, "--definition", c.name, "--output", runner.string()});
@@ -463,7 +504,8 @@ TEST_F(DefinitionDialogTest, TheRunnerGivesTheConsolesBytes) {
         EXPECT_GT(bytes.size(), 10u) << c.name;
         EXPECT_EQ(ReadFile(runner), bytes) << c.name;
     }
-    qx::testing::ProgramResult listed = qx::testing::RunProgram({QX_REPORT_RUNNER, "--list-definitions"});
+    qx::testing::ProgramResult listed =
+        qx::testing::RunProgram({QX_REPORT_RUNNER, "--list-definitions"});
     EXPECT_EQ(listed.exitCode, 0);
     EXPECT_NE(listed.output.find("Everything\tsummary\n"), std::string::npos) << listed.output;
     EXPECT_NE(listed.output.find("Some users\tper-user\n"), std::string::npos) << listed.output;

@@ -34,7 +34,8 @@ World MakeWorld(std::mt19937& rng, loggen::IdOrder order) {
         e.yearByte = loggen::YearByteOf(year);
         int8_t month = static_cast<int8_t>(1 + pick(rng) % 12);
         int8_t day = static_cast<int8_t>(1 + pick(rng) % 28);
-        e.in = {month, day, static_cast<int8_t>(pick(rng) % 24), static_cast<int8_t>(pick(rng) % 60)};
+        e.in = {month, day, static_cast<int8_t>(pick(rng) % 24),
+                static_cast<int8_t>(pick(rng) % 60)};
         if (pick(rng) % 15 == 0) e.in = {12, 31, 22, 0};
         int length = pick(rng) % 400;
         int8_t outHour = static_cast<int8_t>((e.in.hour + length / 60) % 24);
@@ -79,8 +80,8 @@ TEST_P(EngineThreadsTest, SameBytesSameItemsSameLookups) {
     std::mt19937 rng(20261220);
     int runs = 0;
     for (bool nds : {false, true}) {
-        const auto order = nds ? loggen::IdOrder::LeastSignificantFirst
-                               : loggen::IdOrder::MostSignificantFirst;
+        const auto order =
+            nds ? loggen::IdOrder::LeastSignificantFirst : loggen::IdOrder::MostSignificantFirst;
         World world = MakeWorld(rng, order);
         const auto file = dir.path() / (nds ? "NDS.LOG" : "BINDERY.LOG");
         testing::WriteBytes(file, world.log);
@@ -102,17 +103,23 @@ TEST_P(EngineThreadsTest, SameBytesSameItemsSameLookups) {
             params.dayFirst = pick(rng) % 2;
             params.serverName = "ALPHA";
             if (pick(rng) % 2) {
-                params.start = CalendarTime({2025, 1 + pick(rng) % 12, 1 + pick(rng) % 28, 1, 0, true});
+                params.start =
+                    CalendarTime({2025, 1 + pick(rng) % 12, 1 + pick(rng) % 28, 1, 0, true});
                 params.end = params.start + (1 + pick(rng) % 300) * 86400;
             }
             ReportItems base;
             for (size_t i = 0; i < world.licenseIds.size(); ++i)
                 base.licenses.push_back({"LIC_" + std::string(1, char('A' + (i * 5) % 9)),
-                                         world.licenseIds[i], pick(rng) % 2 == 0, {}});
+                                         world.licenseIds[i],
+                                         pick(rng) % 2 == 0,
+                                         {}});
             SortLicenseItems(&base.licenses);
             for (size_t i = 0; i < world.userIds.size(); i += (i % 4 == 3 ? 2 : 1))
-                base.users.push_back({"USER" + std::to_string(100 - i), world.userIds[i],
-                                      pick(rng) % 2 == 0, false, {}});
+                base.users.push_back({"USER" + std::to_string(100 - i),
+                                      world.userIds[i],
+                                      pick(rng) % 2 == 0,
+                                      false,
+                                      {}});
             SortUserItems(&base.users);
             testing::FakeEnvironment env;
             for (uint32_t id : world.userIds)
@@ -131,8 +138,8 @@ TEST_P(EngineThreadsTest, SameBytesSameItemsSameLookups) {
                               {nds, nds ? LicenseIdOrder::LeastSignificantFirst
                                         : LicenseIdOrder::MostSignificantFirst},
                               multiPass);
-                o.result = multiPass ? testing::RunReportMultiPass(run, files)
-                                     : RunReport(run, files);
+                o.result =
+                    multiPass ? testing::RunReportMultiPass(run, files) : RunReport(run, files);
                 o.text = out.Text();
                 o.resolveCalls = e.resolveCalls;
                 o.optionReads = e.optionReads;
@@ -200,11 +207,11 @@ TEST_P(EngineThreadsTest, DamagedLogsGiveTheSameReports) {
                 params.serverName = "ALPHA";
                 ReportItems items;
                 for (size_t i = 0; i < world.licenseIds.size(); ++i)
-                    items.licenses.push_back({"LIC_" + std::to_string(i), world.licenseIds[i],
-                                              false, {}});
+                    items.licenses.push_back(
+                        {"LIC_" + std::to_string(i), world.licenseIds[i], false, {}});
                 for (size_t i = 0; i < world.userIds.size(); ++i)
-                    items.users.push_back({"USER" + std::to_string(i), world.userIds[i], false,
-                                           false, {}});
+                    items.users.push_back(
+                        {"USER" + std::to_string(i), world.userIds[i], false, false, {}});
                 SortUserItems(&items.users);
                 testing::FakeEnvironment env;
                 testing::FakeProgress progress;
@@ -212,8 +219,8 @@ TEST_P(EngineThreadsTest, DamagedLogsGiveTheSameReports) {
                 ReportRun run(params, items, out, env, progress,
                               {true, LicenseIdOrder::LeastSignificantFirst}, multiPass);
                 const std::vector<LogFile> files = {{"SYS:\\SYSTEM\\METER.LOG", file}};
-                ReportRunResult result = multiPass ? testing::RunReportMultiPass(run, files)
-                                                   : RunReport(run, files);
+                ReportRunResult result =
+                    multiPass ? testing::RunReportMultiPass(run, files) : RunReport(run, files);
                 *after = testing::ReadBytes(file);
                 return std::to_string(result.status) + "|" + out.Text();
             };

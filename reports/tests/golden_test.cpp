@@ -98,8 +98,8 @@ TEST_P(GoldenTest, MatchesTheGoldenFile) {
     testing::RunReportMultiPass(oracle, {{"SYS:\\SYSTEM\\METER.LOG", file}});
     EXPECT_EQ(out.Text(), oracleOut.Text());
 
-    const std::string name = "type" + std::to_string(static_cast<int>(type)) +
-                             (comma ? "_comma.txt" : "_text.txt");
+    const std::string name =
+        "type" + std::to_string(static_cast<int>(type)) + (comma ? "_comma.txt" : "_text.txt");
     if (std::getenv("QX_UPDATE_GOLDEN")) {
         std::ofstream(GoldenPath(name), std::ios::binary) << out.Text();
         GTEST_SKIP() << "rewrote " << name;

@@ -11,10 +11,16 @@ TEST(GroupThousands, Cases) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"0", "0"},           {"999", "999"},         {"-999", "-999"},
-                 {"1234", "1,234"},    {"-1234", "-1,234"},    {"123456", "123,456"},
-                 {"1234567", "1,234,567"}, {"-123456789", "-123,456,789"},
-                 {"1234567890", "1234567890"}, {"-12", "-12"}};
+    } cases[] = {{"0", "0"},
+                 {"999", "999"},
+                 {"-999", "-999"},
+                 {"1234", "1,234"},
+                 {"-1234", "-1,234"},
+                 {"123456", "123,456"},
+                 {"1234567", "1,234,567"},
+                 {"-123456789", "-123,456,789"},
+                 {"1234567890", "1234567890"},
+                 {"-12", "-12"}};
     for (const Case& c : cases) EXPECT_EQ(GroupThousands(c.in), c.out) << c.in;
 }
 
@@ -106,8 +112,8 @@ TEST_F(LayoutFixture, FortyGroupedLinesFillOnePage) {
         page += line;
         if (i % 5 == 0) page += "\n";
     }
-    std::string expected = header + page + "\n\r                                    Page   1\f" +
-                           header + line;
+    std::string expected =
+        header + page + "\n\r                                    Page   1\f" + header + line;
     EXPECT_EQ(text, expected);
     EXPECT_EQ(layout.LineCounter(), 1);
     // The end of report fills the page with empty lines and closes it with the trailer.

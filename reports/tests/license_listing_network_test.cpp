@@ -16,14 +16,14 @@
 #include "profiles/profile_options.h"
 #include "profiles/profile_passwords.h"
 #include "profiles/profile_record.h"
+#include "profiles/profile_segments.h"
 #include "profiles/tracked_files.h"
 #include "profiles/tracked_groups.h"
-#include "profiles/profile_segments.h"
-#include "testing/console_on_network.h"
 #include "reports/log_path.h"
 #include "reports/session/license_listing.h"
 #include "reports/ui/preview_window.h"
 #include "reports/ui/report_windows.h"
+#include "testing/console_on_network.h"
 #include "ui/headless/headless_host.h"
 
 namespace qx::reports {
@@ -140,33 +140,24 @@ TEST_F(LicenseListingOnNetwork, AProfileWithEveryOptionLineByLine) {
     EXPECT_EQ(outcome.firstPath, LogDirectory() + "LICDEF.001");
     EXPECT_EQ(outcome.hostPath, Resolve(outcome.firstPath).string());
     const std::string expected =
-        Header() +
-        P + "License Name    : EVERY_OPTION" + std::string(21 - 12, ' ') + "Defined Global : YES      \n" +
-        P + "License Password: YES      " + std::string(12, ' ') + "Global Password: YES      \n" +
+        Header() + P + "License Name    : EVERY_OPTION" + std::string(21 - 12, ' ') +
+        "Defined Global : YES      \n" + P + "License Password: YES      " + std::string(12, ' ') +
+        "Global Password: YES      \n" +
         // The set-aside maximum (the overflow level) stands for the maximum; 16 blanks and two
         // more for a maximum of three digits.
-        P + "Maximum Users   : 240" + std::string(18, ' ') + "Minimum Users  : 3\n" +
-        P + "Allow Overflow  : YES      " + std::string(12, ' ') + "Early Global Rq: YES      [5]\n" +
-        P + "Queue Hold Time : 12\n" +
-        "\n" +
-        P + "*Usage Blocked *                       *Do NOT Alert*\n" +
-        "\n" +
-        P + "This Profile represents a single application in a Suite.\n" +
-        P + " The Suite Profile is OFFICE.\n" +
-        "\n" +
-        P + "This Profile includes Time Restrictions.\n" +
-        "\n" +
-        P + "Note 1: " + kNote1.substr(0, 64) + "\n" +
-        P + P + "   " + kNote1.substr(64) + "\n" +
-        P + "Note 2: Serial 9-1234\n" +
-        "\n" +
-        P + "Groups Tracked:\n" +
-        P + "  " + groupName + "\n" +
+        P + "Maximum Users   : 240" + std::string(18, ' ') + "Minimum Users  : 3\n" + P +
+        "Allow Overflow  : YES      " + std::string(12, ' ') + "Early Global Rq: YES      [5]\n" +
+        P + "Queue Hold Time : 12\n" + "\n" + P +
+        "*Usage Blocked *                       *Do NOT Alert*\n" + "\n" + P +
+        "This Profile represents a single application in a Suite.\n" + P +
+        " The Suite Profile is OFFICE.\n" + "\n" + P +
+        "This Profile includes Time Restrictions.\n" + "\n" + P +
+        "Note 1: " + kNote1.substr(0, 64) + "\n" + P + P + "   " + kNote1.substr(64) + "\n" + P +
+        "Note 2: Serial 9-1234\n" + "\n" + P + "Groups Tracked:\n" + P + "  " + groupName + "\n" +
         "\n" + P + "DOS and Windows Files:\n" + P + "  SYS:\\APPS\\EXCEL.EXE\n" + P + "  XL.DLL\n" +
-        "\n" + P + "Macintosh Files:\n" + P + "  EXCEL\n" +
-        "\n" + P + "OS/2 GUI Files:\n" + P + "  EXCELPM.EXE\n" +
-        "\n" + P + "OS/2 Non-GUI Files:\n" + P + "  XLCMD.EXE\n" +
-        "\n" + P + "Files Tracked:\n" + P + "  SYS:\\APPS\\XLVIEW.EXE\n" +
+        "\n" + P + "Macintosh Files:\n" + P + "  EXCEL\n" + "\n" + P + "OS/2 GUI Files:\n" + P +
+        "  EXCELPM.EXE\n" + "\n" + P + "OS/2 Non-GUI Files:\n" + P + "  XLCMD.EXE\n" + "\n" + P +
+        "Files Tracked:\n" + P + "  SYS:\\APPS\\XLVIEW.EXE\n" +
         "\n\r                                    Page   1\f";
     EXPECT_EQ(ReadText(outcome.hostPath), expected);
     // DEPTH_OUT, which the profile lacked, is there now: one segment of zeros.
@@ -188,19 +179,16 @@ TEST_F(LicenseListingOnNetwork, APlainProfileAndThePageBreakBetweenProfiles) {
                      const std::string& overflow) {
         std::string shown = name;
         shown.resize(21, ' ');
-        return P + "License Name    : " + shown + "Defined Global : NO       \n" +
-               P + "License Password: NO (NULL)\n" +
-               P + "Maximum Users   : " + maximum + "\n" +
-               P + "Allow Overflow  : " + overflow + "            Early Global Rq: NO       \n" +
-               P + "Queue Hold Time : 0\n" + "\n" +
+        return P + "License Name    : " + shown + "Defined Global : NO       \n" + P +
+               "License Password: NO (NULL)\n" + P + "Maximum Users   : " + maximum + "\n" + P +
+               "Allow Overflow  : " + overflow + "            Early Global Rq: NO       \n" + P +
+               "Queue Hold Time : 0\n" + "\n" +
                // Neither blocked nor quiet: the blanks stay on the line the empty line ends.
-               P + std::string(39, ' ') + "\n" +
-               P + "Groups Tracked:\n" + P + " -NONE-\n" +
-               "\n" + P + "DOS and Windows Files:\n" + P + " -NONE-\n" +
-               "\n" + P + "Macintosh Files:\n" + P + " -NONE-\n" +
-               "\n" + P + "OS/2 GUI Files:\n" + P + " -NONE-\n" +
-               "\n" + P + "OS/2 Non-GUI Files:\n" + P + " -NONE-\n" +
-               "\n" + P + "Files Tracked:\n" + P + " -NONE-\n";
+               P + std::string(39, ' ') + "\n" + P + "Groups Tracked:\n" + P + " -NONE-\n" + "\n" +
+               P + "DOS and Windows Files:\n" + P + " -NONE-\n" + "\n" + P + "Macintosh Files:\n" +
+               P + " -NONE-\n" + "\n" + P + "OS/2 GUI Files:\n" + P + " -NONE-\n" + "\n" + P +
+               "OS/2 Non-GUI Files:\n" + P + " -NONE-\n" + "\n" + P + "Files Tracked:\n" + P +
+               " -NONE-\n";
     };
     const std::string expected = Header() + block("PLAIN", "3", "YES      ") +
                                  "\n\r                                    Page   1\f" + Header() +
@@ -226,7 +214,8 @@ TEST_F(LicenseListingOnNetwork, ALongProfileBreaksAfterItsLinesPerPagePlusOne) {
     // 33 counted lines make three full pages; the fourth has the header alone, and the break
     // after the last profile ends it.
     EXPECT_NE(text.find("Page   3\f"), std::string::npos);
-    const std::string last = "Page   3\f" + Header() + "\n\r                                    Page   4\f";
+    const std::string last =
+        "Page   3\f" + Header() + "\n\r                                    Page   4\f";
     ASSERT_GE(text.size(), last.size());
     EXPECT_EQ(text.substr(text.size() - last.size()), last);
 }

@@ -55,8 +55,9 @@ struct Scanned {
 
 Scanned Scan(const std::filesystem::path& file) {
     Scanned s;
-    s.status = ScanLogFiles({{"SYS:\\SYSTEM\\METER.LOG", file}},
-                            [&](const UsageRecord& r) { s.users.push_back(r.UserId()); }, s.host);
+    s.status = ScanLogFiles(
+        {{"SYS:\\SYSTEM\\METER.LOG", file}},
+        [&](const UsageRecord& r) { s.users.push_back(r.UserId()); }, s.host);
     return s;
 }
 
@@ -106,9 +107,10 @@ protected:
             // may then be missing, and only behind a record read out of the damage.
             ASSERT_TRUE(damageMayFormRecords) << "an intact record was not reported";
             const size_t firstAfter = static_cast<size_t>(
-                std::find(hit.begin() + static_cast<long>(std::find(hit.begin(), hit.end(),
-                                                                   true) - hit.begin()),
-                          hit.end(), false) - hit.begin());
+                std::find(hit.begin() + static_cast<long>(std::find(hit.begin(), hit.end(), true) -
+                                                          hit.begin()),
+                          hit.end(), false) -
+                hit.begin());
             std::vector<uint32_t> others;
             for (uint32_t u : intact)
                 if (firstAfter >= log.users.size() || u != log.users[firstAfter])
@@ -153,8 +155,12 @@ TEST_F(LogRepairTest, EveryIntactRecordSurvivesAStretchOfDamage) {
     const size_t middle = log.starts[20];
     const size_t last = log.starts.back();
     const std::pair<const char*, size_t> positions[] = {
-        {"start", 0},          {"middle boundary", middle}, {"inside middle record", middle + 13},
-        {"last record", last}, {"last length byte", last + 1}, {"inside last record", last + 9},
+        {"start", 0},
+        {"middle boundary", middle},
+        {"inside middle record", middle + 13},
+        {"last record", last},
+        {"last length byte", last + 1},
+        {"inside last record", last + 9},
     };
     std::mt19937 random(20261221);
     for (const char* fill : {"0x00", "0xFF", "random"}) {
@@ -163,16 +169,16 @@ TEST_F(LogRepairTest, EveryIntactRecordSurvivesAStretchOfDamage) {
                 std::vector<uint8_t> damaged = log.bytes;
                 const size_t end = std::min(damaged.size(), at + length);
                 for (size_t i = at; i < end; ++i)
-                    damaged[i] = fill[2] == '0' ? 0x00
+                    damaged[i] = fill[2] == '0'   ? 0x00
                                  : fill[2] == 'F' ? 0xFF
                                                   : static_cast<uint8_t>(random());
                 std::vector<bool> hit(log.starts.size());
                 for (size_t k = 0; k < log.starts.size(); ++k)
                     hit[k] = log.starts[k] < end && log.End(k) > at;
-                CheckRepair(log, damaged, hit,
-                            std::string(fill) + " at " + where + ", " + std::to_string(length) +
-                                " bytes",
-                            fill[0] == 'r');
+                CheckRepair(
+                    log, damaged, hit,
+                    std::string(fill) + " at " + where + ", " + std::to_string(length) + " bytes",
+                    fill[0] == 'r');
                 if (HasFatalFailure()) return;
             }
         }
@@ -279,8 +285,9 @@ TEST_F(LogRepairTest, CancelStopsTheSearch) {
     WriteBytes(file_, bytes);
     Scanned s;
     s.host.cancelAfterTicks = 1000;
-    s.status = ScanLogFiles({{"METER.LOG", file_}},
-                            [&](const UsageRecord& r) { s.users.push_back(r.UserId()); }, s.host);
+    s.status = ScanLogFiles(
+        {{"METER.LOG", file_}}, [&](const UsageRecord& r) { s.users.push_back(r.UserId()); },
+        s.host);
     EXPECT_EQ(s.status, 0);
     EXPECT_EQ(s.users, log.users);
     EXPECT_LT(s.host.ticks, 20000) << "the search stopped soon after the cancel";

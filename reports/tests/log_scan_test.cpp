@@ -19,9 +19,9 @@ using testing::WriteBytes;
 // Appends `count` well-formed 33-byte use records with users 100, 101, …
 void AppendUses(std::vector<uint8_t>* bytes, int count, uint32_t firstUser = 100) {
     for (int i = 0; i < count; ++i)
-        loggen::AppendRecord(Use(7, firstUser + static_cast<uint32_t>(i), 2026,
-                                 {3, 1, 9, 0}, {3, 1, 10, 0}),
-                             loggen::IdOrder::LeastSignificantFirst, bytes);
+        loggen::AppendRecord(
+            Use(7, firstUser + static_cast<uint32_t>(i), 2026, {3, 1, 9, 0}, {3, 1, 10, 0}),
+            loggen::IdOrder::LeastSignificantFirst, bytes);
 }
 
 struct ScanResult {
@@ -32,9 +32,9 @@ struct ScanResult {
 
 ScanResult Scan(const std::filesystem::path& file) {
     ScanResult result;
-    result.status = ScanLogFiles({{"SYS:\\SYSTEM\\METER.LOG", file}},
-                                 [&](const UsageRecord& r) { result.records.push_back(r); },
-                                 result.host);
+    result.status = ScanLogFiles(
+        {{"SYS:\\SYSTEM\\METER.LOG", file}},
+        [&](const UsageRecord& r) { result.records.push_back(r); }, result.host);
     return result;
 }
 
@@ -196,8 +196,9 @@ TEST_F(LogScanTest, EmptyFilesTruncatedRecordsAndMissingFiles) {
     EXPECT_TRUE(partial.host.messages.empty());
 
     ScanResult missing;
-    missing.status = ScanLogFiles({{"SYS:\\SYSTEM\\METER.001", dir_.path() / "none"}},
-                                  [](const UsageRecord&) {}, missing.host);
+    missing.status = ScanLogFiles(
+        {{"SYS:\\SYSTEM\\METER.001", dir_.path() / "none"}}, [](const UsageRecord&) {},
+        missing.host);
     EXPECT_EQ(missing.status, -1);
     EXPECT_EQ(missing.host.beeps, 1);
     ASSERT_EQ(missing.host.messages.size(), 1u);
@@ -209,8 +210,9 @@ TEST_F(LogScanTest, EmptyFilesTruncatedRecordsAndMissingFiles) {
 // own memory) is not taken for an empty one: text 346, and the report must not be kept.
 TEST_F(LogScanTest, AFileThatCannotBeReadShowsText346) {
     ScanResult r;
-    r.status = ScanLogFiles({{"SYS:\\SYSTEM\\METER.LOG", "/proc/self/mem"}},
-                            [&](const UsageRecord& rec) { r.records.push_back(rec); }, r.host);
+    r.status = ScanLogFiles(
+        {{"SYS:\\SYSTEM\\METER.LOG", "/proc/self/mem"}},
+        [&](const UsageRecord& rec) { r.records.push_back(rec); }, r.host);
     EXPECT_EQ(r.status, kScanStoppedByDamage);
     EXPECT_TRUE(r.records.empty());
     ASSERT_EQ(r.host.messages.size(), 1u);
@@ -226,14 +228,17 @@ TEST_F(LogScanTest, RecordsTheServerAppendsDuringTheScanAreRead) {
     std::vector<uint8_t> more;
     AppendUses(&more, 1, 300);
     ScanResult r;
-    r.status = ScanLogFiles({{"METER.LOG", file_}}, [&](const UsageRecord& rec) {
-        r.records.push_back(rec);
-        if (r.records.size() == 1) {  // the server writes a record meanwhile
-            std::ofstream out(file_, std::ios::binary | std::ios::app);
-            out.write(reinterpret_cast<const char*>(more.data()),
-                      static_cast<std::streamsize>(more.size()));
-        }
-    }, r.host);
+    r.status = ScanLogFiles(
+        {{"METER.LOG", file_}},
+        [&](const UsageRecord& rec) {
+            r.records.push_back(rec);
+            if (r.records.size() == 1) {  // the server writes a record meanwhile
+                std::ofstream out(file_, std::ios::binary | std::ios::app);
+                out.write(reinterpret_cast<const char*>(more.data()),
+                          static_cast<std::streamsize>(more.size()));
+            }
+        },
+        r.host);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(Users(r), (std::vector<uint32_t>{100, 101, 300}));
 }
@@ -244,8 +249,9 @@ TEST_F(LogScanTest, CancelEndsTheFileAtTheNextLengthRead) {
     WriteBytes(file_, bytes);
     ScanResult r;
     r.host.cancelAfterTicks = 3;
-    r.status = ScanLogFiles({{"METER.LOG", file_}, {"METER.001", file_}},
-                            [&](const UsageRecord& rec) { r.records.push_back(rec); }, r.host);
+    r.status = ScanLogFiles(
+        {{"METER.LOG", file_}, {"METER.001", file_}},
+        [&](const UsageRecord& rec) { r.records.push_back(rec); }, r.host);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.records.size(), 3u) << "the record whose tick cancelled is still handed on";
 }
@@ -315,16 +321,17 @@ TEST_F(LogScanTest, AllFilesAreReadOldestFirstWhateverTheirNames) {
         return dir_.path() / consolePath.substr(consolePath.rfind('\\') + 1);
     };
     ScanResult r;
-    r.status = ScanLog(inputs, order, resolve,
-                       [&](const UsageRecord& rec) { r.records.push_back(rec); }, r.host);
+    r.status = ScanLog(
+        inputs, order, resolve, [&](const UsageRecord& rec) { r.records.push_back(rec); }, r.host);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(opened, (std::vector<std::string>{"SYS:\\SYSTEM\\METER.002",
-                                                "SYS:\\SYSTEM\\METER.001"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"SYS:\\SYSTEM\\METER.002", "SYS:\\SYSTEM\\METER.001"}));
     EXPECT_EQ(Users(r), (std::vector<uint32_t>{1, 2}));
 
     inputs.meterPath.reset();
     ScanResult none;
-    none.status = ScanLog(inputs, order, resolve, [](const UsageRecord&) {}, none.host);
+    none.status = ScanLog(
+        inputs, order, resolve, [](const UsageRecord&) {}, none.host);
     EXPECT_EQ(none.status, -1);
     ASSERT_EQ(none.host.messages.size(), 1u);
     EXPECT_EQ(none.host.messages[0].text,

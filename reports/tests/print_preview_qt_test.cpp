@@ -32,11 +32,12 @@ std::string SummaryReport(int pages) {
     std::string text;
     int counted = 0;
     for (int page = 1; page <= pages; ++page) {
-        text += "\rType of Report: Summary of License use Report\n\nFile Server:    ALPHA\n"
-                "Requested by:   SUPERVISOR\nPrint Date:     March 2, 2026\n\n"
-                "Report Dates:   All Dates  \n\n"
-                "License Name           Elapsed Time  #Execd  #Queued  #Purged  #Rejected  #Max\n" +
-                std::string(80, '-') + "\n";
+        text +=
+            "\rType of Report: Summary of License use Report\n\nFile Server:    ALPHA\n"
+            "Requested by:   SUPERVISOR\nPrint Date:     March 2, 2026\n\n"
+            "Report Dates:   All Dates  \n\n"
+            "License Name           Elapsed Time  #Execd  #Queued  #Purged  #Rejected  #Max\n" +
+            std::string(80, '-') + "\n";
         for (int i = 1; i <= 40; ++i) {
             char line[128];
             std::snprintf(line, sizeof line,
@@ -47,7 +48,8 @@ std::string SummaryReport(int pages) {
             if (i % 5 == 0) text += "\n";
         }
         char trailer[64];
-        std::snprintf(trailer, sizeof trailer, "\n\r                                    Page %3d\f", page);
+        std::snprintf(trailer, sizeof trailer, "\n\r                                    Page %3d\f",
+                      page);
         text += trailer;
     }
     return text;
@@ -62,7 +64,8 @@ struct PrintPreviewOnQt : ::testing::Test {
         if (!QApplication::instance()) new QApplication(argc, argv);
         ::setenv("QX_NETWORK", dir.path().c_str(), 1);
         fs::create_directories(dir.path() / "servers/ALPHA/volumes/SYS/SYSTEM");
-        std::ofstream(dir.path() / "network.json") << R"({"servers":[{"name":"ALPHA","kind":"NW3"}]})";
+        std::ofstream(dir.path() / "network.json")
+            << R"({"servers":[{"name":"ALPHA","kind":"NW3"}]})";
         host = std::make_unique<ui::qt::QtHost>(res::ConsoleResources());
         session = std::make_unique<app::windows::ConsoleSession>(bindery.Context(), *host);
         // Without a printer here the preview says so in a message box: it is answered at once.

@@ -57,7 +57,8 @@ std::string ReportOfPages(int pages, std::vector<std::string>* lines) {
     };
     int counted = 0;
     for (int page = 1; page <= pages; ++page) {
-        line("Type of Report: Summary of License use Report", "\rType of Report: Summary of License use Report\n");
+        line("Type of Report: Summary of License use Report",
+             "\rType of Report: Summary of License use Report\n");
         line("", "\n");
         line("File Server:    ALPHA", "File Server:    ALPHA\n");
         line("Requested by:   SUPERVISOR", "Requested by:   SUPERVISOR\n");
@@ -72,7 +73,8 @@ std::string ReportOfPages(int pages, std::vector<std::string>* lines) {
             if (i % 5 == 0) line("", "\n");
         }
         char trailer[64];
-        std::snprintf(trailer, sizeof trailer, "                                    Page %3d", page);
+        std::snprintf(trailer, sizeof trailer, "                                    Page %3d",
+                      page);
         line("", "\n");
         line(trailer, "\r" + std::string(trailer) + "\f");
     }
@@ -83,7 +85,8 @@ struct PreviewPagerTest : ::testing::Test {
     void Open(const std::string& text) {
         WriteText(path, text);
         measure = host.CreateImage(ui::Size{1, 1});
-        ASSERT_TRUE(pager.Open(path.string(), ui::DeviceCaps{2550, 3300, 300, 300}, measure->Surface()));
+        ASSERT_TRUE(
+            pager.Open(path.string(), ui::DeviceCaps{2550, 3300, 300, 300}, measure->Surface()));
     }
     testing::TempDir dir;
     fs::path path = dir.path() / "PREVIEW.007";
@@ -121,8 +124,7 @@ TEST_F(PreviewPagerTest, AReportBeyondTheOldBufferIsLaidOutWhole) {
                           pager.LineCount() - 80}) {
         const std::vector<std::string> got = pager.LineTexts(first, 80);
         ASSERT_EQ(got.size(), 80u);
-        for (int i = 0; i < 80; ++i)
-            ASSERT_EQ(got[i], lines[first + i]) << "line " << first + i;
+        for (int i = 0; i < 80; ++i) ASSERT_EQ(got[i], lines[first + i]) << "line " << first + i;
     }
     EXPECT_EQ(pager.LineTexts(pager.LineCount() - 1, 1).front(),
               "                                    Page 300");
@@ -221,7 +223,8 @@ struct PrintPreviewWindowTest : ::testing::Test {
         ::setenv("QX_NETWORK", dir.path().c_str(), 1);
         logDir = dir.path() / "servers/ALPHA/volumes/SYS/SYSTEM";
         fs::create_directories(logDir);
-        std::ofstream(dir.path() / "network.json") << R"({"servers":[{"name":"ALPHA","kind":"NW3"}]})";
+        std::ofstream(dir.path() / "network.json")
+            << R"({"servers":[{"name":"ALPHA","kind":"NW3"}]})";
         bindery.nw.NW_GetConnectionNumber = [](uint16_t, uint16_t* station) {
             *station = 7;
             return uint16_t{0};
@@ -234,7 +237,8 @@ struct PrintPreviewWindowTest : ::testing::Test {
         bindery.SetProperty("QUORUMIX_ADMIN", net::kTypeAdminObject, "METER_PATH",
                             {qx::testing::TextSegment("SYS:\\SYSTEM")});
         const std::string meterPath = "SYS:\\SYSTEM";
-        std::copy(meterPath.begin(), meterPath.end(), bindery.Context().state().MeterPathValue.begin());
+        std::copy(meterPath.begin(), meterPath.end(),
+                  bindery.Context().state().MeterPathValue.begin());
         preview = logDir / "PREVIEW.007";
     }
     void TearDown() override {
@@ -339,16 +343,17 @@ TEST_F(PrintPreviewWindowTest, ScrollingKeepsTheTopLineWithinTheText) {
 TEST_F(PrintPreviewWindowTest, AnEmptyFileShowsThatNoTextIsAvailable) {
     WriteText(preview, "");
     ASSERT_TRUE(OpenPrintPreview(session, preview.string()));
-    EXPECT_EQ(host.PaintWindow(*Preview())->Texts(), std::vector<std::string>{"No text is available."});
+    EXPECT_EQ(host.PaintWindow(*Preview())->Texts(),
+              std::vector<std::string>{"No text is available."});
 }
 
 TEST_F(PrintPreviewWindowTest, AFileThatCannotBeOpenedClosesTheWindow) {
     EXPECT_FALSE(OpenPrintPreview(session, (logDir / "MISSING.TXT").string()));
     EXPECT_EQ(Preview(), nullptr);
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
-    EXPECT_EQ(host.MessageBoxes()[0].request.text,
-              "Error Opening Print Preview File [" + (logDir / "MISSING.TXT").string() +
-                  "], unable to continue.");
+    EXPECT_EQ(host.MessageBoxes()[0].request.text, "Error Opening Print Preview File [" +
+                                                       (logDir / "MISSING.TXT").string() +
+                                                       "], unable to continue.");
     EXPECT_EQ(host.MessageBoxes()[0].request.caption, "ALPHA");
 }
 
@@ -362,7 +367,8 @@ TEST_F(PrintPreviewWindowTest, ASecondPreviewIsRefusedWhileOneIsOpen) {
     EXPECT_EQ(host.OpenWindows().size(), 1u);
     EXPECT_EQ(Preview(), first);
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
-    EXPECT_EQ(host.MessageBoxes()[0].request.text, res::LoadText(res::IDS_PRINT_VIEWER_CURRENTLY_USE));
+    EXPECT_EQ(host.MessageBoxes()[0].request.text,
+              res::LoadText(res::IDS_PRINT_VIEWER_CURRENTLY_USE));
     EXPECT_EQ(host.MessageBoxes()[0].request.icon, ui::MessageIcon::Error);
     EXPECT_EQ(host.MessageBoxes()[0].request.owner, first->Id());
     EXPECT_TRUE(fs::exists(other)) << "the refused file is not the viewer's to erase";
@@ -405,7 +411,8 @@ TEST_F(PrintPreviewWindowTest, WithoutAPrinterTheScreenStandsIn) {
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->MenuBar().IsEnabled(kPreviewPrintCommand));
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
-    EXPECT_EQ(host.MessageBoxes()[0].request.text, res::LoadText(res::IDS_NO_DEFAULT_WINDOWS_PRINTER));
+    EXPECT_EQ(host.MessageBoxes()[0].request.text,
+              res::LoadText(res::IDS_NO_DEFAULT_WINDOWS_PRINTER));
     EXPECT_EQ(host.MessageBoxes()[0].request.icon, ui::MessageIcon::Warning);
     // The screen's 1024 pixels at 96 per inch measured in the printer font made for 96 pixels
     // per inch (−14): 7 pixels a character, so 146 characters a line.
@@ -432,11 +439,12 @@ TEST_F(PrintPreviewWindowTest, SaveToFailuresBeepAndSayWhich) {
     EXPECT_FALSE(SavePreviewCopy(host, 0, "Quorumix", preview.string(),
                                  (dir.path() / "no/such/dir/x.txt").string(), true));
     EXPECT_EQ(host.Beeps(), 2);
-    EXPECT_EQ(host.MessageTexts(),
-              (std::vector<std::string>{
-                  "Cannot open preview file [" + (logDir / "GONE").string() + "], unable to continue.",
-                  "Cannot open output file [" + (dir.path() / "no/such/dir/x.txt").string() +
-                      "], unable to continue."}));
+    EXPECT_EQ(
+        host.MessageTexts(),
+        (std::vector<std::string>{
+            "Cannot open preview file [" + (logDir / "GONE").string() + "], unable to continue.",
+            "Cannot open output file [" + (dir.path() / "no/such/dir/x.txt").string() +
+                "], unable to continue."}));
     EXPECT_FALSE(fs::exists(dir.path() / "x.txt"));
 }
 

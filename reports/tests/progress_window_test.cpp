@@ -19,8 +19,9 @@ struct ProgressFixture : ::testing::Test {
     bool singleFile = true;
 
     int Run(ProgressWindow::Kind kind, ProgressWindow::Work work) {
-        ProgressWindow window(kind, state, std::move(work), "Quorumix on Server ALPHA",
-                              [this] { return singleFile; }, [this] { ++aborted; });
+        ProgressWindow window(
+            kind, state, std::move(work), "Quorumix on Server ALPHA", [this] { return singleFile; },
+            [this] { ++aborted; });
         return host.RunDialog(ProgressWindow::TemplateName(kind), window, 0);
     }
     std::string Elapsed() const { return state.window->Text(kProgressElapsedText); }
@@ -124,7 +125,7 @@ TEST_F(ProgressFixture, CancelAsksFirstAndOnlyOkStops) {
 TEST_F(ProgressFixture, TicksDoNotNestAndPauseWhileTheQuestionShows) {
     Run(ProgressWindow::Kind::Print, [&](ProgressWindow& p) {
         int marker = 0;
-        host.Post([&] { p.Tick(); });    // a dispatched message that ticks again
+        host.Post([&] { p.Tick(); });  // a dispatched message that ticks again
         host.Post([&] { ++marker; });
         p.Tick();
         EXPECT_EQ(marker, 0) << "the nested tick dispatched nothing";

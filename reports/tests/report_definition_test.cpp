@@ -40,8 +40,17 @@ TEST(ReportDefinition, ParamsSegmentByteForByte) {
     v.sortButtons[4] = true;
 
     ParamsSegment expected{};
-    const uint8_t head[] = {1, 0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55, 1, 0, 1, 0,
-                            1 /* detail kind */, 1, 66, 0, 1 /* by user */, 0, 1, 0};
+    const uint8_t head[] = {1,    0x44,
+                            0x33, 0x22,
+                            0x11, 0x88,
+                            0x77, 0x66,
+                            0x55, 1,
+                            0,    1,
+                            0,    1 /* detail kind */,
+                            1,    66,
+                            0,    1 /* by user */,
+                            0,    1,
+                            0};
     std::copy(std::begin(head), std::end(head), expected.begin());
     std::copy_n("MONTHLY.RPT", 11, expected.begin() + 25);
     expected[65] = 1;
@@ -73,16 +82,20 @@ TEST(ReportDefinition, AnOutputNameOfFortyCharactersHasNoTerminator) {
 }
 
 TEST(ReportDefinition, TypeNumbersFromBytes13And17) {
-    struct Case { uint8_t kind, byUser; int number; } cases[] = {
-        {0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4}, {2, 0, 5}, {2, 1, 5}, {7, 0, 1}, {0, 9, 1}};
+    struct Case {
+        uint8_t kind, byUser;
+        int number;
+    } cases[] = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {1, 1, 4},
+                 {2, 0, 5}, {2, 1, 5}, {7, 0, 1}, {0, 9, 1}};
     for (const Case& c : cases) {
         ParamsSegment s{};
         s[13] = c.kind;
         s[17] = c.byUser;
         EXPECT_EQ(TypeNumberOfParams(s), c.number) << int(c.kind) << "," << int(c.byUser);
     }
-    for (ReportType type : {ReportType::LicenseSummary, ReportType::Detail,
-                            ReportType::PerLicenseByUser, ReportType::PerUser, ReportType::CostSavings}) {
+    for (ReportType type :
+         {ReportType::LicenseSummary, ReportType::Detail, ReportType::PerLicenseByUser,
+          ReportType::PerUser, ReportType::CostSavings}) {
         DefinitionValues v;
         v.type = type;
         EXPECT_EQ(TypeNumberOfParams(PackParams(v)), static_cast<int>(type));
@@ -108,10 +121,15 @@ TEST(ReportDefinition, SortKeyIsNameUnlessExactlyOneButtonIsSet) {
 }
 
 TEST(ReportDefinition, DateTextsOfARecalledRange) {
-    struct Case { int y, m, d; bool dayFirst; const char* text; } cases[] = {
-        {1999, 12, 31, false, "12/31/99"}, {1999, 12, 31, true, "31/12/99"},
-        {2003, 1, 2, false, "1/2/3"},      {2026, 6, 11, false, "6/11/26"},
-        {1988, 3, 4, true, "4/3/88"}};
+    struct Case {
+        int y, m, d;
+        bool dayFirst;
+        const char* text;
+    } cases[] = {{1999, 12, 31, false, "12/31/99"},
+                 {1999, 12, 31, true, "31/12/99"},
+                 {2003, 1, 2, false, "1/2/3"},
+                 {2026, 6, 11, false, "6/11/26"},
+                 {1988, 3, 4, true, "4/3/88"}};
     for (const Case& c : cases)
         EXPECT_EQ(DefinitionDateText(Local(c.y, c.m, c.d, 1, 0, 0), c.dayFirst), c.text);
 }
@@ -141,11 +159,17 @@ TEST(ReportDefinition, RunChecks) {
     ASSERT_EQ(DefinitionRunParams(v, now, &p), 0);
     EXPECT_EQ(p.start, Local(2026, 6, 14, 1, 0, 0));
 
-    struct Refusal { bool past; const char* days; std::time_t start, end; int text; } refusals[] = {
+    struct Refusal {
+        bool past;
+        const char* days;
+        std::time_t start, end;
+        int text;
+    } refusals[] = {
         {true, "", 0, 0, res::IDS_MUST_ENTER_NUMBER_OF_DAYS},
         {true, "0", 0, 0, res::IDS_REPORT_PERIOD_AT_LEAST},
         {true, "-3", 0, 0, res::IDS_REPORT_PERIOD_AT_LEAST},
-        {false, "", Local(2026, 6, 7, 1, 0, 0), Local(2026, 6, 1, 22, 59, 59), res::IDS_SELECT_END_DATE_FOLLOWS},
+        {false, "", Local(2026, 6, 7, 1, 0, 0), Local(2026, 6, 1, 22, 59, 59),
+         res::IDS_SELECT_END_DATE_FOLLOWS},
     };
     for (const Refusal& r : refusals) {
         DefinitionValues bad;

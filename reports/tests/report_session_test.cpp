@@ -7,10 +7,10 @@
 #include <cstring>
 #include <fstream>
 
-#include "testing/fake_bindery.h"
 #include "reports/report_dates.h"
 #include "reports/report_engine.h"
 #include "test_support.h"
+#include "testing/fake_bindery.h"
 
 namespace qx::reports {
 namespace {
@@ -25,7 +25,8 @@ protected:
         logDir_ = dir_.path() / "servers/ALPHA/volumes/SYS/SYSTEM";
         std::filesystem::create_directories(logDir_);
         // The network names its servers and volumes; only those are reached.
-        std::ofstream(dir_.path() / "network.json") << R"({"servers":[{"name":"ALPHA","kind":"NW3"}]})";
+        std::ofstream(dir_.path() / "network.json")
+            << R"({"servers":[{"name":"ALPHA","kind":"NW3"}]})";
         bindery_.SetProperty("QUORUMIX_ADMIN", net::kTypeAdminObject, "METER_PATH",
                              {TextSegment("SYS:\\SYSTEM")});
         excel_ = bindery_.AddObject("EXCEL", net::kTypeLicenseProfile);
@@ -35,9 +36,8 @@ protected:
         options[62] = 100;
         bindery_.SetProperty("EXCEL", net::kTypeLicenseProfile, "OPTIONS", {options});
         // The NetWare file search over the volume folder.
-        bindery_.nw.NW_FileSearchInitialize = [this](uint16_t, uint8_t, const char* path,
-                                                     uint8_t*, uint16_t*, uint16_t* sequence,
-                                                     uint8_t*) {
+        bindery_.nw.NW_FileSearchInitialize = [this](uint16_t, uint8_t, const char* path, uint8_t*,
+                                                     uint16_t*, uint16_t* sequence, uint8_t*) {
             searched_ = path;
             *sequence = 0;
             return uint16_t{0};
@@ -62,9 +62,9 @@ protected:
         loggen::AppendRecord(testing::Use(excel_, user, 2026, {3, 2, 9, 0}, {3, 2, 10, 0}),
                              loggen::IdOrder::MostSignificantFirst, &bytes);
         testing::WriteBytes(logDir_ / name, bytes);
-        std::filesystem::last_write_time(
-            logDir_ / name, std::filesystem::file_time_type::clock::now() -
-                                std::chrono::seconds(std::time(nullptr) - lastWrite));
+        std::filesystem::last_write_time(logDir_ / name,
+                                         std::filesystem::file_time_type::clock::now() -
+                                             std::chrono::seconds(std::time(nullptr) - lastWrite));
     }
 
     testing::TempDir dir_;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "catalog/console_resources.h"
-#include "testing/fake_bindery.h"
 #include "test_support.h"
+#include "testing/fake_bindery.h"
 #include "ui/headless/headless_host.h"
 
 namespace qx::reports {
@@ -18,8 +18,8 @@ struct SelectLogFixture : ::testing::Test {
     void SetUp() override {
         bindery.SetProperty("QUORUMIX_ADMIN", net::kTypeAdminObject, "METER_PATH",
                             {qx::testing::TextSegment("SYS:\\SYSTEM")});
-        bindery.nw.NW_FileSearchInitialize = [](uint16_t, uint8_t, const char*, uint8_t*,
-                                                uint16_t*, uint16_t* sequence, uint8_t*) {
+        bindery.nw.NW_FileSearchInitialize = [](uint16_t, uint8_t, const char*, uint8_t*, uint16_t*,
+                                                uint16_t* sequence, uint8_t*) {
             *sequence = 0;
             return uint16_t{0};
         };
@@ -34,7 +34,8 @@ struct SelectLogFixture : ::testing::Test {
         };
     }
     uint8_t AllFilesByte() const {
-        return bindery.Find("QUORUMIX_ADMIN", net::kTypeAdminObject)->properties.at("MISC_ITEMS")[0][20];
+        return bindery.Find("QUORUMIX_ADMIN", net::kTypeAdminObject)
+            ->properties.at("MISC_ITEMS")[0][20];
     }
 
     FakeBindery bindery;
@@ -73,11 +74,12 @@ TEST_F(SelectLogFixture, NoLogFilesClosesWithText386) {
     files.clear();
     ReportSession session(bindery.Context(), "METER.LOG");
     int activated = 0;
-    SelectLogDialog procedure(session, [&](const std::string& t) { menuText = t; },
-                              [&] { ++activated; });
+    SelectLogDialog procedure(
+        session, [&](const std::string& t) { menuText = t; }, [&] { ++activated; });
     EXPECT_EQ(host.RunDialog(SelectLogDialog::kTemplate, procedure, 0), 2);
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
-    EXPECT_EQ(host.MessageBoxes()[0].request.text, "No METER.* log files found, unable to continue.");
+    EXPECT_EQ(host.MessageBoxes()[0].request.text,
+              "No METER.* log files found, unable to continue.");
     EXPECT_EQ(host.MessageBoxes()[0].request.icon, ui::MessageIcon::Warning);
     EXPECT_EQ(activated, 1);
     EXPECT_EQ(menuText, "");

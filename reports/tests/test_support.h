@@ -68,9 +68,7 @@ struct RecordingScanHost : LogScanHost {
         if (cancelAfterTicks >= 0 && ticks >= cancelAfterTicks) cancelled = true;
     }
     bool Cancelled() const override { return cancelled; }
-    void ShowMessage(const ui::MessageBoxRequest& request) override {
-        messages.push_back(request);
-    }
+    void ShowMessage(const ui::MessageBoxRequest& request) override { messages.push_back(request); }
     void Beep() override { ++beeps; }
 
     int ticks = 0;
@@ -91,8 +89,10 @@ public:
         ::tzset();
     }
     ~FixedZone() {
-        if (had_) ::setenv("TZ", old_.c_str(), 1);
-        else ::unsetenv("TZ");
+        if (had_)
+            ::setenv("TZ", old_.c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
 

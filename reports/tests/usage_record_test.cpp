@@ -82,20 +82,18 @@ TEST(UsageRecord, InUseCountByCode) {
 
 TEST(RecordInRange, TimesInOutAndOpenRanges) {
     testing::FixedZone zone("UTC");
-    auto day = [](int d, int h) {
-        return CalendarTime(RecordTime{2026, 3, d, h, 0, true});
-    };
+    auto day = [](int d, int h) { return CalendarTime(RecordTime{2026, 3, d, h, 0, true}); };
     const std::time_t start = day(10, 1), end = day(12, 22);
     struct Case {
         loggen::MeterEvent event;
         bool passes;
     } cases[] = {
-        {Use(1, 2, 2026, {3, 9, 10, 0}, {3, 10, 2, 0}), true},    // ends inside
-        {Use(1, 2, 2026, {3, 12, 10, 0}, {3, 13, 2, 0}), true},   // begins inside
-        {Use(1, 2, 2026, {3, 9, 10, 0}, {3, 13, 2, 0}), false},   // spans the whole range
-        {Use(1, 2, 2026, {3, 12, 22, 0}, {3, 14, 2, 0}), true},   // begins at the end, inclusive
-        {Use(1, 2, 2026, {3, 9, 10, 0}, {}, 2), false},           // rejected before the range
-        {Use(1, 2, 2026, {3, 11, 10, 0}, {}, 3), true},           // queued inside
+        {Use(1, 2, 2026, {3, 9, 10, 0}, {3, 10, 2, 0}), true},   // ends inside
+        {Use(1, 2, 2026, {3, 12, 10, 0}, {3, 13, 2, 0}), true},  // begins inside
+        {Use(1, 2, 2026, {3, 9, 10, 0}, {3, 13, 2, 0}), false},  // spans the whole range
+        {Use(1, 2, 2026, {3, 12, 22, 0}, {3, 14, 2, 0}), true},  // begins at the end, inclusive
+        {Use(1, 2, 2026, {3, 9, 10, 0}, {}, 2), false},          // rejected before the range
+        {Use(1, 2, 2026, {3, 11, 10, 0}, {}, 3), true},          // queued inside
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes;

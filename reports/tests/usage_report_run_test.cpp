@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "catalog/console_resources.h"
-#include "testing/fake_bindery.h"
 #include "test_support.h"
+#include "testing/fake_bindery.h"
 #include "ui/headless/headless_host.h"
 
 namespace qx::reports {
@@ -18,7 +18,8 @@ struct UsageReportRunTest : ::testing::Test {
         logDir = dir.path() / "servers/ALPHA/volumes/SYS/SYSTEM";
         std::filesystem::create_directories(logDir);
         // The network names its servers and volumes; only those are reached.
-        std::ofstream(dir.path() / "network.json") << R"({"servers":[{"name":"ALPHA","kind":"NW3"}]})";
+        std::ofstream(dir.path() / "network.json")
+            << R"({"servers":[{"name":"ALPHA","kind":"NW3"}]})";
         bindery.SetProperty("QUORUMIX_ADMIN", net::kTypeAdminObject, "METER_PATH",
                             {qx::testing::TextSegment("SYS:\\SYSTEM")});
         excel = bindery.AddObject("EXCEL", net::kTypeLicenseProfile);
@@ -69,7 +70,8 @@ TEST_F(UsageReportRunTest, CancelWritesTheAbortLineAndNoEndOfReport) {
     EXPECT_TRUE(outcome.result.cancelled);
     auto bytes = testing::ReadBytes(logDir / "PREVIEW.007");
     std::string text(bytes.begin(), bytes.end());
-    EXPECT_NE(text.find("\n\n!!..Report Prematurely Aborted by Operator..!!\n\f"), std::string::npos);
+    EXPECT_NE(text.find("\n\n!!..Report Prematurely Aborted by Operator..!!\n\f"),
+              std::string::npos);
     EXPECT_EQ(text.find("***"), std::string::npos);
 }
 

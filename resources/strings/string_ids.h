@@ -146,7 +146,8 @@ enum StringId : int {
     IDS_NOT_AUTHENTICATED_VIA_NDS_654 = 654,
     IDS_LOGIN_FAILED_SERVER_NDS = 655,
     IDS_QUORUMIX_SERVER_TIMEZONE = 657,
-    IDS_TIME_ZONE_FIRST = 658,  // "America, (USA), Alaskan Time ..." - 685 "United Kingdom, GMT ..."
+    IDS_TIME_ZONE_FIRST =
+        658,  // "America, (USA), Alaskan Time ..." - 685 "United Kingdom, GMT ..."
     IDS_TIME_ZONE_LAST = 685,
     IDS_SELECTED_CONTEXT_LARGER_THAN = 688,
     IDS_SELECTED_NETWARE_4_SERVER = 689,

@@ -43,8 +43,8 @@ TEST(Menus, MainMenuCarriesEveryCommandOnce) {
     const auto* menu = FindMenuTemplate("QuorumixApp");
     ASSERT_NE(menu, nullptr);
     ui::Menu live(*menu);
-    for (int id : {104, 105, 160, 199, 301, 303, 304, 305, 339, 404, 431, 432, 444, 445, 463, 471, 472, 621, 799, 883,
-                   887, 999, 1489, 4210, 4335, 4340, 6211, 7211})
+    for (int id : {104, 105, 160, 199, 301, 303, 304, 305, 339,  404,  431,  432,  444,  445,
+                   463, 471, 472, 621, 799, 883, 887, 999, 1489, 4210, 4335, 4340, 6211, 7211})
         EXPECT_EQ(live.CountItems(id), 1) << id;
     for (const char* popup : {"&Server", "&Licenses", "&Administration", "&Reports", "&Help"})
         EXPECT_NE(live.FindPopup(popup), nullptr) << popup;
@@ -64,7 +64,8 @@ TEST(Menus, LocalMustLoadStandsRightBeforeExcludeUsers) {
 }
 
 TEST(Menus, ClassMenusExistWithTheirRightAlignedItems) {
-    for (const char* name : {"PrintPreviewMenu", "GLSViewMenu", "HISTORYGRAPHMENU", "Graph1ViewMenu"})
+    for (const char* name :
+         {"PrintPreviewMenu", "GLSViewMenu", "HISTORYGRAPHMENU", "Graph1ViewMenu"})
         EXPECT_NE(FindMenuTemplate(name), nullptr) << name;
     ui::Menu history(*FindMenuTemplate("HistoryGraphMenu"));
     ASSERT_NE(history.FindItem(788), nullptr);
@@ -72,14 +73,62 @@ TEST(Menus, ClassMenusExistWithTheirRightAlignedItems) {
 }
 
 TEST(Pictures, EveryNameTheConsoleUsesExistsWithASize) {
-    for (const char* name :
-         {"UserSortDetail", "UserSortSummary", "LicenseSortDetail", "LicenseSortSummary", "SavingsSummary", "NLMup",
-          "NLMdn", "NTup", "NTdn", "NTno", "NTico", "NVico", "WFWwg", "NWserverR", "LicenseGlobal", "LicenseSingle",
-          "NDSorg", "NDSsrv", "ArrowUp", "DomainGLS", "FileServerOne", "FileServerOneNT", "HistoryGraph", "GlobalGraph",
-          "Graph48", "Clock1", "SRVconico", "SRVresico", "SRVconNTico", "SRVresNTico", "PrintPreico", "GreyOut",
-          "QuorumixApp", "QuorumixBMP", "PrydexBMP", "DOSico", "WINico", "DOGico", "MACico", "OS2GUIico", "OS2CMDico",
-          "OS2CMDTALLico", "CDROMico", "FILESTRico", "GROUPico", "LOGico", "BExit", "BLicenses", "BReplicate",
-          "BChangeServer", "BReports", "BRecallRpt", "BHistoryRpt", "BGLSView", "BGHistoryRpt", "BNLMUpdate"}) {
+    for (const char* name : {"UserSortDetail",
+                             "UserSortSummary",
+                             "LicenseSortDetail",
+                             "LicenseSortSummary",
+                             "SavingsSummary",
+                             "NLMup",
+                             "NLMdn",
+                             "NTup",
+                             "NTdn",
+                             "NTno",
+                             "NTico",
+                             "NVico",
+                             "WFWwg",
+                             "NWserverR",
+                             "LicenseGlobal",
+                             "LicenseSingle",
+                             "NDSorg",
+                             "NDSsrv",
+                             "ArrowUp",
+                             "DomainGLS",
+                             "FileServerOne",
+                             "FileServerOneNT",
+                             "HistoryGraph",
+                             "GlobalGraph",
+                             "Graph48",
+                             "Clock1",
+                             "SRVconico",
+                             "SRVresico",
+                             "SRVconNTico",
+                             "SRVresNTico",
+                             "PrintPreico",
+                             "GreyOut",
+                             "QuorumixApp",
+                             "QuorumixBMP",
+                             "PrydexBMP",
+                             "DOSico",
+                             "WINico",
+                             "DOGico",
+                             "MACico",
+                             "OS2GUIico",
+                             "OS2CMDico",
+                             "OS2CMDTALLico",
+                             "CDROMico",
+                             "FILESTRico",
+                             "GROUPico",
+                             "LOGico",
+                             "BExit",
+                             "BLicenses",
+                             "BReplicate",
+                             "BChangeServer",
+                             "BReports",
+                             "BRecallRpt",
+                             "BHistoryRpt",
+                             "BGLSView",
+                             "BGHistoryRpt",
+                             "BNLMUpdate"}) {
         const ui::Picture* p = FindPicture(name);
         ASSERT_NE(p, nullptr) << name;
         EXPECT_GT(p->width, 0) << name;

@@ -52,9 +52,9 @@ TEST(RunProgram, EnvironmentChangesForTheChildOnly) {
     ::setenv("QX_RUN_PROGRAM_GONE", "gone", 1);
     ProgramOptions options;
     options.env = {{"QX_RUN_PROGRAM_NEW", "new"}, {"QX_RUN_PROGRAM_GONE", kUnset}};
-    const ProgramResult r = Shell(
-        "echo \"$QX_RUN_PROGRAM_KEPT/$QX_RUN_PROGRAM_NEW/${QX_RUN_PROGRAM_GONE-unset}\"", {},
-        options);
+    const ProgramResult r =
+        Shell("echo \"$QX_RUN_PROGRAM_KEPT/$QX_RUN_PROGRAM_NEW/${QX_RUN_PROGRAM_GONE-unset}\"", {},
+              options);
     EXPECT_EQ(r.output, "kept/new/unset\n");
     EXPECT_STREQ(std::getenv("QX_RUN_PROGRAM_GONE"), "gone");
     EXPECT_EQ(std::getenv("QX_RUN_PROGRAM_NEW"), nullptr);

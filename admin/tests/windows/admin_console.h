@@ -75,8 +75,8 @@ protected:
     Read Segment(const char* property, uint8_t number = 1) {
         Read r;
         r.code = context().store().ReadPropertyValue(
-            state().CurrentConnection, AdminObjectNameFor(state()), net::kTypeAdminObject,
-            property, number, r.data.data(), &r.more, &r.flags);
+            state().CurrentConnection, AdminObjectNameFor(state()), net::kTypeAdminObject, property,
+            number, r.data.data(), &r.more, &r.flags);
         return r;
     }
     void Write(const char* property, const net::Segment& data, uint8_t number = 1,
@@ -92,8 +92,8 @@ protected:
         qx::testing::ProgramOptions options;
         options.errorsInOutput = true;
         const auto result = qx::testing::RunProgram(
-            {(BinDirectory() / "qxnet").string(), "bindery", "dump", server, "QUORUMIX_ADMIN"},
-            {}, options);
+            {(BinDirectory() / "qxnet").string(), "bindery", "dump", server, "QUORUMIX_ADMIN"}, {},
+            options);
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return result.output;
     }

@@ -1,9 +1,9 @@
 // CUSTOMIZE_USER_MSGS and LOG_ARCHIVE_OPT on the demo network: what the dialogs refuse, warn
 // about and store, checked through the console's store and `qxnet bindery dump`.
-#include "admin_console.h"
 #include "admin/custom_messages.h"
 #include "admin/ui/archive_rate_dialog.h"
 #include "admin/ui/customize_messages_dialog.h"
+#include "admin_console.h"
 #include "net/testing/fake_clock.h"
 #include "qxclock.h"
 
@@ -154,8 +154,8 @@ TEST_F(ArchiveRateTest, EverySevenDaysStoresTheTimeOfTheNextArchive) {
     EXPECT_EQ(static_cast<int32_t>(net::GetLE32(&r.data[2])), t + 518400);
     EXPECT_EQ(r.data[48], 0);
     char expected[64];
-    std::snprintf(expected, sizeof expected, "00: 07 00 %02X %02X %02X %02X", r.data[2],
-                  r.data[3], r.data[4], r.data[5]);
+    std::snprintf(expected, sizeof expected, "00: 07 00 %02X %02X %02X %02X", r.data[2], r.data[3],
+                  r.data[4], r.data[5]);
     EXPECT_NE(Dump().find(expected), std::string::npos) << expected;
 }
 

@@ -4,8 +4,8 @@
 // through the store and `qxnet bindery dump`, the directories on the volumes' folders.
 #include <filesystem>
 
-#include "admin_console.h"
 #include "admin/ui/meter_path_dialog.h"
+#include "admin_console.h"
 #include "console/startup/server_setup.h"
 
 namespace qx::admin::ui::testing {
@@ -50,8 +50,7 @@ TEST_F(MeterPathTest, TypedPathsAreStoredInTheirNormalForm) {
     };
     for (const Case& c : {Case{"sys:system\\", "SYS:\\SYSTEM"},
                           Case{"SYS:SYSTEM\\QXLOG\\\\", "SYS:\\SYSTEM\\QXLOG"},
-                          Case{"alpha/sys:\\system", "SYS:\\SYSTEM"},
-                          Case{"sys:\\", "SYS:"},
+                          Case{"alpha/sys:\\system", "SYS:\\SYSTEM"}, Case{"sys:\\", "SYS:"},
                           Case{"vol1:", "VOL1:"}}) {
         SCOPED_TRACE(c.typed);
         host.ClearRecords();

@@ -22,9 +22,8 @@ protected:
     NdsEntries() {
         aliceId = bindery.AddObject("ALICE", net::kTypeUser);
         bindery.AddObject("BOB", net::kTypeUser);
-        bindery.nw.NW_AddObjectToSet = [this](uint16_t, const char*, uint16_t,
-                                              const char* property, const char* member,
-                                              uint16_t) -> uint16_t {
+        bindery.nw.NW_AddObjectToSet = [this](uint16_t, const char*, uint16_t, const char* property,
+                                              const char* member, uint16_t) -> uint16_t {
             added.emplace_back(std::string(property) + ":" + member);
             return 0;
         };
@@ -78,8 +77,8 @@ TEST_F(NdsEntries, NotifyEntriesShowTheIdWithItsBytesReversed) {
     NotifyUsersDialog procedure(bindery.Context());
     host.RunDialog(NotifyUsersDialog::kTemplate, procedure, 0);
     char expected[32];
-    const uint32_t r = (aliceId >> 24) | ((aliceId >> 8) & 0xFF00u) |
-                       ((aliceId << 8) & 0xFF0000u) | (aliceId << 24);
+    const uint32_t r = (aliceId >> 24) | ((aliceId >> 8) & 0xFF00u) | ((aliceId << 8) & 0xFF0000u) |
+                       (aliceId << 24);
     std::snprintf(expected, sizeof expected, "ALICE\t%08lx", static_cast<unsigned long>(r));
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries[0], expected);

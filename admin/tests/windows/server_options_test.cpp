@@ -1,12 +1,12 @@
 // NLM_OPT_GRID, SELECT_DOMAINS_1 and TZ_DLG on the demo network: the switches and the zone in
 // NLM_GRID, DOMAIN_LIST on the NT server CHARLIE.
-#include "admin_console.h"
 #include "admin/domain_list.h"
 #include "admin/time_zone.h"
 #include "admin/ui/domain_picker_dialog.h"
-#include "admin/ui/user_list_dialog.h"
 #include "admin/ui/server_options_dialog.h"
 #include "admin/ui/time_zone_dialog.h"
+#include "admin/ui/user_list_dialog.h"
+#include "admin_console.h"
 
 namespace qx::admin::ui::testing {
 namespace {

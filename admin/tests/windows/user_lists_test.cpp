@@ -1,13 +1,13 @@
 // The four user lists on the demo network: LOCALMUSTLOAD with its MISC_ITEMS bytes, NOTIFY_U,
 // DONT_METER_U and LP_MGRS with the picker's variants.
-#include "admin_console.h"
 #include "admin/local_load_settings.h"
-#include "admin/user_sets.h"
 #include "admin/ui/excluded_users_dialog.h"
 #include "admin/ui/license_managers_dialog.h"
 #include "admin/ui/local_load_dialog.h"
 #include "admin/ui/notify_users_dialog.h"
 #include "admin/ui/user_picker_dialog.h"
+#include "admin/user_sets.h"
+#include "admin_console.h"
 
 namespace qx::admin::ui::testing {
 namespace {
@@ -40,7 +40,8 @@ protected:
 TEST_F(UserListsTest, LocalMustLoadOnAServerWithoutTheAdministrationObject) {
     Open();
     ASSERT_EQ(context().store().DeleteObject(state().CurrentConnection, "QUORUMIX_ADMIN",
-                                             net::kTypeAdminObject), 0);
+                                             net::kTypeAdminObject),
+              0);
     const std::string user = Plain().at(0);
     Run(LocalLoadDialog::kTemplate, [&](qx::ui::Dialog& d) {
         EXPECT_EQ(d.Text(kGracePeriodEdit), "10");
@@ -196,7 +197,8 @@ TEST_F(UserListsTest, LicenseManagersPickerNeverOffersASupervisorEquivalent) {
     const std::string equivalent = plain[0], manager = plain[1];
     ASSERT_EQ(context().store().AddObjectToSet(state().CurrentConnection, equivalent.c_str(),
                                                net::kTypeUser, "SECURITY_EQUALS", "SUPERVISOR",
-                                               net::kTypeUser), 0);
+                                               net::kTypeUser),
+              0);
     SaveUserSet(context(), kLicenseManagersSet, {manager});
     std::vector<std::string> offered;
     Run(LicenseManagersDialog::kTemplate, [&](qx::ui::Dialog& d) {

@@ -52,8 +52,14 @@ std::vector<std::string> ArchiveRateDialog::HourLines() {
         return lines;
     }
     for (int hour = 0; hour < 24; ++hour) {
-        if (hour == 0) { lines.emplace_back("midnight"); continue; }
-        if (hour == 12) { lines.emplace_back("noon"); continue; }
+        if (hour == 0) {
+            lines.emplace_back("midnight");
+            continue;
+        }
+        if (hour == 12) {
+            lines.emplace_back("noon");
+            continue;
+        }
         char text[16];
         std::snprintf(text, sizeof text, "%2d %s", hour % 12, hour < 12 ? "am" : "pm");
         lines.emplace_back(text);

@@ -45,11 +45,10 @@ void CustomizeMessagesDialog::LeaveField(Dialog& dialog, int field) {
     const int number = field - kMessageField1 + 1;
     std::string text = dialog.Text(field);
     const std::string before = text;
-    const MessageCheck check =
-        CheckCustomMessage(text, number, stored_[number - 1],
-                           [&](const std::string& message, MessageIcon icon) {
-                               dialog.MessageBox(message, kMessageAlertCaption, icon);
-                           });
+    const MessageCheck check = CheckCustomMessage(
+        text, number, stored_[number - 1], [&](const std::string& message, MessageIcon icon) {
+            dialog.MessageBox(message, kMessageAlertCaption, icon);
+        });
     if (text != before) dialog.SetText(field, text);  // %S and %T in lower case
     if (check == MessageCheck::Refused) {
         dialog.SetFocus(field);
@@ -69,13 +68,13 @@ void CustomizeMessagesDialog::Ok(Dialog& dialog) {
             continue;
         }
         // The built-in text is stored only to replace a customized one.
-        const bool changed = text == BuiltInMessage(number) ? !stored.empty() && text != stored
-                                                            : text != stored;
+        const bool changed =
+            text == BuiltInMessage(number) ? !stored.empty() && text != stored : text != stored;
         if (changed && StoreCustomMessage(context_, number, text)) ++storedCount;
     }
     if (storedCount > 0) {
-        const int answer = context_.nlm().NlmRequest(context_.state().CurrentConnection,
-                                                     net::kNlmReadSettings);
+        const int answer =
+            context_.nlm().NlmRequest(context_.state().CurrentConnection, net::kNlmReadSettings);
         ShowRefreshResult(dialog, context_, answer);
     }
     Close(dialog, 1);

@@ -34,11 +34,10 @@ void DomainPickerDialog::OnOpen(Dialog& dialog) {
             // with the server kind taken as NT for the call.
             const bool wasNt = state.IsNT;
             state.IsNT = true;
-            context_.store().ReadPropertyValue(state.CurrentConnection,
-                                               reinterpret_cast<const char*>(list.Handle()),
-                                               net::kTypeRegistryNetworkList, "",
-                                               kNetworkListSegment,
-                                               reinterpret_cast<uint8_t*>(work), nullptr, nullptr);
+            context_.store().ReadPropertyValue(
+                state.CurrentConnection, reinterpret_cast<const char*>(list.Handle()),
+                net::kTypeRegistryNetworkList, "", kNetworkListSegment,
+                reinterpret_cast<uint8_t*>(work), nullptr, nullptr);
             state.IsNT = wasNt;
         } else {
             context_.nt().GetMSNet(kMsNetWorkgroups, list.Handle(), "", 1, work);

@@ -15,8 +15,7 @@ void LicenseManagersDialog::Fill(qx::ui::Dialog& dialog) {
     qx::ui::ListWindowAdapter list(dialog, kUserList);
     context_.store().IsObjectInSet(state.CurrentConnection, net::kAdminObjectName,
                                    net::kTypeAdminObject, kLicenseManagersProperty,
-                                   reinterpret_cast<const char*>(list.Handle()),
-                                   kListMembersType);
+                                   reinterpret_cast<const char*>(list.Handle()), kListMembersType);
 }
 
 }  // namespace qx::admin::ui

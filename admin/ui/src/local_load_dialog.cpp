@@ -18,10 +18,10 @@ void LocalLoadDialog::Save(qx::ui::Dialog& dialog) {
     LocalLoadSettings settings;
     settings.gracePeriod =
         static_cast<int16_t>(LeadingNumber(dialog.Text(kGracePeriodEdit).substr(0, 47)));
-    settings.actions = static_cast<uint16_t>(
-        (dialog.IsChecked(kNotifyUsersCheck) ? kActionNotifyUsers : 0) |
-        (dialog.IsChecked(kWarnUserCheck) ? kActionWarnUser : 0) |
-        (dialog.IsChecked(kDisconnectCheck) ? kActionDisconnect : 0));
+    settings.actions =
+        static_cast<uint16_t>((dialog.IsChecked(kNotifyUsersCheck) ? kActionNotifyUsers : 0) |
+                              (dialog.IsChecked(kWarnUserCheck) ? kActionWarnUser : 0) |
+                              (dialog.IsChecked(kDisconnectCheck) ? kActionDisconnect : 0));
     SaveLocalLoadSettings(context_, settings);
 }
 

@@ -108,8 +108,8 @@ void MeterPathDialog::OnOpen(Dialog& dialog) {
 void MeterPathDialog::OnCommand(Dialog& dialog, int id, Notify code) {
     if (code == Notify::DoubleClicked && id == kMeterPathVolumes) {
         const int index = dialog.SelectedIndex(kMeterPathVolumes);
-        if (index >= 0 && app::helpers::ChooseBrowserVolume(
-                              position_, dialog.ItemText(kMeterPathVolumes, index)))
+        if (index >= 0 &&
+            app::helpers::ChooseBrowserVolume(position_, dialog.ItemText(kMeterPathVolumes, index)))
             ShowComposedPath(dialog);
         return;
     }
@@ -145,9 +145,8 @@ bool MeterPathDialog::StoreMeterLogPath(Dialog& dialog) {
     }
     text = WithoutTrailingBackslashes(std::move(text));
     const app::AppState& state = context_.state();
-    if (text.empty() &&
-        dialog.MessageBox(kErasePathQuestion, state.Caption, MessageIcon::Question,
-                          MessageButtons::OkCancel) != MessageAnswer::Ok)
+    if (text.empty() && dialog.MessageBox(kErasePathQuestion, state.Caption, MessageIcon::Question,
+                                          MessageButtons::OkCancel) != MessageAnswer::Ok)
         return StayOpen(dialog);
     const uint16_t written = WriteMeterPath(context_, text);
     if (written != 0) {
@@ -203,8 +202,7 @@ bool MeterPathDialog::CheckNtPath(Dialog& dialog, const std::string& text) {
 
 bool MeterPathDialog::AskToCreate(Dialog& dialog, const std::string& shown) {
     return dialog.MessageBox(Formatted(kCreatePathQuestion, shown), context_.state().Caption,
-                             MessageIcon::Question,
-                             MessageButtons::OkCancel) == MessageAnswer::Ok;
+                             MessageIcon::Question, MessageButtons::OkCancel) == MessageAnswer::Ok;
 }
 
 void MeterPathDialog::ShowCreateFailed(Dialog& dialog, unsigned code) {

@@ -4,8 +4,8 @@
 
 #include "admin/admin_object.h"
 #include "admin/notify_levels.h"
-#include "admin/user_sets.h"
 #include "admin/ui/user_list_dialog.h"
+#include "admin/user_sets.h"
 #include "dialog_help.h"
 #include "net/directory_types.h"
 #include "net/nlm_channel.h"
@@ -64,8 +64,8 @@ void NotifyUsersDialog::FillNotifyList(Dialog& dialog) {
             uint32_t listed = id;
             if (state.IsNDS) {
                 uint32_t found = 0;
-                context_.store().GetObjectID(state.CurrentConnection, object.name,
-                                             net::kTypeUser, &found);
+                context_.store().GetObjectID(state.CurrentConnection, object.name, net::kTypeUser,
+                                             &found);
                 listed = ReversedBytes(found);
             }
             char entry[net::kObjectNameField + 16];
@@ -115,18 +115,16 @@ void NotifyUsersDialog::SaveNotifyUsers(Dialog& dialog) {
     net::ObjectStore& store = context_.store();
     store.DeleteProperty(state.CurrentConnection, admin, net::kTypeAdminObject,
                          kNotifyUsersProperty);
-    store.DeleteProperty(state.CurrentConnection, admin, net::kTypeAdminObject,
-                         kNotifyHowProperty);
+    store.DeleteProperty(state.CurrentConnection, admin, net::kTypeAdminObject, kNotifyHowProperty);
     const std::vector<int> selected = dialog.SelectedIndexes(kNotifyList);
     if (selected.empty()) return;
     store.CreateProperty(state.CurrentConnection, admin, net::kTypeAdminObject,
                          kNotifyUsersProperty, CreationFlags(state, kNotifyUsersSet),
                          kNotifyUsersSet.security);
     for (int index : selected)
-        store.AddObjectToSet(state.CurrentConnection, admin, net::kTypeAdminObject,
-                             kNotifyUsersProperty,
-                             NotifyEntryName(dialog.ItemText(kNotifyList, index)).c_str(),
-                             net::kTypeUser);
+        store.AddObjectToSet(
+            state.CurrentConnection, admin, net::kTypeAdminObject, kNotifyUsersProperty,
+            NotifyEntryName(dialog.ItemText(kNotifyList, index)).c_str(), net::kTypeUser);
     NotifyLevels levels;
     for (int i = 0; i < 3; ++i) {
         levels.levels[i] = dialog.IsChecked(kLevelChecks[i]);
@@ -134,8 +132,8 @@ void NotifyUsersDialog::SaveNotifyUsers(Dialog& dialog) {
     }
     SaveNotifyLevels(context_, levels);
     if (!levels.levels[0] && !levels.levels[1] && !levels.levels[2])
-        dialog.MessageBox(res::LoadText(res::IDS_ALTHOUGH_USERS_HAVE_BEEN),
-                          state.Caption, qx::ui::MessageIcon::Information);
+        dialog.MessageBox(res::LoadText(res::IDS_ALTHOUGH_USERS_HAVE_BEEN), state.Caption,
+                          qx::ui::MessageIcon::Information);
 }
 
 }  // namespace qx::admin::ui

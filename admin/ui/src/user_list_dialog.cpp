@@ -9,8 +9,8 @@ using qx::ui::Dialog;
 using qx::ui::Notify;
 
 void SetHiddenTabStop(Dialog& dialog, int listId) {
-    const int16_t stop = static_cast<int16_t>(dialog.BaseUnits().width *
-                                              dialog.ControlPixelSize(listId).width / 4);
+    const int16_t stop =
+        static_cast<int16_t>(dialog.BaseUnits().width * dialog.ControlPixelSize(listId).width / 4);
     dialog.SetTabStops(listId, {stop});
 }
 

@@ -1,7 +1,7 @@
 #include "admin/ui/user_picker_dialog.h"
 
-#include <cctype>
 #include <strings.h>
+#include <cctype>
 
 #include "admin/admin_object.h"
 #include "admin/user_sets.h"

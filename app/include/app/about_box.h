@@ -3,8 +3,8 @@
 // picture is painted at the top, on a pale yellow dialog.
 #pragma once
 
-#include "ui/dialog_procedure.h"
 #include "console/console_session.h"
+#include "ui/dialog_procedure.h"
 
 namespace qx::app::windows {
 

@@ -7,11 +7,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/main_window.h"
+#include "console/console_session.h"
 #include "console/startup/start_up.h"
 #include "console/startup/window_system_hooks.h"
 #include "ui/window_system.h"
-#include "console/console_session.h"
-#include "app/main_window.h"
 
 namespace qx::app::windows {
 

@@ -3,9 +3,9 @@
 // it runs the exit sequence of the console.
 #pragma once
 
-#include "ui/window.h"
-#include "console/console_session.h"
 #include "app/toolbar.h"
+#include "console/console_session.h"
+#include "ui/window.h"
 
 namespace qx::app::windows {
 

@@ -12,13 +12,13 @@
 namespace qx::app::windows {
 
 struct WindowClass {
-    std::string name;        // "QuorumixApp"
+    std::string name;  // "QuorumixApp"
     bool redrawOnResize;
-    std::string procedure;   // the procedure's name, for the reader
-    std::string icon;        // "" none
+    std::string procedure;  // the procedure's name, for the reader
+    std::string icon;       // "" none
     ui::Color background;
-    std::string menu;        // "" none
-    bool arrowCursor;        // the toolbar and the busy bar have none
+    std::string menu;  // "" none
+    bool arrowCursor;  // the toolbar and the busy bar have none
 };
 
 inline constexpr const char* kMainWindowClass = "QuorumixApp";
@@ -32,7 +32,7 @@ bool RegisterWindowClasses(const ui::ResourceCatalog& resources);
 
 // A window of the class: its menu, icon and background, with the caption and geometry given.
 ui::WindowSpec WindowSpecOfClass(const std::string& className, const std::string& caption, int x,
-                           int y, int width, int height);
+                                 int y, int width, int height);
 
 // NEWWINWNDPROC: a window procedure that answers create, destroy and command with nothing and
 // leaves everything else to the window system's defaults.

@@ -5,14 +5,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "net/console_context.h"
 #include "console/startup/server_setup.h"
+#include "net/console_context.h"
 #include "net/directory_types.h"
 #include "net/testing/recorders.h"
 #include "profiles/profile_record.h"
@@ -64,21 +64,22 @@ TEST_F(RunnerOnNetwork, WritesTheReportOfTheDefaultServer) {
             users += item;
         }
     }
-    Result generated = RunProgram({QX_QXNET, "log", "generate", "ALPHA", "--path", "SYS:\\SYSTEM\\QXLOG",
-                            "--records", "3000", "--archives", "1", "--end", "2026-12-20",
-                            "--licenses", licenses, "--users", users});
+    Result generated = RunProgram(
+        {QX_QXNET, "log", "generate", "ALPHA", "--path", "SYS:\\SYSTEM\\QXLOG", "--records", "3000",
+         "--archives", "1", "--end", "2026-12-20", "--licenses", licenses, "--users", users});
     ASSERT_EQ(generated.exitCode, 0) << generated.output << generated.errors;
 
-    Result summary = RunProgram({QX_REPORT_RUNNER, "--type", "summary", "--comma", "--log", "all",
-                          "--output", "-"});
+    Result summary = RunProgram(
+        {QX_REPORT_RUNNER, "--type", "summary", "--comma", "--log", "all", "--output", "-"});
     ASSERT_EQ(summary.exitCode, 0) << summary.errors;
     EXPECT_EQ(summary.output.rfind("EXCEL,", 0), 0u) << summary.output;
     EXPECT_NE(summary.output.find("\nWORD,"), std::string::npos) << summary.output;
     EXPECT_EQ(summary.output.substr(summary.output.size() - 4), "***\n");
 
     const fs::path file = root / "DETAIL.TXT";
-    Result detail = RunProgram({QX_REPORT_RUNNER, "--type", "detail", "--licenses", "word", "--from",
-                         "12/01/26", "--to", "12/20/26", "--output", file.string()});
+    Result detail =
+        RunProgram({QX_REPORT_RUNNER, "--type", "detail", "--licenses", "word", "--from",
+                    "12/01/26", "--to", "12/20/26", "--output", file.string()});
     ASSERT_EQ(detail.exitCode, 0) << detail.errors;
     ASSERT_TRUE(fs::exists(file));
     EXPECT_GT(fs::file_size(file), 0u);
@@ -102,7 +103,8 @@ TEST_F(RunnerOnNetwork, WritesTheReportOfTheDefaultServer) {
     const std::size_t at = info.output.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info.output;
     EXPECT_EQ(std::stol(info.output.substr(at + 6)), pages) << info.output;
-    Result toStandardOutput = RunProgram({QX_REPORT_RUNNER, "--output", "-", "--pdf", pdf.string()});
+    Result toStandardOutput =
+        RunProgram({QX_REPORT_RUNNER, "--output", "-", "--pdf", pdf.string()});
     EXPECT_EQ(toStandardOutput.exitCode, 2);
 
     // Every type, with no record in the range, has nothing to report (the per-license-by-user
@@ -129,11 +131,10 @@ TEST_F(RunnerOnNetwork, WritesTheReportOfTheDefaultServer) {
 }
 
 TEST_F(RunnerOnNetwork, TheGeneratorReadsTheServersOwnProfilesAndUsers) {
-    Result generated = RunProgram({QX_QXNET, "log", "generate", "ALPHA", "--path",
-                                   "SYS:\\SYSTEM\\QXLOG", "--records", "2000", "--from-server",
-                                   "SUPERVISOR", "--password-stdin", "--create-profiles",
-                                   "LOTUS123,ACCESS"},
-                                  "\n");
+    Result generated = RunProgram(
+        {QX_QXNET, "log", "generate", "ALPHA", "--path", "SYS:\\SYSTEM\\QXLOG", "--records", "2000",
+         "--from-server", "SUPERVISOR", "--password-stdin", "--create-profiles", "LOTUS123,ACCESS"},
+        "\n");
     ASSERT_EQ(generated.exitCode, 0) << generated.output << generated.errors;
     Result summary = RunProgram({QX_REPORT_RUNNER, "--comma", "--output", "-"});
     ASSERT_EQ(summary.exitCode, 0) << summary.errors;
@@ -145,10 +146,9 @@ TEST_F(RunnerOnNetwork, TheGeneratorReadsTheServersOwnProfilesAndUsers) {
 }
 
 TEST_F(RunnerOnNetwork, TheGeneratorReadsAnNtServersRegistry) {
-    Result generated = RunProgram({QX_QXNET, "log", "generate", "CHARLIE", "--path",
-                                   "SYS:\\NTLOG", "--records", "500", "--archives", "0",
-                                   "--from-server", "ADMINISTRATOR", "--create-profiles",
-                                   "VISIO,PROJECT"});
+    Result generated = RunProgram({QX_QXNET, "log", "generate", "CHARLIE", "--path", "SYS:\\NTLOG",
+                                   "--records", "500", "--archives", "0", "--from-server",
+                                   "ADMINISTRATOR", "--create-profiles", "VISIO,PROJECT"});
     ASSERT_EQ(generated.exitCode, 0) << generated.output << generated.errors;
     const fs::path log = root / "network/servers/CHARLIE/volumes/SYS/NTLOG/METER.LOG";
     ASSERT_TRUE(fs::exists(log));
@@ -157,10 +157,10 @@ TEST_F(RunnerOnNetwork, TheGeneratorReadsAnNtServersRegistry) {
 
 TEST_F(RunnerOnNetwork, ReportsOnAnNtServer) {
     // CHARLIE keeps METER_PATH as a share path; the log goes where that path leads.
-    Result generated = RunProgram({QX_QXNET, "log", "generate", "CHARLIE", "--path",
-                                   NtLogDirectory(), "--records", "800", "--archives", "0",
-                                   "--from-server", "ADMINISTRATOR", "--create-profiles",
-                                   "VISIO,PROJECT"});
+    Result generated =
+        RunProgram({QX_QXNET, "log", "generate", "CHARLIE", "--path", NtLogDirectory(), "--records",
+                    "800", "--archives", "0", "--from-server", "ADMINISTRATOR", "--create-profiles",
+                    "VISIO,PROJECT"});
     ASSERT_EQ(generated.exitCode, 0) << generated.output << generated.errors;
     Result summary = RunProgram({QX_REPORT_RUNNER, "--nt", "CHARLIE", "--comma", "--output", "-"});
     ASSERT_EQ(summary.exitCode, 0) << summary.errors;

@@ -9,17 +9,23 @@ using ui::Rgb;
 
 // Opaque text on its own background colour.
 ControlColors Opaque(Color background, Color text, const ui::Brush& brush) {
-    return ControlColors{.text = text, .background = brush.color, .transparentText = false,
+    return ControlColors{.text = text,
+                         .background = brush.color,
+                         .transparentText = false,
                          .textBackground = background};
 }
 // Text drawn straight onto the brush.
 ControlColors Transparent(Color text, const ui::Brush& brush) {
-    return ControlColors{.text = text, .background = brush.color, .transparentText = true,
+    return ControlColors{.text = text,
+                         .background = brush.color,
+                         .transparentText = true,
                          .textBackground = std::nullopt};
 }
 // The dialog itself: only the brush.
 ControlColors BrushOnly(const ui::Brush& brush) {
-    return ControlColors{.text = std::nullopt, .background = brush.color, .transparentText = false,
+    return ControlColors{.text = std::nullopt,
+                         .background = brush.color,
+                         .transparentText = false,
                          .textBackground = std::nullopt};
 }
 

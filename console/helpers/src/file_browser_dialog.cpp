@@ -33,8 +33,8 @@ const char* BrowserTemplate(BrowserKind kind) {
     return kind == BrowserKind::SavePath ? "QUICK_FN" : "SELECT_LICENSE_FILE";
 }
 
-FileBrowserDialog::FileBrowserDialog(ConsoleContext& context, BrowserKind kind,
-                                     std::string caption, Accept accept)
+FileBrowserDialog::FileBrowserDialog(ConsoleContext& context, BrowserKind kind, std::string caption,
+                                     Accept accept)
     : context_(context), caption_(std::move(caption)), accept_(std::move(accept)) {
     position_.kind = kind;
 }
@@ -91,10 +91,12 @@ void FileBrowserDialog::OnCommand(ui::Dialog& dialog, int id, ui::Notify code) {
 
 void FileBrowserDialog::FilesSelected(ui::Dialog& dialog) {
     const std::vector<int> selected = dialog.SelectedIndexes(kBrowserFiles);
-    if (selected.size() > 1) position_.SetCurrentLevel(kMultipleSelections);
+    if (selected.size() > 1)
+        position_.SetCurrentLevel(kMultipleSelections);
     else if (selected.size() == 1)
         position_.SetCurrentLevel(dialog.ItemText(kBrowserFiles, selected[0]));
-    else position_.SetCurrentLevel("");
+    else
+        position_.SetCurrentLevel("");
     dialog.SetText(kBrowserFileEdit, ComposeBrowserPath(position_));
 }
 
@@ -113,8 +115,9 @@ void FileBrowserDialog::Ok(ui::Dialog& dialog) {
         } else {
             const std::string directory = ComposeBrowserPath(position_);
             const bool colonLast = !directory.empty() && directory.back() == ':';
-            const char* separator =
-                colonLast ? "" : position_.kind == BrowserKind::Macintosh ? ":" : "\\";
+            const char* separator = colonLast                                  ? ""
+                                    : position_.kind == BrowserKind::Macintosh ? ":"
+                                                                               : "\\";
             for (int index : selected)
                 if (accept_)
                     accept_(dialog, directory + separator + dialog.ItemText(kBrowserFiles, index));

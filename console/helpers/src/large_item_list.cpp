@@ -112,8 +112,10 @@ int LargeItemListControl::AddItem(std::string_view text) {
         while (low < high) {
             const int middle = (low + high) / 2;
             box_.GetText(middle, &item);
-            if (compare_(text, item) < 0) high = middle;
-            else low = middle + 1;
+            if (compare_(text, item) < 0)
+                high = middle;
+            else
+                low = middle + 1;
         }
         at = low;
     }

@@ -15,15 +15,15 @@ namespace {
 // must be selected, redraw on.
 class FillScope {
 public:
-    FillScope(ConsoleContext& context, ListTarget list)
-        : hourglass_(context.hooks()), list_(list) {
+    FillScope(ConsoleContext& context, ListTarget list) : hourglass_(context.hooks()), list_(list) {
         list_.dialog.SetRedraw(list_.listId, false);
         list_.dialog.ResetList(list_.listId);
     }
     ~FillScope() {
         ui::Dialog& d = list_.dialog;
         const ui::ListModel* model = d.List(list_.listId);
-        if (model && model->Count() > 0 && !model->MultipleSelection()) d.SelectItem(list_.listId, 0);
+        if (model && model->Count() > 0 && !model->MultipleSelection())
+            d.SelectItem(list_.listId, 0);
         for (const std::string& entry : toSelect_) {
             const int index = d.FindExact(list_.listId, -1, entry);
             if (index < 0) continue;
@@ -86,8 +86,7 @@ bool InSet(ConsoleContext& context, const std::string& definition, const char* s
            const char* member, uint16_t memberType) {
     return !definition.empty() &&
            context.store().IsObjectInSet(context.state().CurrentConnection, definition.c_str(),
-                                         net::kTypeReportDefinition, set, member,
-                                         memberType) == 0;
+                                         net::kTypeReportDefinition, set, member, memberType) == 0;
 }
 
 // IDs of NDS and NT servers come from GetObjectID (the scan's are not stable there).
@@ -128,12 +127,13 @@ int FillProfileList(ConsoleContext& context, ListTarget list) {
 int FillReportProfileList(ConsoleContext& context, ListTarget list,
                           const std::string& reportDefinition) {
     FillScope fill(context, list);
-    ScanObjects(context, net::kTypeLicenseProfile, [&](const net::ScannedObject& object, uint32_t id) {
-        const uint32_t listed = ListedId(context, object.name, net::kTypeLicenseProfile, id);
-        fill.Add(NameZerosId(object.name, 6, listed),
-                 InSet(context, reportDefinition, kReportLicensesSet, object.name,
-                       net::kTypeLicenseProfile));
-    });
+    ScanObjects(
+        context, net::kTypeLicenseProfile, [&](const net::ScannedObject& object, uint32_t id) {
+            const uint32_t listed = ListedId(context, object.name, net::kTypeLicenseProfile, id);
+            fill.Add(NameZerosId(object.name, 6, listed),
+                     InSet(context, reportDefinition, kReportLicensesSet, object.name,
+                           net::kTypeLicenseProfile));
+        });
     return fill.Added();
 }
 
@@ -148,19 +148,19 @@ int FillUserList(ConsoleContext& context, ListTarget list, const std::string& mo
     };
 
     if (state.IsNT) {
-        ScanProperties(context, kNtUsersObject, net::kTypeAdminObject,
-                       [&](const net::ScannedProperty& property) {
-                           std::string name = property.name;
-                           if (!name.empty() && std::islower(static_cast<unsigned char>(name[0])))
-                               for (char& c : name)
-                                   c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                           net::Segment value{};
-                           context.store().ReadPropertyValue(state.CurrentConnection,
-                                                             kNtUsersObject, net::kTypeAdminObject,
-                                                             property.name, 1, value.data(),
-                                                             nullptr, nullptr);
-                           add(name, net::GetLE32(value.data()));
-                       });
+        ScanProperties(
+            context, kNtUsersObject, net::kTypeAdminObject,
+            [&](const net::ScannedProperty& property) {
+                std::string name = property.name;
+                if (!name.empty() && std::islower(static_cast<unsigned char>(name[0])))
+                    for (char& c : name)
+                        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                net::Segment value{};
+                context.store().ReadPropertyValue(state.CurrentConnection, kNtUsersObject,
+                                                  net::kTypeAdminObject, property.name, 1,
+                                                  value.data(), nullptr, nullptr);
+                add(name, net::GetLE32(value.data()));
+            });
         return fill.Added();
     }
 

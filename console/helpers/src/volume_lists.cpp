@@ -65,8 +65,8 @@ std::vector<Entry> SearchNetWare(ConsoleContext& c, const std::string& directory
     while (found.size() < kMaxEntries &&
            c.nw().NW_FileSearchContinue(conn, volume, dirId, &sequence, attributes, pattern,
                                         &entry) == 0)
-        found.push_back({std::string(entry.name, strnlen(entry.name, sizeof entry.name)),
-                         entry.attributes});
+        found.push_back(
+            {std::string(entry.name, strnlen(entry.name, sizeof entry.name)), entry.attributes});
     return found;
 }
 
@@ -172,8 +172,8 @@ void FillDirectories(ConsoleContext& c, ui::Dialog& dialog, BrowserPosition& p) 
                 const std::string text =
                     std::string(info.longName) + "\t" + e.name + std::string(kMacintoshEntryMark);
                 if (CharacterCount(text) >= kMacintoshEntryLimit) {
-                    dialog.MessageBox(LongDirectoryNameText(text),
-                                      c.state().Caption, ui::MessageIcon::Warning);
+                    dialog.MessageBox(LongDirectoryNameText(text), c.state().Caption,
+                                      ui::MessageIcon::Warning);
                     continue;
                 }
                 dialog.AddItem(kBrowserDirectories, text);

@@ -67,11 +67,12 @@ TEST(BrowserPosition, KeepsToItsLimits) {
     for (int i = 0; i < 50; ++i) ChooseBrowserDirectory(p, 0, "X");
     EXPECT_EQ(p.depth, kBrowserMaxLevels + 1);
     const std::string path = ComposeBrowserPath(p);
-    EXPECT_EQ(path, "SYS:\\" + std::string(47, 'D') + [] {
-                  std::string rest;
-                  for (int i = 2; i <= kBrowserMaxLevels; ++i) rest += "\\X";
-                  return rest;
-              }());
+    EXPECT_EQ(
+        path, "SYS:\\" + std::string(47, 'D') + [] {
+            std::string rest;
+            for (int i = 2; i <= kBrowserMaxLevels; ++i) rest += "\\X";
+            return rest;
+        }());
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // when the scan finds nothing else.
 #include <gtest/gtest.h>
 
-#include "net/console_context.h"
 #include "catalog/console_resources.h"
 #include "console/helpers/list_fillers.h"
+#include "net/console_context.h"
 #include "net/testing/fake_clock.h"
 #include "net/testing/fake_entries.h"
 #include "net/testing/recorders.h"

@@ -46,7 +46,8 @@ TEST_F(LargeItemListTest, DeletingFreesTheBlock) {
 TEST_F(LargeItemListTest, AllocationFailureAnswers255) {
     blocks.SetLimit(10);
     EXPECT_EQ(list.AddString("ABCD"), 0);
-    EXPECT_EQ(list.AddString("a text too long for what is left"), LargeItemListBox::kAllocationFailed);
+    EXPECT_EQ(list.AddString("a text too long for what is left"),
+              LargeItemListBox::kAllocationFailed);
     EXPECT_EQ(list.Count(), 1);
 }
 
@@ -63,8 +64,20 @@ TEST_F(LargeItemListTest, DrawsTheVisiblePart) {
     EXPECT_EQ(list.SetTabStops({40, 80}), 1);
     EXPECT_EQ(LargeItemListBox::TabStops(), (std::vector<int>{40, 80}));
     ui::RecordingCanvas selected, plain;
-    DrawLargeItem(selected, list, {.listId = 1, .index = 0, .text = "", .rect = {0, 16, 100, 32}, .selected = true, .focused = false});
-    DrawLargeItem(plain, list, {.listId = 1, .index = 0, .text = "", .rect = {0, 16, 100, 32}, .selected = false, .focused = false});
+    DrawLargeItem(selected, list,
+                  {.listId = 1,
+                   .index = 0,
+                   .text = "",
+                   .rect = {0, 16, 100, 32},
+                   .selected = true,
+                   .focused = false});
+    DrawLargeItem(plain, list,
+                  {.listId = 1,
+                   .index = 0,
+                   .text = "",
+                   .rect = {0, 16, 100, 32},
+                   .selected = false,
+                   .focused = false});
     EXPECT_EQ(selected.Texts(), std::vector<std::string>{"WORDPERFECT"});
     EXPECT_EQ(selected.Calls()[0].brush.color, ui::Rgb(0, 0, 0));
     EXPECT_EQ(plain.Calls()[0].brush.color, ui::Rgb(255, 255, 255));
@@ -78,7 +91,8 @@ TEST(LargeItemListControlTest, InstalledOnADialogsList) {
     ui::DialogProcedure procedure;
     auto d = host.Open("300", procedure);
     MemoryBlocks blocks;
-    LargeItemListControl users(blocks, [](std::string_view a, std::string_view b) { return a.compare(b); });
+    LargeItemListControl users(blocks,
+                               [](std::string_view a, std::string_view b) { return a.compare(b); });
     users.Install(*d, 108);
     for (const char* name : {"bravo\t01", "BRAVO\t02", "alpha\t03"}) d->AddItem(108, name);
     ASSERT_EQ(d->ItemCount(108), 3);

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "net/console_context.h"
-#include "console/startup/server_setup.h"
+#include "console/command_registry.h"
 #include "console/helpers/busy_bar.h"
 #include "console/helpers/shared_brushes.h"
 #include "console/server_selection/server_selection.h"
+#include "console/startup/server_setup.h"
+#include "net/console_context.h"
 #include "ui/window_system.h"
-#include "console/command_registry.h"
 
 namespace qx::app::windows {
 

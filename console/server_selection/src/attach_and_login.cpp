@@ -30,7 +30,8 @@ int AttachAndLogin(app::ConsoleContext& context, ui::WindowId owner, const std::
     if (result.code == kNdsAuthenticationFailed) {
         text = res::LoadText(res::IDS_LOGIN_FAILED_SERVER_NDS);
     } else {
-        text = res::FormatText(res::IDS_LOGIN_FAILED_CHECK_LOGIN, static_cast<unsigned>(result.code));
+        text =
+            res::FormatText(res::IDS_LOGIN_FAILED_CHECK_LOGIN, static_cast<unsigned>(result.code));
     }
     context.Show(text, res::LoadText(res::IDS_QUORUMIX_FAILED_LOGIN), ui::MessageIcon::Error,
                  ui::MessageButtons::Ok, owner);

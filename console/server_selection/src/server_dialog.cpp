@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "admin/admin_object.h"
-#include "console/startup/server_setup.h"
 #include "console/helpers/list_fillers.h"
+#include "console/server_selection/attach_and_login.h"
+#include "console/server_selection/server_lists.h"
+#include "console/startup/server_setup.h"
 #include "net/byte_order.h"
 #include "net/directory_types.h"
 #include "net/nlm_channel.h"
-#include "console/server_selection/attach_and_login.h"
-#include "console/server_selection/server_lists.h"
 #include "qxnt.h"
 #include "strings/string_table.h"
 #include "ui/list_window.h"
@@ -18,9 +18,9 @@ namespace qx::net::selection {
 namespace {
 
 constexpr std::size_t kWorkBuffer = 256;
-constexpr uint16_t kMsNetWorkgroups = 0;   // GetMSNet: workgroups and domains
-constexpr uint16_t kMsNetServersOf = 1;    // GetMSNet: the servers of one workgroup or domain
-constexpr uint16_t kMsNetConnected = 66;   // GetMSNet: the NT servers connected to
+constexpr uint16_t kMsNetWorkgroups = 0;  // GetMSNet: workgroups and domains
+constexpr uint16_t kMsNetServersOf = 1;   // GetMSNet: the servers of one workgroup or domain
+constexpr uint16_t kMsNetConnected = 66;  // GetMSNet: the NT servers connected to
 constexpr uint8_t kMsNetListSegment = 254;
 
 // REG_Init with one of the special texts ("\0LOGON", "\0KILL"); the buffer receives the answer.
@@ -104,8 +104,9 @@ std::string ServerDialog::CurrentLoginName(ui::Dialog& dialog) {
     std::string logon;
     const uint16_t code = RegInitSpecial(context_.nt(), "LOGON", &logon);
     if (code != 0) {
-        dialog.MessageBox(res::FormatText(res::IDS_UNABLE_GET_CURRENT_LOGON, static_cast<unsigned>(code)),
-                          state().ServerName);
+        dialog.MessageBox(
+            res::FormatText(res::IDS_UNABLE_GET_CURRENT_LOGON, static_cast<unsigned>(code)),
+            state().ServerName);
         return {};
     }
     state().NtLoginName = logon;
@@ -422,7 +423,8 @@ std::string ServerDialog::IconOfEntry(int listId, const std::string& entry) {
 // Both lists are drawn here: the entry's icon (16 pixels) at the left, its text after it,
 // selected entries in the highlight colours, others in the window colours (the system's), the
 // focus rectangle on the focused entry.
-bool ServerDialog::OnDrawItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw& item) {
+bool ServerDialog::OnDrawItem(ui::Dialog& dialog, ui::Canvas& canvas,
+                              const ui::ListItemDraw& item) {
     const ui::Rect& r = item.rect;
     canvas.FillRect(r, ui::Brush::Solid(item.selected ? highlight_ : window_));
     constexpr int kIconSize = 16;

@@ -43,12 +43,14 @@ void FillConnectedServers(app::ConsoleContext& context, ui::Dialog& dialog, int 
         dialog.AddItem(listId, entry);
         if (conn == current && !context.state().IsNT) currentEntry = entry;
     }
-    if (!currentEntry.empty()) dialog.SelectItem(listId, dialog.FindExact(listId, -1, currentEntry));
+    if (!currentEntry.empty())
+        dialog.SelectItem(listId, dialog.FindExact(listId, -1, currentEntry));
 }
 
 void FillResources(app::ConsoleContext& context, ui::Dialog& dialog, int listId, int mode) {
     std::vector<std::string> attached;
-    for (uint16_t conn : AttachedConnections(context)) attached.push_back(app::FileServerName(context, conn));
+    for (uint16_t conn : AttachedConnections(context))
+        attached.push_back(app::FileServerName(context, conn));
     const std::string& current = context.state().ServerName;
 
     uint32_t id = kScanStart;
@@ -65,7 +67,8 @@ void FillResources(app::ConsoleContext& context, ui::Dialog& dialog, int listId,
     }
 }
 
-std::string ServerListEntry(const std::string& name, const std::string& address, bool addressFirst) {
+std::string ServerListEntry(const std::string& name, const std::string& address,
+                            bool addressFirst) {
     return addressFirst ? address + "\t" + name : name + "\t" + address;
 }
 

@@ -4,14 +4,14 @@
 
 #include <cstring>
 
-#include "net/console_context.h"
 #include "catalog/console_resources.h"
 #include "console/server_selection/server_lists.h"
 #include "console/server_selection/server_selection.h"
+#include "net/console_context.h"
 #include "net/testing/fake_clock.h"
 #include "net/testing/fake_entries.h"
-#include "net/testing/recording_nds.h"
 #include "net/testing/recorders.h"
+#include "net/testing/recording_nds.h"
 #include "qxnt.h"
 #include "strings/string_table.h"
 #include "ui/headless/headless_host.h"
@@ -53,19 +53,21 @@ TEST(ServerEntries, Forms) {
 class ServerDialogTest : public ::testing::Test {
 protected:
     ServerDialogTest()
-        : context(host, hooks, [this] {
-              auto mapping = std::make_unique<testing::RecordingNdsMapping>();
-              mapping->context = false;
-              nds = mapping.get();
-              return mapping;
-          }()),
+        : context(host, hooks,
+                  [this] {
+                      auto mapping = std::make_unique<testing::RecordingNdsMapping>();
+                      mapping->context = false;
+                      nds = mapping.get();
+                      return mapping;
+                  }()),
           selection(context, ServerSelectionHooks{
                                  .setUpCurrentServer = [this] { ++setUps; },
                                  .setMainWindowTitle = [this](const std::string& t) { title = t; },
                                  .reloadLogChoice = [] {},
                                  .defineMeterPath = [] {},
                              }) {
-        nw.NW_GetConnectionList = [](uint16_t, uint16_t* list, uint16_t, uint16_t* count) -> uint16_t {
+        nw.NW_GetConnectionList = [](uint16_t, uint16_t* list, uint16_t,
+                                     uint16_t* count) -> uint16_t {
             list[0] = 7;
             *count = 1;
             return 0;
@@ -76,7 +78,8 @@ protected:
         };
         nw.NW_Request = [](uint16_t, uint16_t, uint16_t, const NWFragment*, uint16_t,
                            NWFragment*) -> uint16_t { return 0; };
-        nt.GetMSNet = [](uint16_t mode, QxListWindow* list, const char*, uint16_t, char*) -> uint16_t {
+        nt.GetMSNet = [](uint16_t mode, QxListWindow* list, const char*, uint16_t,
+                         char*) -> uint16_t {
             if (mode == 0) list->addString(list->context, "zSQXDOM:SLOWNT");
             return 0;
         };
@@ -198,10 +201,10 @@ TEST_F(ServerDialogTest, NtServerWithAndWithoutShares) {
         EXPECT_EQ(context.state().ServerName, "ECHO");
         EXPECT_EQ(title, "Quorumix on NT Server ECHO");
         EXPECT_EQ(context.state().NtLoginName, "ADMINISTRATOR");
-        const bool warned =
-            !host.MessageBoxes().empty() &&
-            host.MessageBoxes()[0].request.text == res::LoadText(res::IDS_WARNING_NO_SHARED_DIRECTORIES) &&
-            host.MessageBoxes()[0].request.icon == ui::MessageIcon::Warning;
+        const bool warned = !host.MessageBoxes().empty() &&
+                            host.MessageBoxes()[0].request.text ==
+                                res::LoadText(res::IDS_WARNING_NO_SHARED_DIRECTORIES) &&
+                            host.MessageBoxes()[0].request.icon == ui::MessageIcon::Warning;
         EXPECT_EQ(warned, count == 0);
     }
     EXPECT_EQ(setUps, 2);
@@ -215,11 +218,14 @@ TEST_F(ServerDialogTest, RegistryAnswers) {
         bool ntAfter;
     };
     const Case cases[] = {
-        {REG_ACCESS_DENIED, false, res::FormatText(res::IDS_CONNECTION_REGISTRY_WAS_DENIED, "ECHO"), false},
-        {REG_NETPATH_NOT_FOUND, true, res::FormatText(res::IDS_CONNECTION_REGISTRY_WAS_DENIED, "ECHO"), false},
+        {REG_ACCESS_DENIED, false, res::FormatText(res::IDS_CONNECTION_REGISTRY_WAS_DENIED, "ECHO"),
+         false},
+        {REG_NETPATH_NOT_FOUND, true,
+         res::FormatText(res::IDS_CONNECTION_REGISTRY_WAS_DENIED, "ECHO"), false},
         {REG_SERVICE_MISSING, false, res::LoadText(res::IDS_REMOTE_REGISTRY_SERVICE_NOT), false},
         {REG_NOT_INITIALISED, true, "", false},
-        {REG_INSUFFICIENT_RIGHTS, false, res::LoadText(res::IDS_HAVE_INSUFFICIENT_ACCESS_PRIVILEGES), true},
+        {REG_INSUFFICIENT_RIGHTS, false,
+         res::LoadText(res::IDS_HAVE_INSUFFICIENT_ACCESS_PRIVILEGES), true},
         {77, false, "Registry Connection Failed! [77]", false},
     };
     for (const Case& c : cases) {
@@ -244,7 +250,8 @@ TEST_F(ServerDialogTest, RegistryAnswers) {
             ASSERT_EQ(host.MessageBoxes().size(), 1u);
             EXPECT_EQ(host.MessageBoxes()[0].request.text, c.text);
             EXPECT_EQ(host.MessageBoxes()[0].request.caption,
-                      c.named ? res::LoadText(res::IDS_AUTO_CONNECT_NAMED_NT) : "Quorumix on Server ALPHA");
+                      c.named ? res::LoadText(res::IDS_AUTO_CONNECT_NAMED_NT)
+                              : "Quorumix on Server ALPHA");
             EXPECT_EQ(host.MessageBoxes()[0].request.icon, ui::MessageIcon::Error);
         }
         EXPECT_EQ(context.state().IsNT, c.ntAfter);

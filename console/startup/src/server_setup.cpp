@@ -102,7 +102,8 @@ void ReadServerSettings(ConsoleContext& context) {
 
     // 4. METER_PATH.
     Segment segment;
-    if (admin::ReadAdminSegment(context, admin::kMeterPathProperty, segment)) state.MeterPathValue = segment;
+    if (admin::ReadAdminSegment(context, admin::kMeterPathProperty, segment))
+        state.MeterPathValue = segment;
 
     // 5. The requester's version decides whether paths must be UNC paths.
     uint8_t major = 99, minor = 99, revision = 99;
@@ -257,16 +258,16 @@ MenuPlan SetUpCurrentServer(ConsoleContext& context, const ServerSetUpHooks& hoo
         menu.Enable({kCmdLicenses});
         plan.administration = plan.reports = MenuItemState::Enabled;
         menu.Gray({kCmdNotifyUsers, kCmdExcludeUsers});
-        menu.Set({kCmdLicenseManagers}, state.LastRegistryInitCode6969 ? MenuItemState::Grayed
-                                                                       : MenuItemState::Enabled);
+        menu.Set({kCmdLicenseManagers},
+                 state.LastRegistryInitCode6969 ? MenuItemState::Grayed : MenuItemState::Enabled);
         menu.Gray({kCmdMigrateToNds, kCmdDeleteBinderyContext, kCmdSetNdsAdminPassword,
                    kCmdBaseNdsContext});
         return plan;
     }
 
     // 6. NetWare server: rights, and the license-manager standing of a user without them.
-    menu.Enable({kCmdNotifyUsers, kCmdReplicate, kCmdArchiveRate, kCmdExcludeUsers,
-                 kCmdLicenseManagers});
+    menu.Enable(
+        {kCmdNotifyUsers, kCmdReplicate, kCmdArchiveRate, kCmdExcludeUsers, kCmdLicenseManagers});
     context.store().ClearRightsCache();
     state.HasSupervisorRights = context.store().CheckRights(state.CurrentConnection);
     if (!state.HasSupervisorRights && (state.NdsPartialRights || !state.IsNDS)) {
@@ -292,8 +293,8 @@ MenuPlan SetUpCurrentServer(ConsoleContext& context, const ServerSetUpHooks& hoo
         plan.administration = MenuItemState::Grayed;
         // "&Reports" as a fresh start leaves it: grayed only on a NetWare 4 server without
         // NDS authentication, enabled otherwise (not left grayed by the server before).
-        plan.reports = kind == kServerNotNdsAuthenticated ? MenuItemState::Grayed
-                                                          : MenuItemState::Enabled;
+        plan.reports =
+            kind == kServerNotNdsAuthenticated ? MenuItemState::Grayed : MenuItemState::Enabled;
         menu.Gray({kCmdMigrateToNds, kCmdDeleteBinderyContext, kCmdSetNdsAdminPassword,
                    kCmdBaseNdsContext});
     }

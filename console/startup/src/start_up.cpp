@@ -43,9 +43,9 @@ StartUpResult StartConsole(StartUpOptions options, ui::MessageBoxes& boxes,
     if (options.loadLibraries)
         options.loadLibraries(libraries, boxes);
     else
-        libraries.Load(options.libraryDirectory.empty() ? net::LibraryDirectory()
-                                                        : options.libraryDirectory,
-                       boxes);
+        libraries.Load(
+            options.libraryDirectory.empty() ? net::LibraryDirectory() : options.libraryDirectory,
+            boxes);
     if (!libraries.NetWareLoaded() && !libraries.NtLoaded()) {
         context->Show(res::LoadText(res::IDS_QUORUMIX_UNABLE_INITIALIZE_QXNWDLL), state.Caption,
                       ui::MessageIcon::Error);

@@ -3,7 +3,9 @@
 namespace qx::app {
 
 void ShowValueBox(ui::MessageBoxes& boxes, const std::string& text) {
-    boxes.Show({.owner = 0, .text = text, .caption = kValueBoxCaption,
+    boxes.Show({.owner = 0,
+                .text = text,
+                .caption = kValueBoxCaption,
                 .icon = ui::MessageIcon::Information});
 }
 

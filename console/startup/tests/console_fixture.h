@@ -7,8 +7,8 @@
 #include <cstring>
 #include <map>
 
-#include "net/console_context.h"
 #include "net/byte_order.h"
+#include "net/console_context.h"
 #include "net/testing/fake_clock.h"
 #include "net/testing/fake_entries.h"
 #include "net/testing/recorders.h"
@@ -31,8 +31,7 @@ protected:
     AppState& state() { return context->state(); }
 
     void Install(bool netWare = true, bool nt = true, bool ntVariant = false) {
-        context->libraries().InstallForTest(nw.Entries(), netWare, ntFake.Entries(), nt,
-                                            ntVariant);
+        context->libraries().InstallForTest(nw.Entries(), netWare, ntFake.Entries(), nt, ntVariant);
     }
 
     void SetAdminProperty(const std::string& property, const std::string& text) {

@@ -17,8 +17,8 @@ TEST_F(ServerKind, KindsOfNetWareServers) {
         int kind;
         bool isNds;
     } cases[] = {
-        {2, false, 0, false}, {3, false, 1, false}, {3, true, 1, false}, {4, false, -1, false},
-        {4, true, 1, true},   {5, false, 3, false},
+        {2, false, 0, false},  {3, false, 1, false}, {3, true, 1, false},
+        {4, false, -1, false}, {4, true, 1, true},   {5, false, 3, false},
     };
     for (auto c : cases) {
         SCOPED_TRACE("NetWare " + std::to_string(c.major) +
@@ -112,8 +112,8 @@ TEST_F(InitialSetUp, UncPathsNeeded) {
         uint8_t requester;  // 0: the entry fills nothing (the preset 99 stays)
         uint16_t connection;
         bool unc;
-    } cases[] = {{3, 7, false}, {4, 7, true}, {2, 7, true}, {0, 7, true},
-                 {3, 100, false}, {3, 101, true}};
+    } cases[] = {{3, 7, false}, {4, 7, true},    {2, 7, true},
+                 {0, 7, true},  {3, 100, false}, {3, 101, true}};
     for (auto c : cases) {
         SCOPED_TRACE(std::to_string(c.requester) + "/" + std::to_string(c.connection));
         requesterMajor = c.requester;

@@ -40,8 +40,16 @@ TEST_F(CurrentServer, NetWare3Supervisor) {
     EXPECT_TRUE(state().HasSupervisorRights);
     EXPECT_FALSE(state().IsLicenseManager);
     EXPECT_TRUE(requestCodes.empty());  // no license-manager question for a supervisor
-    ExpectItems(plan, {{160, kOn}, {463, kOn}, {431, kOn}, {303, kOn}, {621, kOn}, {445, kOn},
-                       {4340, kOff}, {4210, kOff}, {4335, kOff}, {7211, kOff}});
+    ExpectItems(plan, {{160, kOn},
+                       {463, kOn},
+                       {431, kOn},
+                       {303, kOn},
+                       {621, kOn},
+                       {445, kOn},
+                       {4340, kOff},
+                       {4210, kOff},
+                       {4335, kOff},
+                       {7211, kOff}});
     EXPECT_EQ(plan.administration, kOn);
     EXPECT_EQ(plan.reports, kOn);
     EXPECT_FALSE(plan.endConsole);
@@ -81,9 +89,8 @@ TEST_F(CurrentServer, RightsAreAskedAgainAtEverySetUp) {
 TEST_F(CurrentServer, NetWare2IsRefusedWithText325) {
     major = 2;
     MenuPlan plan = RunSetUp();
-    EXPECT_EQ(Texts(),
-              std::vector<std::string>{res::FormatText(res::IDS_SERVER_NOT_RUNNING_NW386_325,
-                                                       "ALPHA")});
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           res::FormatText(res::IDS_SERVER_NOT_RUNNING_NW386_325, "ALPHA")});
     EXPECT_EQ(boxes.shown[0].icon, ui::MessageIcon::Error);
     EXPECT_FALSE(state().NdsNotAuthenticated);
     EXPECT_EQ(plan.StateOf(160), kOff);
@@ -115,8 +122,8 @@ TEST_F(CurrentServer, NdsSupervisorGetsTheNdsCommands) {
         MenuPlan plan = RunSetUp();
         EXPECT_TRUE(state().IsNDS);
         EXPECT_TRUE(state().HasSupervisorRights);
-        ExpectItems(plan, {{160, kOn}, {4340, c.migration}, {4210, c.migration}, {4335, kOn},
-                           {7211, kOn}});
+        ExpectItems(
+            plan, {{160, kOn}, {4340, c.migration}, {4210, c.migration}, {4335, kOn}, {7211, kOn}});
     }
 }
 
@@ -129,8 +136,14 @@ TEST_F(CurrentServer, NtServer) {
         MenuPlan plan = RunSetUp();
         EXPECT_FALSE(state().IsLicenseManager) << "commands 445 and 4335 would refuse the NT admin";
         EXPECT_FALSE(state().NdsPartialRights);
-        ExpectItems(plan, {{160, kOn}, {463, kOff}, {621, kOff}, {445, code6969 ? kOff : kOn},
-                           {4340, kOff}, {4210, kOff}, {4335, kOff}, {7211, kOff}});
+        ExpectItems(plan, {{160, kOn},
+                           {463, kOff},
+                           {621, kOff},
+                           {445, code6969 ? kOff : kOn},
+                           {4340, kOff},
+                           {4210, kOff},
+                           {4335, kOff},
+                           {7211, kOff}});
         EXPECT_EQ(plan.administration, kOn);
         EXPECT_EQ(plan.reports, kOn);
     }
@@ -160,7 +173,7 @@ TEST_F(CurrentServer, NamedNtServerOpensTheDialog) {
     };
     MenuPlan plan = RunSetUp();
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(boxes.shown.empty());  // text 760 only after the forced dialog
+    EXPECT_TRUE(boxes.shown.empty());    // text 760 only after the forced dialog
     EXPECT_EQ(plan.StateOf(463), kOff);  // set up as the NT server the dialog chose
 }
 

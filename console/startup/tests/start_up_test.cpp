@@ -82,8 +82,8 @@ TEST_F(StartUp, NeitherLibraryShowsText759AndEndsWithMinus1) {
     StartUpResult result = StartConsole(std::move(options), boxes, hooks);
     EXPECT_EQ(result.context, nullptr);
     EXPECT_EQ(result.exitCode, -1);
-    EXPECT_EQ(Texts(), std::vector<std::string>{
-                           res::LoadText(res::IDS_QUORUMIX_UNABLE_INITIALIZE_QXNWDLL)});
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{res::LoadText(res::IDS_QUORUMIX_UNABLE_INITIALIZE_QXNWDLL)});
     EXPECT_EQ(boxes.shown[0].icon, ui::MessageIcon::Error);
 }
 

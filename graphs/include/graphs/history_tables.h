@@ -24,12 +24,12 @@
 
 namespace qx::graphs {
 
-inline constexpr int kMaxHistoryDays = 114;              // the largest `days`
-inline constexpr int kDaySlots = kMaxHistoryDays + 1;    // day indices 0..114
+inline constexpr int kMaxHistoryDays = 114;            // the largest `days`
+inline constexpr int kDaySlots = kMaxHistoryDays + 1;  // day indices 0..114
 inline constexpr int kHalfHoursPerDay = 48;
 inline constexpr int kHalfHourSlotBytes = 4;
-inline constexpr int kHalfHourDayBytes = kHalfHoursPerDay * kHalfHourSlotBytes;  // 192
-inline constexpr long kHalfHourTableBytes = long{kDaySlots} * kHalfHourDayBytes; // 22,080
+inline constexpr int kHalfHourDayBytes = kHalfHoursPerDay * kHalfHourSlotBytes;   // 192
+inline constexpr long kHalfHourTableBytes = long{kDaySlots} * kHalfHourDayBytes;  // 22,080
 inline constexpr uint16_t kLoggedCountBit = 0x8000;
 inline constexpr int kTopUserCount = 5;
 inline constexpr int kTopUserNameChars = 49;  // a 50-character field with its terminator
@@ -60,7 +60,9 @@ class HalfHourTable {
 public:
     static constexpr int kSlots = kDaySlots * kHalfHoursPerDay;
     HalfHourSlot& At(int day, int slot) { return slots_[day * kHalfHoursPerDay + slot]; }
-    const HalfHourSlot& At(int day, int slot) const { return slots_[day * kHalfHoursPerDay + slot]; }
+    const HalfHourSlot& At(int day, int slot) const {
+        return slots_[day * kHalfHoursPerDay + slot];
+    }
     // By byte offset / 4, as the backward walk of a use steps through it.
     HalfHourSlot& Slot(int index) { return slots_[index]; }
     void Clear() { slots_.fill({}); }

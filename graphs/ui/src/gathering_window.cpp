@@ -17,8 +17,7 @@ using ::qx::ui::Notify;
 using ::qx::ui::WindowSystem;
 
 GatheringWindow::GatheringWindow(app::windows::ConsoleSession& console, LocalHistory& history,
-                                 reports::ReportSession& session,
-                                 reports::ProgressState& progress,
+                                 reports::ReportSession& session, reports::ProgressState& progress,
                                  std::vector<std::string> orderList)
     : console_(console),
       history_(history),

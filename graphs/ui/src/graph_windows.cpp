@@ -11,8 +11,7 @@ void RegisterGraphWindows(app::windows::ConsoleSession& session) {
     // One local history for the run: the selection, the gathering and the graph windows share it.
     auto history = std::make_shared<LocalHistory>();
     session.commands().RegisterDialog(
-        SelectHistoryLicenseDialog::kTemplate,
-        [history](app::windows::ConsoleSession& console) {
+        SelectHistoryLicenseDialog::kTemplate, [history](app::windows::ConsoleSession& console) {
             return std::make_unique<SelectHistoryLicenseDialog>(console, *history);
         });
     session.exitSteps.push_back([history] { history->Release(); });

@@ -92,8 +92,8 @@ void HistoryDateRangeDialog::Ok(Dialog& dialog) {
     }
     days_ = choice.days;
     end_ = choice.end;
-    dayFirst_ = DayFirstDates(dialog.IsChecked(kDayFirstRadio),
-                              res::LoadText(res::IDS_RESOURCE_LANGUAGE));
+    dayFirst_ =
+        DayFirstDates(dialog.IsChecked(kDayFirstRadio), res::LoadText(res::IDS_RESOURCE_LANGUAGE));
     dialog.End(1);
 }
 

@@ -47,9 +47,7 @@ uint16_t DefaultGraphMaximum(app::ConsoleContext& context, const std::string& li
 
 SelectHistoryLicenseDialog::SelectHistoryLicenseDialog(app::windows::ConsoleSession& console,
                                                        LocalHistory& history)
-    : console_(console),
-      history_(history),
-      session_(console.context(), console.currentLogChoice) {}
+    : console_(console), history_(history), session_(console.context(), console.currentLogChoice) {}
 
 void SelectHistoryLicenseDialog::OnOpen(Dialog& dialog) {
     const std::string& caption = console_.state().Caption;
@@ -78,8 +76,7 @@ void SelectHistoryLicenseDialog::OnOpen(Dialog& dialog) {
         dialog.MessageBox(text, caption, MessageIcon::Warning);
     }
     const int selected = dialog.SelectedIndex(kHistoryLicenseList);
-    if (selected >= 0)
-        ShowDefaultMaximum(dialog, dialog.ItemText(kHistoryLicenseList, selected));
+    if (selected >= 0) ShowDefaultMaximum(dialog, dialog.ItemText(kHistoryLicenseList, selected));
 }
 
 void SelectHistoryLicenseDialog::OnCommand(Dialog& dialog, int id, Notify code) {
@@ -122,8 +119,8 @@ bool SelectHistoryLicenseDialog::OnDrawItem(Dialog& dialog, ::qx::ui::Canvas& ca
                        global ? "LicenseGlobal" : "LicenseSingle");
     canvas.SetFont(::qx::ui::Font{.face = dialog.Template().fontFace, .height = -12});
     canvas.SetBackgroundMode(::qx::ui::BackgroundMode::Transparent);
-    canvas.SetTextColor(system.SysColor(item.selected ? SystemColor::HighlightText
-                                                      : SystemColor::WindowText));
+    canvas.SetTextColor(
+        system.SysColor(item.selected ? SystemColor::HighlightText : SystemColor::WindowText));
     const int textTop = r.top + std::max(0, (r.Height() - canvas.TextExtent(item.text).height) / 2);
     canvas.TextOut(r.left + kIconSize + kNameGap, textTop, item.text);
     if (item.focused) canvas.DrawFocusRect(r);

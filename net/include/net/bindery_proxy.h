@@ -55,8 +55,8 @@ struct ProxyFields {
     uint8_t security = 0;
     const uint8_t* data1 = nullptr;  // 128 bytes, or null
     const uint8_t* data2 = nullptr;
-    const char* text1 = nullptr;     // zero-padded to 128 bytes into data 1 (names, passwords)
-    const char* text2 = nullptr;     // into data 2
+    const char* text1 = nullptr;  // zero-padded to 128 bytes into data 1 (names, passwords)
+    const char* text2 = nullptr;  // into data 2
 };
 
 using ProxyRequest = std::array<uint8_t, kProxyRequestSize>;

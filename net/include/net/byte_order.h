@@ -1,5 +1,5 @@
-// Little-endian (and, for set members, big-endian) reading and writing of the byte layouts the console shares with the metering
-// server and the service libraries (never by casting structs).
+// Little-endian (and, for set members, big-endian) reading and writing of the byte layouts the
+// console shares with the metering server and the service libraries (never by casting structs).
 #pragma once
 
 #include <cstddef>
@@ -17,9 +17,7 @@ inline void PutLE32(uint8_t* at, uint32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-inline uint16_t GetLE16(const uint8_t* at) {
-    return static_cast<uint16_t>(at[0] | (at[1] << 8));
-}
+inline uint16_t GetLE16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
 
 inline uint32_t GetLE32(const uint8_t* at) {
     return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "state/app_state.h"
 #include "net/library_loader.h"
 #include "net/nds_mapping.h"
 #include "net/nlm_channel.h"
 #include "net/object_store.h"
 #include "net/window_hooks.h"
+#include "state/app_state.h"
 #include "ui/message_box.h"
 
 namespace qx::app {

@@ -21,7 +21,7 @@ inline constexpr uint16_t kTypeReportDefinition = 0x310C;     // 0x0C31
 inline constexpr uint16_t kTypeMeteringServer2 = 0x330C;      // 0x0C33 advertisement
 inline constexpr uint16_t kTypeRegistryNetworkList = 0xABBB;  // NT variant list reads
 inline constexpr uint16_t kTypeRegistryDomainServers = 0xABBC;
-inline constexpr uint16_t kTypeNtServiceRequest = 0xABCD;     // metering service requests
+inline constexpr uint16_t kTypeNtServiceRequest = 0xABCD;  // metering service requests
 inline constexpr uint16_t kTypeVolumeQuestions = 0xAFF1;
 inline constexpr uint16_t kTypeConnectionQuestions = 0xBCDE;
 inline constexpr uint16_t kTypeReplication1 = 0xC0C0;
@@ -34,12 +34,12 @@ inline constexpr const char* kAdminObjectName = "QUORUMIX_ADMIN";
 
 // Completion codes the store produces or interprets.
 inline constexpr uint16_t kSuccess = 0;
-inline constexpr uint16_t kNotOffered = 255;            // operation the server kind does not offer
-inline constexpr uint16_t kNoSuchProperty = 0x89FB;     // also a missing NDS or NT value
+inline constexpr uint16_t kNotOffered = 255;         // operation the server kind does not offer
+inline constexpr uint16_t kNoSuchProperty = 0x89FB;  // also a missing NDS or NT value
 inline constexpr uint16_t kObjectExists = 0x89EE;
-inline constexpr uint16_t kNlmStillWorking = 0x8950;    // proxy poll: the NLM is still working
-inline constexpr uint16_t kNlmResubmit = 0x0051;        // proxy poll: submit the request again
-inline constexpr uint16_t kNdsNotNdsServer = 0xAA;      // SwitchNdsContext: not NDS / no context
+inline constexpr uint16_t kNlmStillWorking = 0x8950;  // proxy poll: the NLM is still working
+inline constexpr uint16_t kNlmResubmit = 0x0051;      // proxy poll: submit the request again
+inline constexpr uint16_t kNdsNotNdsServer = 0xAA;    // SwitchNdsContext: not NDS / no context
 
 // Object and property flags and security bytes the console uses.
 inline constexpr uint8_t kStaticFlags = 0x00;

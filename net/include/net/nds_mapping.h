@@ -62,8 +62,8 @@ public:
                                        const char* property, uint8_t segment, uint8_t* data,
                                        uint8_t* more, uint8_t* flags, uint32_t* iteration) = 0;
     virtual uint16_t WritePropertyValue(uint16_t conn, const char* name, uint16_t type,
-                                        const char* property, uint8_t segment,
-                                        const uint8_t* data, uint8_t more) = 0;
+                                        const char* property, uint8_t segment, const uint8_t* data,
+                                        uint8_t more) = 0;
     virtual uint16_t AddObjectToSet(uint16_t conn, const char* name, uint16_t type,
                                     const char* property, const char* member,
                                     uint16_t memberType) = 0;
@@ -84,8 +84,7 @@ public:
     // The distinguished name of an object ID from the root context, with a leading dot
     // (NW_DSMapIDToName, the context's name context saved and restored around it). A mapping
     // that does not offer it answers 255 and an empty name.
-    virtual uint16_t MapIdToDistinguishedName(uint16_t conn, uint32_t objectId,
-                                              std::string& name) {
+    virtual uint16_t MapIdToDistinguishedName(uint16_t conn, uint32_t objectId, std::string& name) {
         (void)conn;
         (void)objectId;
         name.clear();

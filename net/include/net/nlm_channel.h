@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string>
 
-#include "state/app_state.h"
 #include "net/library_loader.h"
 #include "net/object_store.h"
+#include "state/app_state.h"
 #include "ui/message_box.h"
 
 namespace qx::net {
@@ -24,7 +24,7 @@ namespace qx::net {
 enum NlmCode : uint16_t {
     kNlmCheckOut = 50,
     kNlmCheckIn = 51,
-    kNlmConnectionsInUse = 84,   // NT only
+    kNlmConnectionsInUse = 84,  // NT only
     kNlmReadDomainList = 135,
     kNlmReadSettings = 208,
     kNlmPresence = 209,
@@ -37,7 +37,7 @@ enum NlmCode : uint16_t {
 };
 
 // Request forms on NetWare.
-inline constexpr std::size_t kShortRequestSize = 3;      // code, 0xDA, 0x9A
+inline constexpr std::size_t kShortRequestSize = 3;  // code, 0xDA, 0x9A
 inline constexpr std::size_t kShortReplySize = 256;
 inline constexpr std::size_t kPayloadRequestSize = 425;  // code, 0, payload[420], 0, 0, 0
 inline constexpr std::size_t kPayloadSize = 420;

@@ -16,11 +16,11 @@
 #include <cstdint>
 #include <string>
 
-#include "state/app_state.h"
 #include "net/directory_types.h"
 #include "net/library_loader.h"
 #include "net/nds_mapping.h"
 #include "net/window_hooks.h"
+#include "state/app_state.h"
 #include "ui/message_box.h"
 
 namespace qx::net {
@@ -59,9 +59,9 @@ public:
                           const char* searchProperty, uint32_t* sequence, ScannedProperty* found);
     // segment 1…255; data 128 bytes (in and out for pseudo-objects); more and flags may be null;
     // ndsIteration: the NDS iteration handle (callers start it at kScanStart), may be null.
-    uint16_t ReadPropertyValue(uint16_t conn, const char* name, uint16_t type,
-                               const char* property, uint8_t segment, uint8_t* data,
-                               uint8_t* more, uint8_t* flags, uint32_t* ndsIteration = nullptr);
+    uint16_t ReadPropertyValue(uint16_t conn, const char* name, uint16_t type, const char* property,
+                               uint8_t segment, uint8_t* data, uint8_t* more, uint8_t* flags,
+                               uint32_t* ndsIteration = nullptr);
     uint16_t WritePropertyValue(uint16_t conn, const char* name, uint16_t type,
                                 const char* property, uint8_t segment, const uint8_t* data,
                                 uint8_t more);

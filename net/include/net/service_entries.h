@@ -15,6 +15,7 @@
 namespace qx::net {
 
 // Every function entry of the NetWare services library, in the order of its header.
+// clang-format off
 #define QX_NETWARE_ENTRIES(X)                                                                     \
     X(IPX_Initialize) X(IPX_OpenSocket) X(IPX_CloseSocket) X(IPX_ListenForPacket)                 \
     X(IPX_SendPacket) X(IPX_GetLocalTarget) X(IPX_RelinquishControl) X(IPX_SPXDeinit)             \
@@ -48,8 +49,10 @@ namespace qx::net {
     X(NW_DSGetPartitionRoot) X(NW_DSListPartitions) X(NW_DSGetServerName)                         \
     X(NW_DSGetPartitionInfo)                                                                      \
     X(NW_Llocaleconv) X(NW_InitUnicodeTables) X(NW_FreeUnicodeTables)
+// clang-format on
 
 // Every function entry of the NT services library (both editions export the same ones).
+// clang-format off
 #define QX_NT_ENTRIES(X)                                                                          \
     X(InitHook) X(KillHook) X(GetMSNet) X(GetMSUsers) X(CallTestFunc)                             \
     X(REG_Init) X(REG_DeInit) X(REG_CreateFirstTime)                                              \
@@ -58,6 +61,7 @@ namespace qx::net {
     X(REG_ScanProperty) X(REG_ReadPropertyValue) X(REG_WritePropertyValue)                        \
     X(REG_AddObjectToSet) X(REG_DeleteObjectFromSet) X(REG_IsObjectInSet)                         \
     X(REG_VerifyObjectPassword) X(REG_ChangeObjectPassword) X(REG_GetBinderyAccessLevel)
+// clang-format on
 
 #define QX_DECLARE_ENTRY(name) decltype(&::name) name = nullptr;
 

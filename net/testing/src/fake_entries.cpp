@@ -16,12 +16,12 @@ Result Unscripted() {
 }  // namespace
 
 // Each trampoline is a captureless generic lambda, converted to the entry's exact pointer type.
-#define QX_ROUTE(Fake, name)                                                   \
-    table.name = [](auto... args) -> decltype(::name(args...)) {               \
-        Fake* fake = Fake::active;                                             \
-        fake->calls.emplace_back(#name);                                       \
-        if (fake->name) return fake->name(args...);                            \
-        return Unscripted<decltype(::name(args...))>();                        \
+#define QX_ROUTE(Fake, name)                                     \
+    table.name = [](auto... args) -> decltype(::name(args...)) { \
+        Fake* fake = Fake::active;                               \
+        fake->calls.emplace_back(#name);                         \
+        if (fake->name) return fake->name(args...);              \
+        return Unscripted<decltype(::name(args...))>();          \
     };
 #define QX_ROUTE_NW(name) QX_ROUTE(FakeNetWare, name)
 #define QX_ROUTE_NT(name) QX_ROUTE(FakeNt, name)

@@ -18,8 +18,8 @@ extern "C" {
 
 typedef struct QxClockSource {
     void* context;
-    uint32_t (*tickCount)(void* context);  /* milliseconds, wraps at 2^32 */
-    int64_t (*now)(void* context);         /* seconds since 1 January 1970, UTC */
+    uint32_t (*tickCount)(void* context); /* milliseconds, wraps at 2^32 */
+    int64_t (*now)(void* context);        /* seconds since 1 January 1970, UTC */
     /* Called by waits instead of sleeping; a test source advances its ticks here. May be NULL. */
     void (*yield)(void* context);
 } QxClockSource;

@@ -16,8 +16,8 @@ extern "C" {
 #define QXLIST_MAGIC 0x51584C42u /* "QXLB": guards against a stray pointer passed as a list */
 
 typedef struct QxListWindow {
-    unsigned int magic;  /* QXLIST_MAGIC */
-    void* context;       /* owner's data, passed back to addString */
+    unsigned int magic; /* QXLIST_MAGIC */
+    void* context;      /* owner's data, passed back to addString */
     /* Adds one entry; answers its index, or a negative value when the list refused it. */
     int (*addString)(void* context, const char* text);
 } QxListWindow;

@@ -45,7 +45,8 @@ int OpenFlags(File::Mode mode) {
 
 bool File::Open(const std::filesystem::path& path, Mode mode, std::string* error) {
     Close();
-    return Adopt(::open(path.c_str(), OpenFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0644), path, mode, error);
+    return Adopt(::open(path.c_str(), OpenFlags(mode) | O_NOFOLLOW | O_CLOEXEC, 0644), path, mode,
+                 error);
 }
 
 bool File::Open(const ResolvedPath& path, Mode mode, std::string* error) {
@@ -54,7 +55,8 @@ bool File::Open(const ResolvedPath& path, Mode mode, std::string* error) {
         if (error) *error = path.error;
         return false;
     }
-    return Adopt(OpenBeneath(path.root, path.relative, OpenFlags(mode)), path.hostPath, mode, error);
+    return Adopt(OpenBeneath(path.root, path.relative, OpenFlags(mode)), path.hostPath, mode,
+                 error);
 }
 
 bool File::Adopt(int fd, const std::filesystem::path& path, Mode mode, std::string* error) {
@@ -131,7 +133,8 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     // Classic wildcard matching with backtracking on the last '*'.
     size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
             ++n;
             ++p;
         } else if (p < pattern.size() && pattern[p] == '*') {

@@ -26,8 +26,8 @@ bool Parts(const std::filesystem::path& relative, std::vector<std::string>* out)
 
 }  // namespace
 
-int OpenBeneathByWalk(const std::filesystem::path& root, const std::filesystem::path& relative, int flags,
-                      mode_t mode) {
+int OpenBeneathByWalk(const std::filesystem::path& root, const std::filesystem::path& relative,
+                      int flags, mode_t mode) {
     std::vector<std::string> parts;
     if (!Parts(relative, &parts)) {
         errno = EXDEV;

@@ -68,7 +68,8 @@ void VolumeResolver::LoadShares() {
     std::stringstream text;
     text << in.rdbuf();
     // A damaged description gives no shares: the network engine is the one that reports it.
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json doc =
+        nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object()) return;
     auto member = [](const nlohmann::json& o, const char* key) -> const nlohmann::json* {
         if (!o.is_object()) return nullptr;
@@ -90,7 +91,8 @@ void VolumeResolver::LoadShares() {
                     volumes.push_back(UpperAscii(volumeName->get<std::string>()));
             }
         }
-        if (volumes.empty()) volumes.push_back("SYS");  // as the network takes a server without a list
+        if (volumes.empty())
+            volumes.push_back("SYS");  // as the network takes a server without a list
         if (!shares) continue;
         auto add = [&](const std::string& share, const std::string& volumePath) {
             size_t colon = volumePath.find(':');
@@ -105,7 +107,8 @@ void VolumeResolver::LoadShares() {
                 if (path.is_string()) add(share, path.get<std::string>());
         } else if (shares->is_array()) {
             for (const nlohmann::json& item : *shares) {
-                if (item.is_array() && item.size() == 2 && item[0].is_string() && item[1].is_string()) {
+                if (item.is_array() && item.size() == 2 && item[0].is_string() &&
+                    item[1].is_string()) {
                     add(item[0].get<std::string>(), item[1].get<std::string>());
                 } else if (item.is_object()) {
                     const nlohmann::json* n = member(item, "name");
@@ -179,7 +182,8 @@ ResolvedPath VolumeResolver::Finish(std::string server, std::string volume,
         out.error = "no server " + server + " on the network";
         return out;
     }
-    if (std::find(configured->second.begin(), configured->second.end(), volume) == configured->second.end()) {
+    if (std::find(configured->second.begin(), configured->second.end(), volume) ==
+        configured->second.end()) {
         out.error = "no volume " + volume + " on " + server;
         return out;
     }

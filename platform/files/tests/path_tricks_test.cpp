@@ -50,14 +50,16 @@ protected:
     // the sizes of the files (a truncated directory.db shows).
     std::set<std::string> Listing() const {
         std::set<std::string> out;
-        for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
+        for (auto it = fs::recursive_directory_iterator(root_);
+             it != fs::recursive_directory_iterator(); ++it) {
             std::string rel = fs::relative(it->path(), root_).string();
             if (rel.find("/volumes/") != std::string::npos) {
                 it.disable_recursion_pending();
                 continue;
             }
             std::error_code ec;
-            out.insert(rel + (it->is_regular_file(ec) ? " " + std::to_string(it->file_size(ec)) : ""));
+            out.insert(rel +
+                       (it->is_regular_file(ec) ? " " + std::to_string(it->file_size(ec)) : ""));
         }
         return out;
     }
@@ -123,7 +125,8 @@ TEST_F(PathTricks, NoPathLeavesItsVolume) {
         // Also by the host path, as the callers that only keep that one open it.
         if (r.ok) {
             File byPath;
-            if (byPath.Open(r.hostPath, File::Mode::CreateTruncate)) EXPECT_TRUE(Inside(r.hostPath));
+            if (byPath.Open(r.hostPath, File::Mode::CreateTruncate))
+                EXPECT_TRUE(Inside(r.hostPath));
         }
         EXPECT_EQ(Listing(), before_);
         EXPECT_TRUE(fs::is_empty(outside()));

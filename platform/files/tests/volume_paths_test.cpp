@@ -40,7 +40,8 @@ TEST_F(VolumePathsTest, ResolvesTheThreeForms) {
         {"sys:system\\meter.log", "alpha", "servers/ALPHA/volumes/SYS/SYSTEM/METER.LOG"},
         {"ALPHA/SYS:\\SYSTEM\\", "", "servers/ALPHA/volumes/SYS/SYSTEM"},
         {"\\\\ALPHA\\SYS\\SYSTEM\\METER.LOG", "", "servers/ALPHA/volumes/SYS/SYSTEM/METER.LOG"},
-        {"\\\\NTSRV\\QUORUMIX\\LOGS\\METER.LOG", "", "servers/NTSRV/volumes/SYS/QUORUMIX/LOGS/METER.LOG"},
+        {"\\\\NTSRV\\QUORUMIX\\LOGS\\METER.LOG", "",
+         "servers/NTSRV/volumes/SYS/QUORUMIX/LOGS/METER.LOG"},
         {"\\\\alpha\\vol1\\NEW.TXT", "", "servers/ALPHA/volumes/VOL1/NEW.TXT"},
     };
     for (const Case& c : cases) {

@@ -105,7 +105,8 @@ bool ReadServerDirectory(const DirectoryRequest& request, GeneratorOptions* opti
     for (const network::ServerSummary& s : client->Servers()) {
         if (s.name != request.server) continue;
         found = true;
-        if (s.kind == network::ServerKind::NT) return ReadRegistry(*client, request, options, error);
+        if (s.kind == network::ServerKind::NT)
+            return ReadRegistry(*client, request, options, error);
         options->order = s.kind == network::ServerKind::NetWare4 ? IdOrder::LeastSignificantFirst
                                                                  : IdOrder::MostSignificantFirst;
     }

@@ -31,7 +31,7 @@ MinuteStamp StampOf(const std::tm& tm) {
 }  // namespace
 
 std::vector<NamedId> DefaultLicenses() {
-    const char* names[] = {"ACCESS", "AUTOCAD", "CORELDRAW", "EXCEL", "FOXPRO", "LOTUS123",
+    const char* names[] = {"ACCESS",    "AUTOCAD", "CORELDRAW",  "EXCEL",   "FOXPRO",  "LOTUS123",
                            "PAGEMAKER", "PARADOX", "POWERPOINT", "PROCOMM", "QUATTRO", "WORD"};
     std::vector<NamedId> out;
     uint32_t id = 0x00010001;
@@ -75,7 +75,8 @@ bool GenerateLog(const GeneratorOptions& options, const std::string& directory,
     std::uniform_int_distribution<size_t> pickUser(0, users.size() - 1);
     std::vector<int> inUse(licenses.size(), 0);
 
-    const uint64_t targetRecords = options.bytes ? UINT64_MAX : std::max<uint64_t>(options.records, 1);
+    const uint64_t targetRecords =
+        options.bytes ? UINT64_MAX : std::max<uint64_t>(options.records, 1);
     // Spread the records evenly over the span; a byte target estimates 31 bytes a record.
     const uint64_t estimate = options.bytes ? options.bytes / 31 + 1 : targetRecords;
     const double step = double(end - start) / double(estimate);
@@ -91,8 +92,10 @@ bool GenerateLog(const GeneratorOptions& options, const std::string& directory,
     bool newYearDone = false;
     for (int f = 0; f < fileCount; ++f) {
         char name[32];
-        if (f == fileCount - 1) std::snprintf(name, sizeof name, "METER.LOG");
-        else std::snprintf(name, sizeof name, "METER.%03d", f + 1);
+        if (f == fileCount - 1)
+            std::snprintf(name, sizeof name, "METER.LOG");
+        else
+            std::snprintf(name, sizeof name, "METER.%03d", f + 1);
         fs::path path = fs::path(directory) / name;
         // Never through a symbolic link planted in the log directory (it could point anywhere).
         files::File out;
@@ -115,8 +118,12 @@ bool GenerateLog(const GeneratorOptions& options, const std::string& directory,
             e.licenseId = licenses[l].id;
             e.userId = users[pickUser(rng)].id;
             double kind = unit(rng);
-            e.code = kind < 0.78 ? 1 : kind < 0.83 ? 201 : kind < 0.88 ? 2 : kind < 0.92 ? 3
-                   : kind < 0.96 ? 4 : 5;
+            e.code = kind < 0.78   ? 1
+                     : kind < 0.83 ? 201
+                     : kind < 0.88 ? 2
+                     : kind < 0.92 ? 3
+                     : kind < 0.96 ? 4
+                                   : 5;
             // Durations: mostly under two hours, some over midnight, a few for days.
             double minutes = -std::log(1.0 - unit(rng)) * 70.0;
             if (unit(rng) < 0.02) minutes += 600 + unit(rng) * 3000;
@@ -140,8 +147,12 @@ bool GenerateLog(const GeneratorOptions& options, const std::string& directory,
             e.out = (e.code == 2 || e.code == 3) ? MinuteStamp{} : StampOf(outTm);
             if (e.code == 2 || e.code == 3) e.yearByte = YearByteOf(inTm.tm_year + 1900);
             e.network = 0x00000100u + static_cast<uint32_t>(e.userId % 7);
-            e.node = {0, 0, 0x1B, static_cast<uint8_t>(e.userId >> 16),
-                      static_cast<uint8_t>(e.userId >> 8), static_cast<uint8_t>(e.userId)};
+            e.node = {0,
+                      0,
+                      0x1B,
+                      static_cast<uint8_t>(e.userId >> 16),
+                      static_cast<uint8_t>(e.userId >> 8),
+                      static_cast<uint8_t>(e.userId)};
             int& count = inUse[l];
             count = std::clamp(count + (unit(rng) < 0.5 ? 1 : -1), 1, 25);
             e.inUse = static_cast<int16_t>(count);
@@ -166,7 +177,9 @@ bool GenerateLog(const GeneratorOptions& options, const std::string& directory,
         if (file.lastWrite == 0) file.lastWrite = static_cast<std::time_t>(cursor);
         // A log generated up to a later end is still written now: its date is not in the future.
         file.lastWrite = std::min(file.lastWrite, std::time(nullptr));
-        struct utimbuf times {file.lastWrite, file.lastWrite};
+        struct utimbuf times {
+            file.lastWrite, file.lastWrite
+        };
         ::utime(path.c_str(), &times);
         files->push_back(file);
     }

@@ -8,19 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <iostream>
+#include <map>
+#include <optional>
 #include "files/network_location.h"
 #include "files/volume_paths.h"
 #include "loggen/directory_source.h"
 #include "loggen/generator.h"
-#include <iostream>
-#include <map>
-#include <optional>
 
 namespace qx::loggen {
 namespace {
@@ -62,7 +62,8 @@ public:
     }
     // A valued option ("--path X" or "--path=X").
     void Valued(const std::string& name) {
-        app_.add_option("--" + name, values_[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        app_.add_option("--" + name, values_[name])
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
     void Flag(const std::string& name) { app_.add_flag("--" + name, flags_[name]); }
 
@@ -95,7 +96,8 @@ bool ParseNamedIds(const std::string& text, std::vector<NamedId>* out) {
     size_t at = 0;
     while (at < text.size()) {
         size_t comma = text.find(',', at);
-        std::string item = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        std::string item =
+            text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
         size_t eq = item.find('=');
         if (eq == std::string::npos || eq == 0) return false;
         char* end = nullptr;
@@ -113,10 +115,14 @@ bool ParseCount(const std::string& text, uint64_t* out) {
     unsigned long long v = std::strtoull(text.c_str(), &end, 10);
     if (end == text.c_str()) return false;
     std::string unit(end);
-    if (unit == "k" || unit == "K") v <<= 10;
-    else if (unit == "m" || unit == "M") v <<= 20;
-    else if (unit == "g" || unit == "G") v <<= 30;
-    else if (!unit.empty()) return false;
+    if (unit == "k" || unit == "K")
+        v <<= 10;
+    else if (unit == "m" || unit == "M")
+        v <<= 20;
+    else if (unit == "g" || unit == "G")
+        v <<= 30;
+    else if (!unit.empty())
+        return false;
     *out = v;
     return true;
 }
@@ -155,8 +161,8 @@ int Generate(int argc, char** argv) {
     DirectoryRequest directory;
     directory.server = common.server;
     LogOptions parsed;
-    for (const char* name : {"network", "path", "from-server", "create-profiles", "kind", "records", "bytes",
-                             "archives", "seed", "days", "end", "licenses", "users"})
+    for (const char* name : {"network", "path", "from-server", "create-profiles", "kind", "records",
+                             "bytes", "archives", "seed", "days", "end", "licenses", "users"})
         parsed.Valued(name);
     parsed.Flag("password-stdin");
     if (auto bad = parsed.Parse(argc, argv)) return Fail("bad argument " + *bad + "\n" + kUsage);
@@ -172,7 +178,8 @@ int Generate(int argc, char** argv) {
         size_t at = 0;
         while (at <= list.size()) {
             size_t comma = list.find(',', at);
-            std::string name = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+            std::string name =
+                list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
             if (!name.empty()) directory.createProfiles.push_back(name);
             if (comma == std::string::npos) break;
             at = comma + 1;
@@ -181,9 +188,12 @@ int Generate(int argc, char** argv) {
     if (parsed.Given("kind")) {
         kindGiven = true;
         const std::string kind = parsed.Last("kind");
-        if (kind == "bindery") options.order = IdOrder::MostSignificantFirst;
-        else if (kind == "nds" || kind == "nt") options.order = IdOrder::LeastSignificantFirst;
-        else return Fail("--kind must be bindery, nds or nt");
+        if (kind == "bindery")
+            options.order = IdOrder::MostSignificantFirst;
+        else if (kind == "nds" || kind == "nt")
+            options.order = IdOrder::LeastSignificantFirst;
+        else
+            return Fail("--kind must be bindery, nds or nt");
     }
     // The counts: a value that is no count (or out of range) is a bad argument.
     struct Count {
@@ -194,7 +204,8 @@ int Generate(int argc, char** argv) {
     const Count counts[] = {
         {"records", [](uint64_t n) { return n > 0; }, [&](uint64_t n) { options.records = n; }},
         {"bytes", [](uint64_t n) { return n > 0; }, [&](uint64_t n) { options.bytes = n; }},
-        {"archives", [](uint64_t n) { return n < 1000; }, [&](uint64_t n) { options.archives = int(n); }},
+        {"archives", [](uint64_t n) { return n < 1000; },
+         [&](uint64_t n) { options.archives = int(n); }},
         {"seed", [](uint64_t) { return true; }, [&](uint64_t n) { options.seed = n; }},
         {"days", [](uint64_t n) { return n > 0; }, [&](uint64_t n) { days = int(n); }},
     };
@@ -247,14 +258,17 @@ int Damage(int argc, char** argv) {
     std::string file = "METER.LOG", mode;
     uint64_t record = 10, count = 2;
     LogOptions parsed;
-    for (const char* name : {"network", "path", "file", "mode", "record", "count"}) parsed.Valued(name);
+    for (const char* name : {"network", "path", "file", "mode", "record", "count"})
+        parsed.Valued(name);
     if (auto bad = parsed.Parse(argc, argv)) return Fail("bad argument " + *bad + "\n" + kUsage);
     if (parsed.Given("network")) common.network = parsed.Last("network");
     if (parsed.Given("path")) common.path = parsed.Last("path");
     if (parsed.Given("file")) file = parsed.Last("file");
     if (parsed.Given("mode")) mode = parsed.Last("mode");
-    if (parsed.Given("record") && !ParseCount(parsed.Last("record"), &record)) return Fail("--record N");
-    if (parsed.Given("count") && !ParseCount(parsed.Last("count"), &count)) return Fail("--count N");
+    if (parsed.Given("record") && !ParseCount(parsed.Last("record"), &record))
+        return Fail("--record N");
+    if (parsed.Given("count") && !ParseCount(parsed.Last("count"), &count))
+        return Fail("--count N");
     if (file.find('/') != std::string::npos || file.find('\\') != std::string::npos ||
         file.find(':') != std::string::npos || file == ".." || file == "." || file.empty())
         return Fail("--file names a file of the log directory");
@@ -266,7 +280,8 @@ int Damage(int argc, char** argv) {
     ofFile.path = common.path + "\\" + file;
     std::filesystem::path path;
     if (!LogDirectory(ofFile, &path, &error)) return Fail(error);
-    if (std::filesystem::is_symlink(path)) return Fail("--file names a link, not a log file: " + path.string());
+    if (std::filesystem::is_symlink(path))
+        return Fail("--file names a link, not a log file: " + path.string());
     std::fstream io(path, std::ios::binary | std::ios::in | std::ios::out);
     if (!io) return Fail("cannot open " + path.string());
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(io)), {});
@@ -318,7 +333,8 @@ int Damage(int argc, char** argv) {
         return Fail("--mode must be short, long, garbage or truncate");
     }
     io.seekp(0);
-    io.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    io.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
     if (!io) return Fail("cannot write " + path.string());
     std::printf("%s: damaged at offset %zu (%s)\n", path.c_str(), at, mode.c_str());
     return 0;

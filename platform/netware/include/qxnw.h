@@ -30,17 +30,17 @@ extern "C" {
 
 /* Completion codes the console and the library share. */
 #define NWCC_SUCCESS              0x0000
-#define NWCC_ALREADY_ATTACHED     0x8800  /* attach: the workstation is already attached */
+#define NWCC_ALREADY_ATTACHED     0x8800 /* attach: the workstation is already attached */
 #define NWCC_INVALID_CONNECTION   0x8801
-#define NWCC_NO_MORE_ENTRIES      0x8803  /* scans and searches: nothing more to return */
+#define NWCC_NO_MORE_ENTRIES      0x8803 /* scans and searches: nothing more to return */
 #define NWCC_BUFFER_TOO_SMALL     0x880E
-#define NWCC_SERVER_UNKNOWN       0x880F  /* attach: no such server on the network */
-#define NWCC_NO_DEFAULT           0x8847  /* no default connection (workstation not logged in) */
-#define NWCC_SERVER_BUSY          0x8950  /* metering service still working on a proxy request */
-#define NWCC_INVALID_PATH         0x899C  /* a path that does not exist or leaves its volume */
-#define NWCC_NO_FILES_FOUND       0x89FF  /* file search: no (more) matching files */
+#define NWCC_SERVER_UNKNOWN       0x880F /* attach: no such server on the network */
+#define NWCC_NO_DEFAULT           0x8847 /* no default connection (workstation not logged in) */
+#define NWCC_SERVER_BUSY          0x8950 /* metering service still working on a proxy request */
+#define NWCC_INVALID_PATH         0x899C /* a path that does not exist or leaves its volume */
+#define NWCC_NO_FILES_FOUND       0x89FF /* file search: no (more) matching files */
 #define NWCC_PASSWORD_NOT_UNIQUE  0x89D7
-#define NWCC_BAD_PASSWORD         0x89DE  /* login / verify: wrong password */
+#define NWCC_BAD_PASSWORD         0x89DE /* login / verify: wrong password */
 #define NWCC_NOT_ITEM_OR_SET      0x89E8
 #define NWCC_MEMBER_EXISTS        0x89E9
 #define NWCC_NO_SUCH_MEMBER       0x89EA
@@ -48,7 +48,7 @@ extern "C" {
 #define NWCC_PROPERTY_EXISTS      0x89ED
 #define NWCC_OBJECT_EXISTS        0x89EE
 #define NWCC_WILDCARD_NOT_ALLOWED 0x89F0
-#define NWCC_NO_OBJECT_READ       0x89F2  /* 0x89F1…0x89F9: privilege codes */
+#define NWCC_NO_OBJECT_READ       0x89F2 /* 0x89F1…0x89F9: privilege codes */
 #define NWCC_NO_OBJECT_RENAME     0x89F3
 #define NWCC_NO_OBJECT_DELETE     0x89F4
 #define NWCC_NO_OBJECT_CREATE     0x89F5
@@ -59,7 +59,7 @@ extern "C" {
 #define NWCC_NO_SUCH_PROPERTY     0x89FB
 #define NWCC_NO_SUCH_OBJECT       0x89FC
 #define NWCC_FAILURE              0x89FF
-#define NWCC_NOT_OFFERED          0x00FF  /* the entry is missing (console's stub) */
+#define NWCC_NOT_OFFERED          0x00FF /* the entry is missing (console's stub) */
 
 /* Request function of the metering service (short, payload and proxy requests). */
 #define NW_METERING_FUNCTION 200
@@ -77,10 +77,10 @@ typedef struct IPXAddress {
 
 /* 30-byte IPX header as it travels in front of every datagram. */
 typedef struct IPXHeader {
-    uint16_t checksum;      /* 0xFFFF */
-    uint16_t length;        /* whole packet, high byte first */
+    uint16_t checksum; /* 0xFFFF */
+    uint16_t length;   /* whole packet, high byte first */
     uint8_t transportControl;
-    uint8_t packetType;     /* 4 = IPX */
+    uint8_t packetType; /* 4 = IPX */
     IPXAddress destination;
     IPXAddress source;
 } IPXHeader;
@@ -99,10 +99,10 @@ typedef struct ECBFragment {
  */
 typedef struct ECB {
     void* link;
-    void (*esr)(struct ECB*);  /* not called by this library; kept for layout */
+    void (*esr)(struct ECB*); /* not called by this library; kept for layout */
     uint8_t inUseFlag;
     uint8_t completionCode;
-    uint16_t socketNumber;     /* high byte first, as on the wire */
+    uint16_t socketNumber; /* high byte first, as on the wire */
     uint8_t ipxWorkspace[4];
     uint8_t driverWorkspace[12];
     uint8_t immediateAddress[6];
@@ -132,7 +132,8 @@ QXNW_EXPORT uint16_t IPX_SPXDeinit(uint32_t taskID);
 /* ----------------------------------------------------------------------------------------- */
 
 QXNW_EXPORT uint16_t NW_GetRequesterVersion(uint8_t* major, uint8_t* minor, uint8_t* revision);
-/* The workstation's default connection: the one left by `qxnet login`. NWCC_NO_DEFAULT when none. */
+/* The workstation's default connection: the one left by `qxnet login`. NWCC_NO_DEFAULT when none.
+ */
 QXNW_EXPORT uint16_t NW_GetDefaultConnectionID(uint16_t* conn);
 /* connList receives up to maxConns connection IDs of attached servers; count the number filled. */
 QXNW_EXPORT uint16_t NW_GetConnectionList(uint16_t mode, uint16_t* connList, uint16_t maxConns,
@@ -157,7 +158,8 @@ QXNW_EXPORT uint16_t NW_GetFileServerInformation(uint16_t conn, char* serverName
 /* info: 128 bytes of OS version information; bytes 24-25 hold the licensed connection count
    (little-endian). */
 QXNW_EXPORT uint16_t NW_GetOSVersionInfo(uint16_t conn, uint8_t info[128]);
-/* Answers 1 when the server keeps an NDS tree (NetWare 4), else 0. treeName (48 bytes) may be NULL. */
+/* Answers 1 when the server keeps an NDS tree (NetWare 4), else 0. treeName (48 bytes) may be NULL.
+ */
 QXNW_EXPORT uint16_t NW_IsDSServer(uint16_t conn, char* treeName);
 /* scopeFlag 0. conn receives the connection (also when the answer is NWCC_ALREADY_ATTACHED). */
 QXNW_EXPORT uint16_t NW_AttachToFileServer(const char* serverName, uint16_t scopeFlag,
@@ -254,8 +256,8 @@ QXNW_EXPORT uint16_t NW_GetBinderyAccessLevel(uint16_t conn, uint8_t* accessLeve
 /* One entry found by a file search. date/time in DOS form (date: (year-1980)<<9 | month<<5 | day;
    time: hour<<11 | minute<<5 | second/2). */
 typedef struct NWFileEntry {
-    char name[16];          /* 8.3 name on the DOS name space */
-    uint8_t attributes;     /* 0x01 read-only, 0x02 hidden, 0x04 system, 0x10 directory, 0x20 archive */
+    char name[16];      /* 8.3 name on the DOS name space */
+    uint8_t attributes; /* 0x01 read-only, 0x02 hidden, 0x04 system, 0x10 directory, 0x20 archive */
     uint32_t size;
     uint16_t lastWriteDate;
     uint16_t lastWriteTime;
@@ -281,16 +283,15 @@ QXNW_EXPORT uint16_t NW_GetVolumeName(uint16_t conn, uint16_t volNum, char* volN
 QXNW_EXPORT uint16_t NW_GetVolumeNumber(uint16_t conn, const char* volName, uint16_t* volNum);
 /* Splits "SERVER/VOL:dir\\sub" or "VOL:dir" into its parts. serverName 48, volName 17, dirPath 256
    bytes; conn receives the connection of the named server (or the default one). */
-QXNW_EXPORT uint16_t NW_ParsePath(const char* path, char* serverName, uint16_t* conn,
-                                  char* volName, char* dirPath);
+QXNW_EXPORT uint16_t NW_ParsePath(const char* path, char* serverName, uint16_t* conn, char* volName,
+                                  char* dirPath);
 /* File information of one file ("VOL:dir\\name"). */
 QXNW_EXPORT uint16_t NW_IntScanFileInformation(uint16_t conn, uint8_t dirHandle, const char* path,
                                                uint8_t searchAttributes, uint16_t* sequence,
                                                NWFileEntry* entry);
 /* Information of one directory ("VOL:dir"); entry->attributes has 0x10. */
-QXNW_EXPORT uint16_t NW_ScanDirectoryInformation(uint16_t conn, uint8_t dirHandle,
-                                                 const char* path, uint16_t* sequence,
-                                                 NWFileEntry* entry);
+QXNW_EXPORT uint16_t NW_ScanDirectoryInformation(uint16_t conn, uint8_t dirHandle, const char* path,
+                                                 uint16_t* sequence, NWFileEntry* entry);
 QXNW_EXPORT uint16_t NW_CreateDirectory(uint16_t conn, uint8_t dirHandle, const char* path,
                                         uint8_t accessMask);
 /* Answers 1 when the volume supports the Macintosh name space, else 0. */
@@ -305,7 +306,7 @@ typedef struct NWAFPFileInfo {
     uint16_t attributes;
     uint32_t dataForkLength;
     uint32_t resourceForkLength;
-    uint8_t finderInfo[32];   /* bytes 0-3 file type, 4-7 creator */
+    uint8_t finderInfo[32]; /* bytes 0-3 file type, 4-7 creator */
     char longName[33];
     char shortName[13];
 } NWAFPFileInfo;
@@ -314,9 +315,8 @@ QXNW_EXPORT uint16_t NW_AFPGetFileInformation(uint16_t conn, uint16_t volNum, ui
                                               uint16_t requestMask, const char* path,
                                               NWAFPFileInfo* info);
 /* Sends message (at most 55 characters) to connCount stations; resultList gets one code each. */
-QXNW_EXPORT uint16_t NW_SendBroadcastMessage(uint16_t conn, const char* message,
-                                             uint16_t connCount, const uint16_t* connList,
-                                             uint8_t* resultList);
+QXNW_EXPORT uint16_t NW_SendBroadcastMessage(uint16_t conn, const char* message, uint16_t connCount,
+                                             const uint16_t* connList, uint8_t* resultList);
 QXNW_EXPORT uint32_t NW_LongSwap(uint32_t value);
 QXNW_EXPORT uint16_t NW_WordSwap(uint16_t value);
 
@@ -331,7 +331,7 @@ QXNW_EXPORT uint16_t NW_WordSwap(uint16_t value);
 #define NDS_ERR_NO_SUCH_VALUE     ((uint16_t)-602)
 #define NDS_ERR_NO_SUCH_ATTRIBUTE ((uint16_t)-603)
 #define NDS_ERR_NO_ACCESS         ((uint16_t)-672)
-#define NDS_ERR_NOT_AVAILABLE     ((uint16_t)-625)  /* the server offers no NDS service */
+#define NDS_ERR_NOT_AVAILABLE     ((uint16_t)-625) /* the server offers no NDS service */
 #define NDS_NO_MORE_ITERATIONS    0xFFFFFFFFu
 
 /* Context keys of NW_DSSetContext / NW_DSGetContext. */

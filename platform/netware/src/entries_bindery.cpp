@@ -26,7 +26,8 @@ QXNW_EXPORT uint16_t NW_CreateObject(uint16_t conn, const char* objectName, uint
                                      uint8_t objectFlags, uint8_t objectSecurity) {
     if (!objectName) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.CreateObject(conn, TakeObjectName(objectName), objectType, objectFlags, objectSecurity);
+        return c.CreateObject(conn, TakeObjectName(objectName), objectType, objectFlags,
+                              objectSecurity);
     });
 }
 
@@ -52,7 +53,8 @@ QXNW_EXPORT uint16_t NW_ScanObject(uint16_t conn, const char* searchName, uint16
     if (!AllPresent(searchName, objectID)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
         qx::network::ObjectEntry found;
-        uint16_t code = c.ScanObject(conn, TakeObjectName(searchName), searchType, objectID, &found);
+        uint16_t code =
+            c.ScanObject(conn, TakeObjectName(searchName), searchType, objectID, &found);
         if (code != NWCC_SUCCESS) return code;
         PutObjectEntry(found, objectName, objectType, hasProperties, objectFlags, objectSecurity);
         return NWCC_SUCCESS;
@@ -83,8 +85,8 @@ QXNW_EXPORT uint16_t NW_CreateProperty(uint16_t conn, const char* objectName, ui
                                        uint8_t propertySecurity) {
     if (!AllPresent(objectName, propertyName)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.CreateProperty(conn, TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
-                                propertyFlags, propertySecurity);
+        return c.CreateProperty(conn, TakeObjectName(objectName), objectType,
+                                TakePropertyName(propertyName), propertyFlags, propertySecurity);
     });
 }
 
@@ -92,7 +94,8 @@ QXNW_EXPORT uint16_t NW_DeleteProperty(uint16_t conn, const char* objectName, ui
                                        const char* propertyName) {
     if (!AllPresent(objectName, propertyName)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.DeleteProperty(conn, TakeObjectName(objectName), objectType, TakePropertyName(propertyName));
+        return c.DeleteProperty(conn, TakeObjectName(objectName), objectType,
+                                TakePropertyName(propertyName));
     });
 }
 
@@ -107,7 +110,8 @@ QXNW_EXPORT uint16_t NW_ScanProperty(uint16_t conn, const char* objectName, uint
         uint16_t code = c.ScanProperty(conn, TakeObjectName(objectName), objectType,
                                        TakePropertyName(searchPropertyName), sequence, &found);
         if (code != NWCC_SUCCESS) return code;
-        PutPropertyEntry(found, propertyName, propertyFlags, propertySecurity, hasValue, moreProperties);
+        PutPropertyEntry(found, propertyName, propertyFlags, propertySecurity, hasValue,
+                         moreProperties);
         return NWCC_SUCCESS;
     });
 }
@@ -133,8 +137,8 @@ QXNW_EXPORT uint16_t NW_WritePropertyValue(uint16_t conn, const char* objectName
     if (!AllPresent(objectName, propertyName, data)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
         return c.WritePropertyValue(conn, TakeObjectName(objectName), objectType,
-                                    TakePropertyName(propertyName),
-                                    segment, TakeSegment(data), more);
+                                    TakePropertyName(propertyName), segment, TakeSegment(data),
+                                    more);
     });
 }
 
@@ -143,8 +147,9 @@ QXNW_EXPORT uint16_t NW_AddObjectToSet(uint16_t conn, const char* objectName, ui
                                        uint16_t memberType) {
     if (!AllPresent(objectName, propertyName, memberName)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.AddObjectToSet(conn, TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
-                                TakeObjectName(memberName), memberType);
+        return c.AddObjectToSet(conn, TakeObjectName(objectName), objectType,
+                                TakePropertyName(propertyName), TakeObjectName(memberName),
+                                memberType);
     });
 }
 
@@ -154,8 +159,8 @@ QXNW_EXPORT uint16_t NW_DeleteObjectFromSet(uint16_t conn, const char* objectNam
     if (!AllPresent(objectName, propertyName, memberName)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
         return c.DeleteObjectFromSet(conn, TakeObjectName(objectName), objectType,
-                                     TakePropertyName(propertyName),
-                                     TakeObjectName(memberName), memberType);
+                                     TakePropertyName(propertyName), TakeObjectName(memberName),
+                                     memberType);
     });
 }
 
@@ -164,8 +169,9 @@ QXNW_EXPORT uint16_t NW_IsObjectInSet(uint16_t conn, const char* objectName, uin
                                       uint16_t memberType) {
     if (!AllPresent(objectName, propertyName, memberName)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.IsObjectInSet(conn, TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
-                               TakeObjectName(memberName), memberType);
+        return c.IsObjectInSet(conn, TakeObjectName(objectName), objectType,
+                               TakePropertyName(propertyName), TakeObjectName(memberName),
+                               memberType);
     });
 }
 
@@ -173,7 +179,8 @@ QXNW_EXPORT uint16_t NW_VerifyObjectPassword(uint16_t conn, const char* objectNa
                                              uint16_t objectType, const char* password) {
     if (!AllPresent(objectName, password)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.VerifyObjectPassword(conn, TakeObjectName(objectName), objectType, TakePassword(password));
+        return c.VerifyObjectPassword(conn, TakeObjectName(objectName), objectType,
+                                      TakePassword(password));
     });
 }
 
@@ -182,8 +189,8 @@ QXNW_EXPORT uint16_t NW_ChangeObjectPassword(uint16_t conn, const char* objectNa
                                              const char* newPassword) {
     if (!AllPresent(objectName, oldPassword, newPassword)) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
-        return c.ChangeObjectPassword(conn, TakeObjectName(objectName), objectType, TakePassword(oldPassword),
-                                      TakePassword(newPassword));
+        return c.ChangeObjectPassword(conn, TakeObjectName(objectName), objectType,
+                                      TakePassword(oldPassword), TakePassword(newPassword));
     });
 }
 

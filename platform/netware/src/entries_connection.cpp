@@ -44,11 +44,12 @@ QXNW_EXPORT uint16_t NW_GetRequesterVersion(uint8_t* major, uint8_t* minor, uint
 QXNW_EXPORT uint16_t NW_GetDefaultConnectionID(uint16_t* conn) {
     if (!conn) return NWCC_NO_DEFAULT;
     *conn = 0;
-    return Workstation().With(NWCC_NO_DEFAULT, [&](Client& c) -> uint16_t { return c.DefaultConnection(conn); });
+    return Workstation().With(NWCC_NO_DEFAULT,
+                              [&](Client& c) -> uint16_t { return c.DefaultConnection(conn); });
 }
 
-QXNW_EXPORT uint16_t NW_GetConnectionList(uint16_t /*mode*/, uint16_t* connList,
-                                          uint16_t maxConns, uint16_t* count) {
+QXNW_EXPORT uint16_t NW_GetConnectionList(uint16_t /*mode*/, uint16_t* connList, uint16_t maxConns,
+                                          uint16_t* count) {
     if (!AllPresent(connList, count)) return NWCC_FAILURE;
     *count = 0;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
@@ -62,8 +63,9 @@ QXNW_EXPORT uint16_t NW_GetConnectionList(uint16_t /*mode*/, uint16_t* connList,
 
 QXNW_EXPORT uint16_t NW_GetConnectionNumber(uint16_t conn, uint16_t* connNumber) {
     if (!connNumber) return NWCC_FAILURE;
-    return Workstation().With(NWCC_INVALID_CONNECTION,
-                              [&](Client& c) -> uint16_t { return c.ConnectionNumber(conn, connNumber); });
+    return Workstation().With(NWCC_INVALID_CONNECTION, [&](Client& c) -> uint16_t {
+        return c.ConnectionNumber(conn, connNumber);
+    });
 }
 
 QXNW_EXPORT uint16_t NW_GetConnectionInformation(uint16_t conn, uint16_t connNumber,
@@ -170,11 +172,13 @@ QXNW_EXPORT uint16_t NW_LoginToFileServer(uint16_t conn, const char* objectName,
 }
 
 QXNW_EXPORT uint16_t NW_LogoutFromFileServer(uint16_t conn) {
-    return Workstation().With(NWCC_INVALID_CONNECTION, [&](Client& c) -> uint16_t { return c.Logout(conn); });
+    return Workstation().With(NWCC_INVALID_CONNECTION,
+                              [&](Client& c) -> uint16_t { return c.Logout(conn); });
 }
 
 QXNW_EXPORT uint16_t NW_DetachFromFileServer(uint16_t conn) {
-    return Workstation().With(NWCC_INVALID_CONNECTION, [&](Client& c) -> uint16_t { return c.Detach(conn); });
+    return Workstation().With(NWCC_INVALID_CONNECTION,
+                              [&](Client& c) -> uint16_t { return c.Detach(conn); });
 }
 
 QXNW_EXPORT uint16_t NW_FreeConnectionSlot(uint16_t conn, uint16_t disconnectType) {
@@ -189,21 +193,22 @@ QXNW_EXPORT uint16_t NW_Request(uint16_t conn, uint16_t function, uint16_t numRe
                                 const NWFragment* requestFrags, uint16_t numReplyFrags,
                                 NWFragment* replyFrags) {
     if ((numRequestFrags && !requestFrags) || (numReplyFrags && !replyFrags)) return NWCC_FAILURE;
-    if (!FragmentsAddressed(requestFrags, numRequestFrags) || !FragmentsAddressed(replyFrags, numReplyFrags))
+    if (!FragmentsAddressed(requestFrags, numRequestFrags) ||
+        !FragmentsAddressed(replyFrags, numReplyFrags))
         return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
         const size_t replySize = FragmentBytes(replyFrags, numReplyFrags);
         std::vector<uint8_t> reply;
-        uint16_t code = c.Request(conn, function, GatherFragments(requestFrags, numRequestFrags), replySize, &reply);
+        uint16_t code = c.Request(conn, function, GatherFragments(requestFrags, numRequestFrags),
+                                  replySize, &reply);
         reply.resize(replySize);  // the reply fragments are filled whole, zeros after a short reply
         ScatterFragments(replyFrags, numReplyFrags, reply);
         return code;
     });
 }
 
-QXNW_EXPORT uint16_t NW_SendBroadcastMessage(uint16_t conn, const char* message,
-                                             uint16_t connCount, const uint16_t* connList,
-                                             uint8_t* resultList) {
+QXNW_EXPORT uint16_t NW_SendBroadcastMessage(uint16_t conn, const char* message, uint16_t connCount,
+                                             const uint16_t* connList, uint8_t* resultList) {
     if (!message || (connCount && !AllPresent(connList, resultList))) return NWCC_FAILURE;
     return Workstation().With(NWCC_FAILURE, [&](Client& c) -> uint16_t {
         std::vector<uint16_t> stations(connList, connList + connCount);

@@ -94,8 +94,8 @@ QXNW_EXPORT uint16_t NW_GetVolumeNumber(uint16_t conn, const char* volName, uint
     });
 }
 
-QXNW_EXPORT uint16_t NW_ParsePath(const char* path, char* serverName, uint16_t* conn,
-                                  char* volName, char* dirPath) {
+QXNW_EXPORT uint16_t NW_ParsePath(const char* path, char* serverName, uint16_t* conn, char* volName,
+                                  char* dirPath) {
     if (!AllPresent(path, serverName, conn, volName, dirPath)) return NWCC_INVALID_PATH;
     return Workstation().With(NWCC_INVALID_PATH, [&](Client& c) -> uint16_t {
         qx::network::ParsedPath parsed;
@@ -122,9 +122,8 @@ QXNW_EXPORT uint16_t NW_IntScanFileInformation(uint16_t conn, uint8_t dirHandle,
     });
 }
 
-QXNW_EXPORT uint16_t NW_ScanDirectoryInformation(uint16_t conn, uint8_t dirHandle,
-                                                 const char* path, uint16_t* sequence,
-                                                 NWFileEntry* entry) {
+QXNW_EXPORT uint16_t NW_ScanDirectoryInformation(uint16_t conn, uint8_t dirHandle, const char* path,
+                                                 uint16_t* sequence, NWFileEntry* entry) {
     if (!AllPresent(path, sequence, entry)) return NWCC_INVALID_PATH;
     return Workstation().With(NWCC_INVALID_PATH, [&](Client& c) -> uint16_t {
         qx::network::FileEntry found;

@@ -53,7 +53,9 @@ bool Scatter(ECB* ecb, const std::vector<uint8_t>& packet) {
     return qx::service::ScatterFragments(ecb->fragments, ecb->fragmentCount, packet);
 }
 
-std::vector<uint8_t> Gather(const ECB* ecb) { return qx::service::GatherFragments(ecb->fragments, ecb->fragmentCount); }
+std::vector<uint8_t> Gather(const ECB* ecb) {
+    return qx::service::GatherFragments(ecb->fragments, ecb->fragmentCount);
+}
 
 // Hands waiting datagrams to the posted listen blocks, oldest block first.
 void Deliver(Client& c) {

@@ -20,12 +20,18 @@ void ClearText(char* out) {
 
 extern "C" {
 
-QXNW_EXPORT uint16_t NW_DSCreateContext(uint32_t* context) { Clear(context); return kNoNds; }
+QXNW_EXPORT uint16_t NW_DSCreateContext(uint32_t* context) {
+    Clear(context);
+    return kNoNds;
+}
 QXNW_EXPORT uint16_t NW_DSFreeContext(uint32_t) { return kNoNds; }
 QXNW_EXPORT uint16_t NW_DSSetContext(uint32_t, uint16_t, const void*) { return kNoNds; }
 QXNW_EXPORT uint16_t NW_DSGetContext(uint32_t, uint16_t, void*) { return kNoNds; }
 QXNW_EXPORT uint16_t NW_DSAuthenticate(uint16_t, uint32_t, void*, void*, void*) { return kNoNds; }
-QXNW_EXPORT uint16_t NW_DSWhoAmI(uint32_t, char* objectName) { ClearText(objectName); return kNoNds; }
+QXNW_EXPORT uint16_t NW_DSWhoAmI(uint32_t, char* objectName) {
+    ClearText(objectName);
+    return kNoNds;
+}
 QXNW_EXPORT uint16_t NW_DSGenerateObjectKeyPair(uint32_t, const char*, const char*, uint32_t) {
     return kNoNds;
 }
@@ -48,7 +54,10 @@ QXNW_EXPORT uint16_t NW_DSGetServerDN(uint32_t, uint16_t, char* serverDN) {
     ClearText(serverDN);
     return kNoNds;
 }
-QXNW_EXPORT uint16_t NW_DSAllocBuf(uint32_t, uint32_t* buf) { Clear(buf); return kNoNds; }
+QXNW_EXPORT uint16_t NW_DSAllocBuf(uint32_t, uint32_t* buf) {
+    Clear(buf);
+    return kNoNds;
+}
 QXNW_EXPORT uint16_t NW_DSInitBuf(uint32_t, uint32_t, uint32_t) { return kNoNds; }
 QXNW_EXPORT uint16_t NW_DSFreeBuf(uint32_t) { return kNoNds; }
 QXNW_EXPORT uint16_t NW_DSPutAttrName(uint32_t, uint32_t, const char*) { return kNoNds; }
@@ -56,7 +65,10 @@ QXNW_EXPORT uint16_t NW_DSPutAttrVal(uint32_t, uint32_t, uint32_t, const void*, 
     return kNoNds;
 }
 QXNW_EXPORT uint16_t NW_DSPutChange(uint32_t, uint32_t, uint32_t, const char*) { return kNoNds; }
-QXNW_EXPORT uint16_t NW_DSAllocFilter(uint32_t* filter) { Clear(filter); return kNoNds; }
+QXNW_EXPORT uint16_t NW_DSAllocFilter(uint32_t* filter) {
+    Clear(filter);
+    return kNoNds;
+}
 QXNW_EXPORT uint16_t NW_DSAddFilterToken(uint32_t, uint16_t, const void*, uint32_t) {
     return kNoNds;
 }
@@ -83,8 +95,8 @@ QXNW_EXPORT uint16_t NW_DSGetObjectCount(uint32_t, uint32_t, uint32_t* count) {
     Clear(count);
     return kNoNds;
 }
-QXNW_EXPORT uint16_t NW_DSGetObjectName(uint32_t, uint32_t, char* objectName,
-                                        uint32_t* attrCount, void*) {
+QXNW_EXPORT uint16_t NW_DSGetObjectName(uint32_t, uint32_t, char* objectName, uint32_t* attrCount,
+                                        void*) {
     ClearText(objectName);
     Clear(attrCount);
     return kNoNds;

@@ -25,7 +25,8 @@ std::string Bin(const std::string& file) { return std::string(QX_BIN_DIR) + "/" 
 class Workstation : public ::testing::Environment {
 public:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() / ("qxlibs-exports-" + std::to_string(getpid()));
+        root_ =
+            std::filesystem::temp_directory_path() / ("qxlibs-exports-" + std::to_string(getpid()));
         std::filesystem::create_directories(root_ / "config");
         std::filesystem::create_directories(root_ / "run");
         setenv("QX_NETWORK", (root_ / "no-network").c_str(), 1);
@@ -42,7 +43,8 @@ const auto* const kWorkstation = ::testing::AddGlobalTestEnvironment(new Worksta
 
 class Library {
 public:
-    explicit Library(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+    explicit Library(const std::string& path)
+        : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
     ~Library() {
         if (handle_) dlclose(handle_);
     }
@@ -95,11 +97,11 @@ TEST_P(EveryEntry, ResolvesAllButTheDeliberatelyMissing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Libraries, EveryEntry,
-    ::testing::Values(LibraryCase{"libqxnw.so", NetWareEntries, {}},
-                      LibraryCase{"libqxdll16.so", NtEntries, {}},
-                      LibraryCase{"libqxnt16.so", NtEntries, {}},
-                      LibraryCase{"incomplete/libqxnw_nogetos.so", NetWareEntries, {"NW_GetOSVersionInfo"}},
-                      LibraryCase{"incomplete/libqxnw_noversion.so", NetWareEntries, {"NW_DLL_VERSION"}}),
+    ::testing::Values(
+        LibraryCase{"libqxnw.so", NetWareEntries, {}}, LibraryCase{"libqxdll16.so", NtEntries, {}},
+        LibraryCase{"libqxnt16.so", NtEntries, {}},
+        LibraryCase{"incomplete/libqxnw_nogetos.so", NetWareEntries, {"NW_GetOSVersionInfo"}},
+        LibraryCase{"incomplete/libqxnw_noversion.so", NetWareEntries, {"NW_DLL_VERSION"}}),
     [](const ::testing::TestParamInfo<LibraryCase>& info) {
         // "incomplete/libqxnw_nogetos.so" -> "qxnw_nogetos"
         std::string name = info.param.file;
@@ -129,8 +131,9 @@ TEST(NetWareLibrary, WithoutANetworkEveryCallFailsWithACode) {
     EXPECT_EQ(lib.Function<decltype(NW_GetDefaultConnectionID)>("NW_GetDefaultConnectionID")(&conn),
               NWCC_NO_DEFAULT);
     EXPECT_EQ(conn, 0);
-    EXPECT_EQ(lib.Function<decltype(NW_AttachToFileServer)>("NW_AttachToFileServer")("ALPHA", 0, &conn),
-              NWCC_SERVER_UNKNOWN);
+    EXPECT_EQ(
+        lib.Function<decltype(NW_AttachToFileServer)>("NW_AttachToFileServer")("ALPHA", 0, &conn),
+        NWCC_SERVER_UNKNOWN);
     uint8_t data[128], more = 0, flags = 0;
     EXPECT_EQ(lib.Function<decltype(NW_ReadPropertyValue)>("NW_ReadPropertyValue")(
                   1, "QUORUMIX_ADMIN", 0x2096, "METER_PATH", 1, data, &more, &flags),
@@ -145,9 +148,12 @@ TEST(NetWareLibrary, NullPointersAreRefusedNotFollowed) {
     ASSERT_TRUE(lib.Loaded());
     uint8_t more = 0, flags = 0;
     EXPECT_NE(lib.Function<decltype(NW_ReadPropertyValue)>("NW_ReadPropertyValue")(
-                  1, "QUORUMIX_ADMIN", 0x2096, "METER_PATH", 1, nullptr, &more, &flags), 0);
-    EXPECT_NE(lib.Function<decltype(NW_CreateObject)>("NW_CreateObject")(1, nullptr, 0x290C, 0, 0x31), 0);
-    EXPECT_NE(lib.Function<decltype(NW_GetDefaultConnectionID)>("NW_GetDefaultConnectionID")(nullptr), 0);
+                  1, "QUORUMIX_ADMIN", 0x2096, "METER_PATH", 1, nullptr, &more, &flags),
+              0);
+    EXPECT_NE(
+        lib.Function<decltype(NW_CreateObject)>("NW_CreateObject")(1, nullptr, 0x290C, 0, 0x31), 0);
+    EXPECT_NE(
+        lib.Function<decltype(NW_GetDefaultConnectionID)>("NW_GetDefaultConnectionID")(nullptr), 0);
     EXPECT_NE(lib.Function<decltype(NW_Request)>("NW_Request")(1, 200, 1, nullptr, 0, nullptr), 0);
     EXPECT_EQ(lib.Function<decltype(NW_Llocaleconv)>("NW_Llocaleconv")(nullptr), nullptr);
     EXPECT_NE(lib.Function<decltype(IPX_ListenForPacket)>("IPX_ListenForPacket")(0, nullptr), 0);
@@ -170,8 +176,8 @@ TEST(NtLibrary, OnlyTheNtEditionAnswersTheListReads) {
         Listed listed;
         QxListWindow notAList{0, &listed, &Listed::Add};
         uint8_t data[128] = {}, more = 0, flags = 0;
-        EXPECT_EQ(read(reinterpret_cast<const char*>(&notAList), REG_TYPE_NETWORK_LIST, "", 254, data,
-                       &more, &flags),
+        EXPECT_EQ(read(reinterpret_cast<const char*>(&notAList), REG_TYPE_NETWORK_LIST, "", 254,
+                       data, &more, &flags),
                   REG_INVALID_PARAMETER)
             << file;
         EXPECT_TRUE(listed.entries.empty());
@@ -181,7 +187,8 @@ TEST(NtLibrary, OnlyTheNtEditionAnswersTheListReads) {
     QxListWindow list{QXLIST_MAGIC, &listed, &Listed::Add};
     uint8_t data[128] = {}, more = 0, flags = 0;
     EXPECT_EQ(dll16.Function<decltype(REG_ReadPropertyValue)>("REG_ReadPropertyValue")(
-                  reinterpret_cast<const char*>(&list), REG_TYPE_NETWORK_LIST, "", 254, data, &more, &flags),
+                  reinterpret_cast<const char*>(&list), REG_TYPE_NETWORK_LIST, "", 254, data, &more,
+                  &flags),
               REG_INVALID_PARAMETER);
 }
 
@@ -193,7 +200,8 @@ TEST(NtLibrary, TheLogonFormsAndTheMachineName) {
     std::memset(out, 'x', sizeof out);
     EXPECT_EQ(lib.Function<decltype(CallTestFunc)>("CallTestFunc")(in, out), REG_OK);
     EXPECT_LT(std::strlen(out), sizeof out);
-    EXPECT_EQ(lib.Function<decltype(CallTestFunc)>("CallTestFunc")(nullptr, out), REG_INVALID_PARAMETER);
+    EXPECT_EQ(lib.Function<decltype(CallTestFunc)>("CallTestFunc")(nullptr, out),
+              REG_INVALID_PARAMETER);
     EXPECT_EQ(lib.Function<decltype(REG_Init)>("REG_Init")(nullptr), REG_INVALID_PARAMETER);
 }
 

@@ -44,8 +44,8 @@ static void netware(const char* server) {
     uint16_t code = NW_AttachToFileServer(server, 0, &conn);
     expect_true("attach", code == 0 || code == NWCC_ALREADY_ATTACHED);
     expect_true("attach gives a connection", conn != 0);
-    expect_code("login with a wrong password", NW_LoginToFileServer(conn, "SUPERVISOR", 0x0100, "WRONG"),
-                NWCC_BAD_PASSWORD);
+    expect_code("login with a wrong password",
+                NW_LoginToFileServer(conn, "SUPERVISOR", 0x0100, "WRONG"), NWCC_BAD_PASSWORD);
     expect_code("login", NW_LoginToFileServer(conn, "SUPERVISOR", 0x0100, ""), 0);
 
     uint16_t station = 0;
@@ -62,46 +62,57 @@ static void netware(const char* server) {
     expect_true("file server name is the server", strcmp(serverName, server) == 0);
 
     expect_code("create object", NW_CreateObject(conn, kObject, kProfileType, 0, 0x31), 0);
-    expect_code("create it again", NW_CreateObject(conn, kObject, kProfileType, 0, 0x31), NWCC_OBJECT_EXISTS);
-    expect_code("create property", NW_CreateProperty(conn, kObject, kProfileType, kProperty, 0, 0x31), 0);
-    expect_code("create it again", NW_CreateProperty(conn, kObject, kProfileType, kProperty, 0, 0x31),
+    expect_code("create it again", NW_CreateObject(conn, kObject, kProfileType, 0, 0x31),
+                NWCC_OBJECT_EXISTS);
+    expect_code("create property",
+                NW_CreateProperty(conn, kObject, kProfileType, kProperty, 0, 0x31), 0);
+    expect_code("create it again",
+                NW_CreateProperty(conn, kObject, kProfileType, kProperty, 0, 0x31),
                 NWCC_PROPERTY_EXISTS);
 
     uint8_t data[128];
     for (int segment = 1; segment <= 3; ++segment) {
         fill_segment(data, segment);
         expect_code("write segment",
-                    NW_WritePropertyValue(conn, kObject, kProfileType, kProperty, (uint8_t)segment, data,
-                                          segment < 3 ? 0xFF : 0x00), 0);
+                    NW_WritePropertyValue(conn, kObject, kProfileType, kProperty, (uint8_t)segment,
+                                          data, segment < 3 ? 0xFF : 0x00),
+                    0);
     }
     for (int segment = 1; segment <= 3; ++segment) {
         uint8_t want[128], more = 0x55, flags = 0x55;
         fill_segment(want, segment);
         memset(data, 0, sizeof data);
         expect_code("read segment",
-                    NW_ReadPropertyValue(conn, kObject, kProfileType, kProperty, (uint8_t)segment, data,
-                                         &more, &flags), 0);
+                    NW_ReadPropertyValue(conn, kObject, kProfileType, kProperty, (uint8_t)segment,
+                                         data, &more, &flags),
+                    0);
         expect_true("segment bytes as written", memcmp(data, want, 128) == 0);
         expect_code("more-segments flag as written", more, segment < 3 ? 0xFF : 0x00);
         expect_code("static item property", flags, 0);
     }
     uint8_t more = 0, flags = 0;
-    expect_code("read segment 4", NW_ReadPropertyValue(conn, kObject, kProfileType, kProperty, 4, data, &more, &flags),
-                NWCC_NO_SUCH_SEGMENT);
-    expect_code("read a missing property",
-                NW_ReadPropertyValue(conn, kObject, kProfileType, "NO_SUCH_PROP", 1, data, &more, &flags),
-                NWCC_NO_SUCH_PROPERTY);
+    expect_code(
+        "read segment 4",
+        NW_ReadPropertyValue(conn, kObject, kProfileType, kProperty, 4, data, &more, &flags),
+        NWCC_NO_SUCH_SEGMENT);
+    expect_code(
+        "read a missing property",
+        NW_ReadPropertyValue(conn, kObject, kProfileType, "NO_SUCH_PROP", 1, data, &more, &flags),
+        NWCC_NO_SUCH_PROPERTY);
     expect_code("read a missing object",
-                NW_ReadPropertyValue(conn, "NO_SUCH_OBJECT", kProfileType, kProperty, 1, data, &more, &flags),
+                NW_ReadPropertyValue(conn, "NO_SUCH_OBJECT", kProfileType, kProperty, 1, data,
+                                     &more, &flags),
                 NWCC_NO_SUCH_OBJECT);
 
     uint32_t scanId = 0xFFFFFFFFu;
     uint8_t hasProperties = 0, objectFlags = 0xFF, security = 0;
     expect_code("scan for the object",
-                NW_ScanObject(conn, "QX_HEADER_*", kProfileType, &scanId, name, &type, &hasProperties,
-                              &objectFlags, &security), 0);
-    expect_true("scan finds it with its security",
-                strcmp(name, kObject) == 0 && type == kProfileType && security == 0x31 && hasProperties);
+                NW_ScanObject(conn, "QX_HEADER_*", kProfileType, &scanId, name, &type,
+                              &hasProperties, &objectFlags, &security),
+                0);
+    expect_true("scan finds it with its security", strcmp(name, kObject) == 0 &&
+                                                       type == kProfileType && security == 0x31 &&
+                                                       hasProperties);
 
     expect_code("delete object", NW_DeleteObject(conn, kObject, kProfileType), 0);
 
@@ -110,26 +121,34 @@ static void netware(const char* server) {
     uint16_t maxConnections = 0;
     expect_code("OS version information", NW_GetOSVersionInfo(conn, info), 0);
     expect_code("file server information",
-                NW_GetFileServerInformation(conn, NULL, NULL, NULL, NULL, &maxConnections, NULL, NULL, NULL), 0);
-    expect_code("licensed connections at byte 24", (unsigned)(info[24] | (info[25] << 8)), maxConnections);
+                NW_GetFileServerInformation(conn, NULL, NULL, NULL, NULL, &maxConnections, NULL,
+                                            NULL, NULL),
+                0);
+    expect_code("licensed connections at byte 24", (unsigned)(info[24] | (info[25] << 8)),
+                maxConnections);
 
     /* The metering service's presence request (function 200, short form). */
     uint8_t request[3] = {209, 0xDA, 0x9A};
     uint8_t reply[256];
     NWFragment requestFrag = {request, sizeof request};
     NWFragment replyFrag = {reply, sizeof reply};
-    expect_code("metering service presence", NW_Request(conn, NW_METERING_FUNCTION, 1, &requestFrag, 1, &replyFrag), 0);
+    expect_code("metering service presence",
+                NW_Request(conn, NW_METERING_FUNCTION, 1, &requestFrag, 1, &replyFrag), 0);
 
     /* A broadcast to this workstation's own station. */
     uint8_t result = 0xEE;
-    expect_code("broadcast", NW_SendBroadcastMessage(conn, "Hello from the header client", 1, &station, &result), 0);
+    expect_code("broadcast",
+                NW_SendBroadcastMessage(conn, "Hello from the header client", 1, &station, &result),
+                0);
     expect_code("broadcast reached the station", result, 0);
 
     /* Files: a directory made, found by a search, and a path that tries to leave its volume. */
     expect_code("create directory", NW_CreateDirectory(conn, 0, "SYS:SYSTEM\\HDRTEST", 0xFF), 0);
     uint8_t volume = 0, rights = 0;
     uint16_t dirId = 0, sequence = 0;
-    expect_code("search initialize", NW_FileSearchInitialize(conn, 0, "SYS:SYSTEM", &volume, &dirId, &sequence, &rights), 0);
+    expect_code("search initialize",
+                NW_FileSearchInitialize(conn, 0, "SYS:SYSTEM", &volume, &dirId, &sequence, &rights),
+                0);
     NWFileEntry entry;
     int found = 0;
     while (NW_FileSearchContinue(conn, volume, dirId, &sequence, 0x10, "HDR*", &entry) == 0)
@@ -148,30 +167,36 @@ static void nt(const char* server) {
     expect_code("REG_Init", REG_Init(name), 0);
     uint32_t now = (uint32_t)time(NULL);
     expect_code("create object", REG_CreateObject(kObject, kProfileType, 0, 0x31, now), 0);
-    expect_true("create it again fails", REG_CreateObject(kObject, kProfileType, 0, 0x31, now) != 0);
-    expect_code("create property", REG_CreateProperty(kObject, kProfileType, kProperty, 0, 0x31), 0);
+    expect_true("create it again fails",
+                REG_CreateObject(kObject, kProfileType, 0, 0x31, now) != 0);
+    expect_code("create property", REG_CreateProperty(kObject, kProfileType, kProperty, 0, 0x31),
+                0);
     uint8_t data[128];
     for (int segment = 1; segment <= 3; ++segment) {
         fill_segment(data, segment);
         expect_code("write segment",
                     REG_WritePropertyValue(kObject, kProfileType, kProperty, (uint8_t)segment, data,
-                                           segment < 3 ? 0xFF : 0x00), 0);
+                                           segment < 3 ? 0xFF : 0x00),
+                    0);
     }
     for (int segment = 1; segment <= 3; ++segment) {
         uint8_t want[128], more = 0x55, flags = 0x55;
         fill_segment(want, segment);
         memset(data, 0, sizeof data);
         expect_code("read segment",
-                    REG_ReadPropertyValue(kObject, kProfileType, kProperty, (uint8_t)segment, data, &more, &flags), 0);
+                    REG_ReadPropertyValue(kObject, kProfileType, kProperty, (uint8_t)segment, data,
+                                          &more, &flags),
+                    0);
         expect_true("segment bytes as written", memcmp(data, want, 128) == 0);
         expect_code("more-segments flag as written", more, segment < 3 ? 0xFF : 0x00);
     }
     uint8_t more = 0, flags = 0;
-    expect_true("read segment 4 fails",
-                REG_ReadPropertyValue(kObject, kProfileType, kProperty, 4, data, &more, &flags) != 0);
-    expect_code("read a missing property",
-                REG_ReadPropertyValue(kObject, kProfileType, "NO_SUCH_PROP", 1, data, &more, &flags),
-                REG_NOT_FOUND);
+    expect_true("read segment 4 fails", REG_ReadPropertyValue(kObject, kProfileType, kProperty, 4,
+                                                              data, &more, &flags) != 0);
+    expect_code(
+        "read a missing property",
+        REG_ReadPropertyValue(kObject, kProfileType, "NO_SUCH_PROP", 1, data, &more, &flags),
+        REG_NOT_FOUND);
     expect_code("delete object", REG_DeleteObject(kObject, kProfileType), 0);
     expect_code("REG_DeInit", REG_DeInit(), 0);
 }

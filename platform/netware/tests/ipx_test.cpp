@@ -64,7 +64,8 @@ struct Datagram {
     }
     void To(const net::IpxAddress& a, uint16_t socket) {
         header.packetType = 4;
-        for (int i = 0; i < 4; ++i) header.destination.network[i] = static_cast<uint8_t>(a.network >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            header.destination.network[i] = static_cast<uint8_t>(a.network >> (24 - 8 * i));
         std::memcpy(header.destination.node, a.node.data(), 6);
         header.destination.socket[0] = static_cast<uint8_t>(socket >> 8);
         header.destination.socket[1] = static_cast<uint8_t>(socket);
@@ -91,7 +92,8 @@ protected:
     // What reaches the peer's socket, after the daemon has had the chance to route it.
     std::vector<uint8_t> PeerReceives() {
         std::vector<uint8_t> packet;
-        for (int i = 0; i < 200 && Peer().IpxReceive(peerSocket_, &packet) != 0; ++i) IPX_RelinquishControl();
+        for (int i = 0; i < 200 && Peer().IpxReceive(peerSocket_, &packet) != 0; ++i)
+            IPX_RelinquishControl();
         return packet;
     }
 

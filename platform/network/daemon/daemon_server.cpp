@@ -11,9 +11,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "crypto.h"
 #include "rpc.h"
 #include "session.h"
-#include "crypto.h"
 
 namespace qx::network {
 namespace {
@@ -52,7 +52,9 @@ bool DaemonServer::Listen(const std::string& address, uint16_t port, std::string
     setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::listen(listenFd_, 64) != 0) {
-        if (error) *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
+        if (error)
+            *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " +
+                     std::strerror(errno);
         return false;
     }
     socklen_t len = sizeof addr;
@@ -62,7 +64,8 @@ bool DaemonServer::Listen(const std::string& address, uint16_t port, std::string
     if (udpFd_ < 0 || ::bind(udpFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         addr.sin_port = 0;  // the TCP port number is taken for UDP: any free one
         if (udpFd_ < 0 || ::bind(udpFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-            if (error) *error = std::string("cannot bind the datagram port: ") + std::strerror(errno);
+            if (error)
+                *error = std::string("cannot bind the datagram port: ") + std::strerror(errno);
             return false;
         }
     }
@@ -79,13 +82,15 @@ void DaemonServer::ServeDatagrams() {
         if (::poll(&p, 1, 200) <= 0) continue;
         sockaddr_storage from{};
         socklen_t len = sizeof from;
-        ssize_t n = ::recvfrom(udpFd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+        ssize_t n =
+            ::recvfrom(udpFd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
         if (n > 0) OnDatagram(buf, size_t(n), &from, len);
     }
 }
 
 // "QXIP", token, u16 socket, IPX packet (or nothing: registration).
-void DaemonServer::OnDatagram(const uint8_t* data, size_t size, const void* from, unsigned fromLength) {
+void DaemonServer::OnDatagram(const uint8_t* data, size_t size, const void* from,
+                              unsigned fromLength) {
     constexpr size_t kHead = 4 + wire::kTokenSize + 2;
     if (size < kHead || !std::equal(data, data + 4, wire::kDatagramToDaemon)) return;
     size_t packetSize = size - kHead;
@@ -103,13 +108,16 @@ void DaemonServer::OnDatagram(const uint8_t* data, size_t size, const void* from
     std::memcpy(&peer, from, std::min<size_t>(fromLength, sizeof peer));
     socklen_t peerLength = fromLength;
     int fd = udpFd_;
-    session.GetEngine().Ipx().SetSink(node, [fd, peer, peerLength](const std::vector<uint8_t>& packet) {
-        std::vector<uint8_t> out(wire::kDatagramToClient, wire::kDatagramToClient + 4);
-        out.insert(out.end(), packet.begin(), packet.end());
-        ::sendto(fd, out.data(), out.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&peer), peerLength);
-    });
+    session.GetEngine().Ipx().SetSink(
+        node, [fd, peer, peerLength](const std::vector<uint8_t>& packet) {
+            std::vector<uint8_t> out(wire::kDatagramToClient, wire::kDatagramToClient + 4);
+            out.insert(out.end(), packet.begin(), packet.end());
+            ::sendto(fd, out.data(), out.size(), MSG_DONTWAIT,
+                     reinterpret_cast<const sockaddr*>(&peer), peerLength);
+        });
     if (packetSize == 0) {
-        ::sendto(udpFd_, wire::kDatagramAck, 4, MSG_DONTWAIT, static_cast<const sockaddr*>(from), fromLength);
+        ::sendto(udpFd_, wire::kDatagramAck, 4, MSG_DONTWAIT, static_cast<const sockaddr*>(from),
+                 fromLength);
         return;
     }
     session.IpxSend(socket, std::vector<uint8_t>(data + kHead, data + size));
@@ -131,7 +139,8 @@ void DaemonServer::Run() {
         }
         if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
             backOffMs = backOffMs ? std::min(2 * backOffMs, kLongestBackOffMs) : kFirstBackOffMs;
-            for (int waited = 0; waited < backOffMs && !stopping_; waited += 50) ::usleep(50 * 1000);
+            for (int waited = 0; waited < backOffMs && !stopping_; waited += 50)
+                ::usleep(50 * 1000);
         }
     }
     Stop();
@@ -190,8 +199,8 @@ void DaemonServer::Serve(int fd) {
         } else if (opNumber == uint16_t(rpc::Op::Hello)) {
             uint32_t version = 0;
             std::string logon;
-            if (session || !in.Int(&version) || version != wire::kProtocolVersion || !wire::Get(in, &logon) ||
-                !in.AtEnd()) {
+            if (session || !in.Int(&version) || version != wire::kProtocolVersion ||
+                !wire::Get(in, &logon) || !in.AtEnd()) {
                 out.Int<uint8_t>(wire::kMalformed);
             } else {
                 session = std::make_unique<Session>(engine_, logon, int64_t(getpid()));

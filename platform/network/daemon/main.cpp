@@ -92,16 +92,18 @@ int ParseOptions(int argc, char** argv, Options* o) {
     }
     for (const char* name : {"--max-connections", "--frame-timeout"}) {
         if (!app.count(name)) continue;
-        const std::string& text = std::strcmp(name, "--max-connections") == 0 ? maxConnections
-                                                                             : frameTimeout;
+        const std::string& text =
+            std::strcmp(name, "--max-connections") == 0 ? maxConnections : frameTimeout;
         char* end = nullptr;
         const long n = std::strtol(text.c_str(), &end, 10);
         if (text.empty() || !end || *end || n < 1 || n > 100000) {
             std::fprintf(stderr, "qxnetd: %s must be 1-100000\n", name);
             return 2;
         }
-        if (std::strcmp(name, "--max-connections") == 0) o->limits.maxConnections = size_t(n);
-        else o->limits.frameTimeoutMs = int(n * 1000);
+        if (std::strcmp(name, "--max-connections") == 0)
+            o->limits.maxConnections = size_t(n);
+        else
+            o->limits.frameTimeoutMs = int(n * 1000);
     }
     if (o->network.empty()) {
         std::fprintf(stderr, "qxnetd: --network DIR is required\n%s", kUsage);
@@ -138,10 +140,11 @@ int main(int argc, char** argv) {
         }
         std::rename(tmp.c_str(), portFile.c_str());
     }
-    std::printf("qxnetd: serving %s on %s:%u\n", network.c_str(), bind.c_str(), unsigned(server.Port()));
+    std::printf("qxnetd: serving %s on %s:%u\n", network.c_str(), bind.c_str(),
+                unsigned(server.Port()));
     std::fflush(stdout);
     g_server = &server;
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);

@@ -25,8 +25,12 @@ Code CheckName(const std::string& name, size_t max, bool wildcardsAllowed) {
 bool ValidSecurity(uint8_t security) { return (security & 0x0F) <= 4 && (security >> 4) <= 4; }
 
 // Segments are kept as blobs of kSegmentSize bytes (padded when read).
-uint32_t IdAt(const std::vector<uint8_t>& seg, size_t slot) { return SetMemberAt(seg.data(), slot); }
-void PutIdAt(std::vector<uint8_t>& seg, size_t slot, uint32_t id) { PutSetMemberAt(seg.data(), slot, id); }
+uint32_t IdAt(const std::vector<uint8_t>& seg, size_t slot) {
+    return SetMemberAt(seg.data(), slot);
+}
+void PutIdAt(std::vector<uint8_t>& seg, size_t slot, uint32_t id) {
+    PutSetMemberAt(seg.data(), slot, id);
+}
 
 }  // namespace
 
@@ -104,19 +108,23 @@ bool Bindery::ReadObjectRow(Statement& st, ObjectRow* out) {
 }
 
 bool Bindery::FindObject(const std::string& name, uint16_t type, ObjectRow* out) {
-    auto st = db_.Prepare("SELECT id, name, type, flags, security, password FROM objects WHERE name = ?1 AND type = ?2");
+    auto st = db_.Prepare(
+        "SELECT id, name, type, flags, security, password FROM objects WHERE name = ?1 AND type = "
+        "?2");
     st.Bind(1, UpperName(name)).Bind(2, int64_t(SwapType(type)));
     return ReadObjectRow(st, out);
 }
 
 bool Bindery::FindObjectById(uint32_t id, ObjectRow* out) {
-    auto st = db_.Prepare("SELECT id, name, type, flags, security, password FROM objects WHERE id = ?1");
+    auto st =
+        db_.Prepare("SELECT id, name, type, flags, security, password FROM objects WHERE id = ?1");
     st.Bind(1, int64_t(id));
     return ReadObjectRow(st, out);
 }
 
 bool Bindery::FindProperty(uint32_t objectId, const std::string& property, PropertyRow* out) {
-    auto st = db_.Prepare("SELECT seq, name, flags, security FROM properties WHERE object_id = ?1 AND name = ?2");
+    auto st = db_.Prepare(
+        "SELECT seq, name, flags, security FROM properties WHERE object_id = ?1 AND name = ?2");
     st.Bind(1, int64_t(objectId)).Bind(2, UpperName(property));
     if (!st.Step()) return false;
     out->seq = st.Int(0);
@@ -133,7 +141,8 @@ Bindery::Level Bindery::LevelOf(const Caller& c) {
     if (!FindObjectById(c.objectId, &self)) return Level::Anyone;  // deleted meanwhile
     // Only a set property counts; adding to it takes supervisor rights (AddObjectToSet).
     auto st = db_.Prepare(
-        "SELECT s.data FROM segments s JOIN properties p ON p.object_id = s.object_id AND p.name = s.property "
+        "SELECT s.data FROM segments s JOIN properties p ON p.object_id = s.object_id AND p.name = "
+        "s.property "
         "WHERE s.object_id = ?1 AND s.property = 'SECURITY_EQUALS' AND (p.flags & 2) != 0");
     st.Bind(1, int64_t(c.objectId));
     while (st.Step()) {
@@ -184,7 +193,8 @@ Code Bindery::OpenProperty(const Caller& c, Level level, const std::string& name
 }
 
 Code Bindery::OpenValue(const Caller& c, Level level, const std::string& name, uint16_t type,
-                        const std::string& property, Access access, ObjectRow* object, PropertyRow* prop) {
+                        const std::string& property, Access access, ObjectRow* object,
+                        PropertyRow* prop) {
     if (Code code = OpenProperty(c, level, name, type, property, object, prop)) return code;
     if (access == Access::Read && !Allowed(c, level, prop->security & 0x0F, object->id))
         return NWCC_NO_PROPERTY_READ;
@@ -194,7 +204,8 @@ Code Bindery::OpenValue(const Caller& c, Level level, const std::string& name, u
 }
 
 Code Bindery::OpenSet(const Caller& c, Level level, const std::string& name, uint16_t type,
-                      const std::string& property, Access access, ObjectRow* object, PropertyRow* prop) {
+                      const std::string& property, Access access, ObjectRow* object,
+                      PropertyRow* prop) {
     if (Code code = OpenValue(c, level, name, type, property, access, object, prop)) return code;
     return (prop->flags & kSetFlag) ? Code(0) : NWCC_NOT_ITEM_OR_SET;
 }
@@ -210,8 +221,9 @@ uint32_t Bindery::NextObjectId() {
         if (!exists.Step() && next != 0 && next != 0xFFFFFFFFu) break;
         ++next;
     }
-    auto put = db_.Prepare("INSERT INTO meta(key, value) VALUES('next_object_id', ?1) "
-                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    auto put = db_.Prepare(
+        "INSERT INTO meta(key, value) VALUES('next_object_id', ?1) "
+        "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
     put.Bind(1, int64_t(next) + 1).Run();
     return next;
 }
@@ -225,10 +237,17 @@ Code Bindery::CreateObject(const Caller& c, const std::string& name, uint16_t ty
     if (LevelOf(c) != Level::Supervisor) return NWCC_NO_OBJECT_CREATE;
     ObjectRow existing;
     if (FindObject(name, type, &existing)) return NWCC_OBJECT_EXISTS;
-    uint32_t id = (UpperName(name) == "SUPERVISOR" && type == kTypeUser) ? kSupervisorId : NextObjectId();
-    auto st = db_.Prepare("INSERT INTO objects(id, name, type, flags, security, created) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
-    st.Bind(1, int64_t(id)).Bind(2, UpperName(name)).Bind(3, int64_t(SwapType(type)))
-        .Bind(4, int64_t(flags & 0x01)).Bind(5, int64_t(security)).Bind(6, creationTime);
+    uint32_t id =
+        (UpperName(name) == "SUPERVISOR" && type == kTypeUser) ? kSupervisorId : NextObjectId();
+    auto st = db_.Prepare(
+        "INSERT INTO objects(id, name, type, flags, security, created) VALUES(?1, ?2, ?3, ?4, ?5, "
+        "?6)");
+    st.Bind(1, int64_t(id))
+        .Bind(2, UpperName(name))
+        .Bind(3, int64_t(SwapType(type)))
+        .Bind(4, int64_t(flags & 0x01))
+        .Bind(5, int64_t(security))
+        .Bind(6, creationTime);
     st.Run();
     tx.Commit();
     return 0;
@@ -243,9 +262,11 @@ Code Bindery::CreateUser(const Caller& c, const std::string& name, const std::st
         if (Code code = ChangeObjectPassword(c, name, kTypeUser, "", password)) return code;
     ObjectRow everyone;
     if (FindObject("EVERYONE", kTypeGroup, &everyone)) {
-        if (Code code = AddObjectToSet(c, "EVERYONE", kTypeGroup, "GROUP_MEMBERS", name, kTypeUser)) return code;
+        if (Code code = AddObjectToSet(c, "EVERYONE", kTypeGroup, "GROUP_MEMBERS", name, kTypeUser))
+            return code;
         for (const char* set : {"GROUPS_I'M_IN", "SECURITY_EQUALS"})
-            if (Code code = AddObjectToSet(c, name, kTypeUser, set, "EVERYONE", kTypeGroup)) return code;
+            if (Code code = AddObjectToSet(c, name, kTypeUser, set, "EVERYONE", kTypeGroup))
+                return code;
     }
     tx.Commit();
     return 0;
@@ -255,23 +276,36 @@ Code Bindery::CreateAdministrator(const std::string& name) {
     if (Code code = CheckName(name, kMaxObjectName, false)) return code;
     WriteTransaction tx(db_);
     ObjectRow existing;
-    if (FindObject(name, kTypeUser, &existing) || FindObjectById(kSupervisorId, &existing)) return NWCC_OBJECT_EXISTS;
-    auto st = db_.Prepare("INSERT INTO objects(id, name, type, flags, security, created) VALUES(?1, ?2, ?3, 0, ?4, 0)");
-    st.Bind(1, int64_t(kSupervisorId)).Bind(2, UpperName(name)).Bind(3, int64_t(SwapType(kTypeUser)))
-        .Bind(4, int64_t(0x31)).Run();
+    if (FindObject(name, kTypeUser, &existing) || FindObjectById(kSupervisorId, &existing))
+        return NWCC_OBJECT_EXISTS;
+    auto st = db_.Prepare(
+        "INSERT INTO objects(id, name, type, flags, security, created) VALUES(?1, ?2, ?3, 0, ?4, "
+        "0)");
+    st.Bind(1, int64_t(kSupervisorId))
+        .Bind(2, UpperName(name))
+        .Bind(3, int64_t(SwapType(kTypeUser)))
+        .Bind(4, int64_t(0x31))
+        .Run();
     tx.Commit();
     return 0;
 }
 
 void Bindery::ReplaceSegmentData(int64_t objectId, const std::string& property, int64_t number,
                                  const std::vector<uint8_t>& data) {
-    auto up = db_.Prepare("UPDATE segments SET data = ?1 WHERE object_id = ?2 AND property = ?3 AND number = ?4");
-    up.BindBlob(1, data.data(), data.size()).Bind(2, objectId).Bind(3, property).Bind(4, number).Run();
+    auto up = db_.Prepare(
+        "UPDATE segments SET data = ?1 WHERE object_id = ?2 AND property = ?3 AND number = ?4");
+    up.BindBlob(1, data.data(), data.size())
+        .Bind(2, objectId)
+        .Bind(3, property)
+        .Bind(4, number)
+        .Run();
 }
 
-std::vector<Bindery::SetSegment> Bindery::SetSegments(uint32_t objectId, const std::string& property) {
+std::vector<Bindery::SetSegment> Bindery::SetSegments(uint32_t objectId,
+                                                      const std::string& property) {
     std::vector<SetSegment> segments;
-    auto st = db_.Prepare("SELECT number, data FROM segments WHERE object_id = ?1 AND property = ?2 ORDER BY number");
+    auto st = db_.Prepare(
+        "SELECT number, data FROM segments WHERE object_id = ?1 AND property = ?2 ORDER BY number");
     st.Bind(1, int64_t(objectId)).Bind(2, property);
     while (st.Step()) {
         std::vector<uint8_t> data = st.Blob(1);
@@ -282,7 +316,12 @@ std::vector<Bindery::SetSegment> Bindery::SetSegments(uint32_t objectId, const s
 }
 
 void Bindery::RemoveFromAllSets(uint32_t id) {
-    struct Hit { int64_t object; std::string property; int64_t number; std::vector<uint8_t> data; };
+    struct Hit {
+        int64_t object;
+        std::string property;
+        int64_t number;
+        std::vector<uint8_t> data;
+    };
     std::vector<Hit> hits;
     auto st = db_.Prepare(
         "SELECT s.object_id, s.property, s.number, s.data FROM segments s JOIN properties p "
@@ -350,15 +389,18 @@ Code Bindery::CopyObject(const Caller& c, const std::string& oldName, const std:
         db_.Prepare("DELETE FROM properties WHERE object_id = ?1").Bind(1, int64_t(id)).Run();
     } else {
         id = NextObjectId();
-        auto ins = db_.Prepare("INSERT INTO objects(id, name, type, flags, security, password, created) "
-                               "SELECT ?1, ?2, type, flags, security, password, created FROM objects WHERE id = ?3");
+        auto ins = db_.Prepare(
+            "INSERT INTO objects(id, name, type, flags, security, password, created) "
+            "SELECT ?1, ?2, type, flags, security, password, created FROM objects WHERE id = ?3");
         ins.Bind(1, int64_t(id)).Bind(2, UpperName(newName)).Bind(3, int64_t(object.id)).Run();
     }
-    auto props = db_.Prepare("INSERT INTO properties(object_id, seq, name, flags, security) "
-                             "SELECT ?1, seq, name, flags, security FROM properties WHERE object_id = ?2");
+    auto props = db_.Prepare(
+        "INSERT INTO properties(object_id, seq, name, flags, security) "
+        "SELECT ?1, seq, name, flags, security FROM properties WHERE object_id = ?2");
     props.Bind(1, int64_t(id)).Bind(2, int64_t(object.id)).Run();
-    auto segs = db_.Prepare("INSERT INTO segments(object_id, property, number, data, more) "
-                            "SELECT ?1, property, number, data, more FROM segments WHERE object_id = ?2");
+    auto segs = db_.Prepare(
+        "INSERT INTO segments(object_id, property, number, data, more) "
+        "SELECT ?1, property, number, data, more FROM segments WHERE object_id = ?2");
     segs.Bind(1, int64_t(id)).Bind(2, int64_t(object.id)).Run();
     tx.Commit();
     return 0;
@@ -373,7 +415,8 @@ Code Bindery::ScanObject(const Caller& c, const std::string& searchName, uint16_
     ReadTransaction tx(db_);
     Level level = LevelOf(c);
     auto st = db_.Prepare(
-        "SELECT id, name, type, flags, security, EXISTS(SELECT 1 FROM properties p WHERE p.object_id = o.id) "
+        "SELECT id, name, type, flags, security, EXISTS(SELECT 1 FROM properties p WHERE "
+        "p.object_id = o.id) "
         "FROM objects o WHERE id > ?1 ORDER BY id");
     st.Bind(1, after);
     while (st.Step()) {
@@ -408,7 +451,8 @@ Code Bindery::GetObjectName(const Caller& c, uint32_t objectId, std::string* nam
     return 0;
 }
 
-Code Bindery::GetObjectID(const Caller& c, const std::string& name, uint16_t type, uint32_t* objectId) {
+Code Bindery::GetObjectID(const Caller& c, const std::string& name, uint16_t type,
+                          uint32_t* objectId) {
     ReadTransaction tx(db_);
     ObjectRow object;
     if (Code code = OpenObject(c, LevelOf(c), name, type, &object)) return code;
@@ -431,9 +475,14 @@ Code Bindery::CreateProperty(const Caller& c, const std::string& name, uint16_t 
     seq.Bind(1, int64_t(object.id));
     seq.Step();
     int64_t next = seq.Int(0);
-    auto st = db_.Prepare("INSERT INTO properties(object_id, seq, name, flags, security) VALUES(?1, ?2, ?3, ?4, ?5)");
-    st.Bind(1, int64_t(object.id)).Bind(2, next).Bind(3, UpperName(property))
-        .Bind(4, int64_t(flags & 0x03)).Bind(5, int64_t(security)).Run();
+    auto st = db_.Prepare(
+        "INSERT INTO properties(object_id, seq, name, flags, security) VALUES(?1, ?2, ?3, ?4, ?5)");
+    st.Bind(1, int64_t(object.id))
+        .Bind(2, next)
+        .Bind(3, UpperName(property))
+        .Bind(4, int64_t(flags & 0x03))
+        .Bind(5, int64_t(security))
+        .Run();
     tx.Commit();
     return 0;
 }
@@ -453,7 +502,8 @@ Code Bindery::DeleteProperty(const Caller& c, const std::string& name, uint16_t 
 }
 
 Code Bindery::ScanProperty(const Caller& c, const std::string& name, uint16_t type,
-                           const std::string& searchProperty, uint32_t* sequence, PropertyEntry* out) {
+                           const std::string& searchProperty, uint32_t* sequence,
+                           PropertyEntry* out) {
     if (Code code = CheckName(searchProperty, kMaxPropertyName, true)) return code;
     ReadTransaction tx(db_);
     Level level = LevelOf(c);
@@ -463,14 +513,17 @@ Code Bindery::ScanProperty(const Caller& c, const std::string& name, uint16_t ty
     uint32_t last = sequence ? *sequence : 0xFFFFFFFFu;
     int64_t after = last == 0xFFFFFFFFu ? -1 : int64_t(last);
     auto st = db_.Prepare(
-        "SELECT seq, name, flags, security, EXISTS(SELECT 1 FROM segments s WHERE s.object_id = p.object_id "
-        "AND s.property = p.name) FROM properties p WHERE object_id = ?1 AND seq > ?2 ORDER BY seq");
+        "SELECT seq, name, flags, security, EXISTS(SELECT 1 FROM segments s WHERE s.object_id = "
+        "p.object_id "
+        "AND s.property = p.name) FROM properties p WHERE object_id = ?1 AND seq > ?2 ORDER BY "
+        "seq");
     st.Bind(1, int64_t(object.id)).Bind(2, after);
     bool found = false;
     while (st.Step()) {
         std::string propName = st.Text(1);
         uint8_t security = uint8_t(st.Int(3));
-        if (!WildcardMatch(pattern, propName) || !Allowed(c, level, security & 0x0F, object.id)) continue;
+        if (!WildcardMatch(pattern, propName) || !Allowed(c, level, security & 0x0F, object.id))
+            continue;
         if (found) {  // a second match: more properties follow
             if (out) out->moreProperties = true;
             return 0;
@@ -494,9 +547,11 @@ Code Bindery::ReadPropertyValue(const Caller& c, const std::string& name, uint16
     Level level = LevelOf(c);
     ObjectRow object;
     PropertyRow prop;
-    if (Code code = OpenValue(c, level, name, type, property, Access::Read, &object, &prop)) return code;
+    if (Code code = OpenValue(c, level, name, type, property, Access::Read, &object, &prop))
+        return code;
     if (segment == 0) return NWCC_NO_SUCH_SEGMENT;
-    auto st = db_.Prepare("SELECT data, more FROM segments WHERE object_id = ?1 AND property = ?2 AND number = ?3");
+    auto st = db_.Prepare(
+        "SELECT data, more FROM segments WHERE object_id = ?1 AND property = ?2 AND number = ?3");
     st.Bind(1, int64_t(object.id)).Bind(2, prop.name).Bind(3, int64_t(segment));
     if (!st.Step()) return NWCC_NO_SUCH_SEGMENT;
     if (out) {
@@ -510,36 +565,45 @@ Code Bindery::ReadPropertyValue(const Caller& c, const std::string& name, uint16
 }
 
 Code Bindery::WritePropertyValue(const Caller& c, const std::string& name, uint16_t type,
-                                 const std::string& property, uint8_t segment, const SegmentData& data,
-                                 uint8_t more) {
+                                 const std::string& property, uint8_t segment,
+                                 const SegmentData& data, uint8_t more) {
     WriteTransaction tx(db_);
     Level level = LevelOf(c);
     ObjectRow object;
     PropertyRow prop;
-    if (Code code = OpenValue(c, level, name, type, property, Access::Write, &object, &prop)) return code;
+    if (Code code = OpenValue(c, level, name, type, property, Access::Write, &object, &prop))
+        return code;
     if ((prop.flags & kSetFlag) && !setSegmentsWritable_) return NWCC_NOT_ITEM_OR_SET;
     if (segment == 0) return NWCC_NO_SUCH_SEGMENT;
     if (segment > 1) {  // segments are written in order: the previous one must exist
-        auto prev = db_.Prepare("SELECT 1 FROM segments WHERE object_id = ?1 AND property = ?2 AND number = ?3");
+        auto prev = db_.Prepare(
+            "SELECT 1 FROM segments WHERE object_id = ?1 AND property = ?2 AND number = ?3");
         prev.Bind(1, int64_t(object.id)).Bind(2, prop.name).Bind(3, int64_t(segment - 1));
         if (!prev.Step()) return NWCC_NO_SUCH_SEGMENT;
     }
     auto st = db_.Prepare(
         "INSERT INTO segments(object_id, property, number, data, more) VALUES(?1, ?2, ?3, ?4, ?5) "
-        "ON CONFLICT(object_id, property, number) DO UPDATE SET data = excluded.data, more = excluded.more");
-    st.Bind(1, int64_t(object.id)).Bind(2, prop.name).Bind(3, int64_t(segment))
-        .BindBlob(4, data.data(), data.size()).Bind(5, int64_t(more)).Run();
+        "ON CONFLICT(object_id, property, number) DO UPDATE SET data = excluded.data, more = "
+        "excluded.more");
+    st.Bind(1, int64_t(object.id))
+        .Bind(2, prop.name)
+        .Bind(3, int64_t(segment))
+        .BindBlob(4, data.data(), data.size())
+        .Bind(5, int64_t(more))
+        .Run();
     tx.Commit();
     return 0;
 }
 
 Code Bindery::AddObjectToSet(const Caller& c, const std::string& name, uint16_t type,
-                             const std::string& property, const std::string& member, uint16_t memberType) {
+                             const std::string& property, const std::string& member,
+                             uint16_t memberType) {
     WriteTransaction tx(db_);
     Level level = LevelOf(c);
     ObjectRow object, memberRow;
     PropertyRow prop;
-    if (Code code = OpenSet(c, level, name, type, property, Access::Write, &object, &prop)) return code;
+    if (Code code = OpenSet(c, level, name, type, property, Access::Write, &object, &prop))
+        return code;
     // Security equivalences are granted by the supervisor only, whatever the property's security.
     if (prop.name == "SECURITY_EQUALS" && level != Level::Supervisor) return NWCC_NO_PROPERTY_WRITE;
     if (Code code = OpenObject(c, level, member, memberType, &memberRow)) return code;
@@ -564,25 +628,35 @@ Code Bindery::AddObjectToSet(const Caller& c, const std::string& name, uint16_t 
         int64_t lastNumber = segments.empty() ? 0 : segments.back().number;
         if (lastNumber >= 255) return NWCC_FAILURE;
         if (lastNumber > 0) {
-            auto mark = db_.Prepare("UPDATE segments SET more = 255 WHERE object_id = ?1 AND property = ?2 AND number = ?3");
+            auto mark = db_.Prepare(
+                "UPDATE segments SET more = 255 WHERE object_id = ?1 AND property = ?2 AND number "
+                "= ?3");
             mark.Bind(1, int64_t(object.id)).Bind(2, prop.name).Bind(3, lastNumber).Run();
         }
         std::vector<uint8_t> seg(kSegmentSize, 0);
         PutIdAt(seg, 0, memberRow.id);
-        auto ins = db_.Prepare("INSERT INTO segments(object_id, property, number, data, more) VALUES(?1, ?2, ?3, ?4, 0)");
-        ins.Bind(1, int64_t(object.id)).Bind(2, prop.name).Bind(3, lastNumber + 1).BindBlob(4, seg.data(), seg.size()).Run();
+        auto ins = db_.Prepare(
+            "INSERT INTO segments(object_id, property, number, data, more) VALUES(?1, ?2, ?3, ?4, "
+            "0)");
+        ins.Bind(1, int64_t(object.id))
+            .Bind(2, prop.name)
+            .Bind(3, lastNumber + 1)
+            .BindBlob(4, seg.data(), seg.size())
+            .Run();
     }
     tx.Commit();
     return 0;
 }
 
 Code Bindery::DeleteObjectFromSet(const Caller& c, const std::string& name, uint16_t type,
-                                  const std::string& property, const std::string& member, uint16_t memberType) {
+                                  const std::string& property, const std::string& member,
+                                  uint16_t memberType) {
     WriteTransaction tx(db_);
     Level level = LevelOf(c);
     ObjectRow object, memberRow;
     PropertyRow prop;
-    if (Code code = OpenSet(c, level, name, type, property, Access::Write, &object, &prop)) return code;
+    if (Code code = OpenSet(c, level, name, type, property, Access::Write, &object, &prop))
+        return code;
     if (Code code = OpenObject(c, level, member, memberType, &memberRow)) return code;
     for (SetSegment& seg : SetSegments(object.id, prop.name)) {
         for (size_t i = 0; i < kIdsPerSegment; ++i) {
@@ -597,12 +671,14 @@ Code Bindery::DeleteObjectFromSet(const Caller& c, const std::string& name, uint
 }
 
 Code Bindery::IsObjectInSet(const Caller& c, const std::string& name, uint16_t type,
-                            const std::string& property, const std::string& member, uint16_t memberType) {
+                            const std::string& property, const std::string& member,
+                            uint16_t memberType) {
     ReadTransaction tx(db_);
     Level level = LevelOf(c);
     ObjectRow object, memberRow;
     PropertyRow prop;
-    if (Code code = OpenSet(c, level, name, type, property, Access::Read, &object, &prop)) return code;
+    if (Code code = OpenSet(c, level, name, type, property, Access::Read, &object, &prop))
+        return code;
     if (Code code = OpenObject(c, level, member, memberType, &memberRow)) return code;
     for (const SetSegment& seg : SetSegments(object.id, prop.name))
         for (size_t i = 0; i < kIdsPerSegment; ++i)
@@ -636,9 +712,11 @@ Code Bindery::ChangeObjectPassword(const Caller& c, const std::string& name, uin
     if (Code code = OpenObject(c, level, name, type, &object)) return code;
     bool supervisor = level == Level::Supervisor;
     if (!supervisor && c.objectId != object.id) return NWCC_NO_PROPERTY_WRITE;
-    bool oldMatches = object.hasPassword ? CheckPassword(oldPassword, object.passwordHash) : oldPassword.empty();
+    bool oldMatches =
+        object.hasPassword ? CheckPassword(oldPassword, object.passwordHash) : oldPassword.empty();
     if (!supervisor && !oldMatches) return NWCC_BAD_PASSWORD;
-    bool sameAsBefore = object.hasPassword ? CheckPassword(newPassword, object.passwordHash) : newPassword.empty();
+    bool sameAsBefore =
+        object.hasPassword ? CheckPassword(newPassword, object.passwordHash) : newPassword.empty();
     if (sameAsBefore) return NWCC_PASSWORD_NOT_UNIQUE;
     auto st = db_.Prepare("UPDATE objects SET password = ?1 WHERE id = ?2");
     if (newPassword.empty())
@@ -649,7 +727,8 @@ Code Bindery::ChangeObjectPassword(const Caller& c, const std::string& name, uin
     return 0;
 }
 
-Code Bindery::ChangeObjectSecurity(const Caller& c, const std::string& name, uint16_t type, uint8_t security) {
+Code Bindery::ChangeObjectSecurity(const Caller& c, const std::string& name, uint16_t type,
+                                   uint8_t security) {
     if (!ValidSecurity(security)) return kInvalidSecurity;
     WriteTransaction tx(db_);
     Level level = LevelOf(c);
@@ -670,7 +749,8 @@ Code Bindery::ChangePropertySecurity(const Caller& c, const std::string& name, u
     ObjectRow object;
     PropertyRow prop;
     if (Code code = OpenProperty(c, level, name, type, property, &object, &prop)) return code;
-    if (!Allowed(c, level, object.security >> 4, object.id) || !Allowed(c, level, prop.security >> 4, object.id))
+    if (!Allowed(c, level, object.security >> 4, object.id) ||
+        !Allowed(c, level, prop.security >> 4, object.id))
         return NWCC_NO_PROPERTY_WRITE;
     auto st = db_.Prepare("UPDATE properties SET security = ?1 WHERE object_id = ?2 AND name = ?3");
     st.Bind(1, int64_t(security)).Bind(2, int64_t(object.id)).Bind(3, prop.name).Run();
@@ -678,7 +758,8 @@ Code Bindery::ChangePropertySecurity(const Caller& c, const std::string& name, u
     return 0;
 }
 
-Code Bindery::Authenticate(const std::string& name, uint16_t type, const std::string& password, uint32_t* objectId) {
+Code Bindery::Authenticate(const std::string& name, uint16_t type, const std::string& password,
+                           uint32_t* objectId) {
     if (Code code = CheckName(name, kMaxObjectName, false)) return code;
     ObjectRow object;
     {
@@ -703,8 +784,10 @@ std::vector<Bindery::StoredValue> Bindery::ValuesOfType(uint16_t type, const std
     std::vector<StoredValue> out;
     ReadTransaction tx(db_);
     auto st = db_.Prepare(
-        "SELECT o.id, o.name, s.property, s.data FROM objects o JOIN segments s ON s.object_id = o.id "
-        "WHERE o.type = ?1 AND substr(s.property, 1, length(?2)) = ?2 ORDER BY o.id, s.property, s.number");
+        "SELECT o.id, o.name, s.property, s.data FROM objects o JOIN segments s ON s.object_id = "
+        "o.id "
+        "WHERE o.type = ?1 AND substr(s.property, 1, length(?2)) = ?2 ORDER BY o.id, s.property, "
+        "s.number");
     st.Bind(1, int64_t(SwapType(type))).Bind(2, prefix);
     while (st.Step()) {
         StoredValue v;

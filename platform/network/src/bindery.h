@@ -19,12 +19,12 @@
 namespace qx::network {
 
 inline constexpr uint32_t kSupervisorId = 1;
-inline constexpr uint16_t kTypeUser = 0x0100;        // swapped forms
+inline constexpr uint16_t kTypeUser = 0x0100;  // swapped forms
 inline constexpr uint16_t kTypeGroup = 0x0200;
 inline constexpr uint16_t kTypeFileServer = 0x0400;
 inline constexpr uint16_t kWildType = 0xFFFF;
-inline constexpr Code kIllegalName = 0x89EF;            // name empty, too long or not allowed
-inline constexpr Code kInvalidSecurity = 0x89F1;        // security byte out of range / not allowed
+inline constexpr Code kIllegalName = 0x89EF;      // name empty, too long or not allowed
+inline constexpr Code kInvalidSecurity = 0x89F1;  // security byte out of range / not allowed
 
 uint16_t SwapType(uint16_t type);
 bool WildcardMatch(const std::string& pattern, const std::string& name);
@@ -89,8 +89,7 @@ public:
                              const std::string& property, const std::string& member,
                              uint16_t memberType);
     Code IsObjectInSet(const Caller& c, const std::string& name, uint16_t type,
-                       const std::string& property, const std::string& member,
-                       uint16_t memberType);
+                       const std::string& property, const std::string& member, uint16_t memberType);
     // kNoPassword is answered (instead of 0) when the object has no password and `password` is
     // empty, so that the NT store can tell; NetWare callers treat it as success.
     static constexpr Code kNoPassword = 0x0001;
@@ -162,7 +161,8 @@ private:
                       const std::string& property, ObjectRow* object, PropertyRow* prop);
     // OpenProperty, then the property's read or write security for its value.
     Code OpenValue(const Caller& c, Level level, const std::string& name, uint16_t type,
-                   const std::string& property, Access access, ObjectRow* object, PropertyRow* prop);
+                   const std::string& property, Access access, ObjectRow* object,
+                   PropertyRow* prop);
     // OpenValue of a set property (NWCC_NOT_ITEM_OR_SET for an item).
     Code OpenSet(const Caller& c, Level level, const std::string& name, uint16_t type,
                  const std::string& property, Access access, ObjectRow* object, PropertyRow* prop);

@@ -39,8 +39,10 @@ sqlite3_stmt* Database::Borrow(const char* sql) {
 void Database::GiveBack(const char* sql, sqlite3_stmt* stmt) {
     std::lock_guard lock(cacheMutex_);
     auto& free = cache_[sql];
-    if (free.size() < 4) free.push_back(stmt);
-    else sqlite3_finalize(stmt);
+    if (free.size() < 4)
+        free.push_back(stmt);
+    else
+        sqlite3_finalize(stmt);
 }
 
 Statement& Statement::Bind(int index, int64_t value) {
@@ -49,13 +51,15 @@ Statement& Statement::Bind(int index, int64_t value) {
 }
 
 Statement& Statement::Bind(int index, const std::string& value) {
-    if (sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+    if (sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK)
         Throw(db_, "bind");
     return *this;
 }
 
 Statement& Statement::BindBlob(int index, const uint8_t* data, size_t size) {
-    if (sqlite3_bind_blob(stmt_, index, data, static_cast<int>(size), SQLITE_TRANSIENT) != SQLITE_OK)
+    if (sqlite3_bind_blob(stmt_, index, data, static_cast<int>(size), SQLITE_TRANSIENT) !=
+        SQLITE_OK)
         Throw(db_, "bind");
     return *this;
 }
@@ -71,7 +75,8 @@ int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, co
 
 std::string Statement::Text(int column) const {
     const auto* p = sqlite3_column_text(stmt_, column);
-    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
+    return p ? std::string(reinterpret_cast<const char*>(p),
+                           static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
              : std::string();
 }
 
@@ -81,10 +86,13 @@ std::vector<uint8_t> Statement::Blob(int column) const {
     return p ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
 }
 
-bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
 
 Database::Database(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -111,7 +119,8 @@ void Database::Exec(const char* sql) {
     }
 }
 
-WriteTransaction::WriteTransaction(Database& db) : db_(db), nested_(!sqlite3_get_autocommit(db.Handle())) {
+WriteTransaction::WriteTransaction(Database& db)
+    : db_(db), nested_(!sqlite3_get_autocommit(db.Handle())) {
     db_.Exec(nested_ ? "SAVEPOINT nested_write" : "BEGIN IMMEDIATE");
 }
 
@@ -119,8 +128,7 @@ WriteTransaction::~WriteTransaction() {
     if (!done_) {
         try {
             db_.Exec(nested_ ? "ROLLBACK TO nested_write; RELEASE nested_write" : "ROLLBACK");
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -129,7 +137,8 @@ void WriteTransaction::Commit() {
     done_ = true;
 }
 
-ReadTransaction::ReadTransaction(Database& db) : db_(db), nested_(!sqlite3_get_autocommit(db.Handle())) {
+ReadTransaction::ReadTransaction(Database& db)
+    : db_(db), nested_(!sqlite3_get_autocommit(db.Handle())) {
     if (!nested_) db_.Exec("BEGIN");
 }
 
@@ -137,8 +146,7 @@ ReadTransaction::~ReadTransaction() {
     if (nested_) return;
     try {
         db_.Exec("COMMIT");
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 }  // namespace qx::network

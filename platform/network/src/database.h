@@ -33,7 +33,9 @@ public:
     Statement& BindBlob(int index, const uint8_t* data, size_t size);
     // true while a row is available.
     bool Step();
-    void Run() { while (Step()) {} }
+    void Run() {
+        while (Step()) {}
+    }
 
     int64_t Int(int column) const;
     std::string Text(int column) const;

@@ -24,7 +24,8 @@ constexpr uint16_t kNcpSocket = 0x0451;
 bool ValidServerName(const std::string& name) {
     if (name.empty() || name.size() > kMaxObjectName) return false;
     for (char c : name)
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return false;
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+            return false;
     return true;
 }
 
@@ -52,10 +53,14 @@ bool ParseHexBytes(const std::string& text, uint8_t* out, size_t n) {
         for (int k = 0; k < 2; ++k) {
             char c = text[2 * i + k];
             v <<= 4;
-            if (c >= '0' && c <= '9') v |= unsigned(c - '0');
-            else if (c >= 'a' && c <= 'f') v |= unsigned(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') v |= unsigned(c - 'A' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                v |= unsigned(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                v |= unsigned(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                v |= unsigned(c - 'A' + 10);
+            else
+                return false;
         }
         out[i] = uint8_t(v);
     }
@@ -64,8 +69,8 @@ bool ParseHexBytes(const std::string& text, uint8_t* out, size_t n) {
 
 Json ToJson(const ServerDescription& s) {
     Json o = Json::object();
-    uint8_t net[4] = {uint8_t(s.networkNumber >> 24), uint8_t(s.networkNumber >> 16), uint8_t(s.networkNumber >> 8),
-                      uint8_t(s.networkNumber)};
+    uint8_t net[4] = {uint8_t(s.networkNumber >> 24), uint8_t(s.networkNumber >> 16),
+                      uint8_t(s.networkNumber >> 8), uint8_t(s.networkNumber)};
     o["name"] = s.name;
     o["kind"] = ServerKindName(s.kind);
     o["network"] = Hex(net, 4);
@@ -83,7 +88,8 @@ Json ToJson(const ServerDescription& s) {
         o["bindery_context"] = s.binderyContext;
     }
     Json vols = Json::array();
-    for (const auto& v : s.volumes) vols.push_back(Json{{"name", v.name}, {"macintosh", v.macintosh}});
+    for (const auto& v : s.volumes)
+        vols.push_back(Json{{"name", v.name}, {"macintosh", v.macintosh}});
     o["volumes"] = std::move(vols);
     if (!s.shares.empty()) {
         Json sh = Json::object();
@@ -128,13 +134,18 @@ bool FromJson(const Json& o, ServerDescription* s, std::string* error) {
         *out = v->get<bool>();
         return true;
     };
-    if (!text("name", &s->name, true) || !ValidServerName(s->name)) return fail("name must be 1-47 of A-Z 0-9 _ -");
+    if (!text("name", &s->name, true) || !ValidServerName(s->name))
+        return fail("name must be 1-47 of A-Z 0-9 _ -");
     std::string kind, net, node;
-    if (!text("kind", &kind, true) || !ParseServerKind(kind, &s->kind)) return fail("kind must be NW2, NW3, NW4 or NT");
+    if (!text("kind", &kind, true) || !ParseServerKind(kind, &s->kind))
+        return fail("kind must be NW2, NW3, NW4 or NT");
     uint8_t netBytes[4];
-    if (!text("network", &net, true) || !ParseHexBytes(net, netBytes, 4)) return fail("network must be 8 hex digits");
-    s->networkNumber = uint32_t(netBytes[0]) << 24 | uint32_t(netBytes[1]) << 16 | uint32_t(netBytes[2]) << 8 | netBytes[3];
-    if (s->networkNumber == 0 || s->networkNumber == 0xFFFFFFFFu) return fail("network number 0 and FFFFFFFF are reserved");
+    if (!text("network", &net, true) || !ParseHexBytes(net, netBytes, 4))
+        return fail("network must be 8 hex digits");
+    s->networkNumber = uint32_t(netBytes[0]) << 24 | uint32_t(netBytes[1]) << 16 |
+                       uint32_t(netBytes[2]) << 8 | netBytes[3];
+    if (s->networkNumber == 0 || s->networkNumber == 0xFFFFFFFFu)
+        return fail("network number 0 and FFFFFFFF are reserved");
     if (text("node", &node, false) && !node.empty() && !ParseHexBytes(node, s->node.data(), 6))
         return fail("node must be 12 hex digits");
     double d = 0;
@@ -150,14 +161,17 @@ bool FromJson(const Json& o, ServerDescription* s, std::string* error) {
     s->regInitAnswer = uint16_t(d);
     bool known = false;
     for (uint16_t a : kRegInitAnswers) known = known || a == s->regInitAnswer;
-    if (!known) return fail("reg_init_answer must be one of 0, 26985 (0x6969), 5, 53, 1114, 1210, 22102");
-    if (!flag("nds_authenticated", &s->ndsAuthenticated)) return fail("nds_authenticated must be true or false");
+    if (!known)
+        return fail("reg_init_answer must be one of 0, 26985 (0x6969), 5, 53, 1114, 1210, 22102");
+    if (!flag("nds_authenticated", &s->ndsAuthenticated))
+        return fail("nds_authenticated must be true or false");
     if (!text("tree", &s->treeName, false) || !text("bindery_context", &s->binderyContext, false) ||
         !text("domain", &s->domain, false))
         return fail("tree, bindery_context and domain must be texts");
     s->volumes.clear();
     if (const Json* vols = Member(o, "volumes")) {
-        if (!vols->is_array() || vols->size() > 65) return fail("volumes must be a list of at most 65");
+        if (!vols->is_array() || vols->size() > 65)
+            return fail("volumes must be a list of at most 65");
         std::set<std::string> seen;
         for (const auto& v : *vols) {
             VolumeDescription vd;
@@ -205,14 +219,16 @@ void SeedBindery(Database& db, const NetworkDescription& network, const ServerDe
     Caller server = Caller::Server();
     if (self.kind != ServerKind::NT) {
         b.CreateObject(server, "SUPERVISOR", kTypeUser, 0, 0x31);
-        if (!supervisorPassword.empty()) b.ChangeObjectPassword(server, "SUPERVISOR", kTypeUser, "", supervisorPassword);
+        if (!supervisorPassword.empty())
+            b.ChangeObjectPassword(server, "SUPERVISOR", kTypeUser, "", supervisorPassword);
         b.CreateObject(server, "EVERYONE", kTypeGroup, 0, 0x31);
         b.CreateProperty(server, "EVERYONE", kTypeGroup, "GROUP_MEMBERS", 0x02, 0x31);
         b.CreateProperty(server, "SUPERVISOR", kTypeUser, "GROUPS_I'M_IN", 0x02, 0x31);
         b.CreateProperty(server, "SUPERVISOR", kTypeUser, "SECURITY_EQUALS", 0x02, 0x32);
         b.AddObjectToSet(server, "EVERYONE", kTypeGroup, "GROUP_MEMBERS", "SUPERVISOR", kTypeUser);
         b.AddObjectToSet(server, "SUPERVISOR", kTypeUser, "GROUPS_I'M_IN", "EVERYONE", kTypeGroup);
-        b.AddObjectToSet(server, "SUPERVISOR", kTypeUser, "SECURITY_EQUALS", "EVERYONE", kTypeGroup);
+        b.AddObjectToSet(server, "SUPERVISOR", kTypeUser, "SECURITY_EQUALS", "EVERYONE",
+                         kTypeGroup);
     } else {
         // An NT server's store starts with its administrator, who logs on with the password given.
         b.CreateAdministrator("ADMINISTRATOR");
@@ -240,7 +256,8 @@ const char* ServerKindName(ServerKind kind) {
 }
 
 bool ParseServerKind(const std::string& text, ServerKind* out) {
-    for (ServerKind k : {ServerKind::NetWare2, ServerKind::NetWare3, ServerKind::NetWare4, ServerKind::NT})
+    for (ServerKind k :
+         {ServerKind::NetWare2, ServerKind::NetWare3, ServerKind::NetWare4, ServerKind::NT})
         if (text == ServerKindName(k)) {
             *out = k;
             return true;
@@ -265,7 +282,8 @@ bool LoadDescription(const std::string& dir, NetworkDescription* out, std::strin
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag;
         // also numbers out of range (out_of_range.406).
         std::string text = e.what();
-        if (size_t tag = text.find("] "); tag != std::string::npos && text[0] == '[') text.erase(0, tag + 2);
+        if (size_t tag = text.find("] "); tag != std::string::npos && text[0] == '[')
+            text.erase(0, tag + 2);
         if (error) *error = file.string() + ": " + text;
         return false;
     }
@@ -284,7 +302,8 @@ bool LoadDescription(const std::string& dir, NetworkDescription* out, std::strin
             return false;
         }
         if (!names.insert(s.name).second || !addresses.insert({s.networkNumber, s.node}).second) {
-            if (error) *error = file.string() + ": server " + s.name + " repeats a name or an address";
+            if (error)
+                *error = file.string() + ": server " + s.name + " repeats a name or an address";
             return false;
         }
         desc.servers.push_back(std::move(s));
@@ -326,8 +345,10 @@ bool CreateNetwork(const std::string& dir, const NetworkDescription& description
             return false;
         }
         for (const auto& s : checked.servers) {
-            for (const auto& v : s.volumes) fs::create_directories(VolumeFolder(root, s.name, v.name));
-            if (s.kind != ServerKind::NT) fs::create_directories(VolumeFolder(root, s.name, s.volumes[0].name) / "SYSTEM");
+            for (const auto& v : s.volumes)
+                fs::create_directories(VolumeFolder(root, s.name, v.name));
+            if (s.kind != ServerKind::NT)
+                fs::create_directories(VolumeFolder(root, s.name, s.volumes[0].name) / "SYSTEM");
             ServerStore store(root, s);
             SeedBindery(*store.db, checked, s, supervisorPassword);
         }

@@ -9,7 +9,9 @@
 namespace qx::network {
 namespace {
 
-uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t Be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ void IpxRouter::CloseAll(const std::array<uint8_t, 6>& node) {
     std::lock_guard lock(mutex_);
     uint64_t key = NodeKey(node);
     sinks_.erase(key);
-    for (auto it = sockets_.begin(); it != sockets_.end();) it = it->first.first == key ? sockets_.erase(it) : std::next(it);
+    for (auto it = sockets_.begin(); it != sockets_.end();)
+        it = it->first.first == key ? sockets_.erase(it) : std::next(it);
 }
 
 ServerStore* IpxRouter::ServerOn(uint32_t network) const {
@@ -99,7 +102,8 @@ Code IpxRouter::Route(const std::vector<uint8_t>& packet) {
     return delivered || broadcast ? Code(0) : Code(0xFE);
 }
 
-Code IpxRouter::Receive(const std::array<uint8_t, 6>& node, uint16_t socket, std::vector<uint8_t>* packet) {
+Code IpxRouter::Receive(const std::array<uint8_t, 6>& node, uint16_t socket,
+                        std::vector<uint8_t>* packet) {
     std::lock_guard lock(mutex_);
     auto it = sockets_.find({NodeKey(node), socket});
     if (it == sockets_.end()) return 0xFF;
@@ -141,7 +145,9 @@ std::shared_ptr<Engine> Engine::Open(const std::string& dir, std::string* error)
         std::vector<ServerStore*> raw;
         for (const auto& s : engine->description_.servers) {
             if (!std::filesystem::is_directory(ServerFolder(engine->dir_, s.name))) {
-                if (error) *error = "server folder missing: " + ServerFolder(engine->dir_, s.name).string();
+                if (error)
+                    *error =
+                        "server folder missing: " + ServerFolder(engine->dir_, s.name).string();
                 return nullptr;
             }
             engine->servers_.push_back(std::make_unique<ServerStore>(engine->dir_, s));

@@ -41,19 +41,25 @@ bool SetMacintoshName(const std::string& dir, const std::string& server, const s
     std::vector<uint8_t> finder(32, 0);
     std::copy(finderType.begin(), finderType.end(), finder.begin());
     // The key the entry IDs are handed out by (see Session::AfpGetEntryID).
-    const std::string key = UpperName(
-        fs::relative(target, VolumeFolder(engine->Dir(), store->description.name, volume))
-            .generic_string());
+    const std::string key =
+        UpperName(fs::relative(target, VolumeFolder(engine->Dir(), store->description.name, volume))
+                      .generic_string());
     try {
         std::lock_guard lock(store->mutex);
         Database& db = *store->db;
         WriteTransaction tx(db);
         db.Prepare("INSERT OR IGNORE INTO afp_entries(volume, path) VALUES(?1, ?2)")
-            .Bind(1, volume).Bind(2, key).Run();
-        db.Prepare("UPDATE afp_entries SET long_name = ?3, finder_info = ?4 "
-                   "WHERE volume = ?1 AND path = ?2")
-            .Bind(1, volume).Bind(2, key).Bind(3, longName)
-            .BindBlob(4, finder.data(), finder.size()).Run();
+            .Bind(1, volume)
+            .Bind(2, key)
+            .Run();
+        db.Prepare(
+              "UPDATE afp_entries SET long_name = ?3, finder_info = ?4 "
+              "WHERE volume = ?1 AND path = ?2")
+            .Bind(1, volume)
+            .Bind(2, key)
+            .Bind(3, longName)
+            .BindBlob(4, finder.data(), finder.size())
+            .Run();
         tx.Commit();
     } catch (const std::exception& e) {
         return fail(e.what());

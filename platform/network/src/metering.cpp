@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "crypto.h"
 #include "password.h"
 #include "qxclock.h"
 #include "qxnw.h"
-#include "crypto.h"
 
 namespace qx::network {
 namespace {
@@ -23,8 +23,8 @@ enum RequestCode : uint16_t {
     kPresence = 209,
     kRereadProfiles = 212,
     kLicenseManager = 225,
-    kProxySubmit = 226,   // 0xE2
-    kProxyPoll = 227,     // 0xE3
+    kProxySubmit = 226,  // 0xE2
+    kProxyPoll = 227,    // 0xE3
     kRereadNotify = 239,
     kVersion = 241,
 };
@@ -58,10 +58,8 @@ struct PseudoType {
     const char* what;
 };
 constexpr PseudoType kPseudoObjects[] = {
-    {0xAFF1, "volume and directory questions"},
-    {0xBCDE, "connection and message questions"},
-    {0xC0C0, "license-profile replication"},
-    {0xC1C1, "license-profile replication"},
+    {0xAFF1, "volume and directory questions"}, {0xBCDE, "connection and message questions"},
+    {0xC0C0, "license-profile replication"},    {0xC1C1, "license-profile replication"},
     {0xF1F1, "global-license questions"},
 };
 
@@ -92,7 +90,9 @@ constexpr size_t kOpCode = 2, kName1 = 4, kName2 = 52, kName3 = 100, kType1 = 14
                  kData2 = 285, kStamp = 413;
 
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 // A zero-padded text field; at most max characters.
 std::string Field(const uint8_t* p, size_t width) {
@@ -103,23 +103,25 @@ std::string Field(const uint8_t* p, size_t width) {
 
 }  // namespace
 
-const char* MeteringService::VersionText() { return "Quorumix License Server 4.0 (simulated network)"; }
+const char* MeteringService::VersionText() {
+    return "Quorumix License Server 4.0 (simulated network)";
+}
 
 bool MeteringService::IsLicenseManager(const Caller& caller) {
     if (caller.objectId == 0) return false;
     std::string name;
     uint16_t type = 0;
     if (!bindery_.Describe(caller.objectId, &name, &type)) return false;
-    return bindery_.IsObjectInSet(Caller::Server(), kAdminObjectName, kAdminObjectType, kManagerList, name,
-                                  type) == 0;
+    return bindery_.IsObjectInSet(Caller::Server(), kAdminObjectName, kAdminObjectType,
+                                  kManagerList, name, type) == 0;
 }
 
-Code MeteringService::ShortRequest(const Caller& caller, uint16_t code, std::vector<uint8_t>* reply) {
+Code MeteringService::ShortRequest(const Caller& caller, uint16_t code,
+                                   std::vector<uint8_t>* reply) {
     const Served* s = Find(code);
     if (!s || !s->served) return kNotServed;
     switch (code) {
-        case kLicenseManager:
-            return IsLicenseManager(caller) ? Code(0) : NWCC_NO_SUCH_MEMBER;
+        case kLicenseManager: return IsLicenseManager(caller) ? Code(0) : NWCC_NO_SUCH_MEMBER;
         case kVersion: {
             const char* text = VersionText();
             size_t n = std::min(reply->size() ? reply->size() - 1 : 0, std::strlen(text));
@@ -131,16 +133,18 @@ Code MeteringService::ShortRequest(const Caller& caller, uint16_t code, std::vec
     }
 }
 
-Code MeteringService::PayloadRequest(const Caller& caller, const RequestingStation& station, uint16_t code,
-                                     const uint8_t* payload, size_t size, std::vector<uint8_t>* reply) {
+Code MeteringService::PayloadRequest(const Caller& caller, const RequestingStation& station,
+                                     uint16_t code, const uint8_t* payload, size_t size,
+                                     std::vector<uint8_t>* reply) {
     const Served* s = Find(code);
     if (!s || !s->served) return kNotServed;
     if (reply->size() < kLicenseReplySize) return kBadRequest;
     LicenseUses uses(store_);
     switch (code) {
         case kOpenProgram:
-            return uses.OpenProgram(caller, station, Field(payload, std::min<size_t>(size, kLicenseMaxProgramPath + 1)),
-                                    reply);
+            return uses.OpenProgram(
+                caller, station, Field(payload, std::min<size_t>(size, kLicenseMaxProgramPath + 1)),
+                reply);
         case kEndUse: return uses.EndUse(caller, station, Le32(payload), reply);
         case kPollRequest: return uses.PollRequest(caller, station, Le32(payload), reply);
         default: return kNotServed;
@@ -152,13 +156,15 @@ void MeteringService::StationEnds(uint16_t station) {
     LicenseUses(store_).EndStation(station);
 }
 
-Code MeteringService::Request(const Caller& caller, const RequestingStation& station, uint16_t function,
-                              const std::vector<uint8_t>& request, size_t replySize, std::vector<uint8_t>* reply) {
+Code MeteringService::Request(const Caller& caller, const RequestingStation& station,
+                              uint16_t function, const std::vector<uint8_t>& request,
+                              size_t replySize, std::vector<uint8_t>* reply) {
     reply->assign(replySize, 0);
-    if (function != NW_METERING_FUNCTION || !store_.description.meteringLoaded) return kServiceNotLoaded;
+    if (function != NW_METERING_FUNCTION || !store_.description.meteringLoaded)
+        return kServiceNotLoaded;
     std::lock_guard lock(store_.mutex);
-    if (request.size() == kProxyRequestSize && (request[0] == kProxySubmit || request[0] == kProxyPoll) &&
-        request[1] == 0x23)
+    if (request.size() == kProxyRequestSize &&
+        (request[0] == kProxySubmit || request[0] == kProxyPoll) && request[1] == 0x23)
         return Proxy(caller, request, reply);
     if (request.size() == kShortRequestSize && request[1] == 0xDA && request[2] == 0x9A)
         return ShortRequest(caller, request[0], reply);
@@ -167,7 +173,8 @@ Code MeteringService::Request(const Caller& caller, const RequestingStation& sta
     return kBadRequest;
 }
 
-Code MeteringService::Proxy(const Caller& caller, const std::vector<uint8_t>& request, std::vector<uint8_t>* reply) {
+Code MeteringService::Proxy(const Caller& caller, const std::vector<uint8_t>& request,
+                            std::vector<uint8_t>* reply) {
     // The service lends its rights to logged-in users only.
     if (caller.objectId == 0 && !caller.server) return kProxyNeedsLogin;
     uint32_t stamp = Le32(&request[kStamp]);
@@ -177,14 +184,17 @@ Code MeteringService::Proxy(const Caller& caller, const std::vector<uint8_t>& re
     uint32_t now = QxClock_TickCount();
     if (request[0] == kProxySubmit) {
         WriteTransaction tx(db);
-        auto st = db.Prepare("INSERT OR IGNORE INTO proxy_requests(stamp, digest, submitted_tick) VALUES(?1, ?2, ?3)");
+        auto st = db.Prepare(
+            "INSERT OR IGNORE INTO proxy_requests(stamp, digest, submitted_tick) VALUES(?1, ?2, "
+            "?3)");
         st.Bind(1, int64_t(stamp)).Bind(2, digest).Bind(3, int64_t(now)).Run();
         tx.Commit();
         return 0;
     }
     // Poll: busy until the working delay has passed, then perform and forget the request.
     WriteTransaction tx(db);
-    auto st = db.Prepare("SELECT submitted_tick FROM proxy_requests WHERE stamp = ?1 AND digest = ?2");
+    auto st =
+        db.Prepare("SELECT submitted_tick FROM proxy_requests WHERE stamp = ?1 AND digest = ?2");
     st.Bind(1, int64_t(stamp)).Bind(2, digest);
     if (!st.Step()) return kProxyUnknownStamp;
     uint32_t submitted = uint32_t(st.Int(0));
@@ -215,8 +225,10 @@ bool MeteringService::TouchesManagerList(uint16_t op, const std::string& name1, 
     auto is = [](const std::string& s, const char* what) { return UpperName(s) == what; };
     switch (op) {
         case 0x20: return is(name1, kAdminObjectName) && is(text1, kManagerList);
-        case 0x30: case 0x60: case 0x65: case 0x70:
-            return is(name1, kAdminObjectName) && is(name2, kManagerList);
+        case 0x30:
+        case 0x60:
+        case 0x65:
+        case 0x70: return is(name1, kAdminObjectName) && is(name2, kManagerList);
         case 0x40: return is(name1, kAdminObjectName);
         case 0x80: return is(name1, kAdminObjectName) || is(name2, kAdminObjectName);
         default: return false;
@@ -232,23 +244,27 @@ bool MeteringService::TouchesManagerList(uint16_t op, const std::string& name1, 
 // are granted with the caller's rights (the supervisor's only), and a password changes only with
 // the old one unless the caller is a supervisor.
 Code MeteringService::PerformProxied(const Caller& caller, const std::vector<uint8_t>& r) {
-    std::string name1 = Field(&r[kName1], 48), name2 = Field(&r[kName2], 48), name3 = Field(&r[kName3], 48);
+    std::string name1 = Field(&r[kName1], 48), name2 = Field(&r[kName2], 48),
+                name3 = Field(&r[kName3], 48);
     uint16_t type1 = SwapType(Le16(&r[kType1])), type2 = SwapType(Le16(&r[kType2]));
     std::string text1 = Field(&r[kData1], 128), text2 = Field(&r[kData2], 128);
     const uint16_t op = Le16(&r[kOpCode]);
     const Caller service = Caller::Server();
-    const bool lend = IsMeteringObjectType(type1) && !TouchesManagerList(op, name1, type1, name2, text1) &&
+    const bool lend = IsMeteringObjectType(type1) &&
+                      !TouchesManagerList(op, name1, type1, name2, text1) &&
                       IsLicenseManager(caller);
     const Caller& actor = lend ? service : caller;
     switch (op) {
         case 0x10: return bindery_.CreateObject(actor, name1, type1, r[kFlags], r[kSecurity]);
-        case 0x20: return bindery_.CreateProperty(actor, name1, type1, text1, r[kFlags], r[kSecurity]);
+        case 0x20:
+            return bindery_.CreateProperty(actor, name1, type1, text1, r[kFlags], r[kSecurity]);
         case 0x30: {
             uint16_t segment = Le16(&r[kSegmentNo]);
             if (segment == 0 || segment > 255) return NWCC_NO_SUCH_SEGMENT;
             SegmentData data;
             std::memcpy(data.data(), &r[kData1], kSegmentSize);
-            return bindery_.WritePropertyValue(actor, name1, type1, name2, uint8_t(segment), data, r[kMoreFlag]);
+            return bindery_.WritePropertyValue(actor, name1, type1, name2, uint8_t(segment), data,
+                                               r[kMoreFlag]);
         }
         case 0x40: return bindery_.DeleteObject(actor, name1, type1);
         case 0x50: {
@@ -279,10 +295,13 @@ bool MeteringService::IsPseudoObjectType(uint16_t type) {
     return false;
 }
 
-bool MeteringService::PseudoObject(const Caller&, uint16_t type, bool nt, SegmentData*, Code* code) {
+bool MeteringService::PseudoObject(const Caller&, uint16_t type, bool nt, SegmentData*,
+                                   Code* code) {
     if (!IsPseudoObjectType(type)) return false;
-    if (!store_.description.meteringLoaded) *code = nt ? kNtServiceNotLoaded : kServiceNotLoaded;
-    else *code = nt ? kNtNotServed : kNotServed;
+    if (!store_.description.meteringLoaded)
+        *code = nt ? kNtServiceNotLoaded : kServiceNotLoaded;
+    else
+        *code = nt ? kNtNotServed : kNotServed;
     return true;
 }
 
@@ -315,7 +334,7 @@ Code MeteringService::NtRecord(const Caller& caller, SegmentData* record) {
         return kNtNotServed;  // "!!" connection and user queries: later work
     }
     if (kind == kKindPayload) return kNtNotServed;  // check-out / check-in: later work
-    return 87;  // ERROR_INVALID_PARAMETER
+    return 87;                                      // ERROR_INVALID_PARAMETER
 }
 
 }  // namespace qx::network

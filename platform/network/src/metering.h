@@ -41,7 +41,8 @@ public:
     // NW_Request(function, request) for `caller` (the connection's identity) at `station` (as the
     // server knows the connection).
     Code Request(const Caller& caller, const RequestingStation& station, uint16_t function,
-                 const std::vector<uint8_t>& request, size_t replySize, std::vector<uint8_t>* reply);
+                 const std::vector<uint8_t>& request, size_t replySize,
+                 std::vector<uint8_t>* reply);
     // The station logs out, logs in again or ends: its license uses end (metering_uses.h).
     void StationEnds(uint16_t station);
     // The NT request record read through pseudo-object 0xABCD; the reply replaces it.
@@ -66,7 +67,8 @@ private:
     Code ShortRequest(const Caller& caller, uint16_t code, std::vector<uint8_t>* reply);
     Code PayloadRequest(const Caller& caller, const RequestingStation& station, uint16_t code,
                         const uint8_t* payload, size_t size, std::vector<uint8_t>* reply);
-    Code Proxy(const Caller& caller, const std::vector<uint8_t>& request, std::vector<uint8_t>* reply);
+    Code Proxy(const Caller& caller, const std::vector<uint8_t>& request,
+               std::vector<uint8_t>* reply);
     Code PerformProxied(const Caller& caller, const std::vector<uint8_t>& request);
     bool IsLicenseManager(const Caller& caller);
     static bool TouchesManagerList(uint16_t op, const std::string& name1, uint16_t type1,

@@ -18,7 +18,8 @@ std::tm LicenseUses::ServerTime(int64_t at) {
     if (!zoneRead_) {
         Segment grid;
         zoneRead_ = true;
-        if (bindery_.ReadPropertyValue(Caller::Server(), kAdminName, kAdminType, "NLM_GRID", 1, &grid) == 0 &&
+        if (bindery_.ReadPropertyValue(Caller::Server(), kAdminName, kAdminType, "NLM_GRID", 1,
+                                       &grid) == 0 &&
             grid.data[32] != 0) {
             int hours = static_cast<int8_t>(grid.data[40]);
             zoneBehindUtc_ = grid.data[36] ? -hours : hours;
@@ -39,8 +40,8 @@ std::string LicenseUses::StatusText(int number, const std::string& license, int6
     std::string text;
     Segment seg;
     for (int n = 1; n <= kMaxSegments && text.empty(); ++n) {
-        if (bindery_.ReadPropertyValue(Caller::Server(), kAdminName, kAdminType, "CUSTOM_LS_MSGS", uint8_t(n),
-                                       &seg) != 0)
+        if (bindery_.ReadPropertyValue(Caller::Server(), kAdminName, kAdminType, "CUSTOM_LS_MSGS",
+                                       uint8_t(n), &seg) != 0)
             break;
         for (size_t slot : kCustomSlots)
             if ((seg.data[slot] | seg.data[slot + 1] << 8) == number)
@@ -56,8 +57,9 @@ std::string LicenseUses::StatusText(int number, const std::string& license, int6
             } else {
                 std::tm t = ServerTime(heldUntil);
                 char clock[16];
-                std::snprintf(clock, sizeof clock, "%d:%02d%s", t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12,
-                              t.tm_min, t.tm_hour < 12 ? "am" : "pm");
+                std::snprintf(clock, sizeof clock, "%d:%02d%s",
+                              t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12, t.tm_min,
+                              t.tm_hour < 12 ? "am" : "pm");
                 out += clock;
             }
             ++i;
@@ -68,15 +70,23 @@ std::string LicenseUses::StatusText(int number, const std::string& license, int6
     return out.substr(0, kBroadcastLength);
 }
 
-void LicenseUses::SendStatus(uint16_t station, int number, const std::string& license, int64_t heldUntil) {
-    auto st = store_.db->Prepare("INSERT INTO broadcasts(station, from_station, text, time) VALUES(?1, 0, ?2, ?3)");
-    st.Bind(1, int64_t(station)).Bind(2, StatusText(number, license, heldUntil)).Bind(3, QxClock_Now()).Run();
+void LicenseUses::SendStatus(uint16_t station, int number, const std::string& license,
+                             int64_t heldUntil) {
+    auto st = store_.db->Prepare(
+        "INSERT INTO broadcasts(station, from_station, text, time) VALUES(?1, 0, ?2, ?3)");
+    st.Bind(1, int64_t(station))
+        .Bind(2, StatusText(number, license, heldUntil))
+        .Bind(3, QxClock_Now())
+        .Run();
 }
 
 // Appends one record to METER.LOG in the directory METER_PATH names; nothing when it names none.
-void LicenseUses::AppendRecord(const Profile& p, uint16_t code, const Use& use, int64_t at, int inUse) {
+void LicenseUses::AppendRecord(const Profile& p, uint16_t code, const Use& use, int64_t at,
+                               int inUse) {
     Segment seg;
-    if (bindery_.ReadPropertyValue(Caller::Server(), kAdminName, kAdminType, "METER_PATH", 1, &seg) != 0) return;
+    if (bindery_.ReadPropertyValue(Caller::Server(), kAdminName, kAdminType, "METER_PATH", 1,
+                                   &seg) != 0)
+        return;
     std::string dir = TextOf(seg.data.data(), kSegmentSize);
     if (dir.empty()) return;
     if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
@@ -107,8 +117,9 @@ void LicenseUses::AppendRecord(const Profile& p, uint16_t code, const Use& use, 
     const bool bindery = store_.description.kind == ServerKind::NetWare2 ||
                          store_.description.kind == ServerKind::NetWare3;
     std::vector<uint8_t> bytes;
-    loggen::AppendRecord(e, bindery ? loggen::IdOrder::MostSignificantFirst : loggen::IdOrder::LeastSignificantFirst,
-                         &bytes);
+    loggen::AppendRecord(
+        e, bindery ? loggen::IdOrder::MostSignificantFirst : loggen::IdOrder::LeastSignificantFirst,
+        &bytes);
     int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return;
     // One write per record: appends of several workstations never interleave within a record.

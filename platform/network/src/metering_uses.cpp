@@ -23,7 +23,6 @@ std::string Upper(std::string s) {
     return s;
 }
 
-
 // A path as the service compares it: upper case, backslashes, no server part, "VOL:\\dir".
 std::string NormalPath(std::string path) {
     path = Upper(path);
@@ -54,7 +53,6 @@ bool EntryNames(const std::string& entry, const std::string& program) {
     return e == BaseName(program);
 }
 
-
 }  // namespace
 
 void CreateLicenseUseSchema(Database& db) {
@@ -79,16 +77,19 @@ CREATE INDEX IF NOT EXISTS license_uses_by_station ON license_uses(station);
 
 bool LicenseUses::StationIsCaller(const Caller& caller, uint16_t station, int64_t* loginTime) {
     if (caller.objectId == 0 || station == 0) return false;
-    auto st = store_.db->Prepare("SELECT object_id, login_time, pid FROM stations WHERE station = ?1");
+    auto st =
+        store_.db->Prepare("SELECT object_id, login_time, pid FROM stations WHERE station = ?1");
     st.Bind(1, int64_t(station));
-    if (!st.Step() || uint32_t(st.Int(0)) != caller.objectId || !session_detail::ProcessAlive(st.Int(2)))
+    if (!st.Step() || uint32_t(st.Int(0)) != caller.objectId ||
+        !session_detail::ProcessAlive(st.Int(2)))
         return false;
     *loginTime = st.Int(1);
     return true;
 }
 
 bool LicenseUses::StationLive(uint16_t station, uint32_t objectId, int64_t loginTime) {
-    auto st = store_.db->Prepare("SELECT object_id, login_time, pid FROM stations WHERE station = ?1");
+    auto st =
+        store_.db->Prepare("SELECT object_id, login_time, pid FROM stations WHERE station = ?1");
     st.Bind(1, int64_t(station));
     return st.Step() && uint32_t(st.Int(0)) == objectId && st.Int(1) == loginTime &&
            session_detail::ProcessAlive(st.Int(2));
@@ -111,16 +112,19 @@ bool LicenseUses::ReadProfile(const std::string& name, Profile* p) {
         p->maximum = 1;  // as the console repairs a profile without it
     }
     p->options.fill(0);
-    if (bindery_.ReadPropertyValue(service, name, kProfileType, "OPTIONS", 1, &seg) == 0) p->options = seg.data;
+    if (bindery_.ReadPropertyValue(service, name, kProfileType, "OPTIONS", 1, &seg) == 0)
+        p->options = seg.data;
     return true;
 }
 
 // The set property's member IDs (high byte first, 32 per segment, 0 free).
-static std::set<uint32_t> SetMembers(Bindery& b, const std::string& name, uint16_t type, const char* property) {
+static std::set<uint32_t> SetMembers(Bindery& b, const std::string& name, uint16_t type,
+                                     const char* property) {
     std::set<uint32_t> ids;
     Segment seg;
     for (int n = 1; n <= kMaxSegments; ++n) {
-        if (b.ReadPropertyValue(Caller::Server(), name, type, property, uint8_t(n), &seg) != 0) break;
+        if (b.ReadPropertyValue(Caller::Server(), name, type, property, uint8_t(n), &seg) != 0)
+            break;
         for (size_t i = 0; i < kIdsPerSegment; ++i)
             if (uint32_t id = SetMemberAt(seg.data.data(), i)) ids.insert(id);
         if (seg.more == 0) break;
@@ -151,7 +155,8 @@ bool LicenseUses::FindProfile(uint32_t userId, const std::string& program, Profi
         std::set<uint32_t> groups = SetMembers(bindery_, profile, kProfileType, "GROUPS");
         if (groups.empty()) return true;
         if (!userGroups) userGroups = SetMembers(bindery_, userName, userType, "GROUPS_I'M_IN");
-        return std::any_of(groups.begin(), groups.end(), [&](uint32_t g) { return userGroups->count(g) != 0; });
+        return std::any_of(groups.begin(), groups.end(),
+                           [&](uint32_t g) { return userGroups->count(g) != 0; });
     };
     for (auto* list : {&metered, &tracked})
         for (const std::string& name : *list) {
@@ -166,7 +171,8 @@ bool LicenseUses::UserExcluded(uint32_t userId) {
     std::string name;
     uint16_t type = 0;
     if (!bindery_.Describe(userId, &name, &type)) return false;
-    return bindery_.IsObjectInSet(Caller::Server(), kAdminName, kAdminType, "EXCLUDE_METER", name, type) == 0;
+    return bindery_.IsObjectInSet(Caller::Server(), kAdminName, kAdminType, "EXCLUDE_METER", name,
+                                  type) == 0;
 }
 
 // ----- the tables --------------------------------------------------------------------------------
@@ -209,7 +215,8 @@ bool LicenseUses::LoadUse(uint32_t token, Use* out) {
 }
 
 int LicenseUses::LiveCount(const std::string& license) {
-    auto st = store_.db->Prepare("SELECT COUNT(*) FROM license_uses WHERE license = ?1 AND state = 0 AND slot >= 0");
+    auto st = store_.db->Prepare(
+        "SELECT COUNT(*) FROM license_uses WHERE license = ?1 AND state = 0 AND slot >= 0");
     st.Bind(1, license);
     st.Step();
     return int(st.Int(0));
@@ -220,7 +227,8 @@ int LicenseUses::FreeDepthSlot(const Profile& p) {
     std::set<int> taken;
     for (const Use& u : UsesOf(p.name))
         if (u.state == kInUse) taken.insert(u.slot);
-    if (int(std::count_if(taken.begin(), taken.end(), [](int s) { return s >= 0; })) >= entries) return -1;
+    if (int(std::count_if(taken.begin(), taken.end(), [](int s) { return s >= 0; })) >= entries)
+        return -1;
     for (int slot = 0; slot < entries; ++slot)
         if (!taken.count(slot)) return slot;
     return -1;
@@ -243,12 +251,15 @@ void LicenseUses::WriteDepthEntry(const Profile& p, int slot, const Use* use) {
     const int segment = slot / kDepthEntriesPerSegment + 1;
     Segment seg;
     for (int n = 1; n < segment; ++n)
-        if (bindery_.ReadPropertyValue(service, p.name, kProfileType, "DEPTH", uint8_t(n), &seg) != 0) {
+        if (bindery_.ReadPropertyValue(service, p.name, kProfileType, "DEPTH", uint8_t(n), &seg) !=
+            0) {
             if (n == 1) bindery_.CreateProperty(service, p.name, kProfileType, "DEPTH", 0, 0x31);
-            bindery_.WritePropertyValue(service, p.name, kProfileType, "DEPTH", uint8_t(n), SegmentData{}, 0xFF);
+            bindery_.WritePropertyValue(service, p.name, kProfileType, "DEPTH", uint8_t(n),
+                                        SegmentData{}, 0xFF);
         }
     uint8_t more = 0;
-    if (bindery_.ReadPropertyValue(service, p.name, kProfileType, "DEPTH", uint8_t(segment), &seg) == 0) {
+    if (bindery_.ReadPropertyValue(service, p.name, kProfileType, "DEPTH", uint8_t(segment),
+                                   &seg) == 0) {
         more = seg.more;
     } else {
         if (segment == 1) bindery_.CreateProperty(service, p.name, kProfileType, "DEPTH", 0, 0x31);
@@ -268,7 +279,8 @@ void LicenseUses::WriteDepthEntry(const Profile& p, int slot, const Use* use) {
         e[14] = uint8_t(start.tm_hour);
         e[15] = uint8_t(start.tm_min);
     }
-    bindery_.WritePropertyValue(service, p.name, kProfileType, "DEPTH", uint8_t(segment), seg.data, more);
+    bindery_.WritePropertyValue(service, p.name, kProfileType, "DEPTH", uint8_t(segment), seg.data,
+                                more);
 }
 
 // QUEUE / QUEUE4 entry: connection, login time (month … second), the time of queueing.
@@ -298,13 +310,21 @@ void LicenseUses::WriteQueueEntry(const Profile& p, int slot, const Use* use) {
     bindery_.WritePropertyValue(service, p.name, kProfileType, p.queue, 1, seg.data, more);
 }
 
-uint32_t LicenseUses::Insert(const Profile& p, uint16_t station, uint32_t objectId, int64_t loginTime,
-                             int state, int slot, const RequestingStation& from) {
+uint32_t LicenseUses::Insert(const Profile& p, uint16_t station, uint32_t objectId,
+                             int64_t loginTime, int state, int slot,
+                             const RequestingStation& from) {
     auto st = store_.db->Prepare(
-        "INSERT INTO license_uses(license, station, object_id, login_time, state, slot, since, network, node) "
+        "INSERT INTO license_uses(license, station, object_id, login_time, state, slot, since, "
+        "network, node) "
         "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    st.Bind(1, p.name).Bind(2, int64_t(station)).Bind(3, int64_t(objectId)).Bind(4, loginTime)
-        .Bind(5, int64_t(state)).Bind(6, int64_t(slot)).Bind(7, QxClock_Now()).Bind(8, int64_t(from.network))
+    st.Bind(1, p.name)
+        .Bind(2, int64_t(station))
+        .Bind(3, int64_t(objectId))
+        .Bind(4, loginTime)
+        .Bind(5, int64_t(state))
+        .Bind(6, int64_t(slot))
+        .Bind(7, QxClock_Now())
+        .Bind(8, int64_t(from.network))
         .BindBlob(9, from.node.data(), from.node.size());
     st.Run();
     return uint32_t(store_.db->LastInsertId());
@@ -341,7 +361,8 @@ void LicenseUses::PromoteQueued(const Profile& p) {
         granted.state = kInUse;
         granted.slot = slot;
         granted.since = QxClock_Now();
-        auto st = store_.db->Prepare("UPDATE license_uses SET state = 0, slot = ?1, since = ?2 WHERE token = ?3");
+        auto st = store_.db->Prepare(
+            "UPDATE license_uses SET state = 0, slot = ?1, since = ?2 WHERE token = ?3");
         st.Bind(1, int64_t(slot)).Bind(2, granted.since).Bind(3, int64_t(u.token)).Run();
         WriteDepthEntry(p, slot, &granted);
         SendStatus(u.station, kHeld, p.name, granted.since + int64_t(p.holdMinutes) * 60);
@@ -350,23 +371,25 @@ void LicenseUses::PromoteQueued(const Profile& p) {
 
 // ----- the requests ------------------------------------------------------------------------------
 
-void LicenseUses::Reply(std::vector<uint8_t>* reply, LicenseOutcome outcome, int message, const Profile* p,
-                        uint32_t token) {
+void LicenseUses::Reply(std::vector<uint8_t>* reply, LicenseOutcome outcome, int message,
+                        const Profile* p, uint32_t token) {
     uint8_t* r = reply->data();  // at least kLicenseReplySize bytes (checked by the dispatcher)
     std::memset(r, 0, kLicenseReplySize);
     r[kLicenseReplyOutcome] = uint8_t(outcome);
     r[kLicenseReplyMessage] = uint8_t(message);
     if (p) {
         for (int i = 0; i < 4; ++i) r[kLicenseReplyProfileId + i] = uint8_t(p->id >> (8 * i));
-        std::memcpy(r + kLicenseReplyName, p->name.data(), std::min(p->name.size(), kLicenseReplyNameSize - 1));
+        std::memcpy(r + kLicenseReplyName, p->name.data(),
+                    std::min(p->name.size(), kLicenseReplyNameSize - 1));
     }
     for (int i = 0; i < 4; ++i) r[kLicenseReplyToken + i] = uint8_t(token >> (8 * i));
 }
 
-uint16_t LicenseUses::OpenProgram(const Caller& caller, const RequestingStation& station, const std::string& program,
-                                  std::vector<uint8_t>* reply) {
+uint16_t LicenseUses::OpenProgram(const Caller& caller, const RequestingStation& station,
+                                  const std::string& program, std::vector<uint8_t>* reply) {
     if (program.empty() || program.size() > kLicenseMaxProgramPath ||
-        std::any_of(program.begin(), program.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+        std::any_of(program.begin(), program.end(),
+                    [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
         return 0x8816;
     WriteTransaction tx(*store_.db);
     int64_t loginTime = 0;
@@ -405,7 +428,8 @@ uint16_t LicenseUses::OpenProgram(const Caller& caller, const RequestingStation&
     // A restricted hour of the week refuses every request.
     std::tm now = ServerTime(use.since);
     int hourOfWeek = now.tm_wday * 24 + now.tm_hour;
-    if (p.options[kTimeBitmap + hourOfWeek / 8] >> (hourOfWeek % 8) & 1) return reject(kUnavailable);
+    if (p.options[kTimeBitmap + hourOfWeek / 8] >> (hourOfWeek % 8) & 1)
+        return reject(kUnavailable);
     if (p.maximum == 0) return reject(kUnavailable);  // blocked
     // The same station asking again while its request waits.
     for (const Use& u : UsesOf(p.name))
@@ -440,8 +464,8 @@ uint16_t LicenseUses::OpenProgram(const Caller& caller, const RequestingStation&
     return 0;
 }
 
-uint16_t LicenseUses::PollRequest(const Caller& caller, const RequestingStation& station, uint32_t token,
-                                  std::vector<uint8_t>* reply) {
+uint16_t LicenseUses::PollRequest(const Caller& caller, const RequestingStation& station,
+                                  uint32_t token, std::vector<uint8_t>* reply) {
     WriteTransaction tx(*store_.db);
     int64_t loginTime = 0;
     if (!StationIsCaller(caller, station.number, &loginTime)) return session_detail::kNotLoggedIn;

@@ -73,8 +73,8 @@ private:
     void SendStatus(uint16_t station, int number, const std::string& license, int64_t heldUntil);
     std::string StatusText(int number, const std::string& license, int64_t heldUntil);
     void AppendRecord(const Profile& p, uint16_t code, const Use& use, int64_t at, int inUse);
-    void Reply(std::vector<uint8_t>* reply, LicenseOutcome outcome, int message,
-               const Profile* p, uint32_t token);
+    void Reply(std::vector<uint8_t>* reply, LicenseOutcome outcome, int message, const Profile* p,
+               uint32_t token);
 
     ServerStore& store_;
     Bindery bindery_;

@@ -64,7 +64,7 @@ struct LicenseUses::Profile {
     uint16_t maximum = 0;
     uint8_t holdMinutes = 0;
     SegmentData options{};
-    bool tracked = false;  // named by FN_TRACKED only: logged, never limited
+    bool tracked = false;               // named by FN_TRACKED only: logged, never limited
     std::string identification, queue;  // the property names of this server kind
 };
 

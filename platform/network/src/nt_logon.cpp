@@ -6,12 +6,12 @@
 // store's security bytes give a logged-on user. Tickets are kept hashed in the NT server's own
 // store, exactly as the NetWare servers keep theirs.
 #include "bindery.h"
+#include "crypto.h"
 #include "password.h"
 #include "qxclock.h"
 #include "qxnt.h"
 #include "qxnw.h"
 #include "session.h"
-#include "crypto.h"
 
 namespace qx::network {
 namespace {
@@ -30,9 +30,9 @@ Caller Session::NtCaller(const ServerStore* server) const {
     return it == ntLogons_.end() ? Caller::Anonymous() : Caller::Object(it->second);
 }
 
-Code Session::IssueNtTicket(const std::string& server, const std::string& user, const std::string& password,
-                            int64_t lifetimeSeconds, std::string* serverName, std::string* ticket,
-                            int64_t* expires) {
+Code Session::IssueNtTicket(const std::string& server, const std::string& user,
+                            const std::string& password, int64_t lifetimeSeconds,
+                            std::string* serverName, std::string* ticket, int64_t* expires) {
     ServerStore* s = NtServer(*engine_, server);
     if (!s) return REG_NETPATH_NOT_FOUND;
     if (lifetimeSeconds <= 0) return REG_INVALID_PARAMETER;
@@ -45,7 +45,8 @@ Code Session::IssueNtTicket(const std::string& server, const std::string& user, 
     try {
         Database& db = *s->db;
         // A wrong user name answers like a wrong password, so that logons do not reveal names.
-        if (Bindery(db).Authenticate(user, kTypeUser, password, &objectId) != 0) return REG_BAD_PASSWORD;
+        if (Bindery(db).Authenticate(user, kTypeUser, password, &objectId) != 0)
+            return REG_BAD_PASSWORD;
         WriteTransaction tx(db);
         auto purge = db.Prepare("DELETE FROM tickets WHERE expires <= ?1");
         purge.Bind(1, QxClock_Now()).Run();

@@ -10,8 +10,8 @@ namespace qx::network {
 std::string HashPassword(const std::string& password, unsigned iterations) {
     std::vector<uint8_t> salt = RandomBytes(16);
     std::vector<uint8_t> hash = Pbkdf2Sha256(password, salt, iterations, 32);
-    return "pbkdf2-sha256$" + std::to_string(iterations) + "$" + ToHex(salt.data(), salt.size()) + "$" +
-           ToHex(hash.data(), hash.size());
+    return "pbkdf2-sha256$" + std::to_string(iterations) + "$" + ToHex(salt.data(), salt.size()) +
+           "$" + ToHex(hash.data(), hash.size());
 }
 
 bool CheckPassword(const std::string& password, const std::string& stored) {
@@ -29,7 +29,8 @@ bool CheckPassword(const std::string& password, const std::string& stored) {
     std::vector<uint8_t> salt, hash;
     if (!FromHex(parts[2], &salt) || !FromHex(parts[3], &hash) || hash.empty()) return false;
     if (hash.size() > 64) return false;
-    std::vector<uint8_t> computed = Pbkdf2Sha256(password, salt, static_cast<uint32_t>(iterations), hash.size());
+    std::vector<uint8_t> computed =
+        Pbkdf2Sha256(password, salt, static_cast<uint32_t>(iterations), hash.size());
     return ConstantTimeEqual(hash, computed);
 }
 

@@ -9,7 +9,7 @@
 
 namespace qx::network {
 
-std::unique_ptr<Client> ConnectRemoteClient(const std::string& host, uint16_t port, std::string* error,
-                                            const std::string& logonName);
+std::unique_ptr<Client> ConnectRemoteClient(const std::string& host, uint16_t port,
+                                            std::string* error, const std::string& logonName);
 
 }  // namespace qx::network

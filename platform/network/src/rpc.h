@@ -11,6 +11,7 @@
 
 namespace qx::network::rpc {
 
+// clang-format off
 #define QX_RPC_OPERATIONS(X)                                                                      \
     X(IssueTicket) X(ResumeTicket) X(RevokeTicket)                                                \
     X(Servers) X(ServerConnections) X(RequesterVersion) X(Attach) X(Login) X(Logout) X(Detach)    \
@@ -34,6 +35,7 @@ namespace qx::network::rpc {
     X(IpxInitialize) X(IpxOpenSocket) X(IpxCloseSocket) X(IpxLocalAddress) X(IpxSend)            \
     X(IpxReceive) X(IpxGetLocalTarget)                                                           \
     X(IssueNtTicket) X(ResumeNtTicket) X(CreateUser) X(RegCreateUser)
+// clang-format on
 
 enum class Op : uint16_t {
     Hello = 0,  // u32 protocol version, text logon name; must come first
@@ -53,9 +55,12 @@ inline constexpr bool kIsOut = std::is_pointer_v<std::remove_cvref_t<A>>;
 inline constexpr Code kTransportFailure = 0x88FF;
 template <typename R>
 R TransportFailure() {
-    if constexpr (std::is_same_v<R, Code>) return kTransportFailure;
-    else if constexpr (std::is_void_v<R>) return;
-    else return R{};
+    if constexpr (std::is_same_v<R, Code>)
+        return kTransportFailure;
+    else if constexpr (std::is_void_v<R>)
+        return;
+    else
+        return R{};
 }
 
 // ----- daemon side ------------------------------------------------------------------------------
@@ -69,8 +74,10 @@ bool ServeImpl(R (C::*method)(A...), ServiceClient& target, wire::Reader& in, wi
     if (!ok || !in.AtEnd()) return false;
     auto pass = [](auto& stored, auto tag) -> decltype(auto) {
         using Param = typename decltype(tag)::type;
-        if constexpr (kIsOut<Param>) return &stored;
-        else return static_cast<const std::remove_cvref_t<decltype(stored)>&>(stored);
+        if constexpr (kIsOut<Param>)
+            return &stored;
+        else
+            return static_cast<const std::remove_cvref_t<decltype(stored)>&>(stored);
     };
     out.Int<uint8_t>(wire::kDone);
     if constexpr (std::is_void_v<R>) {
@@ -93,8 +100,10 @@ bool Serve(R (C::*method)(A...), ServiceClient& target, wire::Reader& in, wire::
 template <typename A, typename P>
 void PutArgument(wire::Writer& w, const P& p) {
     if constexpr (kIsOut<A>) {
-        if (p) wire::Put(w, *p);
-        else wire::Put(w, Stored<A>{});
+        if (p)
+            wire::Put(w, *p);
+        else
+            wire::Put(w, Stored<A>{});
     } else {
         wire::Put(w, static_cast<const Stored<A>&>(p));
     }

@@ -15,7 +15,8 @@ namespace {
 // the database file's mode). Stores of older networks are tightened when opened.
 void MakePrivate(const std::filesystem::path& folder, const std::filesystem::path& file) {
     std::filesystem::create_directories(folder);
-    if (::chmod(folder.c_str(), 0700) != 0) throw DbError("cannot make " + folder.string() + " private");
+    if (::chmod(folder.c_str(), 0700) != 0)
+        throw DbError("cannot make " + folder.string() + " private");
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 || ::fchmod(fd, 0600) != 0) {
         if (fd >= 0) ::close(fd);
@@ -34,12 +35,13 @@ void MakePrivate(const std::filesystem::path& folder, const std::filesystem::pat
 
 }  // namespace
 
-std::filesystem::path ServerFolder(const std::filesystem::path& networkDir, const std::string& server) {
+std::filesystem::path ServerFolder(const std::filesystem::path& networkDir,
+                                   const std::string& server) {
     return networkDir / "servers" / server;
 }
 
-std::filesystem::path VolumeFolder(const std::filesystem::path& networkDir, const std::string& server,
-                                   const std::string& volume) {
+std::filesystem::path VolumeFolder(const std::filesystem::path& networkDir,
+                                   const std::string& server, const std::string& volume) {
     return ServerFolder(networkDir, server) / "volumes" / volume;
 }
 

@@ -11,9 +11,10 @@
 
 namespace qx::network {
 
-std::filesystem::path ServerFolder(const std::filesystem::path& networkDir, const std::string& server);
-std::filesystem::path VolumeFolder(const std::filesystem::path& networkDir, const std::string& server,
-                                   const std::string& volume);
+std::filesystem::path ServerFolder(const std::filesystem::path& networkDir,
+                                   const std::string& server);
+std::filesystem::path VolumeFolder(const std::filesystem::path& networkDir,
+                                   const std::string& server, const std::string& volume);
 
 struct ServerStore {
     ServerDescription description;

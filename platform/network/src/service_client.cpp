@@ -29,7 +29,8 @@ Code ServiceClient::DefaultConnection(ConnId* conn) {
         return 0;
     }
     TicketFile t;
-    if (!ReadTicketFile(&t) || t.network != NetworkIdentity() || t.expires <= QxClock_Now()) return NWCC_NO_DEFAULT;
+    if (!ReadTicketFile(&t) || t.network != NetworkIdentity() || t.expires <= QxClock_Now())
+        return NWCC_NO_DEFAULT;
     ConnId resumed = 0;
     if (ResumeTicket(t.server, t.ticket, &resumed) != 0) return NWCC_NO_DEFAULT;
     default_ = resumed;
@@ -41,7 +42,8 @@ Code ServiceClient::LeaveSessionTicket(ConnId conn, int64_t lifetimeSeconds) {
     if (lifetimeSeconds <= 0) return NWCC_FAILURE;
     TicketFile t;
     t.network = NetworkIdentity();
-    if (Code code = IssueTicket(conn, lifetimeSeconds, &t.server, &t.user, &t.ticket, &t.expires)) return code;
+    if (Code code = IssueTicket(conn, lifetimeSeconds, &t.server, &t.user, &t.ticket, &t.expires))
+        return code;
     TicketFile old;
     if (ReadTicketFile(&old) && old.network == t.network) RevokeTicket(old.server, old.ticket);
     std::string error;
@@ -59,7 +61,8 @@ Code ServiceClient::EndSessionTicket() {
     RemoveTicketFile();
     for (const std::string& server : NtTicketServers()) {
         TicketFile nt;
-        if (!ReadTicketFile(&nt, TicketKind::Nt, server) || nt.network != NetworkIdentity()) continue;
+        if (!ReadTicketFile(&nt, TicketKind::Nt, server) || nt.network != NetworkIdentity())
+            continue;
         RevokeTicket(nt.server, nt.ticket);
         RemoveTicketFile(TicketKind::Nt, server);
     }
@@ -67,13 +70,14 @@ Code ServiceClient::EndSessionTicket() {
     return 0;
 }
 
-Code ServiceClient::NtLogon(const std::string& server, const std::string& user, const std::string& password,
-                            int64_t lifetimeSeconds) {
+Code ServiceClient::NtLogon(const std::string& server, const std::string& user,
+                            const std::string& password, int64_t lifetimeSeconds) {
     if (lifetimeSeconds <= 0) return REG_INVALID_PARAMETER;
     TicketFile t;
     t.network = NetworkIdentity();
     t.user = user;
-    if (Code code = IssueNtTicket(server, user, password, lifetimeSeconds, &t.server, &t.ticket, &t.expires))
+    if (Code code = IssueNtTicket(server, user, password, lifetimeSeconds, &t.server, &t.ticket,
+                                  &t.expires))
         return code;
     TicketFile old;
     if (ReadTicketFile(&old, TicketKind::Nt, t.server) && old.network == t.network)
@@ -90,10 +94,12 @@ void ServiceClient::UseNtTicket(const std::string& server) {
     std::string name = server;
     while (!name.empty() && name[0] == '\\') name.erase(0, 1);
     for (char& ch : name) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    if (name.empty() || name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") != std::string::npos)
+    if (name.empty() ||
+        name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") != std::string::npos)
         return;
     TicketFile t;
-    if (!ReadTicketFile(&t, TicketKind::Nt, name) || t.network != NetworkIdentity() || t.expires <= QxClock_Now())
+    if (!ReadTicketFile(&t, TicketKind::Nt, name) || t.network != NetworkIdentity() ||
+        t.expires <= QxClock_Now())
         return;
     ResumeNtTicket(t.server, t.ticket);
 }

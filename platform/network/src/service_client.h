@@ -7,7 +7,8 @@
 
 namespace qx::network {
 
-// The local machine's name as the NT servers know it: the host name up to its first dot, upper case.
+// The local machine's name as the NT servers know it: the host name up to its first dot, upper
+// case.
 std::string LocalMachineName();
 
 class ServiceClient : public Client {
@@ -25,7 +26,8 @@ public:
     // kept hashed), resume (a new connection logged in as the ticket's user), revoke.
     virtual Code IssueTicket(ConnId conn, int64_t lifetimeSeconds, std::string* server,
                              std::string* user, std::string* ticket, int64_t* expires) = 0;
-    virtual Code ResumeTicket(const std::string& server, const std::string& ticket, ConnId* conn) = 0;
+    virtual Code ResumeTicket(const std::string& server, const std::string& ticket,
+                              ConnId* conn) = 0;
     virtual Code RevokeTicket(const std::string& server, const std::string& ticket) = 0;
 
     // Server side of the Windows NT logon: authenticate against the NT server's store, make the

@@ -11,21 +11,17 @@ Code ToWindowsCode(Code code, bool scan) {
     switch (code) {
         case 0: return 0;
         case NWCC_NO_SUCH_OBJECT:
-        case NWCC_NO_SUCH_PROPERTY:
-            return scan ? REG_NO_MORE_ITEMS : REG_NOT_FOUND;
+        case NWCC_NO_SUCH_PROPERTY: return scan ? REG_NO_MORE_ITEMS : REG_NOT_FOUND;
         case NWCC_NO_SUCH_SEGMENT:
-        case NWCC_NO_SUCH_MEMBER:
-            return REG_NOT_FOUND;
+        case NWCC_NO_SUCH_MEMBER: return REG_NOT_FOUND;
         case NWCC_OBJECT_EXISTS:
         case NWCC_PROPERTY_EXISTS:
-        case NWCC_MEMBER_EXISTS:
-            return REG_OBJECT_EXISTS;
+        case NWCC_MEMBER_EXISTS: return REG_OBJECT_EXISTS;
         case NWCC_BAD_PASSWORD: return REG_BAD_PASSWORD;
         case NWCC_PASSWORD_NOT_UNIQUE: return 1325;  // ERROR_PASSWORD_RESTRICTION
         case NWCC_NOT_ITEM_OR_SET:
         case NWCC_WILDCARD_NOT_ALLOWED:
-        case kIllegalName:
-            return REG_INVALID_PARAMETER;
+        case kIllegalName: return REG_INVALID_PARAMETER;
         default:
             if (code >= 0x89F1 && code <= 0x89F9) return REG_ACCESS_DENIED;
             return 31;  // ERROR_GEN_FAILURE
@@ -44,8 +40,7 @@ Session::~Session() {
     for (auto& [id, c] : conns_) {
         try {
             ReleaseStation(c);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     if (ipxUp_) engine_->Ipx().CloseAll(node_);
 }

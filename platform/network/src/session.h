@@ -12,7 +12,6 @@
 
 namespace qx::network {
 
-
 class Session : public ServiceClient {
 public:
     // pid: the process the stations belong to (they end when it dies).
@@ -29,7 +28,8 @@ public:
     Code ServerConnections(const std::string& server, std::vector<StationEntry>* out) override;
     void RequesterVersion(uint8_t* major, uint8_t* minor, uint8_t* revision) override;
     Code Attach(const std::string& server, ConnId* conn) override;
-    Code Login(ConnId conn, const std::string& name, uint16_t type, const std::string& password) override;
+    Code Login(ConnId conn, const std::string& name, uint16_t type,
+               const std::string& password) override;
     Code Logout(ConnId conn) override;
     Code Detach(ConnId conn) override;
     Code FreeConnectionSlot(ConnId conn, uint16_t disconnectType) override;
@@ -41,67 +41,83 @@ public:
     Code OSVersionInfo(ConnId conn, std::array<uint8_t, 128>* out) override;
     Code IsDSServer(ConnId conn, bool* isDS, std::string* treeName) override;
     bool IsDSAuthenticated() override;
-    Code SendBroadcast(ConnId conn, const std::string& message, const std::vector<uint16_t>& stations,
+    Code SendBroadcast(ConnId conn, const std::string& message,
+                       const std::vector<uint16_t>& stations,
                        std::vector<uint8_t>* results) override;
-    Code ReceivedBroadcasts(const std::string& server, uint16_t station, std::vector<Broadcast>* out) override;
+    Code ReceivedBroadcasts(const std::string& server, uint16_t station,
+                            std::vector<Broadcast>* out) override;
 
-    Code CreateObject(ConnId conn, const std::string& name, uint16_t type, uint8_t flags, uint8_t security) override;
+    Code CreateObject(ConnId conn, const std::string& name, uint16_t type, uint8_t flags,
+                      uint8_t security) override;
     Code DeleteObject(ConnId conn, const std::string& name, uint16_t type) override;
     Code CreateUser(ConnId conn, const std::string& name, const std::string& password) override;
-    Code RenameObject(ConnId conn, const std::string& oldName, const std::string& newName, uint16_t type) override;
-    Code ScanObject(ConnId conn, const std::string& searchName, uint16_t searchType, uint32_t* objectId,
-                    ObjectEntry* out) override;
+    Code RenameObject(ConnId conn, const std::string& oldName, const std::string& newName,
+                      uint16_t type) override;
+    Code ScanObject(ConnId conn, const std::string& searchName, uint16_t searchType,
+                    uint32_t* objectId, ObjectEntry* out) override;
     Code GetObjectName(ConnId conn, uint32_t objectId, std::string* name, uint16_t* type) override;
-    Code GetObjectID(ConnId conn, const std::string& name, uint16_t type, uint32_t* objectId) override;
-    Code CreateProperty(ConnId conn, const std::string& name, uint16_t type, const std::string& property,
-                        uint8_t flags, uint8_t security) override;
-    Code DeleteProperty(ConnId conn, const std::string& name, uint16_t type, const std::string& property) override;
-    Code ScanProperty(ConnId conn, const std::string& name, uint16_t type, const std::string& searchProperty,
-                      uint32_t* sequence, PropertyEntry* out) override;
-    Code ReadPropertyValue(ConnId conn, const std::string& name, uint16_t type, const std::string& property,
-                           uint8_t segment, Segment* out) override;
-    Code WritePropertyValue(ConnId conn, const std::string& name, uint16_t type, const std::string& property,
-                            uint8_t segment, const SegmentData& data, uint8_t more) override;
-    Code AddObjectToSet(ConnId conn, const std::string& name, uint16_t type, const std::string& property,
-                        const std::string& member, uint16_t memberType) override;
-    Code DeleteObjectFromSet(ConnId conn, const std::string& name, uint16_t type, const std::string& property,
-                             const std::string& member, uint16_t memberType) override;
-    Code IsObjectInSet(ConnId conn, const std::string& name, uint16_t type, const std::string& property,
-                       const std::string& member, uint16_t memberType) override;
+    Code GetObjectID(ConnId conn, const std::string& name, uint16_t type,
+                     uint32_t* objectId) override;
+    Code CreateProperty(ConnId conn, const std::string& name, uint16_t type,
+                        const std::string& property, uint8_t flags, uint8_t security) override;
+    Code DeleteProperty(ConnId conn, const std::string& name, uint16_t type,
+                        const std::string& property) override;
+    Code ScanProperty(ConnId conn, const std::string& name, uint16_t type,
+                      const std::string& searchProperty, uint32_t* sequence,
+                      PropertyEntry* out) override;
+    Code ReadPropertyValue(ConnId conn, const std::string& name, uint16_t type,
+                           const std::string& property, uint8_t segment, Segment* out) override;
+    Code WritePropertyValue(ConnId conn, const std::string& name, uint16_t type,
+                            const std::string& property, uint8_t segment, const SegmentData& data,
+                            uint8_t more) override;
+    Code AddObjectToSet(ConnId conn, const std::string& name, uint16_t type,
+                        const std::string& property, const std::string& member,
+                        uint16_t memberType) override;
+    Code DeleteObjectFromSet(ConnId conn, const std::string& name, uint16_t type,
+                             const std::string& property, const std::string& member,
+                             uint16_t memberType) override;
+    Code IsObjectInSet(ConnId conn, const std::string& name, uint16_t type,
+                       const std::string& property, const std::string& member,
+                       uint16_t memberType) override;
     Code VerifyObjectPassword(ConnId conn, const std::string& name, uint16_t type,
                               const std::string& password) override;
-    Code ChangeObjectPassword(ConnId conn, const std::string& name, uint16_t type, const std::string& oldPassword,
+    Code ChangeObjectPassword(ConnId conn, const std::string& name, uint16_t type,
+                              const std::string& oldPassword,
                               const std::string& newPassword) override;
-    Code ChangeObjectSecurity(ConnId conn, const std::string& name, uint16_t type, uint8_t security) override;
-    Code ChangePropertySecurity(ConnId conn, const std::string& name, uint16_t type, const std::string& property,
-                                uint8_t security) override;
+    Code ChangeObjectSecurity(ConnId conn, const std::string& name, uint16_t type,
+                              uint8_t security) override;
+    Code ChangePropertySecurity(ConnId conn, const std::string& name, uint16_t type,
+                                const std::string& property, uint8_t security) override;
     Code GetBinderyAccessLevel(ConnId conn, uint8_t* accessLevel, uint32_t* objectId) override;
 
-    Code Request(ConnId conn, uint16_t function, const std::vector<uint8_t>& request, size_t replySize,
-                 std::vector<uint8_t>* reply) override;
+    Code Request(ConnId conn, uint16_t function, const std::vector<uint8_t>& request,
+                 size_t replySize, std::vector<uint8_t>* reply) override;
 
     Code GetVolumeName(ConnId conn, uint16_t volNum, std::string* name) override;
     Code GetVolumeNumber(ConnId conn, const std::string& name, uint16_t* volNum) override;
     Code ParsePath(const std::string& path, ParsedPath* out) override;
-    Code FileSearchInitialize(ConnId conn, uint8_t dirHandle, const std::string& path, SearchContext* ctx,
-                              uint8_t* accessRights) override;
-    Code FileSearchContinue(ConnId conn, SearchContext* ctx, uint8_t searchAttributes, const std::string& pattern,
-                            FileEntry* out) override;
-    Code EraseFiles(ConnId conn, uint8_t dirHandle, const std::string& path, uint8_t searchAttributes) override;
-    Code ScanFileInformation(ConnId conn, uint8_t dirHandle, const std::string& path, uint8_t searchAttributes,
-                             uint16_t* sequence, FileEntry* out) override;
-    Code ScanDirectoryInformation(ConnId conn, uint8_t dirHandle, const std::string& path, uint16_t* sequence,
-                                  FileEntry* out) override;
-    Code CreateDirectory(ConnId conn, uint8_t dirHandle, const std::string& path, uint8_t accessMask) override;
+    Code FileSearchInitialize(ConnId conn, uint8_t dirHandle, const std::string& path,
+                              SearchContext* ctx, uint8_t* accessRights) override;
+    Code FileSearchContinue(ConnId conn, SearchContext* ctx, uint8_t searchAttributes,
+                            const std::string& pattern, FileEntry* out) override;
+    Code EraseFiles(ConnId conn, uint8_t dirHandle, const std::string& path,
+                    uint8_t searchAttributes) override;
+    Code ScanFileInformation(ConnId conn, uint8_t dirHandle, const std::string& path,
+                             uint8_t searchAttributes, uint16_t* sequence, FileEntry* out) override;
+    Code ScanDirectoryInformation(ConnId conn, uint8_t dirHandle, const std::string& path,
+                                  uint16_t* sequence, FileEntry* out) override;
+    Code CreateDirectory(ConnId conn, uint8_t dirHandle, const std::string& path,
+                         uint8_t accessMask) override;
     bool AfpSupported(ConnId conn, uint16_t volNum) override;
-    Code AfpGetEntryID(ConnId conn, uint8_t dirHandle, const std::string& path, uint32_t* entryId) override;
+    Code AfpGetEntryID(ConnId conn, uint8_t dirHandle, const std::string& path,
+                       uint32_t* entryId) override;
     Code AfpGetFileInformation(ConnId conn, uint16_t volNum, uint32_t entryId, uint16_t requestMask,
                                const std::string& path, AfpInfo* out) override;
 
     Code OpenRegistry(const std::string& server) override;
-    Code IssueNtTicket(const std::string& server, const std::string& user, const std::string& password,
-                       int64_t lifetimeSeconds, std::string* serverName, std::string* ticket,
-                       int64_t* expires) override;
+    Code IssueNtTicket(const std::string& server, const std::string& user,
+                       const std::string& password, int64_t lifetimeSeconds,
+                       std::string* serverName, std::string* ticket, int64_t* expires) override;
     Code ResumeNtTicket(const std::string& server, const std::string& ticket) override;
     Code RegLogonName(std::string* name) override;
     Code RemoveLocalRegistryData() override;
@@ -117,13 +133,14 @@ public:
                        ObjectEntry* out) override;
     Code RegGetObjectName(uint32_t objectId, std::string* name, uint16_t* type) override;
     Code RegGetObjectID(const std::string& name, uint16_t type, uint32_t* objectId) override;
-    Code RegCreateProperty(const std::string& name, uint16_t type, const std::string& property, uint8_t flags,
-                           uint8_t security) override;
-    Code RegDeleteProperty(const std::string& name, uint16_t type, const std::string& property) override;
+    Code RegCreateProperty(const std::string& name, uint16_t type, const std::string& property,
+                           uint8_t flags, uint8_t security) override;
+    Code RegDeleteProperty(const std::string& name, uint16_t type,
+                           const std::string& property) override;
     Code RegScanProperty(const std::string& name, uint16_t type, const std::string& searchProperty,
                          uint32_t* sequence, PropertyEntry* out) override;
-    Code RegReadPropertyValue(const std::string& name, uint16_t type, const std::string& property, uint8_t segment,
-                              Segment* io) override;
+    Code RegReadPropertyValue(const std::string& name, uint16_t type, const std::string& property,
+                              uint8_t segment, Segment* io) override;
     Code RegWritePropertyValue(const std::string& name, uint16_t type, const std::string& property,
                                uint8_t segment, const SegmentData& data, uint8_t more) override;
     Code RegAddObjectToSet(const std::string& name, uint16_t type, const std::string& property,
@@ -132,8 +149,10 @@ public:
                                 const std::string& member, uint16_t memberType) override;
     Code RegIsObjectInSet(const std::string& name, uint16_t type, const std::string& property,
                           const std::string& member, uint16_t memberType) override;
-    Code RegVerifyObjectPassword(const std::string& name, uint16_t type, const std::string& password) override;
-    Code RegChangeObjectPassword(const std::string& name, uint16_t type, const std::string& oldPassword,
+    Code RegVerifyObjectPassword(const std::string& name, uint16_t type,
+                                 const std::string& password) override;
+    Code RegChangeObjectPassword(const std::string& name, uint16_t type,
+                                 const std::string& oldPassword,
                                  const std::string& newPassword) override;
     Code RegGetBinderyAccessLevel(uint8_t* accessLevel, uint32_t* objectId) override;
 
@@ -174,8 +193,8 @@ private:
     Code WithBindery(ConnId conn, F f);
     template <typename F>
     Code WithRegistry(F f);
-    Code ResolveForConnection(ConnId conn, uint8_t dirHandle, const std::string& path, std::string* volume,
-                              std::filesystem::path* out);
+    Code ResolveForConnection(ConnId conn, uint8_t dirHandle, const std::string& path,
+                              std::string* volume, std::filesystem::path* out);
 
     std::shared_ptr<Engine> engine_;
     std::string logonName_;

@@ -35,7 +35,8 @@ Code Session::ParsePath(const std::string& path, ParsedPath* out) {
             if (c.server->description.name == server) conn = id;
     }
     if (!conn) return NWCC_INVALID_CONNECTION;
-    if (Volumes(engine_->Dir(), Find(conn)->server->description).VolumeNumber(volume) < 0) return kVolumeDoesNotExist;
+    if (Volumes(engine_->Dir(), Find(conn)->server->description).VolumeNumber(volume) < 0)
+        return kVolumeDoesNotExist;
     out->server = server;
     out->conn = conn;
     out->volume = volume;
@@ -43,8 +44,8 @@ Code Session::ParsePath(const std::string& path, ParsedPath* out) {
     return 0;
 }
 
-Code Session::ResolveForConnection(ConnId conn, uint8_t dirHandle, const std::string& path, std::string* volume,
-                                   fs::path* out) {
+Code Session::ResolveForConnection(ConnId conn, uint8_t dirHandle, const std::string& path,
+                                   std::string* volume, fs::path* out) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     if (dirHandle != 0) return kInvalidDirHandle;
@@ -65,8 +66,8 @@ void SplitLast(const std::string& path, std::string* parent, std::string* last) 
 
 }  // namespace
 
-Code Session::FileSearchInitialize(ConnId conn, uint8_t dirHandle, const std::string& path, SearchContext* ctx,
-                                   uint8_t* accessRights) {
+Code Session::FileSearchInitialize(ConnId conn, uint8_t dirHandle, const std::string& path,
+                                   SearchContext* ctx, uint8_t* accessRights) {
     std::string volume;
     fs::path dir;
     if (Code code = ResolveForConnection(conn, dirHandle, path, &volume, &dir)) return code;
@@ -80,31 +81,36 @@ Code Session::FileSearchInitialize(ConnId conn, uint8_t dirHandle, const std::st
     ctx->sequence = 0xFFFF;
     if (accessRights) {
         uint8_t level = 0;
-        WithBindery(conn, [&](Bindery& b, const Caller& caller) { level = b.AccessLevel(caller); return Code(0); });
+        WithBindery(conn, [&](Bindery& b, const Caller& caller) {
+            level = b.AccessLevel(caller);
+            return Code(0);
+        });
         *accessRights = level == 0x33 ? 0xFF : 0x09;
     }
     return 0;
 }
 
-Code Session::FileSearchContinue(ConnId conn, SearchContext* ctx, uint8_t searchAttributes, const std::string& pattern,
-                                 FileEntry* out) {
+Code Session::FileSearchContinue(ConnId conn, SearchContext* ctx, uint8_t searchAttributes,
+                                 const std::string& pattern, FileEntry* out) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     // A search goes on only on a logged-in connection to the server it was opened on.
     if (c->objectId == 0 || ctx->dirId == 0 || ctx->dirId > searchDirs_.size() ||
         searchDirs_[ctx->dirId - 1].server != c->server)
         return NWCC_INVALID_PATH;
-    if (pattern.find_first_of("\\/:") != std::string::npos || pattern == "..") return NWCC_INVALID_PATH;
+    if (pattern.find_first_of("\\/:") != std::string::npos || pattern == "..")
+        return NWCC_INVALID_PATH;
     int index = 0;
     int after = ctx->sequence == 0xFFFF ? -1 : int(ctx->sequence);
     Code code = Volumes(engine_->Dir(), c->server->description)
-                    .NextEntry(searchDirs_[ctx->dirId - 1].dir, after, searchAttributes, pattern.empty() ? "*" : pattern,
-                               false, &index, out);
+                    .NextEntry(searchDirs_[ctx->dirId - 1].dir, after, searchAttributes,
+                               pattern.empty() ? "*" : pattern, false, &index, out);
     if (code == 0) ctx->sequence = uint16_t(index);
     return code;
 }
 
-Code Session::EraseFiles(ConnId conn, uint8_t dirHandle, const std::string& path, uint8_t searchAttributes) {
+Code Session::EraseFiles(ConnId conn, uint8_t dirHandle, const std::string& path,
+                         uint8_t searchAttributes) {
     std::string parent, pattern;
     SplitLast(path, &parent, &pattern);
     if (pattern.empty() || pattern == "." || pattern == "..") return NWCC_INVALID_PATH;
@@ -114,7 +120,8 @@ Code Session::EraseFiles(ConnId conn, uint8_t dirHandle, const std::string& path
     std::vector<fs::path> victims;
     int index = -1;
     FileEntry e;
-    while (volumes.NextEntry(dir, index, uint8_t(searchAttributes & ~0x10), pattern, false, &index, &e) == 0)
+    while (volumes.NextEntry(dir, index, uint8_t(searchAttributes & ~0x10), pattern, false, &index,
+                             &e) == 0)
         if (!(e.attributes & 0x10) && !(e.attributes & 0x01)) victims.push_back(dir / e.name);
     if (victims.empty()) return NWCC_NO_FILES_FOUND;
     for (const auto& v : victims) {
@@ -125,8 +132,8 @@ Code Session::EraseFiles(ConnId conn, uint8_t dirHandle, const std::string& path
     return 0;
 }
 
-Code Session::ScanFileInformation(ConnId conn, uint8_t dirHandle, const std::string& path, uint8_t searchAttributes,
-                                  uint16_t* sequence, FileEntry* out) {
+Code Session::ScanFileInformation(ConnId conn, uint8_t dirHandle, const std::string& path,
+                                  uint8_t searchAttributes, uint16_t* sequence, FileEntry* out) {
     std::string parent, pattern;
     SplitLast(path, &parent, &pattern);
     if (pattern.empty() || pattern == "." || pattern == "..") return NWCC_INVALID_PATH;
@@ -134,14 +141,15 @@ Code Session::ScanFileInformation(ConnId conn, uint8_t dirHandle, const std::str
     if (Code code = ResolveForConnection(conn, dirHandle, parent, nullptr, &dir)) return code;
     int index = 0;
     int after = (!sequence || *sequence == 0xFFFF) ? -1 : int(*sequence);
-    Code code = Volumes(engine_->Dir(), Find(conn)->server->description)
-                    .NextEntry(dir, after, uint8_t(searchAttributes & ~0x10), pattern, false, &index, out);
+    Code code =
+        Volumes(engine_->Dir(), Find(conn)->server->description)
+            .NextEntry(dir, after, uint8_t(searchAttributes & ~0x10), pattern, false, &index, out);
     if (code == 0 && sequence) *sequence = uint16_t(index);
     return code;
 }
 
-Code Session::ScanDirectoryInformation(ConnId conn, uint8_t dirHandle, const std::string& path, uint16_t* sequence,
-                                       FileEntry* out) {
+Code Session::ScanDirectoryInformation(ConnId conn, uint8_t dirHandle, const std::string& path,
+                                       uint16_t* sequence, FileEntry* out) {
     std::string parent, pattern;
     SplitLast(path, &parent, &pattern);
     if (pattern.empty()) {  // the volume root itself
@@ -167,7 +175,8 @@ Code Session::ScanDirectoryInformation(ConnId conn, uint8_t dirHandle, const std
 Code Session::CreateDirectory(ConnId conn, uint8_t dirHandle, const std::string& path, uint8_t) {
     std::string parent, name;
     SplitLast(path, &parent, &name);
-    if (name.empty() || name.find_first_of("*?") != std::string::npos || name == "." || name == ".." || name.size() > 15)
+    if (name.empty() || name.find_first_of("*?") != std::string::npos || name == "." ||
+        name == ".." || name.size() > 15)
         return NWCC_INVALID_PATH;
     fs::path dir, target;
     if (Code code = ResolveForConnection(conn, dirHandle, parent, nullptr, &dir)) return code;
@@ -186,7 +195,8 @@ bool Session::AfpSupported(ConnId conn, uint16_t volNum) {
     return volNum < vols.size() && vols[volNum].macintosh;
 }
 
-Code Session::AfpGetEntryID(ConnId conn, uint8_t dirHandle, const std::string& path, uint32_t* entryId) {
+Code Session::AfpGetEntryID(ConnId conn, uint8_t dirHandle, const std::string& path,
+                            uint32_t* entryId) {
     std::string volume;
     fs::path target;
     if (Code code = ResolveForConnection(conn, dirHandle, path, &volume, &target)) return code;
@@ -195,7 +205,8 @@ Code Session::AfpGetEntryID(ConnId conn, uint8_t dirHandle, const std::string& p
     if (!AfpSupported(conn, uint16_t(volumes.VolumeNumber(volume)))) return kNoSuchNameSpace;
     std::error_code ec;
     if (!fs::exists(target, ec)) return NWCC_INVALID_PATH;
-    std::string key = RelativeKey(VolumeFolder(engine_->Dir(), c->server->description.name, volume), target);
+    std::string key =
+        RelativeKey(VolumeFolder(engine_->Dir(), c->server->description.name, volume), target);
     std::lock_guard lock(c->server->mutex);
     try {
         Database& db = *c->server->db;
@@ -213,8 +224,8 @@ Code Session::AfpGetEntryID(ConnId conn, uint8_t dirHandle, const std::string& p
     return 0;
 }
 
-Code Session::AfpGetFileInformation(ConnId conn, uint16_t volNum, uint32_t entryId, uint16_t, const std::string& path,
-                                    AfpInfo* out) {
+Code Session::AfpGetFileInformation(ConnId conn, uint16_t volNum, uint32_t entryId, uint16_t,
+                                    const std::string& path, AfpInfo* out) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     if (!AfpSupported(conn, volNum)) return kNoSuchNameSpace;
@@ -231,10 +242,13 @@ Code Session::AfpGetFileInformation(ConnId conn, uint16_t volNum, uint32_t entry
     }
     std::lock_guard lock(c->server->mutex);
     try {
-        auto st = c->server->db->Prepare("SELECT path, long_name, finder_info FROM afp_entries WHERE entry_id = ?1 AND volume = ?2");
+        auto st = c->server->db->Prepare(
+            "SELECT path, long_name, finder_info FROM afp_entries WHERE entry_id = ?1 AND volume = "
+            "?2");
         st.Bind(1, int64_t(entryId) - 1).Bind(2, volume);
         if (!st.Step()) return NWCC_INVALID_PATH;
-        Code code = Volumes(engine_->Dir(), c->server->description).Resolve(volume, st.Text(0), &target);
+        Code code =
+            Volumes(engine_->Dir(), c->server->description).Resolve(volume, st.Text(0), &target);
         if (code) return code;
         FileEntry e;
         if (!Volumes::Describe(target, &e)) return NWCC_INVALID_PATH;
@@ -243,7 +257,8 @@ Code Session::AfpGetFileInformation(ConnId conn, uint16_t volNum, uint32_t entry
         out->parentId = 1;
         std::string parentKey = RelativeKey(root, target.parent_path());
         if (parentKey != "." && !parentKey.empty()) {
-            auto p = c->server->db->Prepare("SELECT entry_id FROM afp_entries WHERE volume = ?1 AND path = ?2");
+            auto p = c->server->db->Prepare(
+                "SELECT entry_id FROM afp_entries WHERE volume = ?1 AND path = ?2");
             p.Bind(1, volume).Bind(2, parentKey);
             if (p.Step()) out->parentId = uint32_t(p.Int(0)) + 1;
         }

@@ -10,23 +10,22 @@
 #include <ctime>
 #include <set>
 #include "bindery.h"
+#include "crypto.h"
 #include "metering.h"
 #include "password.h"
 #include "qxclock.h"
 #include "qxnt.h"
 #include "qxnw.h"
-#include "crypto.h"
 #include "volumes.h"
 
 namespace qx::network {
 namespace session_detail {
 
-
 namespace fs = std::filesystem;
 
-constexpr Code kNoFreeSlots = 0x8806;       // every licensed station of the server is in use
-constexpr Code kBadStation = 0x89FD;        // no such station
-constexpr Code kNotLoggedIn = 0x897D;       // the operation needs a logged-in connection
+constexpr Code kNoFreeSlots = 0x8806;  // every licensed station of the server is in use
+constexpr Code kBadStation = 0x89FD;   // no such station
+constexpr Code kNotLoggedIn = 0x897D;  // the operation needs a logged-in connection
 constexpr uint16_t kTypeShares = 0x0808;
 constexpr uint16_t kTypeUsersPseudo = 0x2096;
 constexpr uint16_t kTypeServiceRequest = 0xABCD;
@@ -40,10 +39,22 @@ inline bool ProcessAlive(int64_t pid) {
 
 inline void Versions(ServerKind kind, uint8_t* major, uint8_t* minor) {
     switch (kind) {
-        case ServerKind::NetWare2: *major = 2; *minor = 15; break;
-        case ServerKind::NetWare3: *major = 3; *minor = 12; break;
-        case ServerKind::NetWare4: *major = 4; *minor = 11; break;
-        case ServerKind::NT: *major = 4; *minor = 0; break;
+        case ServerKind::NetWare2:
+            *major = 2;
+            *minor = 15;
+            break;
+        case ServerKind::NetWare3:
+            *major = 3;
+            *minor = 12;
+            break;
+        case ServerKind::NetWare4:
+            *major = 4;
+            *minor = 11;
+            break;
+        case ServerKind::NT:
+            *major = 4;
+            *minor = 0;
+            break;
     }
 }
 
@@ -54,7 +65,7 @@ inline std::array<uint8_t, 7> LoginTimeFields(int64_t t) {
     std::tm tm{};
     localtime_r(&tt, &tm);
     f = {uint8_t(tm.tm_year), uint8_t(tm.tm_mon + 1), uint8_t(tm.tm_mday), uint8_t(tm.tm_hour),
-         uint8_t(tm.tm_min), uint8_t(tm.tm_sec), uint8_t(tm.tm_wday)};
+         uint8_t(tm.tm_min),  uint8_t(tm.tm_sec),     uint8_t(tm.tm_wday)};
     return f;
 }
 
@@ -63,7 +74,6 @@ inline bool IsNetWare(const ServerStore* s) { return s->description.kind != Serv
 inline std::string RelativeKey(const fs::path& root, const fs::path& p) {
     return UpperName(fs::relative(p, root).generic_string());
 }
-
 
 }  // namespace session_detail
 using namespace session_detail;

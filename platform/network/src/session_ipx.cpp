@@ -29,7 +29,8 @@ IpxAddress Session::IpxLocalAddress() {
 }
 
 Code Session::IpxSend(uint16_t socket, const std::vector<uint8_t>& packet) {
-    if (!ipxUp_ || std::find(sockets_.begin(), sockets_.end(), socket) == sockets_.end()) return 0xFF;
+    if (!ipxUp_ || std::find(sockets_.begin(), sockets_.end(), socket) == sockets_.end())
+        return 0xFF;
     if (packet.size() < kIpxHeaderSize || packet.size() > 576) return 0xFF;
     std::vector<uint8_t> p = packet;
     p[0] = p[1] = 0xFF;  // checksum

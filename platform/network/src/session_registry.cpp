@@ -14,10 +14,12 @@ Code Session::OpenRegistry(const std::string& server) {
     if (!s || s->description.kind != ServerKind::NT) return REG_NETPATH_NOT_FOUND;
     Code answer = s->description.regInitAnswer;
     // The store opens only to a workstation logged on to that server.
-    if ((answer == REG_OK || answer == REG_ALREADY_CONNECTED) && !ntLogons_.count(s)) return REG_ACCESS_DENIED;
+    if ((answer == REG_OK || answer == REG_ALREADY_CONNECTED) && !ntLogons_.count(s))
+        return REG_ACCESS_DENIED;
     if (answer == REG_OK || answer == REG_ALREADY_CONNECTED) {
         registry_ = s;
-        if (std::find(registryServers_.begin(), registryServers_.end(), s->description.name) == registryServers_.end())
+        if (std::find(registryServers_.begin(), registryServers_.end(), s->description.name) ==
+            registryServers_.end())
             registryServers_.push_back(s->description.name);
     }
     return answer;
@@ -54,51 +56,70 @@ Code Session::RegDeInit() {
 
 std::vector<std::string> Session::RegConnectedServers() { return registryServers_; }
 
-Code Session::RegCreateObject(const std::string& name, uint16_t type, uint8_t flags, uint8_t security,
-                              uint32_t creationTime) {
+Code Session::RegCreateObject(const std::string& name, uint16_t type, uint8_t flags,
+                              uint8_t security, uint32_t creationTime) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.CreateObject(c, name, type, flags, security, creationTime));
     });
 }
 Code Session::RegCreateUser(const std::string& name, const std::string& password) {
-    return WithRegistry([&](Bindery& b, const Caller& c) { return ToWindowsCode(b.CreateUser(c, name, password)); });
-}
-Code Session::RegDeleteObject(const std::string& name, uint16_t type) {
-    return WithRegistry([&](Bindery& b, const Caller& c) { return ToWindowsCode(b.DeleteObject(c, name, type)); });
-}
-Code Session::RegRenameObject(const std::string& oldName, const std::string& newName, uint16_t type, uint16_t copy) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
-        return ToWindowsCode(copy ? b.CopyObject(c, oldName, newName, type) : b.RenameObject(c, oldName, newName, type));
+        return ToWindowsCode(b.CreateUser(c, name, password));
     });
 }
-Code Session::RegScanObject(const std::string& searchName, uint16_t searchType, uint32_t* objectId, ObjectEntry* out) {
+Code Session::RegDeleteObject(const std::string& name, uint16_t type) {
+    return WithRegistry(
+        [&](Bindery& b, const Caller& c) { return ToWindowsCode(b.DeleteObject(c, name, type)); });
+}
+Code Session::RegRenameObject(const std::string& oldName, const std::string& newName, uint16_t type,
+                              uint16_t copy) {
+    return WithRegistry([&](Bindery& b, const Caller& c) {
+        return ToWindowsCode(copy ? b.CopyObject(c, oldName, newName, type)
+                                  : b.RenameObject(c, oldName, newName, type));
+    });
+}
+Code Session::RegScanObject(const std::string& searchName, uint16_t searchType, uint32_t* objectId,
+                            ObjectEntry* out) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.ScanObject(c, searchName, searchType, objectId, out), true);
     });
 }
 Code Session::RegGetObjectName(uint32_t objectId, std::string* name, uint16_t* type) {
-    return WithRegistry([&](Bindery& b, const Caller& c) { return ToWindowsCode(b.GetObjectName(c, objectId, name, type)); });
+    return WithRegistry([&](Bindery& b, const Caller& c) {
+        return ToWindowsCode(b.GetObjectName(c, objectId, name, type));
+    });
 }
 Code Session::RegGetObjectID(const std::string& name, uint16_t type, uint32_t* objectId) {
-    return WithRegistry([&](Bindery& b, const Caller& c) { return ToWindowsCode(b.GetObjectID(c, name, type, objectId)); });
+    return WithRegistry([&](Bindery& b, const Caller& c) {
+        return ToWindowsCode(b.GetObjectID(c, name, type, objectId));
+    });
 }
-Code Session::RegCreateProperty(const std::string& name, uint16_t type, const std::string& property, uint8_t flags,
-                                uint8_t security) {
+Code Session::RegCreateProperty(const std::string& name, uint16_t type, const std::string& property,
+                                uint8_t flags, uint8_t security) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.CreateProperty(c, name, type, property, flags, security));
     });
 }
-Code Session::RegDeleteProperty(const std::string& name, uint16_t type, const std::string& property) {
-    return WithRegistry([&](Bindery& b, const Caller& c) { return ToWindowsCode(b.DeleteProperty(c, name, type, property)); });
+Code Session::RegDeleteProperty(const std::string& name, uint16_t type,
+                                const std::string& property) {
+    return WithRegistry([&](Bindery& b, const Caller& c) {
+        return ToWindowsCode(b.DeleteProperty(c, name, type, property));
+    });
 }
 
 namespace {
 
-bool IsShares(const std::string& name, uint16_t type) { return type == kTypeShares && UpperName(name) == "SHARES"; }
-bool IsUsers(const std::string& name, uint16_t type) { return type == kTypeUsersPseudo && UpperName(name) == "USERS"; }
+bool IsShares(const std::string& name, uint16_t type) {
+    return type == kTypeShares && UpperName(name) == "SHARES";
+}
+bool IsUsers(const std::string& name, uint16_t type) {
+    return type == kTypeUsersPseudo && UpperName(name) == "USERS";
+}
 
 // The properties of the "Shares" and "Users" pseudo-objects: name and 128-byte value.
-std::vector<std::pair<std::string, SegmentData>> PseudoProperties(Bindery& b, const ServerDescription& d, bool shares) {
+std::vector<std::pair<std::string, SegmentData>> PseudoProperties(Bindery& b,
+                                                                  const ServerDescription& d,
+                                                                  bool shares) {
     std::vector<std::pair<std::string, SegmentData>> out;
     if (shares) {
         std::vector<std::pair<std::string, std::string>> list = d.shares;
@@ -126,8 +147,9 @@ std::vector<std::pair<std::string, SegmentData>> PseudoProperties(Bindery& b, co
 
 }  // namespace
 
-Code Session::RegScanProperty(const std::string& name, uint16_t type, const std::string& searchProperty,
-                              uint32_t* sequence, PropertyEntry* out) {
+Code Session::RegScanProperty(const std::string& name, uint16_t type,
+                              const std::string& searchProperty, uint32_t* sequence,
+                              PropertyEntry* out) {
     if (registry_ && (IsShares(name, type) || IsUsers(name, type))) {
         return WithRegistry([&](Bindery& b, const Caller&) {
             auto props = PseudoProperties(b, registry_->description, IsShares(name, type));
@@ -139,7 +161,8 @@ Code Session::RegScanProperty(const std::string& name, uint16_t type, const std:
                 if (out) {
                     *out = PropertyEntry{props[i].first, 0, 0x31, true, false};
                     for (uint32_t j = i + 1; j < props.size(); ++j)
-                        if (WildcardMatch(pattern, UpperName(props[j].first))) out->moreProperties = true;
+                        if (WildcardMatch(pattern, UpperName(props[j].first)))
+                            out->moreProperties = true;
                 }
                 return Code(0);
             }
@@ -151,8 +174,8 @@ Code Session::RegScanProperty(const std::string& name, uint16_t type, const std:
     });
 }
 
-Code Session::RegReadPropertyValue(const std::string& name, uint16_t type, const std::string& property,
-                                   uint8_t segment, Segment* io) {
+Code Session::RegReadPropertyValue(const std::string& name, uint16_t type,
+                                   const std::string& property, uint8_t segment, Segment* io) {
     if (type == kTypeNtDirectory && UpperName(property) == "METER_PATH")
         return NtDirectoryEntry(name, segment, io);
     if (type == kTypeServiceRequest) {
@@ -179,7 +202,8 @@ Code Session::RegReadPropertyValue(const std::string& name, uint16_t type, const
     if (IsShares(name, type) || IsUsers(name, type)) {
         return WithRegistry([&](Bindery& b, const Caller&) {
             if (segment != 1) return Code(REG_NOT_FOUND);
-            for (const auto& [propName, value] : PseudoProperties(b, registry_->description, IsShares(name, type)))
+            for (const auto& [propName, value] :
+                 PseudoProperties(b, registry_->description, IsShares(name, type)))
                 if (propName == UpperName(property)) {
                     io->data = value;
                     io->more = 0;
@@ -194,8 +218,9 @@ Code Session::RegReadPropertyValue(const std::string& name, uint16_t type, const
     });
 }
 
-Code Session::RegWritePropertyValue(const std::string& name, uint16_t type, const std::string& property,
-                                    uint8_t segment, const SegmentData& data, uint8_t more) {
+Code Session::RegWritePropertyValue(const std::string& name, uint16_t type,
+                                    const std::string& property, uint8_t segment,
+                                    const SegmentData& data, uint8_t more) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.WritePropertyValue(c, name, type, property, segment, data, more));
     });
@@ -206,8 +231,9 @@ Code Session::RegAddObjectToSet(const std::string& name, uint16_t type, const st
         return ToWindowsCode(b.AddObjectToSet(c, name, type, property, member, memberType));
     });
 }
-Code Session::RegDeleteObjectFromSet(const std::string& name, uint16_t type, const std::string& property,
-                                     const std::string& member, uint16_t memberType) {
+Code Session::RegDeleteObjectFromSet(const std::string& name, uint16_t type,
+                                     const std::string& property, const std::string& member,
+                                     uint16_t memberType) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.DeleteObjectFromSet(c, name, type, property, member, memberType));
     });
@@ -218,7 +244,8 @@ Code Session::RegIsObjectInSet(const std::string& name, uint16_t type, const std
         return ToWindowsCode(b.IsObjectInSet(c, name, type, property, member, memberType));
     });
 }
-Code Session::RegVerifyObjectPassword(const std::string& name, uint16_t type, const std::string& password) {
+Code Session::RegVerifyObjectPassword(const std::string& name, uint16_t type,
+                                      const std::string& password) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         bool has = false;
         if (Code code = b.HasPassword(c, name, type, &has)) return ToWindowsCode(code);
@@ -226,7 +253,8 @@ Code Session::RegVerifyObjectPassword(const std::string& name, uint16_t type, co
         return ToWindowsCode(b.VerifyObjectPassword(c, name, type, password));
     });
 }
-Code Session::RegChangeObjectPassword(const std::string& name, uint16_t type, const std::string& oldPassword,
+Code Session::RegChangeObjectPassword(const std::string& name, uint16_t type,
+                                      const std::string& oldPassword,
                                       const std::string& newPassword) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.ChangeObjectPassword(c, name, type, oldPassword, newPassword));

@@ -46,7 +46,8 @@ Code Session::ServerConnections(const std::string& server, std::vector<StationEn
         }
         out->clear();
         Bindery b(*s->db);
-        auto st = s->db->Prepare("SELECT station, object_id, login_time, pid FROM stations ORDER BY station");
+        auto st = s->db->Prepare(
+            "SELECT station, object_id, login_time, pid FROM stations ORDER BY station");
         while (st.Step()) {
             StationEntry e;
             e.station = uint16_t(st.Int(0));
@@ -88,9 +89,14 @@ Code Session::NewStation(ServerStore* s, uint32_t objectId, ConnId* conn) {
             }
         if (station == 0) return kNoFreeSlots;
         auto ins = s->db->Prepare(
-            "INSERT INTO stations(station, owner, pid, object_id, login_time) VALUES(?1, ?2, ?3, ?4, ?5)");
-        ins.Bind(1, int64_t(station)).Bind(2, owner_).Bind(3, pid_).Bind(4, int64_t(objectId))
-            .Bind(5, objectId ? QxClock_Now() : int64_t(0)).Run();
+            "INSERT INTO stations(station, owner, pid, object_id, login_time) VALUES(?1, ?2, ?3, "
+            "?4, ?5)");
+        ins.Bind(1, int64_t(station))
+            .Bind(2, owner_)
+            .Bind(3, pid_)
+            .Bind(4, int64_t(objectId))
+            .Bind(5, objectId ? QxClock_Now() : int64_t(0))
+            .Run();
         // A new station does not see the messages of the one that had its number before.
         auto old = s->db->Prepare("DELETE FROM broadcasts WHERE station = ?1");
         old.Bind(1, int64_t(station)).Run();
@@ -134,9 +140,14 @@ Code Session::SetStationLogin(Connection* c, uint32_t objectId) {
         // Logging out (or in as someone else) ends the station's license uses.
         if (c->objectId) MeteringService(*c->server).StationEnds(c->station);
         WriteTransaction tx(*c->server->db);
-        auto st = c->server->db->Prepare("UPDATE stations SET object_id = ?1, login_time = ?2 WHERE station = ?3 AND owner = ?4");
-        st.Bind(1, int64_t(objectId)).Bind(2, objectId ? QxClock_Now() : int64_t(0)).Bind(3, int64_t(c->station))
-            .Bind(4, owner_).Run();
+        auto st = c->server->db->Prepare(
+            "UPDATE stations SET object_id = ?1, login_time = ?2 WHERE station = ?3 AND owner = "
+            "?4");
+        st.Bind(1, int64_t(objectId))
+            .Bind(2, objectId ? QxClock_Now() : int64_t(0))
+            .Bind(3, int64_t(c->station))
+            .Bind(4, owner_)
+            .Run();
         tx.Commit();
     } catch (const std::exception&) {
         return NWCC_FAILURE;
@@ -145,7 +156,8 @@ Code Session::SetStationLogin(Connection* c, uint32_t objectId) {
     return 0;
 }
 
-Code Session::Login(ConnId conn, const std::string& name, uint16_t type, const std::string& password) {
+Code Session::Login(ConnId conn, const std::string& name, uint16_t type,
+                    const std::string& password) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     uint32_t objectId = 0;
@@ -202,13 +214,15 @@ Code Session::ConnectionInformation(ConnId conn, uint16_t station, ConnectionInf
     if (!c) return NWCC_INVALID_CONNECTION;
     std::lock_guard lock(c->server->mutex);
     try {
-        auto st = c->server->db->Prepare("SELECT object_id, login_time, pid FROM stations WHERE station = ?1");
+        auto st = c->server->db->Prepare(
+            "SELECT object_id, login_time, pid FROM stations WHERE station = ?1");
         st.Bind(1, int64_t(station));
         if (!st.Step() || !ProcessAlive(st.Int(2))) return kBadStation;
         uint32_t objectId = uint32_t(st.Int(0));
         int64_t loginTime = st.Int(1);
         *out = ConnectionInfo{};
-        if (objectId == 0 || !Bindery(*c->server->db).Describe(objectId, &out->objectName, &out->objectType)) {
+        if (objectId == 0 ||
+            !Bindery(*c->server->db).Describe(objectId, &out->objectName, &out->objectType)) {
             out->objectName = "NOT_LOGGED_IN";
             return 0;
         }
@@ -274,13 +288,14 @@ Code Session::IsDSServer(ConnId conn, bool* isDS, std::string* treeName) {
 
 bool Session::IsDSAuthenticated() {
     for (const auto& [id, c] : conns_)
-        if (c.objectId && c.server->description.kind == ServerKind::NetWare4 && c.server->description.ndsAuthenticated)
+        if (c.objectId && c.server->description.kind == ServerKind::NetWare4 &&
+            c.server->description.ndsAuthenticated)
             return true;
     return false;
 }
 
-Code Session::SendBroadcast(ConnId conn, const std::string& message, const std::vector<uint16_t>& stations,
-                            std::vector<uint8_t>* results) {
+Code Session::SendBroadcast(ConnId conn, const std::string& message,
+                            const std::vector<uint16_t>& stations, std::vector<uint8_t>* results) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     if (c->objectId == 0) return kNotLoggedIn;
@@ -295,7 +310,11 @@ Code Session::SendBroadcast(ConnId conn, const std::string& message, const std::
             if (!st.Step() || !ProcessAlive(st.Int(0))) continue;
             auto ins = c->server->db->Prepare(
                 "INSERT INTO broadcasts(station, from_station, text, time) VALUES(?1, ?2, ?3, ?4)");
-            ins.Bind(1, int64_t(stations[i])).Bind(2, int64_t(c->station)).Bind(3, text).Bind(4, QxClock_Now()).Run();
+            ins.Bind(1, int64_t(stations[i]))
+                .Bind(2, int64_t(c->station))
+                .Bind(3, text)
+                .Bind(4, QxClock_Now())
+                .Run();
             (*results)[i] = 0;
         }
         tx.Commit();
@@ -305,14 +324,16 @@ Code Session::SendBroadcast(ConnId conn, const std::string& message, const std::
     return 0;
 }
 
-Code Session::ReceivedBroadcasts(const std::string& server, uint16_t station, std::vector<Broadcast>* out) {
+Code Session::ReceivedBroadcasts(const std::string& server, uint16_t station,
+                                 std::vector<Broadcast>* out) {
     ServerStore* s = engine_->Server(server);
     if (!s || !IsNetWare(s)) return NWCC_SERVER_UNKNOWN;
     if (!LoggedInTo(s)) return kNotLoggedIn;
     std::lock_guard lock(s->mutex);
     try {
         out->clear();
-        auto st = s->db->Prepare("SELECT from_station, text, time FROM broadcasts WHERE station = ?1 ORDER BY id");
+        auto st = s->db->Prepare(
+            "SELECT from_station, text, time FROM broadcasts WHERE station = ?1 ORDER BY id");
         st.Bind(1, int64_t(station));
         while (st.Step()) out->push_back({uint16_t(st.Int(0)), st.Text(1), st.Int(2)});
     } catch (const std::exception&) {

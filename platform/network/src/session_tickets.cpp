@@ -5,8 +5,8 @@
 
 namespace qx::network {
 
-Code Session::IssueTicket(ConnId conn, int64_t lifetimeSeconds, std::string* server, std::string* user,
-                          std::string* ticket, int64_t* expires) {
+Code Session::IssueTicket(ConnId conn, int64_t lifetimeSeconds, std::string* server,
+                          std::string* user, std::string* ticket, int64_t* expires) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     if (c->objectId == 0) return kNotLoggedIn;
@@ -43,7 +43,8 @@ Code Session::ResumeTicket(const std::string& server, const std::string& ticket,
     {
         std::lock_guard lock(s->mutex);
         try {
-            auto st = s->db->Prepare("SELECT object_id FROM tickets WHERE hash = ?1 AND expires > ?2");
+            auto st =
+                s->db->Prepare("SELECT object_id FROM tickets WHERE hash = ?1 AND expires > ?2");
             st.Bind(1, HashTicket(ticket)).Bind(2, QxClock_Now());
             if (!st.Step()) return NWCC_NO_DEFAULT;
             objectId = uint32_t(st.Int(0));

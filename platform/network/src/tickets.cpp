@@ -25,7 +25,7 @@ bool EnsurePrivateDir(const std::string& dir, std::string* error) {
         if (error) *error = "cannot create " + dir;
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
         if (error) *error = dir + " is not a private directory of this user";
         return false;
@@ -42,7 +42,8 @@ bool EnsurePrivateDir(const std::string& dir, std::string* error) {
 constexpr const char* kNtPrefix = "nt-ticket.";
 
 std::string TicketFilePath(TicketKind kind, const std::string& ntServer) {
-    return TicketDir() + "/" + (kind == TicketKind::Nt ? kNtPrefix + ntServer : std::string("ticket"));
+    return TicketDir() + "/" +
+           (kind == TicketKind::Nt ? kNtPrefix + ntServer : std::string("ticket"));
 }
 
 std::vector<std::string> NtTicketServers() {
@@ -71,8 +72,8 @@ bool WriteTicketFile(const TicketFile& t, std::string* error, TicketKind kind) {
         return false;
     }
     std::ostringstream body;
-    body << "network=" << t.network << "\nserver=" << t.server << "\nuser=" << t.user << "\nticket=" << t.ticket
-         << "\nexpires=" << t.expires << "\n";
+    body << "network=" << t.network << "\nserver=" << t.server << "\nuser=" << t.user
+         << "\nticket=" << t.ticket << "\nexpires=" << t.expires << "\n";
     std::string text = body.str();
     bool ok = write(fd, text.data(), text.size()) == ssize_t(text.size());
     ok = fsync(fd) == 0 && ok;
@@ -87,8 +88,9 @@ bool WriteTicketFile(const TicketFile& t, std::string* error, TicketKind kind) {
 
 bool ReadTicketFile(TicketFile* out, TicketKind kind, const std::string& ntServer) {
     std::string path = TicketFilePath(kind, ntServer);
-    struct stat st{};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077))
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid() ||
+        (st.st_mode & 077))
         return false;
     std::ifstream in(path);
     if (!in) return false;
@@ -98,15 +100,20 @@ bool ReadTicketFile(TicketFile* out, TicketKind kind, const std::string& ntServe
         size_t eq = line.find('=');
         if (eq == std::string::npos) return false;
         std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        if (key == "network") t.network = value;
-        else if (key == "server") t.server = value;
-        else if (key == "user") t.user = value;
-        else if (key == "ticket") t.ticket = value;
+        if (key == "network")
+            t.network = value;
+        else if (key == "server")
+            t.server = value;
+        else if (key == "user")
+            t.user = value;
+        else if (key == "ticket")
+            t.ticket = value;
         else if (key == "expires") {
             char* end = nullptr;
             t.expires = std::strtoll(value.c_str(), &end, 10);
             haveExpiry = end && *end == 0 && !value.empty();
-        } else return false;
+        } else
+            return false;
     }
     if (t.network.empty() || t.server.empty() || t.ticket.empty() || !haveExpiry) return false;
     *out = t;

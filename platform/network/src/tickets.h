@@ -25,9 +25,11 @@ enum class TicketKind { NetWare, Nt };
 
 // $XDG_RUNTIME_DIR/quorumix/ticket (nt-ticket.SERVER), else /tmp/quorumix-<uid>/...
 std::string TicketFilePath(TicketKind kind = TicketKind::NetWare, const std::string& ntServer = "");
-bool WriteTicketFile(const TicketFile& ticket, std::string* error, TicketKind kind = TicketKind::NetWare);
+bool WriteTicketFile(const TicketFile& ticket, std::string* error,
+                     TicketKind kind = TicketKind::NetWare);
 // False when missing, damaged, not private to this user, or for another network.
-bool ReadTicketFile(TicketFile* out, TicketKind kind = TicketKind::NetWare, const std::string& ntServer = "");
+bool ReadTicketFile(TicketFile* out, TicketKind kind = TicketKind::NetWare,
+                    const std::string& ntServer = "");
 void RemoveTicketFile(TicketKind kind = TicketKind::NetWare, const std::string& ntServer = "");
 // The NT servers that have a ticket file.
 std::vector<std::string> NtTicketServers();

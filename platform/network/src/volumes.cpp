@@ -44,7 +44,8 @@ bool LinksStayInside(const fs::path& root, const fs::path& path) {
         prefix /= part;
         fs::file_status st = fs::symlink_status(prefix, ec);
         if (!fs::exists(st)) return true;  // the rest is still to be made
-        if (fs::is_symlink(st) && (!fs::exists(prefix, ec) || !IsInside(root, prefix))) return false;
+        if (fs::is_symlink(st) && (!fs::exists(prefix, ec) || !IsInside(root, prefix)))
+            return false;
     }
     return true;
 }
@@ -67,7 +68,8 @@ Code ResolveUnder(const fs::path& root, const std::string& dir, fs::path* out) {
             part.clear();
             return 0;
         }
-        if (part == ".." || part.find(':') != std::string::npos || part.find('\0') != std::string::npos)
+        if (part == ".." || part.find(':') != std::string::npos ||
+            part.find('\0') != std::string::npos)
             return NWCC_INVALID_PATH;
         fs::path next = current / part;
         std::error_code ec;
@@ -97,7 +99,8 @@ Code ResolveUnder(const fs::path& root, const std::string& dir, fs::path* out) {
 
 }  // namespace
 
-bool SplitVolumePath(const std::string& path, std::string* server, std::string* volume, std::string* dir) {
+bool SplitVolumePath(const std::string& path, std::string* server, std::string* volume,
+                     std::string* dir) {
     size_t colon = path.find(':');
     if (colon == std::string::npos) return false;
     std::string head = path.substr(0, colon);
@@ -146,12 +149,14 @@ Code Volumes::ResolveFull(const std::string& path, std::string* volume, fs::path
 }
 
 bool Volumes::Describe(const fs::path& path, FileEntry* out) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
     out->name = path.filename().string();
     out->attributes = 0;
-    if (S_ISDIR(st.st_mode)) out->attributes |= 0x10;
-    else out->attributes |= 0x20;
+    if (S_ISDIR(st.st_mode))
+        out->attributes |= 0x10;
+    else
+        out->attributes |= 0x20;
     if (!(st.st_mode & S_IWUSR)) out->attributes |= 0x01;
     if (!out->name.empty() && out->name[0] == '.') out->attributes |= 0x02;
     out->size = S_ISDIR(st.st_mode) ? 0 : uint32_t(std::min<off_t>(st.st_size, 0xFFFFFFFF));
@@ -160,19 +165,23 @@ bool Volumes::Describe(const fs::path& path, FileEntry* out) {
     return true;
 }
 
-Code Volumes::NextEntry(const fs::path& dir, int after, uint8_t searchAttributes, const std::string& pattern,
-                        bool directoriesOnly, int* index, FileEntry* out) const {
+Code Volumes::NextEntry(const fs::path& dir, int after, uint8_t searchAttributes,
+                        const std::string& pattern, bool directoriesOnly, int* index,
+                        FileEntry* out) const {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return NWCC_INVALID_PATH;
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     for (int i = after + 1; i < int(names.size()); ++i) {
         const std::string& name = names[size_t(i)];
-        if (name.size() > 15 || !FileNameMatch(pattern, name)) continue;  // not in the DOS name space
+        if (name.size() > 15 || !FileNameMatch(pattern, name))
+            continue;  // not in the DOS name space
         fs::path full = dir / name;
         std::error_code lec;
-        if (fs::is_symlink(full, lec) && !IsInside(dir, full)) continue;  // links leading out are invisible
+        if (fs::is_symlink(full, lec) && !IsInside(dir, full))
+            continue;  // links leading out are invisible
         FileEntry e;
         if (!Describe(full, &e)) continue;
         bool isDir = e.attributes & 0x10;
@@ -187,18 +196,19 @@ Code Volumes::NextEntry(const fs::path& dir, int after, uint8_t searchAttributes
     return NWCC_NO_FILES_FOUND;
 }
 
-Code ResolveVolumePath(const std::string& networkDir, const std::string& server, const std::string& volumePath,
-                       fs::path* out) {
+Code ResolveVolumePath(const std::string& networkDir, const std::string& server,
+                       const std::string& volumePath, fs::path* out) {
     NetworkDescription desc;
     std::string error;
     if (!LoadDescription(networkDir, &desc, &error)) return NWCC_SERVER_UNKNOWN;
     for (const auto& s : desc.servers)
-        if (s.name == UpperName(server)) return Volumes(networkDir, s).ResolveFull(volumePath, nullptr, out);
+        if (s.name == UpperName(server))
+            return Volumes(networkDir, s).ResolveFull(volumePath, nullptr, out);
     return NWCC_SERVER_UNKNOWN;
 }
 
-Code ResolveSharePath(const std::string& networkDir, const std::string& server, const std::string& share,
-                      const std::string& rest, fs::path* out) {
+Code ResolveSharePath(const std::string& networkDir, const std::string& server,
+                      const std::string& share, const std::string& rest, fs::path* out) {
     NetworkDescription desc;
     std::string error;
     if (!LoadDescription(networkDir, &desc, &error)) return NWCC_SERVER_UNKNOWN;

@@ -17,7 +17,8 @@ inline constexpr Code kNoSuchNameSpace = 0x89BF;
 
 // "SERVER/VOL:dir\\sub" -> server ("" when absent), volume, dir path. False when there is no
 // volume part.
-bool SplitVolumePath(const std::string& path, std::string* server, std::string* volume, std::string* dir);
+bool SplitVolumePath(const std::string& path, std::string* server, std::string* volume,
+                     std::string* dir);
 
 // One server's volumes on disk. It refers to the server's description (kept by the engine, or
 // by the caller), which must outlive it: the file calls make one per call.
@@ -30,14 +31,17 @@ public:
     const std::vector<VolumeDescription>& All() const { return server_.volumes; }
 
     // Resolves `dir` (relative to the volume root) onto disk. 0 or NWCC_INVALID_PATH.
-    Code Resolve(const std::string& volume, const std::string& dir, std::filesystem::path* out) const;
+    Code Resolve(const std::string& volume, const std::string& dir,
+                 std::filesystem::path* out) const;
     // Resolves "VOL:dir" (server part allowed only when it names this server).
-    Code ResolveFull(const std::string& path, std::string* volume, std::filesystem::path* out) const;
+    Code ResolveFull(const std::string& path, std::string* volume,
+                     std::filesystem::path* out) const;
 
     // The entries of a directory in a stable order, filtered by pattern and search attributes;
     // the one after index `after` (-1 for the first). index receives its index.
     Code NextEntry(const std::filesystem::path& dir, int after, uint8_t searchAttributes,
-                   const std::string& pattern, bool directoriesOnly, int* index, FileEntry* out) const;
+                   const std::string& pattern, bool directoriesOnly, int* index,
+                   FileEntry* out) const;
     static bool Describe(const std::filesystem::path& path, FileEntry* out);
 
 private:

@@ -31,8 +31,8 @@ bool ReadAppending(int fd, size_t n, std::vector<uint8_t>* out,
     uint8_t piece[kPiece];
     while (n) {
         if (deadline) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline -
-                                                                              std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                *deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) return false;
             pollfd p{fd, POLLIN, 0};
             int r = ::poll(&p, 1, int(std::min<int64_t>(left.count(), 1000)));
@@ -67,9 +67,11 @@ bool ReceiveFrame(int fd, std::vector<uint8_t>* payload, int frameTimeoutMs) {
     // The first byte may be long in coming (an idle workstation); the rest of the frame may not.
     if (!ReadAppending(fd, 1, &head, std::nullopt)) return false;
     std::optional<std::chrono::steady_clock::time_point> deadline;
-    if (frameTimeoutMs >= 0) deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(frameTimeoutMs);
+    if (frameTimeoutMs >= 0)
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(frameTimeoutMs);
     if (!ReadAppending(fd, 3, &head, deadline)) return false;
-    uint32_t n = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+    uint32_t n = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 |
+                 uint32_t(head[3]) << 24;
     if (n > kMaxFrame) return false;
     payload->clear();
     payload->shrink_to_fit();

@@ -98,6 +98,7 @@ template <typename A, typename B>
 struct IsPair<std::pair<A, B>> : std::true_type {};
 
 // Records: the fields each record travels with, in order.
+// clang-format off
 template <typename F> void Fields(ServerSummary& s, F f) { f(s.name); f(s.kind); f(s.networkNumber); f(s.node); f(s.meteringLoaded); f(s.domain); }
 template <typename F> void Fields(StationEntry& s, F f) { f(s.station); f(s.objectName); f(s.objectType); f(s.objectId); f(s.loginTime); f(s.processId); }
 template <typename F> void Fields(ConnectionInfo& s, F f) { f(s.objectName); f(s.objectType); f(s.objectId); f(s.loginTime); }
@@ -111,9 +112,12 @@ template <typename F> void Fields(SearchContext& s, F f) { f(s.volume); f(s.dirI
 template <typename F> void Fields(ParsedPath& s, F f) { f(s.server); f(s.conn); f(s.volume); f(s.dirPath); }
 template <typename F> void Fields(AfpInfo& s, F f) { f(s.entryId); f(s.parentId); f(s.attributes); f(s.dataForkLength); f(s.resourceForkLength); f(s.finderInfo); f(s.longName); f(s.shortName); }
 template <typename F> void Fields(IpxAddress& s, F f) { f(s.network); f(s.node); f(s.socket); }
+// clang-format on
 
 template <typename T>
-concept Record = requires(T& t) { Fields(t, [](auto&) {}); };
+concept Record = requires(T& t) {
+    Fields(t, [](auto&) {});
+};
 
 template <typename T>
 void Put(Writer& w, const T& v) {

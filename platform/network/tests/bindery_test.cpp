@@ -39,19 +39,26 @@ protected:
 
 TEST_P(BinderyTest, DuplicatesAndMissingThingsAnswerTheirCodes) {
     ASSERT_EQ(c().CreateObject(sup_, "WORD", kProfile, 0, 0x31), 0);
-    EXPECT_EQ(c().CreateObject(sup_, "word", kProfile, 0, 0x31), NWCC_OBJECT_EXISTS);  // names are upper case
+    EXPECT_EQ(c().CreateObject(sup_, "word", kProfile, 0, 0x31),
+              NWCC_OBJECT_EXISTS);  // names are upper case
     ASSERT_EQ(c().CreateProperty(sup_, "WORD", kProfile, "IDENTIFICATION", 0, 0x31), 0);
-    EXPECT_EQ(c().CreateProperty(sup_, "WORD", kProfile, "IDENTIFICATION", 0, 0x31), NWCC_PROPERTY_EXISTS);
+    EXPECT_EQ(c().CreateProperty(sup_, "WORD", kProfile, "IDENTIFICATION", 0, 0x31),
+              NWCC_PROPERTY_EXISTS);
     Segment seg;
-    EXPECT_EQ(c().ReadPropertyValue(sup_, "EXCEL", kProfile, "IDENTIFICATION", 1, &seg), NWCC_NO_SUCH_OBJECT);
-    EXPECT_EQ(c().ReadPropertyValue(sup_, "WORD", kProfile, "DEPTH", 1, &seg), NWCC_NO_SUCH_PROPERTY);
-    EXPECT_EQ(c().ReadPropertyValue(sup_, "WORD", kProfile, "IDENTIFICATION", 1, &seg), NWCC_NO_SUCH_SEGMENT);
+    EXPECT_EQ(c().ReadPropertyValue(sup_, "EXCEL", kProfile, "IDENTIFICATION", 1, &seg),
+              NWCC_NO_SUCH_OBJECT);
+    EXPECT_EQ(c().ReadPropertyValue(sup_, "WORD", kProfile, "DEPTH", 1, &seg),
+              NWCC_NO_SUCH_PROPERTY);
+    EXPECT_EQ(c().ReadPropertyValue(sup_, "WORD", kProfile, "IDENTIFICATION", 1, &seg),
+              NWCC_NO_SUCH_SEGMENT);
     EXPECT_EQ(c().DeleteObject(sup_, "EXCEL", kProfile), NWCC_NO_SUCH_OBJECT);
     EXPECT_EQ(c().DeleteProperty(sup_, "WORD", kProfile, "DEPTH"), NWCC_NO_SUCH_PROPERTY);
     EXPECT_EQ(c().CreateObject(sup_, std::string(48, 'A'), kProfile, 0, 0x31), kIllegalName);
-    EXPECT_EQ(c().CreateProperty(sup_, "WORD", kProfile, std::string(16, 'P'), 0, 0x31), kIllegalName);
+    EXPECT_EQ(c().CreateProperty(sup_, "WORD", kProfile, std::string(16, 'P'), 0, 0x31),
+              kIllegalName);
     EXPECT_EQ(c().CreateObject(sup_, "WO*", kProfile, 0, 0x31), NWCC_WILDCARD_NOT_ALLOWED);
-    EXPECT_EQ(c().CreateObject(sup_, "ODD", kProfile, 0, 0x51), 0x89F1);  // security nibble out of range
+    EXPECT_EQ(c().CreateObject(sup_, "ODD", kProfile, 0, 0x51),
+              0x89F1);  // security nibble out of range
 }
 
 TEST_P(BinderyTest, MultiSegmentValuesKeepTheMoreFlagAsWritten) {
@@ -61,8 +68,9 @@ TEST_P(BinderyTest, MultiSegmentValuesKeepTheMoreFlagAsWritten) {
               NWCC_NO_SUCH_SEGMENT);  // segments are written in order
     const char* texts[] = {"one", "two", "three"};
     for (uint8_t n = 1; n <= 3; ++n)
-        ASSERT_EQ(c().WritePropertyValue(sup_, "WORD", kProfile, "IDENTIFICATION", n, Bytes(texts[n - 1]),
-                                         n < 3 ? 0xFF : 0), 0);
+        ASSERT_EQ(c().WritePropertyValue(sup_, "WORD", kProfile, "IDENTIFICATION", n,
+                                         Bytes(texts[n - 1]), n < 3 ? 0xFF : 0),
+                  0);
     for (uint8_t n = 1; n <= 3; ++n) {
         Segment seg;
         ASSERT_EQ(c().ReadPropertyValue(sup_, "WORD", kProfile, "IDENTIFICATION", n, &seg), 0);
@@ -71,9 +79,11 @@ TEST_P(BinderyTest, MultiSegmentValuesKeepTheMoreFlagAsWritten) {
         EXPECT_EQ(seg.flags, 0);
     }
     Segment seg;
-    EXPECT_EQ(c().ReadPropertyValue(sup_, "WORD", kProfile, "IDENTIFICATION", 4, &seg), NWCC_NO_SUCH_SEGMENT);
+    EXPECT_EQ(c().ReadPropertyValue(sup_, "WORD", kProfile, "IDENTIFICATION", 4, &seg),
+              NWCC_NO_SUCH_SEGMENT);
     // Rewriting segment 1 as the last one keeps the later segments: the flag is stored as written.
-    ASSERT_EQ(c().WritePropertyValue(sup_, "WORD", kProfile, "IDENTIFICATION", 1, Bytes("uno"), 0), 0);
+    ASSERT_EQ(c().WritePropertyValue(sup_, "WORD", kProfile, "IDENTIFICATION", 1, Bytes("uno"), 0),
+              0);
     ASSERT_EQ(c().ReadPropertyValue(sup_, "WORD", kProfile, "IDENTIFICATION", 1, &seg), 0);
     EXPECT_EQ(seg.more, 0);
     EXPECT_EQ(c().ReadPropertyValue(sup_, "WORD", kProfile, "IDENTIFICATION", 2, &seg), 0);
@@ -107,11 +117,15 @@ TEST_P(BinderyTest, SetsSpanSegmentsOfThirtyTwoIds) {
     EXPECT_EQ(idAt(second, 8), 0u);  // free slot
 
     EXPECT_EQ(c().IsObjectInSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "U35", kUser), 0);
-    EXPECT_EQ(c().AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "U35", kUser), NWCC_MEMBER_EXISTS);
+    EXPECT_EQ(c().AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "U35", kUser),
+              NWCC_MEMBER_EXISTS);
     ASSERT_EQ(c().DeleteObjectFromSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "U3", kUser), 0);
-    EXPECT_EQ(c().IsObjectInSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "U3", kUser), NWCC_NO_SUCH_MEMBER);
-    EXPECT_EQ(c().DeleteObjectFromSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "U3", kUser), NWCC_NO_SUCH_MEMBER);
-    EXPECT_EQ(c().AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "NOBODY", kUser), NWCC_NO_SUCH_OBJECT);
+    EXPECT_EQ(c().IsObjectInSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "U3", kUser),
+              NWCC_NO_SUCH_MEMBER);
+    EXPECT_EQ(c().DeleteObjectFromSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "U3", kUser),
+              NWCC_NO_SUCH_MEMBER);
+    EXPECT_EQ(c().AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "NOBODY", kUser),
+              NWCC_NO_SUCH_OBJECT);
     // The freed slot is the first one used again.
     ASSERT_EQ(c().AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "JOE", kUser), 0);
     uint32_t joe = 0;
@@ -126,11 +140,13 @@ TEST_P(BinderyTest, SetsSpanSegmentsOfThirtyTwoIds) {
     EXPECT_EQ(c().WritePropertyValue(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", 1, Bytes("x"), 0),
               NWCC_NOT_ITEM_OR_SET);
     ASSERT_EQ(c().CreateProperty(sup_, "QUORUMIX_ADMIN", kAdmin, "METER_PATH", 0, 0x31), 0);
-    EXPECT_EQ(c().AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "METER_PATH", "JOE", kUser), NWCC_NOT_ITEM_OR_SET);
+    EXPECT_EQ(c().AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "METER_PATH", "JOE", kUser),
+              NWCC_NOT_ITEM_OR_SET);
 }
 
 TEST_P(BinderyTest, ScansFollowWildcardsAndSequences) {
-    for (const char* name : {"WORD", "WORDPERFECT", "EXCEL"}) ASSERT_EQ(c().CreateObject(sup_, name, kProfile, 0, 0x31), 0);
+    for (const char* name : {"WORD", "WORDPERFECT", "EXCEL"})
+        ASSERT_EQ(c().CreateObject(sup_, name, kProfile, 0, 0x31), 0);
     auto scan = [&](const std::string& pattern, uint16_t type) {
         std::vector<std::string> names;
         uint32_t id = 0xFFFFFFFFu;
@@ -142,7 +158,8 @@ TEST_P(BinderyTest, ScansFollowWildcardsAndSequences) {
     EXPECT_EQ(scan("?XCE?", kProfile), (std::vector<std::string>{"EXCEL"}));
     EXPECT_EQ(scan("*", kProfile).size(), 3u);
     EXPECT_EQ(scan("WORD", 0xFFFF), (std::vector<std::string>{"WORD"}));
-    EXPECT_EQ(scan("*", 0x0400), (std::vector<std::string>{"ALPHA", "BRAVO", "DELTA"}));  // NetWare servers
+    EXPECT_EQ(scan("*", 0x0400),
+              (std::vector<std::string>{"ALPHA", "BRAVO", "DELTA"}));  // NetWare servers
 
     ASSERT_EQ(c().CreateProperty(sup_, "WORD", kProfile, "FN", 0, 0x31), 0);
     ASSERT_EQ(c().CreateProperty(sup_, "WORD", kProfile, "FN_MAC", 0, 0x31), 0);
@@ -175,18 +192,22 @@ TEST_P(BinderyTest, SecurityRefusesAUserWithoutRights) {
     ASSERT_EQ(c().CreateObject(sup_, "WORD", kProfile, 0, 0x31), 0);
     ASSERT_EQ(c().CreateProperty(sup_, "WORD", kProfile, "IDENTIFICATION", 0, 0x31), 0);
     ASSERT_EQ(c().CreateProperty(sup_, "WORD", kProfile, "SECRET", 0, 0x33), 0);
-    ASSERT_EQ(c().WritePropertyValue(sup_, "WORD", kProfile, "IDENTIFICATION", 1, Bytes("max"), 0), 0);
+    ASSERT_EQ(c().WritePropertyValue(sup_, "WORD", kProfile, "IDENTIFICATION", 1, Bytes("max"), 0),
+              0);
 
     EXPECT_EQ(j().CreateObject(joe_, "EXCEL", kProfile, 0, 0x31), NWCC_NO_OBJECT_CREATE);
     EXPECT_EQ(j().DeleteObject(joe_, "WORD", kProfile), NWCC_NO_OBJECT_DELETE);
     EXPECT_EQ(j().RenameObject(joe_, "WORD", "WORD2", kProfile), NWCC_NO_OBJECT_RENAME);
     EXPECT_EQ(j().CreateProperty(joe_, "WORD", kProfile, "NOTE", 0, 0x31), NWCC_NO_PROPERTY_CREATE);
-    EXPECT_EQ(j().DeleteProperty(joe_, "WORD", kProfile, "IDENTIFICATION"), NWCC_NO_PROPERTY_DELETE);
+    EXPECT_EQ(j().DeleteProperty(joe_, "WORD", kProfile, "IDENTIFICATION"),
+              NWCC_NO_PROPERTY_DELETE);
     EXPECT_EQ(j().WritePropertyValue(joe_, "WORD", kProfile, "IDENTIFICATION", 1, Bytes("x"), 0),
               NWCC_NO_PROPERTY_WRITE);
     Segment seg;
-    EXPECT_EQ(j().ReadPropertyValue(joe_, "WORD", kProfile, "IDENTIFICATION", 1, &seg), 0);  // read: logged in
-    EXPECT_EQ(j().ReadPropertyValue(joe_, "WORD", kProfile, "SECRET", 1, &seg), NWCC_NO_PROPERTY_READ);
+    EXPECT_EQ(j().ReadPropertyValue(joe_, "WORD", kProfile, "IDENTIFICATION", 1, &seg),
+              0);  // read: logged in
+    EXPECT_EQ(j().ReadPropertyValue(joe_, "WORD", kProfile, "SECRET", 1, &seg),
+              NWCC_NO_PROPERTY_READ);
     uint8_t level = 0;
     uint32_t id = 0;
     ASSERT_EQ(c().GetBinderyAccessLevel(sup_, &level, &id), 0);
@@ -206,18 +227,21 @@ TEST_P(BinderyTest, SecurityRefusesAUserWithoutRights) {
     // Nobody grants himself an equivalence, even on a property he may write; SUPERVISOR stays.
     ASSERT_EQ(c().ChangeObjectSecurity(sup_, "JOE", kUser, 0x22), 0);
     ASSERT_EQ(j().CreateProperty(joe_, "JOE", kUser, "SECURITY_EQUALS", 0x02, 0x22), 0);
-    EXPECT_EQ(j().AddObjectToSet(joe_, "JOE", kUser, "SECURITY_EQUALS", "SUPERVISOR", kUser), NWCC_NO_PROPERTY_WRITE);
+    EXPECT_EQ(j().AddObjectToSet(joe_, "JOE", kUser, "SECURITY_EQUALS", "SUPERVISOR", kUser),
+              NWCC_NO_PROPERTY_WRITE);
     ASSERT_EQ(j().DeleteProperty(joe_, "JOE", kUser, "SECURITY_EQUALS"), 0);
     ASSERT_EQ(c().ChangeObjectSecurity(sup_, "JOE", kUser, 0x31), 0);
     EXPECT_EQ(c().DeleteObject(sup_, "SUPERVISOR", kUser), NWCC_NO_OBJECT_DELETE);
     EXPECT_EQ(c().RenameObject(sup_, "SUPERVISOR", "BOSS", kUser), NWCC_NO_OBJECT_RENAME);
 
     // Supervisor-equivalence passes every check.
-    ASSERT_EQ(c().AddObjectToSet(sup_, "JOE", kUser, "SECURITY_EQUALS", "SUPERVISOR", kUser), NWCC_NO_SUCH_PROPERTY);
+    ASSERT_EQ(c().AddObjectToSet(sup_, "JOE", kUser, "SECURITY_EQUALS", "SUPERVISOR", kUser),
+              NWCC_NO_SUCH_PROPERTY);
     ASSERT_EQ(c().CreateProperty(sup_, "JOE", kUser, "SECURITY_EQUALS", 0x02, 0x32), 0);
     ASSERT_EQ(c().AddObjectToSet(sup_, "JOE", kUser, "SECURITY_EQUALS", "SUPERVISOR", kUser), 0);
     EXPECT_EQ(j().CreateObject(joe_, "EXCEL", kProfile, 0, 0x31), 0);
-    EXPECT_EQ(j().ReadPropertyValue(joe_, "WORD", kProfile, "SECRET", 1, &seg), NWCC_NO_SUCH_SEGMENT);
+    EXPECT_EQ(j().ReadPropertyValue(joe_, "WORD", kProfile, "SECRET", 1, &seg),
+              NWCC_NO_SUCH_SEGMENT);
     ASSERT_EQ(j().GetBinderyAccessLevel(joe_, &level, &id), 0);
     EXPECT_EQ(level, 0x33);
 }
@@ -236,16 +260,44 @@ TEST_P(BinderyTest, AnObjectTheCallerMayNotReadAnswersLikeAMissingOne) {
         std::function<Code(const std::string& user)> call;
     };
     const Call calls[] = {
-        {"read", [&](const std::string& u) { return attachedOnly->ReadPropertyValue(anon, u, kUser, "GROUPS_I'M_IN", 1, &seg); }},
-        {"write", [&](const std::string& u) { return attachedOnly->WritePropertyValue(anon, u, kUser, "X", 1, Bytes("x"), 0); }},
-        {"create property", [&](const std::string& u) { return attachedOnly->CreateProperty(anon, u, kUser, "X", 0, 0); }},
-        {"delete property", [&](const std::string& u) { return attachedOnly->DeleteProperty(anon, u, kUser, "GROUPS_I'M_IN"); }},
-        {"scan properties", [&](const std::string& u) { return attachedOnly->ScanProperty(anon, u, kUser, "*", &seq, &prop); }},
-        {"add to set", [&](const std::string& u) { return attachedOnly->AddObjectToSet(anon, u, kUser, "GROUPS_I'M_IN", "EVERYONE", kGroup); }},
-        {"is in set", [&](const std::string& u) { return attachedOnly->IsObjectInSet(anon, u, kUser, "GROUPS_I'M_IN", "EVERYONE", kGroup); }},
-        {"delete", [&](const std::string& u) { return attachedOnly->DeleteObject(anon, u, kUser); }},
-        {"rename", [&](const std::string& u) { return attachedOnly->RenameObject(anon, u, "OTHER", kUser); }},
-        {"change security", [&](const std::string& u) { return attachedOnly->ChangeObjectSecurity(anon, u, kUser, 0); }},
+        {"read",
+         [&](const std::string& u) {
+             return attachedOnly->ReadPropertyValue(anon, u, kUser, "GROUPS_I'M_IN", 1, &seg);
+         }},
+        {"write",
+         [&](const std::string& u) {
+             return attachedOnly->WritePropertyValue(anon, u, kUser, "X", 1, Bytes("x"), 0);
+         }},
+        {"create property",
+         [&](const std::string& u) {
+             return attachedOnly->CreateProperty(anon, u, kUser, "X", 0, 0);
+         }},
+        {"delete property",
+         [&](const std::string& u) {
+             return attachedOnly->DeleteProperty(anon, u, kUser, "GROUPS_I'M_IN");
+         }},
+        {"scan properties",
+         [&](const std::string& u) {
+             return attachedOnly->ScanProperty(anon, u, kUser, "*", &seq, &prop);
+         }},
+        {"add to set",
+         [&](const std::string& u) {
+             return attachedOnly->AddObjectToSet(anon, u, kUser, "GROUPS_I'M_IN", "EVERYONE",
+                                                 kGroup);
+         }},
+        {"is in set",
+         [&](const std::string& u) {
+             return attachedOnly->IsObjectInSet(anon, u, kUser, "GROUPS_I'M_IN", "EVERYONE",
+                                                kGroup);
+         }},
+        {"delete",
+         [&](const std::string& u) { return attachedOnly->DeleteObject(anon, u, kUser); }},
+        {"rename",
+         [&](const std::string& u) { return attachedOnly->RenameObject(anon, u, "OTHER", kUser); }},
+        {"change security",
+         [&](const std::string& u) {
+             return attachedOnly->ChangeObjectSecurity(anon, u, kUser, 0);
+         }},
     };
     for (const Call& t : calls) {
         SCOPED_TRACE(t.what);
@@ -276,7 +328,8 @@ TEST_P(BinderyTest, PasswordsVerifyChangeAndRefuseTheSameOne) {
     EXPECT_EQ(c().VerifyObjectPassword(sup_, "JOE", kUser, "JOEPW"), 0);
     EXPECT_EQ(c().VerifyObjectPassword(sup_, "JOE", kUser, "WRONG"), NWCC_BAD_PASSWORD);
     EXPECT_EQ(j().ChangeObjectPassword(joe_, "JOE", kUser, "WRONG", "NEWPW"), NWCC_BAD_PASSWORD);
-    EXPECT_EQ(j().ChangeObjectPassword(joe_, "JOE", kUser, "JOEPW", "JOEPW"), NWCC_PASSWORD_NOT_UNIQUE);
+    EXPECT_EQ(j().ChangeObjectPassword(joe_, "JOE", kUser, "JOEPW", "JOEPW"),
+              NWCC_PASSWORD_NOT_UNIQUE);
     EXPECT_EQ(j().ChangeObjectPassword(joe_, "SUPERVISOR", kUser, "", "X"), NWCC_NO_PROPERTY_WRITE);
     ASSERT_EQ(j().ChangeObjectPassword(joe_, "JOE", kUser, "JOEPW", "NEWPW"), 0);
     EXPECT_EQ(c().VerifyObjectPassword(sup_, "JOE", kUser, "JOEPW"), NWCC_BAD_PASSWORD);
@@ -301,7 +354,9 @@ TEST_P(BinderyTest, RenameKeepsTheObjectId) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, BinderyTest, ::testing::Values(Mode::Embedded, Mode::Shared),
-                         [](const auto& info) { return info.param == Mode::Embedded ? "Embedded" : "Shared"; });
+                         [](const auto& info) {
+                             return info.param == Mode::Embedded ? "Embedded" : "Shared";
+                         });
 
 }  // namespace
 }  // namespace qx::network::test

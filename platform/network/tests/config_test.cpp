@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 TEST(RequesterConfigTest, ReadsTheFileAndTheEnvironmentOverrides) {
     TempDir dir;
     fs::path file = dir.Path() / "requester.conf";
-    std::ofstream(file) << "# comment\nmode = shared\ndaemon = 127.0.0.1:4100\nserver = ALPHA  # preferred\nnt_logon = MARY\n";
+    std::ofstream(file) << "# comment\nmode = shared\ndaemon = 127.0.0.1:4100\nserver = ALPHA  # "
+                           "preferred\nnt_logon = MARY\n";
     std::string error;
     auto config = RequesterConfig::FromFile(file.string(), &error);
     ASSERT_TRUE(config) << error;
@@ -44,8 +45,9 @@ TEST(RequesterConfigTest, ReadsTheFileAndTheEnvironmentOverrides) {
 
 TEST(RequesterConfigTest, DamagedFilesAreRefusedWithTheLine) {
     TempDir dir;
-    const char* bad[] = {"mode = sideways\n", "daemon = nohost\n", "daemon = h:70000\n", "colour = red\n",
-                         "mode = shared\n", "mode = embedded\n", "just text\n"};
+    const char* bad[] = {"mode = sideways\n", "daemon = nohost\n", "daemon = h:70000\n",
+                         "colour = red\n",    "mode = shared\n",   "mode = embedded\n",
+                         "just text\n"};
     for (const char* text : bad) {
         fs::path file = dir.Path() / "r.conf";
         std::ofstream(file, std::ios::trunc) << text;
@@ -71,12 +73,16 @@ TEST(DescriptionTest, RoundTripsAndRefusesDamage) {
     EXPECT_FALSE(CreateNetwork(dir.Path().string(), FourServers(), "", &error));  // already there
 
     const char* damaged[] = {
-        "{", "[]", "{\"servers\": 3}",
+        "{",
+        "[]",
+        "{\"servers\": 3}",
         "{\"servers\": [{\"name\": \"alpha\", \"kind\": \"NW3\", \"network\": \"0000A001\"}]}",
         "{\"servers\": [{\"name\": \"A\", \"kind\": \"NW5\", \"network\": \"0000A001\"}]}",
         "{\"servers\": [{\"name\": \"A\", \"kind\": \"NW3\", \"network\": \"XYZ\"}]}",
-        "{\"servers\": [{\"name\": \"A\", \"kind\": \"NT\", \"network\": \"0000A001\", \"reg_init_answer\": 7}]}",
-        "{\"servers\": [{\"name\": \"A\", \"kind\": \"NW3\", \"network\": \"0000A001\", \"volumes\": [{\"name\": \"../X\"}]}]}",
+        "{\"servers\": [{\"name\": \"A\", \"kind\": \"NT\", \"network\": \"0000A001\", "
+        "\"reg_init_answer\": 7}]}",
+        "{\"servers\": [{\"name\": \"A\", \"kind\": \"NW3\", \"network\": \"0000A001\", "
+        "\"volumes\": [{\"name\": \"../X\"}]}]}",
         "{\"servers\": [{\"name\": \"A\", \"kind\": \"NW3\", \"network\": \"0000A001\"},"
         " {\"name\": \"A\", \"kind\": \"NW3\", \"network\": \"0000A002\"}]}",
     };
@@ -91,10 +97,10 @@ TEST(DescriptionTest, RoundTripsAndRefusesDamage) {
 
 TEST(DescriptionTest, MalformedJsonIsAClearErrorNamingTheFile) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    for (const std::string& junk : {std::string(), std::string("{\"a\":}"), std::string("[1,]"),
-                                   std::string("\"open"), std::string("{\"a\" 1}"), std::string("01x"),
-                                   std::string("[1] 2"), std::string("{\"servers\": [1e999]}"),
-                                   std::string("{\"servers\": [\"\xff\"]}"), deep}) {
+    for (const std::string& junk :
+         {std::string(), std::string("{\"a\":}"), std::string("[1,]"), std::string("\"open"),
+          std::string("{\"a\" 1}"), std::string("01x"), std::string("[1] 2"),
+          std::string("{\"servers\": [1e999]}"), std::string("{\"servers\": [\"\xff\"]}"), deep}) {
         TempDir bad;
         std::ofstream(bad.Path() / "network.json") << junk;
         NetworkDescription out;

@@ -15,9 +15,11 @@ std::string Hex(const std::vector<uint8_t>& bytes) { return ToHex(bytes.data(), 
 
 TEST(CryptoTest, DigestsAndKeyDerivationMatchTheStandardVectors) {
     Digest abc = Sha256("abc");
-    EXPECT_EQ(ToHex(abc.data(), abc.size()), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(ToHex(abc.data(), abc.size()),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     Digest empty = Sha256("");
-    EXPECT_EQ(ToHex(empty.data(), empty.size()), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(ToHex(empty.data(), empty.size()),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     const std::vector<uint8_t> salt{'s', 'a', 'l', 't'};
     EXPECT_EQ(Hex(Pbkdf2Sha256("password", salt, 1, 32)),
               "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
@@ -50,13 +52,11 @@ TEST(PasswordTest, DamagedHashesAreRefused) {
     ASSERT_TRUE(CheckPassword("x", good));
     const std::string salt = good.substr(good.find('$', 15) + 1, 32);
     const std::string hash = good.substr(good.rfind('$') + 1);
-    for (const std::string& bad : {std::string(), std::string("pbkdf2-sha256$2$") + salt,
-                                   "md5$2$" + salt + "$" + hash, "pbkdf2-sha256$0$" + salt + "$" + hash,
-                                   "pbkdf2-sha256$x$" + salt + "$" + hash,
-                                   "pbkdf2-sha256$99999999$" + salt + "$" + hash,
-                                   "pbkdf2-sha256$2$" + salt + "$",
-                                   "pbkdf2-sha256$2$" + salt + "$" + hash.substr(1),
-                                   "pbkdf2-sha256$2$zz$" + hash})
+    for (const std::string& bad :
+         {std::string(), std::string("pbkdf2-sha256$2$") + salt, "md5$2$" + salt + "$" + hash,
+          "pbkdf2-sha256$0$" + salt + "$" + hash, "pbkdf2-sha256$x$" + salt + "$" + hash,
+          "pbkdf2-sha256$99999999$" + salt + "$" + hash, "pbkdf2-sha256$2$" + salt + "$",
+          "pbkdf2-sha256$2$" + salt + "$" + hash.substr(1), "pbkdf2-sha256$2$zz$" + hash})
         EXPECT_FALSE(CheckPassword("x", bad)) << bad;
 }
 

@@ -42,7 +42,8 @@ void SendHalfFrame(int fd) {
 long StatusField(pid_t pid, const std::string& field) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(in, line);)
-        if (line.compare(0, field.size() + 1, field + ":") == 0) return std::stol(line.substr(field.size() + 1));
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::stol(line.substr(field.size() + 1));
     return -1;
 }
 
@@ -105,7 +106,8 @@ TEST_F(DaemonLimits, AnnouncedFramesTakeNoMemoryBeforeTheirBytesCome) {
         ASSERT_GE(fds.back(), 0);
         SendHalfFrame(fds.back());
     }
-    ASSERT_GE(AwaitThreads(daemon.Pid(), threadsBefore + kConnections), threadsBefore + kConnections);
+    ASSERT_GE(AwaitThreads(daemon.Pid(), threadsBefore + kConnections),
+              threadsBefore + kConnections);
     usleep(200 * 1000);  // every thread has read its header
     const long rssGrowthKb = StatusField(daemon.Pid(), "VmRSS") - rssBefore;
     RecordProperty("rss_growth_kb", std::to_string(rssGrowthKb));
@@ -140,7 +142,8 @@ TEST_F(DaemonLimits, ConnectionsAboveTheCapAreClosedAtOnce) {
     // daemon's own coming or going would not).
     EXPECT_LE(StatusField(daemon.Pid(), "Threads"), threadsHeld + 1);
     for (int fd : held) close(fd);
-    for (int i = 0; i < 500 && StatusField(daemon.Pid(), "Threads") > threadsBefore; ++i) usleep(10000);
+    for (int i = 0; i < 500 && StatusField(daemon.Pid(), "Threads") > threadsBefore; ++i)
+        usleep(10000);
     auto client = daemon.Connect();
     ConnId conn = 0;
     EXPECT_EQ(client->Attach("ALPHA", &conn), 0);
@@ -186,7 +189,8 @@ TEST_F(DaemonLimits, OutOfDescriptorsTheAcceptLoopBacksOff) {
     RecordProperty("cpu_ticks_per_second", std::to_string(used));
     // A spinning accept loop takes a whole processor; backing off, next to nothing. Half a
     // processor keeps a loaded machine or a sanitizer build from failing a sound daemon.
-    EXPECT_LT(used, ticksPerSecond / 2) << used << " of " << ticksPerSecond << " ticks in one second";
+    EXPECT_LT(used, ticksPerSecond / 2)
+        << used << " of " << ticksPerSecond << " ticks in one second";
     for (int fd : fds) close(fd);
     // Descriptors free again: a workstation is served.
     usleep(300 * 1000);

@@ -23,11 +23,12 @@ namespace fs = std::filesystem;
 // its command line, and openFiles > 0 lowers its descriptor limit to that.
 class DaemonProcess {
 public:
-    explicit DaemonProcess(const fs::path& network, std::vector<std::string> options = {}, long openFiles = 0) {
+    explicit DaemonProcess(const fs::path& network, std::vector<std::string> options = {},
+                           long openFiles = 0) {
         portFile_ = network / "port.txt";
         fs::remove(portFile_);
-        std::vector<std::string> args = {"qxnetd", "--network", network.string(), "--port", "0", "--port-file",
-                                         portFile_.string()};
+        std::vector<std::string> args = {"qxnetd", "--network",   network.string(),  "--port",
+                                         "0",      "--port-file", portFile_.string()};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

@@ -27,8 +27,11 @@ namespace fs = std::filesystem;
 
 TEST(DaemonTest, HelpAndBadArgumentsExitCleanly) {
     EXPECT_EQ(system((std::string(QXNETD_PATH) + " --help >/dev/null").c_str()), 0);
-    EXPECT_NE(system((std::string(QXNETD_PATH) + " --port 99999 --network /nonexistent 2>/dev/null").c_str()), 0);
-    EXPECT_NE(system((std::string(QXNETD_PATH) + " --network /nonexistent 2>/dev/null").c_str()), 0);
+    EXPECT_NE(system((std::string(QXNETD_PATH) + " --port 99999 --network /nonexistent 2>/dev/null")
+                         .c_str()),
+              0);
+    EXPECT_NE(system((std::string(QXNETD_PATH) + " --network /nonexistent 2>/dev/null").c_str()),
+              0);
 }
 
 TEST(DaemonTest, UsageMistakesExitWithTwoAndSayWhat) {
@@ -47,7 +50,8 @@ TEST(DaemonTest, UsageMistakesExitWithTwoAndSayWhat) {
     TempDir dir;
     for (const Case& c : cases) {
         const fs::path err = dir.Path() / "err";
-        const std::string line = std::string(QXNETD_PATH) + " " + c.args + " 2>" + err.string() + " >/dev/null";
+        const std::string line =
+            std::string(QXNETD_PATH) + " " + c.args + " 2>" + err.string() + " >/dev/null";
         const int status = system(line.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << c.args;
         EXPECT_EQ(WEXITSTATUS(status), 2) << c.args;
@@ -68,8 +72,9 @@ TEST(DaemonTest, DataSurvivesARestartOfTheDaemon) {
         ASSERT_EQ(c->CreateObject(conn, "WORD", kProfile, 0, 0x31), 0);
         ASSERT_EQ(c->CreateProperty(conn, "WORD", kProfile, "IDENTIFICATION", 0, 0x31), 0);
         for (uint8_t n = 1; n <= 3; ++n)
-            ASSERT_EQ(c->WritePropertyValue(conn, "WORD", kProfile, "IDENTIFICATION", n, Bytes("seg" + std::to_string(n)),
-                                            n < 3 ? 0xFF : 0), 0);
+            ASSERT_EQ(c->WritePropertyValue(conn, "WORD", kProfile, "IDENTIFICATION", n,
+                                            Bytes("seg" + std::to_string(n)), n < 3 ? 0xFF : 0),
+                      0);
         std::vector<StationEntry> stations;
         ASSERT_EQ(c->ServerConnections("ALPHA", &stations), 0);
         EXPECT_EQ(stations.size(), 1u);
@@ -198,7 +203,8 @@ TEST(DaemonTest, ConcurrentWritersLoseNoUpdate) {
             c->Login(conn, "SUPERVISOR", kUser, "");
             for (int i = 0; i < kEach; ++i)
                 if (c->AddObjectToSet(conn, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS",
-                                      "W" + std::to_string(w) + "_" + std::to_string(i), kUser) != 0)
+                                      "W" + std::to_string(w) + "_" + std::to_string(i),
+                                      kUser) != 0)
                     return 1;
             return 0;
         });
@@ -209,12 +215,15 @@ TEST(DaemonTest, ConcurrentWritersLoseNoUpdate) {
     ASSERT_EQ(setup->CreateProperty(sup, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", 0x02, 0x33), 0);
     for (int w = 0; w < kWriters; ++w)
         for (int i = 0; i < kEach; ++i)
-            ASSERT_EQ(setup->CreateObject(sup, "W" + std::to_string(w) + "_" + std::to_string(i), kUser, 0, 0x31), 0);
+            ASSERT_EQ(setup->CreateObject(sup, "W" + std::to_string(w) + "_" + std::to_string(i),
+                                          kUser, 0, 0x31),
+                      0);
 
     auto addAll = [](Client& c, ConnId conn, int w) {
         for (int i = 0; i < kEach; ++i)
             EXPECT_EQ(c.AddObjectToSet(conn, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS",
-                                       "W" + std::to_string(w) + "_" + std::to_string(i), kUser), 0);
+                                       "W" + std::to_string(w) + "_" + std::to_string(i), kUser),
+                      0);
     };
     children.Release();
     // Two writers through the daemon, in threads.
@@ -228,8 +237,10 @@ TEST(DaemonTest, ConcurrentWritersLoseNoUpdate) {
     for (int status : children.Wait()) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     for (int w = 0; w < kWriters; ++w)
         for (int i = 0; i < kEach; ++i)
-            EXPECT_EQ(setup->IsObjectInSet(sup, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS",
-                                           "W" + std::to_string(w) + "_" + std::to_string(i), kUser), 0);
+            EXPECT_EQ(
+                setup->IsObjectInSet(sup, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS",
+                                     "W" + std::to_string(w) + "_" + std::to_string(i), kUser),
+                0);
 }
 
 TEST(DaemonTest, IpxDatagramsTravelBetweenWorkstations) {
@@ -267,12 +278,18 @@ TEST(DaemonTest, IpxDatagramsTravelBetweenWorkstations) {
     ASSERT_EQ(got.size(), 35u);
     EXPECT_EQ(std::string(got.begin() + 30, got.end()), "hello");
     IpxAddress from = a->IpxLocalAddress();
-    EXPECT_TRUE(std::equal(from.node.begin(), from.node.end(), got.begin() + 22));  // source filled in
+    EXPECT_TRUE(
+        std::equal(from.node.begin(), from.node.end(), got.begin() + 22));  // source filled in
     // The metering service's socket of a server is reachable; a server without it is not.
     std::array<uint8_t, 6> immediate{};
     uint16_t ticks = 0;
-    ASSERT_EQ(a->IpxGetLocalTarget(IpxAddress{0x0000A001, {0, 0, 0, 0, 0, 1}, 0xF3F3}, &immediate, &ticks), 0);
-    packet[6] = 0; packet[7] = 0; packet[8] = 0xA0; packet[9] = 0x01;
+    ASSERT_EQ(a->IpxGetLocalTarget(IpxAddress{0x0000A001, {0, 0, 0, 0, 0, 1}, 0xF3F3}, &immediate,
+                                   &ticks),
+              0);
+    packet[6] = 0;
+    packet[7] = 0;
+    packet[8] = 0xA0;
+    packet[9] = 0x01;
     std::fill(packet.begin() + 10, packet.begin() + 16, 0);
     packet[15] = 1;
     packet[16] = 0xF3;
@@ -300,7 +317,8 @@ TEST(DaemonTest, MalformedMessagesAreRefused) {
     };
     auto status = [](int fd, const std::vector<uint8_t>& payload) {
         std::vector<uint8_t> reply;
-        if (!wire::SendFrame(fd, payload) || !wire::ReceiveFrame(fd, &reply) || reply.empty()) return -1;
+        if (!wire::SendFrame(fd, payload) || !wire::ReceiveFrame(fd, &reply) || reply.empty())
+            return -1;
         return int(reply[0]);
     };
     int fd = raw();

@@ -8,9 +8,9 @@
 
 #include "network/network_admin.h"
 #include "network/volume_path.h"
+#include "qxnw.h"
 #include "server_store.h"
 #include "support.h"
-#include "qxnw.h"
 
 namespace qx::network::test {
 namespace {
@@ -32,12 +32,15 @@ protected:
         conn_ = LoginAs(*client_, "ALPHA", "SUPERVISOR", "");
     }
 
-    std::vector<std::string> Search(const std::string& path, const std::string& pattern, uint8_t attrs = 0) {
+    std::vector<std::string> Search(const std::string& path, const std::string& pattern,
+                                    uint8_t attrs = 0) {
         SearchContext ctx;
         std::vector<std::string> names;
-        if (client_->FileSearchInitialize(conn_, 0, path, &ctx, nullptr) != 0) return {"<init failed>"};
+        if (client_->FileSearchInitialize(conn_, 0, path, &ctx, nullptr) != 0)
+            return {"<init failed>"};
         FileEntry e;
-        while (client_->FileSearchContinue(conn_, &ctx, attrs, pattern, &e) == 0) names.push_back(e.name);
+        while (client_->FileSearchContinue(conn_, &ctx, attrs, pattern, &e) == 0)
+            names.push_back(e.name);
         return names;
     }
 
@@ -49,9 +52,11 @@ protected:
 
 TEST_F(FilesTest, SearchFindsFilesByPatternWithDateAndSize) {
     EXPECT_EQ(Search("SYS:QXLOG", "METER.*"), (std::vector<std::string>{"METER.001", "METER.LOG"}));
-    EXPECT_EQ(Search("sys:\\qxlog", "*.*"), (std::vector<std::string>{"METER.001", "METER.LOG", "NOTES.TXT"}));
+    EXPECT_EQ(Search("sys:\\qxlog", "*.*"),
+              (std::vector<std::string>{"METER.001", "METER.LOG", "NOTES.TXT"}));
     EXPECT_TRUE(Search("SYS:", "*.*").empty());  // only directories there
-    EXPECT_EQ(Search("SYS:", "*", 0x10), (std::vector<std::string>{"QXLOG", "SYSTEM"}));  // directories on request
+    EXPECT_EQ(Search("SYS:", "*", 0x10),
+              (std::vector<std::string>{"QXLOG", "SYSTEM"}));  // directories on request
     uint16_t seq = 0xFFFF;
     FileEntry e;
     ASSERT_EQ(client_->ScanFileInformation(conn_, 0, "SYS:QXLOG\\METER.LOG", 0, &seq, &e), 0);
@@ -76,8 +81,10 @@ TEST_F(FilesTest, EraseAndCreateDirectory) {
 // Every file entry refuses paths that leave the volume.
 TEST_F(FilesTest, EveryPathStaysInsideItsVolume) {
     const std::vector<std::string> escapes = {
-        "SYS:..\\..\\..", "SYS:QXLOG\\..\\..", "SYS:ESCAPE", "SYS:ESCAPE\\outside.txt", "SYS:/../outside.txt",
-        "NOVOL:QXLOG", "/etc/passwd", "SYS:QXLOG\\..\\..\\..\\outside.txt",
+        "SYS:..\\..\\..",      "SYS:QXLOG\\..\\..",
+        "SYS:ESCAPE",          "SYS:ESCAPE\\outside.txt",
+        "SYS:/../outside.txt", "NOVOL:QXLOG",
+        "/etc/passwd",         "SYS:QXLOG\\..\\..\\..\\outside.txt",
     };
     for (const auto& path : escapes) {
         SearchContext ctx;
@@ -120,13 +127,16 @@ TEST_F(FilesTest, ResolveVolumePathFindsTheFileOnDisk) {
     fs::path p;
     ASSERT_EQ(ResolveVolumePath(dir_.Path().string(), "ALPHA", "SYS:\\QXLOG\\METER.LOG", &p), 0);
     EXPECT_EQ(fs::canonical(p), fs::canonical(sys_ / "QXLOG" / "METER.LOG"));
-    ASSERT_EQ(ResolveVolumePath(dir_.Path().string(), "alpha", "sys:qxlog/new.dat", &p), 0);  // need not exist
+    ASSERT_EQ(ResolveVolumePath(dir_.Path().string(), "alpha", "sys:qxlog/new.dat", &p),
+              0);  // need not exist
     EXPECT_EQ(p.parent_path(), sys_ / "QXLOG");
-    EXPECT_EQ(ResolveVolumePath(dir_.Path().string(), "NOSUCH", "SYS:\\X", &p), NWCC_SERVER_UNKNOWN);
+    EXPECT_EQ(ResolveVolumePath(dir_.Path().string(), "NOSUCH", "SYS:\\X", &p),
+              NWCC_SERVER_UNKNOWN);
     fs::create_directories(VolumeFolder(dir_.Path(), "CHARLIE", "SYS") / "QUORUMIX");
     ASSERT_EQ(ResolveSharePath(dir_.Path().string(), "CHARLIE", "quorumix", "METER.LOG", &p), 0);
     EXPECT_EQ(p, VolumeFolder(dir_.Path(), "CHARLIE", "SYS") / "QUORUMIX" / "METER.LOG");
-    EXPECT_EQ(ResolveSharePath(dir_.Path().string(), "CHARLIE", "QUORUMIX", "..\\..", &p), NWCC_INVALID_PATH);
+    EXPECT_EQ(ResolveSharePath(dir_.Path().string(), "CHARLIE", "QUORUMIX", "..\\..", &p),
+              NWCC_INVALID_PATH);
 }
 
 TEST_F(FilesTest, VolumesAndMacintoshNameSpace) {
@@ -152,7 +162,8 @@ TEST_F(FilesTest, VolumesAndMacintoshNameSpace) {
     ASSERT_EQ(client_->AfpGetFileInformation(delta, 1, id, 0xFFFF, "", &info), 0);
     EXPECT_EQ(info.longName, "WORD");
     EXPECT_EQ(info.dataForkLength, 4u);
-    EXPECT_EQ(client_->AfpGetEntryID(delta, 0, "SYS:SYSTEM", &id), 0x89BF);  // not a Macintosh volume
+    EXPECT_EQ(client_->AfpGetEntryID(delta, 0, "SYS:SYSTEM", &id),
+              0x89BF);  // not a Macintosh volume
     ParsedPath parsed;
     ASSERT_EQ(client_->ParsePath("DELTA/MAC:APPS\\WORD", &parsed), 0);
     EXPECT_EQ(parsed.server, "DELTA");
@@ -170,7 +181,8 @@ TEST_F(FilesTest, NoFileEntryLeavesItsVolume) {
     std::ofstream(ServerFolder(dir_.Path(), "ALPHA") / "KEEP.TXT") << "k";
     auto outsideListing = [&] {
         std::set<std::string> out;
-        for (auto it = fs::recursive_directory_iterator(dir_.Path()); it != fs::recursive_directory_iterator(); ++it) {
+        for (auto it = fs::recursive_directory_iterator(dir_.Path());
+             it != fs::recursive_directory_iterator(); ++it) {
             if (it->path().filename() == "volumes") {
                 it.disable_recursion_pending();
                 continue;
@@ -182,37 +194,61 @@ TEST_F(FilesTest, NoFileEntryLeavesItsVolume) {
     const auto before = outsideListing();
     const std::string overlong = "SYS:\\" + std::string(5000, 'A');
     const std::vector<std::string> tricks = {
-        "..:", "ALPHA/..:", ".:", "ALPHA/.:", "SYS:..", "SYS:\\..\\..", "SYS:QXLOG\\..\\..\\..",
-        "/etc", "\\\\ALPHA\\..\\X", "SYS:A:B", std::string("SYS:QX\0LOG", 11), overlong,
-        "SYS:ESCAPE", "SYS:ESCAPE\\servers", "SYS:TRAP\\DANGLE", "SYS:TRAP\\DANGLE\\NEW", "BRAVO/SYS:QXLOG",
+        "..:",
+        "ALPHA/..:",
+        ".:",
+        "ALPHA/.:",
+        "SYS:..",
+        "SYS:\\..\\..",
+        "SYS:QXLOG\\..\\..\\..",
+        "/etc",
+        "\\\\ALPHA\\..\\X",
+        "SYS:A:B",
+        std::string("SYS:QX\0LOG", 11),
+        overlong,
+        "SYS:ESCAPE",
+        "SYS:ESCAPE\\servers",
+        "SYS:TRAP\\DANGLE",
+        "SYS:TRAP\\DANGLE\\NEW",
+        "BRAVO/SYS:QXLOG",
     };
     struct Entry {
         const char* name;
         std::function<Code(const std::string&)> call;
     };
     const std::vector<Entry> entries = {
-        {"FileSearchInitialize", [&](const std::string& p) {
+        {"FileSearchInitialize",
+         [&](const std::string& p) {
              SearchContext ctx;
              return client_->FileSearchInitialize(conn_, 0, p, &ctx, nullptr);
          }},
-        {"ScanFileInformation", [&](const std::string& p) {
+        {"ScanFileInformation",
+         [&](const std::string& p) {
              uint16_t seq = 0xFFFF;
              FileEntry e;
              return client_->ScanFileInformation(conn_, 0, p + "\\*", 0, &seq, &e);
          }},
-        {"ScanDirectoryInformation", [&](const std::string& p) {
+        {"ScanDirectoryInformation",
+         [&](const std::string& p) {
              uint16_t seq = 0xFFFF;
              FileEntry e;
              return client_->ScanDirectoryInformation(conn_, 0, p + "\\*", &seq, &e);
          }},
-        {"EraseFiles", [&](const std::string& p) { return client_->EraseFiles(conn_, 0, p + "\\*.*", 0x06); }},
-        {"CreateDirectory", [&](const std::string& p) { return client_->CreateDirectory(conn_, 0, p + "\\NEWDIR", 0xFF); }},
-        {"CreateDirectory itself", [&](const std::string& p) { return client_->CreateDirectory(conn_, 0, p, 0xFF); }},
-        {"AfpGetEntryID", [&](const std::string& p) {
+        {"EraseFiles",
+         [&](const std::string& p) { return client_->EraseFiles(conn_, 0, p + "\\*.*", 0x06); }},
+        {"CreateDirectory",
+         [&](const std::string& p) {
+             return client_->CreateDirectory(conn_, 0, p + "\\NEWDIR", 0xFF);
+         }},
+        {"CreateDirectory itself",
+         [&](const std::string& p) { return client_->CreateDirectory(conn_, 0, p, 0xFF); }},
+        {"AfpGetEntryID",
+         [&](const std::string& p) {
              uint32_t id = 0;
              return client_->AfpGetEntryID(conn_, 0, p, &id);
          }},
-        {"ResolveVolumePath", [&](const std::string& p) {
+        {"ResolveVolumePath",
+         [&](const std::string& p) {
              fs::path out;
              return ResolveVolumePath(dir_.Path().string(), "ALPHA", p, &out);
          }},
@@ -233,9 +269,11 @@ TEST_F(FilesTest, MacintoshNamesSetForTheNameSpaceAreAnswered) {
     std::ofstream(mac / "APPS" / "WORD") << "word";
     std::string error;
     ASSERT_TRUE(SetMacintoshName(dir_.Path().string(), "DELTA", "MAC:APPS\\WORD", "Microsoft Word",
-                                 "APPL", &error)) << error;
-    ASSERT_TRUE(SetMacintoshName(dir_.Path().string(), "delta", "MAC:\\APPS", "Applications", "",
-                                 &error)) << error;
+                                 "APPL", &error))
+        << error;
+    ASSERT_TRUE(
+        SetMacintoshName(dir_.Path().string(), "delta", "MAC:\\APPS", "Applications", "", &error))
+        << error;
     AfpInfo info;
     ASSERT_EQ(client_->AfpGetFileInformation(delta, 1, 0, 0xFFFF, "MAC:APPS\\WORD", &info), 0);
     EXPECT_EQ(info.longName, "Microsoft Word");
@@ -250,7 +288,7 @@ TEST_F(FilesTest, MacintoshNamesSetForTheNameSpaceAreAnswered) {
         const char* finderType;
     };
     const std::string tooLong(32, 'L');
-    for (const Refused& r : {Refused{"DELTA", "SYS:SYSTEM", "System", ""},       // no name space
+    for (const Refused& r : {Refused{"DELTA", "SYS:SYSTEM", "System", ""},        // no name space
                              Refused{"DELTA", "MAC:APPS\\NONE", "None", "APPL"},  // no such file
                              Refused{"DELTA", "MAC:APPS\\WORD", "Word", "APP"},   // Finder type
                              Refused{"DELTA", "MAC:APPS\\WORD", tooLong.c_str(), ""},

@@ -8,8 +8,8 @@
 #include "loggen/meter_record.h"
 #include "network/license_requests.h"
 #include "network/volume_path.h"
-#include "support.h"
 #include "qxnw.h"
+#include "support.h"
 
 namespace qx::network::test {
 namespace {
@@ -26,7 +26,8 @@ struct Answer {
 Answer Ask(Client& c, ConnId conn, uint8_t code, const std::string& program, uint32_t token = 0) {
     std::vector<uint8_t> request(kLicenseRequestSize, 0);
     request[0] = code;
-    if (code == kLicenseOpenProgram) std::memcpy(&request[kLicensePayloadOffset], program.data(), program.size());
+    if (code == kLicenseOpenProgram)
+        std::memcpy(&request[kLicensePayloadOffset], program.data(), program.size());
     for (int i = 0; i < 4 && code != kLicenseOpenProgram; ++i)
         request[kLicensePayloadOffset + i] = uint8_t(token >> (8 * i));
     std::vector<uint8_t> reply;
@@ -57,12 +58,14 @@ protected:
         ASSERT_EQ(admin_->CreateObject(sup_, "QUORUMIX_ADMIN", kAdmin, 0, 0x31), 0);
         SetAdmin("METER_PATH", Bytes("SYS:\\SYSTEM"));
         MakeProfile("WP", 2, 1);
-        ASSERT_EQ(ResolveVolumePath(dir_.Path().string(), "ALPHA", "SYS:\\SYSTEM\\METER.LOG", &log_), 0);
+        ASSERT_EQ(
+            ResolveVolumePath(dir_.Path().string(), "ALPHA", "SYS:\\SYSTEM\\METER.LOG", &log_), 0);
     }
     void SetAdmin(const std::string& property, const SegmentData& data) {
         Code created = admin_->CreateProperty(sup_, "QUORUMIX_ADMIN", kAdmin, property, 0, 0x31);
         ASSERT_TRUE(created == 0 || created == NWCC_PROPERTY_EXISTS);
-        ASSERT_EQ(admin_->WritePropertyValue(sup_, "QUORUMIX_ADMIN", kAdmin, property, 1, data, 0), 0);
+        ASSERT_EQ(admin_->WritePropertyValue(sup_, "QUORUMIX_ADMIN", kAdmin, property, 1, data, 0),
+                  0);
     }
     // A profile as the License Registry leaves it, with the maximum, hold time and WP.EXE.
     void MakeProfile(const std::string& name, uint16_t maximum, uint8_t hold) {
@@ -84,7 +87,8 @@ protected:
     }
     SegmentData Read(const std::string& property, uint8_t segment = 1) {
         Segment s;
-        EXPECT_EQ(admin_->ReadPropertyValue(sup_, "WP", kProfile, property, segment, &s), 0) << property;
+        EXPECT_EQ(admin_->ReadPropertyValue(sup_, "WP", kProfile, property, segment, &s), 0)
+            << property;
         return s.data;
     }
     Workstation Station(const std::string& user) {
@@ -113,15 +117,16 @@ protected:
         return id;
     }
     // The record the server must have written, by the generator's record writer.
-    std::vector<uint8_t> Expected(uint16_t code, const Workstation& w, const std::tm& in, const std::tm& out,
-                                  int inUse) {
+    std::vector<uint8_t> Expected(uint16_t code, const Workstation& w, const std::tm& in,
+                                  const std::tm& out, int inUse) {
         loggen::MeterEvent e;
         e.code = code;
         e.licenseId = ProfileId();
         e.userId = w.userId;
         e.yearByte = loggen::YearByteOf(out.tm_year + 1900);
         auto stamp = [](const std::tm& t) {
-            return loggen::MinuteStamp{int8_t(t.tm_mon + 1), int8_t(t.tm_mday), int8_t(t.tm_hour), int8_t(t.tm_min)};
+            return loggen::MinuteStamp{int8_t(t.tm_mon + 1), int8_t(t.tm_mday), int8_t(t.tm_hour),
+                                       int8_t(t.tm_min)};
         };
         e.in = stamp(code == 2 || code == 3 ? out : in);
         if (code == 1 || code == 5) e.out = stamp(out);
@@ -160,15 +165,19 @@ TEST_F(LicenseUsesTest, AUseFillsItsDepthEntryAsTheConsoleComparesItAndFreesItAt
 
     std::vector<uint8_t> entry = Entry(Read("DEPTH"), 0, 16);
     std::tm began = Local(start);
-    std::vector<uint8_t> want = {uint8_t(joe.station), uint8_t(joe.station >> 8), uint8_t(joe.userId),
-                                 uint8_t(joe.userId >> 8), uint8_t(joe.userId >> 16), uint8_t(joe.userId >> 24)};
-    want.insert(want.end(), joe.info.loginTime.begin() + 1, joe.info.loginTime.end());  // month … weekday
-    for (int v : {began.tm_mon + 1, began.tm_mday, began.tm_hour, began.tm_min}) want.push_back(uint8_t(v));
+    std::vector<uint8_t> want = {uint8_t(joe.station),      uint8_t(joe.station >> 8),
+                                 uint8_t(joe.userId),       uint8_t(joe.userId >> 8),
+                                 uint8_t(joe.userId >> 16), uint8_t(joe.userId >> 24)};
+    want.insert(want.end(), joe.info.loginTime.begin() + 1,
+                joe.info.loginTime.end());  // month … weekday
+    for (int v : {began.tm_mon + 1, began.tm_mday, began.tm_hour, began.tm_min})
+        want.push_back(uint8_t(v));
     EXPECT_EQ(entry, want);
     EXPECT_TRUE(Log().empty()) << "a use is logged when it ends";
 
     clock_.AdvanceSeconds(600);
-    ASSERT_EQ(Ask(*joe.client, joe.conn, kLicenseEndUse, "", a.token).outcome, LicenseOutcome::Ended);
+    ASSERT_EQ(Ask(*joe.client, joe.conn, kLicenseEndUse, "", a.token).outcome,
+              LicenseOutcome::Ended);
     EXPECT_EQ(Entry(Read("DEPTH"), 0, 16), std::vector<uint8_t>(16, 0));
     EXPECT_EQ(Log(), Expected(1, joe, began, Local(QxClock_Now()), 1));
     EXPECT_TRUE(Messages(joe).empty()) << "a granted license sends no message";
@@ -176,8 +185,10 @@ TEST_F(LicenseUsesTest, AUseFillsItsDepthEntryAsTheConsoleComparesItAndFreesItAt
 
 TEST_F(LicenseUsesTest, AboveTheMaximumARequestIsQueuedAndRejectedWhenItsHoldTimeIsOver) {
     Workstation joe = Station("JOE"), ann = Station("ANN"), bob = Station("BOB");
-    ASSERT_EQ(Ask(*joe.client, joe.conn, kLicenseOpenProgram, kProgram).outcome, LicenseOutcome::Granted);
-    ASSERT_EQ(Ask(*ann.client, ann.conn, kLicenseOpenProgram, kProgram).outcome, LicenseOutcome::Granted);
+    ASSERT_EQ(Ask(*joe.client, joe.conn, kLicenseOpenProgram, kProgram).outcome,
+              LicenseOutcome::Granted);
+    ASSERT_EQ(Ask(*ann.client, ann.conn, kLicenseOpenProgram, kProgram).outcome,
+              LicenseOutcome::Granted);
     const int64_t queuedAt = QxClock_Now();
     Answer q = Ask(*bob.client, bob.conn, kLicenseOpenProgram, kProgram);
     ASSERT_EQ(q.outcome, LicenseOutcome::Queued);
@@ -186,13 +197,15 @@ TEST_F(LicenseUsesTest, AboveTheMaximumARequestIsQueuedAndRejectedWhenItsHoldTim
 
     std::tm at = Local(queuedAt);
     std::vector<uint8_t> want = {uint8_t(bob.station), uint8_t(bob.station >> 8)};
-    want.insert(want.end(), bob.info.loginTime.begin() + 1, bob.info.loginTime.begin() + 6);  // month … second
+    want.insert(want.end(), bob.info.loginTime.begin() + 1,
+                bob.info.loginTime.begin() + 6);  // month … second
     for (int v : {at.tm_mon + 1, at.tm_mday, at.tm_hour, at.tm_min}) want.push_back(uint8_t(v));
     want.push_back(0);
     EXPECT_EQ(Entry(Read("QUEUE"), 0, 12), want);
 
     clock_.AdvanceSeconds(59);
-    EXPECT_EQ(Ask(*bob.client, bob.conn, kLicensePollRequest, "", q.token).outcome, LicenseOutcome::Queued);
+    EXPECT_EQ(Ask(*bob.client, bob.conn, kLicensePollRequest, "", q.token).outcome,
+              LicenseOutcome::Queued);
     clock_.AdvanceSeconds(1);
     Answer over = Ask(*bob.client, bob.conn, kLicensePollRequest, "", q.token);
     EXPECT_EQ(over.outcome, LicenseOutcome::Rejected);
@@ -209,14 +222,19 @@ TEST_F(LicenseUsesTest, AboveTheMaximumARequestIsQueuedAndRejectedWhenItsHoldTim
 TEST_F(LicenseUsesTest, AQueuedRequestGetsTheLicenseAUseFreesAndIsToldItIsHeld) {
     Workstation joe = Station("JOE"), ann = Station("ANN"), bob = Station("BOB");
     Answer first = Ask(*joe.client, joe.conn, kLicenseOpenProgram, kProgram);
-    ASSERT_EQ(Ask(*ann.client, ann.conn, kLicenseOpenProgram, kProgram).outcome, LicenseOutcome::Granted);
+    ASSERT_EQ(Ask(*ann.client, ann.conn, kLicenseOpenProgram, kProgram).outcome,
+              LicenseOutcome::Granted);
     Answer q = Ask(*bob.client, bob.conn, kLicenseOpenProgram, kProgram);
     ASSERT_EQ(q.outcome, LicenseOutcome::Queued);
-    EXPECT_EQ(Ask(*bob.client, bob.conn, kLicenseOpenProgram, kProgram).message, 5) << "asking again";
-    ASSERT_EQ(Ask(*joe.client, joe.conn, kLicenseEndUse, "", first.token).outcome, LicenseOutcome::Ended);
-    EXPECT_EQ(Ask(*bob.client, bob.conn, kLicensePollRequest, "", q.token).outcome, LicenseOutcome::Granted);
+    EXPECT_EQ(Ask(*bob.client, bob.conn, kLicenseOpenProgram, kProgram).message, 5)
+        << "asking again";
+    ASSERT_EQ(Ask(*joe.client, joe.conn, kLicenseEndUse, "", first.token).outcome,
+              LicenseOutcome::Ended);
+    EXPECT_EQ(Ask(*bob.client, bob.conn, kLicensePollRequest, "", q.token).outcome,
+              LicenseOutcome::Granted);
     EXPECT_EQ(Entry(Read("DEPTH"), 0, 16)[0], uint8_t(bob.station)) << "the freed entry";
-    EXPECT_EQ(Messages(bob).back().rfind("License WP is being held until ", 0), 0u) << Messages(bob).back();
+    EXPECT_EQ(Messages(bob).back().rfind("License WP is being held until ", 0), 0u)
+        << Messages(bob).back();
 }
 
 TEST_F(LicenseUsesTest, RefusalsSendTheirMessageCustomizedOrBuiltIn) {
@@ -248,7 +266,8 @@ TEST_F(LicenseUsesTest, RefusalsSendTheirMessageCustomizedOrBuiltIn) {
         EXPECT_EQ(a.outcome, LicenseOutcome::Rejected);
         EXPECT_EQ(a.message, c.message);
         EXPECT_EQ(Messages(joe), std::vector<std::string>{c.text});
-        if (held.outcome == LicenseOutcome::Granted) Ask(*holder.client, holder.conn, kLicenseEndUse, "", held.token);
+        if (held.outcome == LicenseOutcome::Granted)
+            Ask(*holder.client, holder.conn, kLicenseEndUse, "", held.token);
     }
 }
 
@@ -264,16 +283,20 @@ TEST_F(LicenseUsesTest, TheRestrictedHourOfTheServersTimeZoneRefuses) {
         Write("WP", "OPTIONS", options);
         Workstation joe = Station("JOE");
         Answer a = Ask(*joe.client, joe.conn, kLicenseOpenProgram, kProgram);
-        EXPECT_EQ(a.outcome, bit == tuesday22 ? LicenseOutcome::Rejected : LicenseOutcome::Granted) << bit;
-        if (a.outcome == LicenseOutcome::Granted) Ask(*joe.client, joe.conn, kLicenseEndUse, "", a.token);
+        EXPECT_EQ(a.outcome, bit == tuesday22 ? LicenseOutcome::Rejected : LicenseOutcome::Granted)
+            << bit;
+        if (a.outcome == LicenseOutcome::Granted)
+            Ask(*joe.client, joe.conn, kLicenseEndUse, "", a.token);
     }
 }
 
 TEST_F(LicenseUsesTest, AnExcludedUserAndAnUntrackedProgramAreNotMetered) {
     ASSERT_EQ(admin_->CreateProperty(sup_, "QUORUMIX_ADMIN", kAdmin, "EXCLUDE_METER", 2, 0x31), 0);
-    ASSERT_EQ(admin_->AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "EXCLUDE_METER", "JOE", kUser), 0);
+    ASSERT_EQ(admin_->AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "EXCLUDE_METER", "JOE", kUser),
+              0);
     Workstation joe = Station("JOE"), ann = Station("ANN");
-    EXPECT_EQ(Ask(*joe.client, joe.conn, kLicenseOpenProgram, kProgram).outcome, LicenseOutcome::NotMetered);
+    EXPECT_EQ(Ask(*joe.client, joe.conn, kLicenseOpenProgram, kProgram).outcome,
+              LicenseOutcome::NotMetered);
     EXPECT_EQ(Ask(*ann.client, ann.conn, kLicenseOpenProgram, "SYS:\\APPS\\OTHER.EXE").outcome,
               LicenseOutcome::NotMetered);
     EXPECT_EQ(Entry(Read("DEPTH"), 0, 16), std::vector<uint8_t>(16, 0));
@@ -287,16 +310,20 @@ TEST_F(LicenseUsesTest, TrackedGroupsLimitAProfileToTheirMembers) {
     admin_->CreateProperty(sup_, "ANN", kUser, "GROUPS_I'M_IN", 2, 0x31);  // "exists" is fine
     ASSERT_EQ(admin_->AddObjectToSet(sup_, "ANN", kUser, "GROUPS_I'M_IN", "STAFF", kGroup), 0);
     Workstation joe = Station("JOE"), ann = Station("ANN");
-    EXPECT_EQ(Ask(*joe.client, joe.conn, kLicenseOpenProgram, kProgram).outcome, LicenseOutcome::NotMetered);
-    EXPECT_EQ(Ask(*ann.client, ann.conn, kLicenseOpenProgram, "WP.EXE").outcome, LicenseOutcome::NotMetered)
+    EXPECT_EQ(Ask(*joe.client, joe.conn, kLicenseOpenProgram, kProgram).outcome,
+              LicenseOutcome::NotMetered);
+    EXPECT_EQ(Ask(*ann.client, ann.conn, kLicenseOpenProgram, "WP.EXE").outcome,
+              LicenseOutcome::NotMetered)
         << "a bare name in the request is no path on the server";
-    EXPECT_EQ(Ask(*ann.client, ann.conn, kLicenseOpenProgram, kProgram).outcome, LicenseOutcome::Granted);
+    EXPECT_EQ(Ask(*ann.client, ann.conn, kLicenseOpenProgram, kProgram).outcome,
+              LicenseOutcome::Granted);
 }
 
 TEST_F(LicenseUsesTest, LoggingOutPurgesTheUse) {
     Workstation joe = Station("JOE");
     std::tm began = Local(QxClock_Now());
-    ASSERT_EQ(Ask(*joe.client, joe.conn, kLicenseOpenProgram, kProgram).outcome, LicenseOutcome::Granted);
+    ASSERT_EQ(Ask(*joe.client, joe.conn, kLicenseOpenProgram, kProgram).outcome,
+              LicenseOutcome::Granted);
     clock_.AdvanceSeconds(120);
     ASSERT_EQ(joe.client->Logout(joe.conn), 0);
     EXPECT_EQ(Entry(Read("DEPTH"), 0, 16), std::vector<uint8_t>(16, 0));
@@ -321,7 +348,9 @@ TEST_F(LicenseUsesTest, OnlyTheStationItselfEndsItsUseAndItsHoldingsAreBounded) 
     id[0] = 100;
     Write("WP", "IDENTIFICATION", id);
     for (size_t i = 1; i < kLicenseMaxPerStation; ++i)
-        ASSERT_EQ(Ask(*joe.client, joe.conn, kLicenseOpenProgram, kProgram).outcome, LicenseOutcome::Granted) << i;
+        ASSERT_EQ(Ask(*joe.client, joe.conn, kLicenseOpenProgram, kProgram).outcome,
+                  LicenseOutcome::Granted)
+            << i;
     EXPECT_EQ(Ask(*joe.client, joe.conn, kLicenseOpenProgram, kProgram).code, kLicenseTooMany);
 }
 

@@ -2,19 +2,22 @@
 #include <cstring>
 
 #include "metering.h"
-#include "support.h"
 #include "qxnt.h"
 #include "qxnw.h"
+#include "support.h"
 
 namespace qx::network::test {
 namespace {
 
 std::vector<uint8_t> ShortRequest(uint8_t code) { return {code, 0xDA, 0x9A}; }
 
-void PutName(std::vector<uint8_t>& r, size_t at, const std::string& s) { std::memcpy(&r[at], s.data(), s.size()); }
+void PutName(std::vector<uint8_t>& r, size_t at, const std::string& s) {
+    std::memcpy(&r[at], s.data(), s.size());
+}
 
 // A proxy request (420 bytes) for operation `op` on object `name` of type `type` (passed form).
-std::vector<uint8_t> ProxyRequest(uint8_t code, uint16_t op, const std::string& name, uint16_t type, uint32_t stamp) {
+std::vector<uint8_t> ProxyRequest(uint8_t code, uint16_t op, const std::string& name, uint16_t type,
+                                  uint32_t stamp) {
     std::vector<uint8_t> r(420, 0);
     r[0] = code;
     r[1] = 0x23;
@@ -40,7 +43,8 @@ protected:
         other_ = Embedded(dir_.Path());
         joe_ = LoginAs(*other_, "ALPHA", "JOE", "JOEPW");
     }
-    Code Send(Client& c, ConnId conn, const std::vector<uint8_t>& req, size_t replySize, std::vector<uint8_t>* reply) {
+    Code Send(Client& c, ConnId conn, const std::vector<uint8_t>& req, size_t replySize,
+              std::vector<uint8_t>* reply) {
         return c.Request(conn, NW_METERING_FUNCTION, req, replySize, reply);
     }
     // The supervisor makes `user` a license profile manager (LP_MGRS of QUORUMIX_ADMIN).
@@ -49,12 +53,13 @@ protected:
         ASSERT_TRUE(created == 0 || created == NWCC_OBJECT_EXISTS);
         Code list = client_->CreateProperty(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", 0x02, 0x33);
         ASSERT_TRUE(list == 0 || list == NWCC_PROPERTY_EXISTS);
-        ASSERT_EQ(client_->AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", user, kUser), 0);
+        ASSERT_EQ(client_->AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", user, kUser),
+                  0);
     }
     // One whole proxy exchange (submit, wait, poll): the operation's code.
     Code Proxied(Client& c, ConnId conn, uint16_t op, const std::string& object, uint16_t type,
-                 const std::string& name2 = "", const std::string& name3 = "", const std::string& data1 = "",
-                 const std::string& data2 = "") {
+                 const std::string& name2 = "", const std::string& name3 = "",
+                 const std::string& data1 = "", const std::string& data2 = "") {
         ++stamp_;
         auto submit = ProxyRequest(0xE2, op, object, type, stamp_);
         PutName(submit, 52, name2);
@@ -81,12 +86,14 @@ protected:
 
 TEST_F(MeteringTest, ShortRequestsOfALoadedService) {
     std::vector<uint8_t> reply;
-    for (uint8_t code : {209, 212, 208, 239, 135}) EXPECT_EQ(Send(*client_, sup_, ShortRequest(code), 256, &reply), 0) << int(code);
+    for (uint8_t code : {209, 212, 208, 239, 135})
+        EXPECT_EQ(Send(*client_, sup_, ShortRequest(code), 256, &reply), 0) << int(code);
     ASSERT_EQ(Send(*client_, sup_, ShortRequest(241), 256, &reply), 0);
     ASSERT_EQ(reply.size(), 256u);
     EXPECT_STREQ(reinterpret_cast<const char*>(reply.data()), MeteringService::VersionText());
     EXPECT_EQ(Send(*client_, sup_, {209, 0xDA}, 256, &reply), kBadRequest);
-    EXPECT_EQ(Send(*client_, sup_, ShortRequest(50), 256, &reply), kNotServed);  // check-out: later work
+    EXPECT_EQ(Send(*client_, sup_, ShortRequest(50), 256, &reply),
+              kNotServed);  // check-out: later work
 }
 
 TEST_F(MeteringTest, LicenseManagerCheckFollowsLpMgrs) {
@@ -112,7 +119,8 @@ TEST_F(MeteringTest, ProxyAnswersBusyUntilTheWorkingDelayThenTheResult) {
     clock_.Advance(112);
     EXPECT_EQ(Send(*other_, joe_, poll, 80, &reply), kProxyBusy);
     uint32_t id = 0;
-    EXPECT_EQ(client_->GetObjectID(sup_, "WORD", kProfile, &id), NWCC_NO_SUCH_OBJECT);  // not yet done
+    EXPECT_EQ(client_->GetObjectID(sup_, "WORD", kProfile, &id),
+              NWCC_NO_SUCH_OBJECT);  // not yet done
     clock_.Advance(200);
     EXPECT_EQ(Send(*other_, joe_, poll, 80, &reply), 0);
     EXPECT_EQ(reply.size(), 80u);
@@ -127,11 +135,13 @@ TEST_F(MeteringTest, ProxyAnswersBusyUntilTheWorkingDelayThenTheResult) {
 
 TEST_F(MeteringTest, ProxyPollOfAnUnknownStampAsksForAResubmit) {
     std::vector<uint8_t> reply;
-    EXPECT_EQ(Send(*other_, joe_, ProxyRequest(0xE3, 0x10, "WORD", kProfile, 42), 80, &reply), kProxyUnknownStamp);
+    EXPECT_EQ(Send(*other_, joe_, ProxyRequest(0xE3, 0x10, "WORD", kProfile, 42), 80, &reply),
+              kProxyUnknownStamp);
     // A pending request seen by another process (the table lives in the server's database).
     ASSERT_EQ(Send(*other_, joe_, ProxyRequest(0xE2, 0x40, "NOPE", kProfile, 43), 80, &reply), 0);
     clock_.Advance(1000);
-    EXPECT_EQ(Send(*client_, sup_, ProxyRequest(0xE3, 0x40, "NOPE", kProfile, 43), 80, &reply), NWCC_NO_SUCH_OBJECT);
+    EXPECT_EQ(Send(*client_, sup_, ProxyRequest(0xE3, 0x40, "NOPE", kProfile, 43), 80, &reply),
+              NWCC_NO_SUCH_OBJECT);
 }
 
 // The service lends its rights to license profile managers, for the metering system's own objects
@@ -158,23 +168,30 @@ TEST_F(MeteringTest, ProxyDoesNotLetAUserRaiseHisOwnRights) {
         Code expected;
     };
     const Case cases[] = {
-        {"user makes himself supervisor-equivalent", 0x60, "JOE", kUser, "SECURITY_EQUALS", "SUPERVISOR", "", "", false,
-         NWCC_NO_PROPERTY_WRITE},
-        {"supervisor grants the equivalence", 0x60, "ANN", kUser, "SECURITY_EQUALS", "SUPERVISOR", "", "", true, 0},
+        {"user makes himself supervisor-equivalent", 0x60, "JOE", kUser, "SECURITY_EQUALS",
+         "SUPERVISOR", "", "", false, NWCC_NO_PROPERTY_WRITE},
+        {"supervisor grants the equivalence", 0x60, "ANN", kUser, "SECURITY_EQUALS", "SUPERVISOR",
+         "", "", true, 0},
         // Objects other than the metering system's own are changed with the caller's own rights.
-        {"user adds himself to a group", 0x60, "QX_GROUP", kGroup, "GROUP_MEMBERS", "JOE", "", "", false,
-         NWCC_NO_PROPERTY_WRITE},
-        {"user deletes another user", 0x40, "ANN", kUser, "", "", "", "", false, NWCC_NO_OBJECT_DELETE},
-        {"user creates a group", 0x10, "HIS_GROUP", kGroup, "", "", "", "", false, NWCC_NO_OBJECT_CREATE},
+        {"user adds himself to a group", 0x60, "QX_GROUP", kGroup, "GROUP_MEMBERS", "JOE", "", "",
+         false, NWCC_NO_PROPERTY_WRITE},
+        {"user deletes another user", 0x40, "ANN", kUser, "", "", "", "", false,
+         NWCC_NO_OBJECT_DELETE},
+        {"user creates a group", 0x10, "HIS_GROUP", kGroup, "", "", "", "", false,
+         NWCC_NO_OBJECT_CREATE},
         {"manager creates a license profile", 0x10, "EXCEL", kProfile, "", "", "", "", false, 0},
-        {"supervisor adds him to the group", 0x60, "QX_GROUP", kGroup, "GROUP_MEMBERS", "JOE", "", "", true, 0},
-        {"user sets SUPERVISOR's password without the old one", 0x55, "SUPERVISOR", kUser, "", "", "guess", "MINE",
-         false, NWCC_BAD_PASSWORD},
-        {"user changes his own password with the old one", 0x55, "JOE", kUser, "", "", "JOEPW", "NEWPW", false, 0},
-        {"manager sets a profile password (none before)", 0x55, "WORD", kProfile, "", "", "", "SECRET", false, 0},
-        {"manager changes the profile password without the old one", 0x55, "WORD", kProfile, "", "", "", "OTHER",
-         false, NWCC_BAD_PASSWORD},
-        {"supervisor changes it without the old one", 0x55, "WORD", kProfile, "", "", "", "OTHER", true, 0},
+        {"supervisor adds him to the group", 0x60, "QX_GROUP", kGroup, "GROUP_MEMBERS", "JOE", "",
+         "", true, 0},
+        {"user sets SUPERVISOR's password without the old one", 0x55, "SUPERVISOR", kUser, "", "",
+         "guess", "MINE", false, NWCC_BAD_PASSWORD},
+        {"user changes his own password with the old one", 0x55, "JOE", kUser, "", "", "JOEPW",
+         "NEWPW", false, 0},
+        {"manager sets a profile password (none before)", 0x55, "WORD", kProfile, "", "", "",
+         "SECRET", false, 0},
+        {"manager changes the profile password without the old one", 0x55, "WORD", kProfile, "", "",
+         "", "OTHER", false, NWCC_BAD_PASSWORD},
+        {"supervisor changes it without the old one", 0x55, "WORD", kProfile, "", "", "", "OTHER",
+         true, 0},
     };
     ASSERT_EQ(client_->CreateObject(sup_, "QX_GROUP", kGroup, 0, 0x31), 0);
     ASSERT_EQ(client_->CreateProperty(sup_, "QX_GROUP", kGroup, "GROUP_MEMBERS", 0x02, 0x31), 0);
@@ -182,7 +199,8 @@ TEST_F(MeteringTest, ProxyDoesNotLetAUserRaiseHisOwnRights) {
         SCOPED_TRACE(t.what);
         Client& c = t.bySupervisor ? *client_ : *other_;
         ConnId conn = t.bySupervisor ? sup_ : joe_;
-        EXPECT_EQ(Proxied(c, conn, t.op, t.object, t.type, t.name2, t.name3, t.data1, t.data2), t.expected);
+        EXPECT_EQ(Proxied(c, conn, t.op, t.object, t.type, t.name2, t.name3, t.data1, t.data2),
+                  t.expected);
     }
     EXPECT_EQ(client_->VerifyObjectPassword(sup_, "SUPERVISOR", kUser, ""), 0);  // unchanged
     EXPECT_EQ(client_->VerifyObjectPassword(sup_, "JOE", kUser, "NEWPW"), 0);
@@ -210,8 +228,10 @@ TEST_F(MeteringTest, ProxyLendsItsRightsToLicenseManagersOnly) {
     SegmentData path{};
     std::memcpy(path.data(), "VOL1:ELSEWHERE", 14);
     // What ANN's own calls answer; the proxy must answer the same.
-    const Code ownAdd = ann->AddObjectToSet(annConn, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "ANN", kUser);
-    const Code ownWrite = ann->WritePropertyValue(annConn, "QUORUMIX_ADMIN", kAdmin, "METER_PATH", 1, path, 0);
+    const Code ownAdd =
+        ann->AddObjectToSet(annConn, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "ANN", kUser);
+    const Code ownWrite =
+        ann->WritePropertyValue(annConn, "QUORUMIX_ADMIN", kAdmin, "METER_PATH", 1, path, 0);
     const Code ownCreate = ann->CreateObject(annConn, "EXCEL", kProfile, 0, 0x31);
     const Code ownDelete = ann->DeleteObject(annConn, "WORD", kProfile);
     ASSERT_EQ(ownAdd, NWCC_NO_PROPERTY_WRITE);
@@ -230,9 +250,10 @@ TEST_F(MeteringTest, ProxyLendsItsRightsToLicenseManagersOnly) {
         Code expected;
     };
     const Case cases[] = {
-        {"user adds himself to LP_MGRS", false, 0x60, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "ANN", "", ownAdd},
-        {"user rewrites METER_PATH", false, 0x30, "QUORUMIX_ADMIN", kAdmin, "METER_PATH", "", "VOL1:ELSEWHERE",
-         ownWrite},
+        {"user adds himself to LP_MGRS", false, 0x60, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "ANN",
+         "", ownAdd},
+        {"user rewrites METER_PATH", false, 0x30, "QUORUMIX_ADMIN", kAdmin, "METER_PATH", "",
+         "VOL1:ELSEWHERE", ownWrite},
         {"user creates a license profile", false, 0x10, "EXCEL", kProfile, "", "", "", ownCreate},
         {"user deletes a license profile", false, 0x40, "WORD", kProfile, "", "", "", ownDelete},
         {"user creates a property on a profile", false, 0x20, "WORD", kProfile, "", "", "NOTES",
@@ -240,14 +261,16 @@ TEST_F(MeteringTest, ProxyLendsItsRightsToLicenseManagersOnly) {
         {"manager creates a license profile", true, 0x10, "EXCEL", kProfile, "", "", "", 0},
         {"manager creates a property on it", true, 0x20, "EXCEL", kProfile, "", "", "NOTES", 0},
         {"manager writes the property", true, 0x30, "EXCEL", kProfile, "NOTES", "", "hello", 0},
-        {"manager rewrites METER_PATH", true, 0x30, "QUORUMIX_ADMIN", kAdmin, "METER_PATH", "", "SYS:QXLOG", 0},
-        {"manager adds a user to LP_MGRS", true, 0x60, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "ANN", "",
-         NWCC_NO_PROPERTY_WRITE},
-        {"manager removes LP_MGRS", true, 0x70, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "", "", NWCC_NO_PROPERTY_DELETE},
-        {"manager deletes the administration object", true, 0x40, "QUORUMIX_ADMIN", kAdmin, "", "", "",
-         NWCC_NO_OBJECT_DELETE},
-        {"manager renames the administration object", true, 0x80, "QUORUMIX_ADMIN", kAdmin, "OLD_ADMIN", "", "",
-         NWCC_NO_OBJECT_RENAME},
+        {"manager rewrites METER_PATH", true, 0x30, "QUORUMIX_ADMIN", kAdmin, "METER_PATH", "",
+         "SYS:QXLOG", 0},
+        {"manager adds a user to LP_MGRS", true, 0x60, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "ANN",
+         "", NWCC_NO_PROPERTY_WRITE},
+        {"manager removes LP_MGRS", true, 0x70, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "", "",
+         NWCC_NO_PROPERTY_DELETE},
+        {"manager deletes the administration object", true, 0x40, "QUORUMIX_ADMIN", kAdmin, "", "",
+         "", NWCC_NO_OBJECT_DELETE},
+        {"manager renames the administration object", true, 0x80, "QUORUMIX_ADMIN", kAdmin,
+         "OLD_ADMIN", "", "", NWCC_NO_OBJECT_RENAME},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.what);
@@ -256,30 +279,39 @@ TEST_F(MeteringTest, ProxyLendsItsRightsToLicenseManagersOnly) {
         EXPECT_EQ(Proxied(c, conn, t.op, t.object, t.type, t.name2, t.name3, t.data1), t.expected);
     }
     std::vector<uint8_t> reply;
-    EXPECT_EQ(Send(*ann, annConn, ShortRequest(225), 256, &reply), NWCC_NO_SUCH_MEMBER);  // still no manager
+    EXPECT_EQ(Send(*ann, annConn, ShortRequest(225), 256, &reply),
+              NWCC_NO_SUCH_MEMBER);  // still no manager
     Segment meterPath;
-    ASSERT_EQ(client_->ReadPropertyValue(sup_, "QUORUMIX_ADMIN", kAdmin, "METER_PATH", 1, &meterPath), 0);
-    EXPECT_STREQ(reinterpret_cast<const char*>(meterPath.data.data()), "SYS:QXLOG");  // the manager's
+    ASSERT_EQ(
+        client_->ReadPropertyValue(sup_, "QUORUMIX_ADMIN", kAdmin, "METER_PATH", 1, &meterPath), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(meterPath.data.data()),
+                 "SYS:QXLOG");  // the manager's
     Segment notes;
     ASSERT_EQ(client_->ReadPropertyValue(sup_, "EXCEL", kProfile, "NOTES", 1, &notes), 0);
     EXPECT_STREQ(reinterpret_cast<const char*>(notes.data.data()), "hello");
-    EXPECT_EQ(client_->IsObjectInSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "ANN", kUser), NWCC_NO_SUCH_MEMBER);
+    EXPECT_EQ(client_->IsObjectInSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "ANN", kUser),
+              NWCC_NO_SUCH_MEMBER);
 }
 
 TEST_F(MeteringTest, AServerWithoutTheServiceFailsEveryRequest) {
     ConnId delta = LoginAs(*client_, "DELTA", "SUPERVISOR", "");
     std::vector<uint8_t> reply;
     EXPECT_EQ(Send(*client_, delta, ShortRequest(209), 256, &reply), kServiceNotLoaded);
-    EXPECT_EQ(Send(*client_, delta, ProxyRequest(0xE2, 0x10, "WORD", kProfile, 1), 80, &reply), kServiceNotLoaded);
-    EXPECT_EQ(Send(*client_, delta, ProxyRequest(0xE3, 0x10, "WORD", kProfile, 1), 80, &reply), kServiceNotLoaded);
+    EXPECT_EQ(Send(*client_, delta, ProxyRequest(0xE2, 0x10, "WORD", kProfile, 1), 80, &reply),
+              kServiceNotLoaded);
+    EXPECT_EQ(Send(*client_, delta, ProxyRequest(0xE3, 0x10, "WORD", kProfile, 1), 80, &reply),
+              kServiceNotLoaded);
 }
 
 TEST_F(MeteringTest, PseudoObjectsOfLaterWorkAnswerNotServed) {
     ConnId delta = LoginAs(*client_, "DELTA", "SUPERVISOR", "");
     for (uint16_t type : {0xAFF1, 0xBCDE, 0xC0C0, 0xC1C1, 0xF1F1}) {
         Segment seg;
-        EXPECT_EQ(client_->ReadPropertyValue(sup_, "", type, "METER_PATH", 1, &seg), kNotServed) << type;
-        EXPECT_EQ(client_->ReadPropertyValue(delta, "", type, "METER_PATH", 1, &seg), kServiceNotLoaded) << type;
+        EXPECT_EQ(client_->ReadPropertyValue(sup_, "", type, "METER_PATH", 1, &seg), kNotServed)
+            << type;
+        EXPECT_EQ(client_->ReadPropertyValue(delta, "", type, "METER_PATH", 1, &seg),
+                  kServiceNotLoaded)
+            << type;
     }
 }
 

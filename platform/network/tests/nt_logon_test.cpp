@@ -22,7 +22,8 @@ protected:
         ASSERT_EQ(admin->RegInit("CHARLIE"), 0);
         ASSERT_EQ(admin->RegCreateObject("WORD", kProfile, 0, 0x31, 0), 0);
         ASSERT_EQ(admin->RegCreateProperty("WORD", kProfile, "IDENTIFICATION", 0, 0x31), 0);
-        ASSERT_EQ(admin->RegWritePropertyValue("WORD", kProfile, "IDENTIFICATION", 1, Bytes("id"), 0), 0);
+        ASSERT_EQ(
+            admin->RegWritePropertyValue("WORD", kProfile, "IDENTIFICATION", 1, Bytes("id"), 0), 0);
         for (const char* user : {"MARY", "PAUL"}) {
             ASSERT_EQ(admin->RegCreateObject(user, kUser, 0, 0x31, 0), 0);
             ASSERT_EQ(admin->RegChangeObjectPassword(user, kUser, "", std::string(user) + "PW"), 0);
@@ -72,36 +73,45 @@ TEST_P(NtLogonTest, CallsActWithTheLoggedOnUsersRights) {
     uint32_t self = 0;
     const Case cases[] = {
         {"user reads a profile", false,
-         [&](Client& c) { return c.RegReadPropertyValue("WORD", kProfile, "IDENTIFICATION", 1, &seg); }, 0},
-        {"user's access level", false, [&](Client& c) { return c.RegGetBinderyAccessLevel(&level, &self); }, 0},
+         [&](Client& c) {
+             return c.RegReadPropertyValue("WORD", kProfile, "IDENTIFICATION", 1, &seg);
+         },
+         0},
+        {"user's access level", false,
+         [&](Client& c) { return c.RegGetBinderyAccessLevel(&level, &self); }, 0},
         {"user changes another user's password without the old one", false,
-         [](Client& c) { return c.RegChangeObjectPassword("PAUL", kUser, "", "MINE"); }, REG_ACCESS_DENIED},
+         [](Client& c) { return c.RegChangeObjectPassword("PAUL", kUser, "", "MINE"); },
+         REG_ACCESS_DENIED},
         {"user changes the administrator's password", false,
          [](Client& c) { return c.RegChangeObjectPassword("ADMINISTRATOR", kUser, "", "MINE"); },
          REG_ACCESS_DENIED},
         {"user changes his own password without the old one", false,
-         [](Client& c) { return c.RegChangeObjectPassword("MARY", kUser, "", "NEWPW"); }, REG_BAD_PASSWORD},
+         [](Client& c) { return c.RegChangeObjectPassword("MARY", kUser, "", "NEWPW"); },
+         REG_BAD_PASSWORD},
         {"user changes his own password with the old one", false,
          [](Client& c) { return c.RegChangeObjectPassword("MARY", kUser, "MARYPW", "NEWPW"); }, 0},
         {"user creates an object", false,
-         [](Client& c) { return c.RegCreateObject("EXCEL", kProfile, 0, 0x31, 0); }, REG_ACCESS_DENIED},
-        {"user deletes an object", false, [](Client& c) { return c.RegDeleteObject("WORD", kProfile); },
+         [](Client& c) { return c.RegCreateObject("EXCEL", kProfile, 0, 0x31, 0); },
          REG_ACCESS_DENIED},
-        {"user deletes another user", false, [](Client& c) { return c.RegDeleteObject("PAUL", kUser); },
-         REG_ACCESS_DENIED},
-        {"user renames an object", false, [](Client& c) { return c.RegRenameObject("WORD", "W2", kProfile, 0); },
-         REG_ACCESS_DENIED},
+        {"user deletes an object", false,
+         [](Client& c) { return c.RegDeleteObject("WORD", kProfile); }, REG_ACCESS_DENIED},
+        {"user deletes another user", false,
+         [](Client& c) { return c.RegDeleteObject("PAUL", kUser); }, REG_ACCESS_DENIED},
+        {"user renames an object", false,
+         [](Client& c) { return c.RegRenameObject("WORD", "W2", kProfile, 0); }, REG_ACCESS_DENIED},
         {"user writes a profile", false,
-         [](Client& c) { return c.RegWritePropertyValue("WORD", kProfile, "IDENTIFICATION", 1, Bytes("x"), 0); },
+         [](Client& c) {
+             return c.RegWritePropertyValue("WORD", kProfile, "IDENTIFICATION", 1, Bytes("x"), 0);
+         },
          REG_ACCESS_DENIED},
         {"administrator changes a password without the old one", true,
          [](Client& c) { return c.RegChangeObjectPassword("PAUL", kUser, "", "RESET"); }, 0},
         {"administrator creates an object", true,
          [](Client& c) { return c.RegCreateObject("EXCEL", kProfile, 0, 0x31, 0); }, 0},
-        {"administrator deletes an object", true, [](Client& c) { return c.RegDeleteObject("EXCEL", kProfile); },
-         0},
-        {"administrator's access level", true, [&](Client& c) { return c.RegGetBinderyAccessLevel(&level, &self); },
-         0},
+        {"administrator deletes an object", true,
+         [](Client& c) { return c.RegDeleteObject("EXCEL", kProfile); }, 0},
+        {"administrator's access level", true,
+         [&](Client& c) { return c.RegGetBinderyAccessLevel(&level, &self); }, 0},
     };
     auto mary = Open();
     NtLogonAs(*mary, "CHARLIE", "MARY", "MARYPW");
@@ -113,7 +123,8 @@ TEST_P(NtLogonTest, CallsActWithTheLoggedOnUsersRights) {
         SCOPED_TRACE(t.what);
         level = 0;
         EXPECT_EQ(t.call(t.admin ? *admin : *mary), t.expected);
-        if (std::string(t.what).find("access level") != std::string::npos) EXPECT_EQ(level, t.admin ? 0x33 : 0x22);
+        if (std::string(t.what).find("access level") != std::string::npos)
+            EXPECT_EQ(level, t.admin ? 0x33 : 0x22);
     }
     EXPECT_EQ(admin->RegVerifyObjectPassword("ADMINISTRATOR", kUser, "ADMINPW"), 0);  // unchanged
     EXPECT_EQ(admin->RegVerifyObjectPassword("PAUL", kUser, "RESET"), 0);
@@ -161,7 +172,9 @@ TEST(NtLogonKill, RemovingTheConsolesRegistryDataNeedsAnAdministrator) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, NtLogonTest, ::testing::Values(Mode::Embedded, Mode::Shared),
-                         [](const auto& info) { return info.param == Mode::Embedded ? "Embedded" : "Shared"; });
+                         [](const auto& info) {
+                             return info.param == Mode::Embedded ? "Embedded" : "Shared";
+                         });
 
 }  // namespace
 }  // namespace qx::network::test

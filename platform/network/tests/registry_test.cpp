@@ -56,12 +56,15 @@ TEST_F(RegistryTest, ObjectsPropertiesAndWindowsCodes) {
     ASSERT_EQ(client_->RegCreateObject("WORD", kProfile, 0, 0x31, 123456), 0);
     EXPECT_EQ(client_->RegCreateObject("WORD", kProfile, 0, 0x31, 0), REG_OBJECT_EXISTS);
     ASSERT_EQ(client_->RegCreateProperty("WORD", kProfile, "IDENTIFICATION", 0, 0x31), 0);
-    ASSERT_EQ(client_->RegWritePropertyValue("WORD", kProfile, "IDENTIFICATION", 1, Bytes("id"), 0), 0);
+    ASSERT_EQ(client_->RegWritePropertyValue("WORD", kProfile, "IDENTIFICATION", 1, Bytes("id"), 0),
+              0);
     Segment seg;
     ASSERT_EQ(client_->RegReadPropertyValue("WORD", kProfile, "IDENTIFICATION", 1, &seg), 0);
     EXPECT_EQ(seg.data, Bytes("id"));
-    EXPECT_EQ(client_->RegReadPropertyValue("WORD", kProfile, "IDENTIFICATION", 2, &seg), REG_NOT_FOUND);
-    EXPECT_EQ(client_->RegReadPropertyValue("EXCEL", kProfile, "IDENTIFICATION", 1, &seg), REG_NOT_FOUND);
+    EXPECT_EQ(client_->RegReadPropertyValue("WORD", kProfile, "IDENTIFICATION", 2, &seg),
+              REG_NOT_FOUND);
+    EXPECT_EQ(client_->RegReadPropertyValue("EXCEL", kProfile, "IDENTIFICATION", 1, &seg),
+              REG_NOT_FOUND);
     uint32_t id = 0xFFFFFFFFu;
     ObjectEntry e;
     ASSERT_EQ(client_->RegScanObject("*", kProfile, &id, &e), 0);
@@ -123,7 +126,9 @@ TEST_F(RegistryTest, SharesAndUsersPseudoObjects) {
     ASSERT_EQ(client_->RegReadPropertyValue("Users", 0x2096, "MARY", 1, &seg), 0);
     uint32_t id = 0;
     ASSERT_EQ(client_->RegGetObjectID("MARY", kUser, &id), 0);
-    EXPECT_EQ(uint32_t(seg.data[0] | seg.data[1] << 8 | seg.data[2] << 16 | uint32_t(seg.data[3]) << 24), id);
+    EXPECT_EQ(
+        uint32_t(seg.data[0] | seg.data[1] << 8 | seg.data[2] << 16 | uint32_t(seg.data[3]) << 24),
+        id);
     ASSERT_EQ(client_->RegReadPropertyValue("Shares", 0x0808, "QUORUMIX", 1, &seg), 0);
     EXPECT_STREQ(reinterpret_cast<const char*>(seg.data.data()), "SYS:\\QUORUMIX");
 
@@ -145,8 +150,8 @@ TEST_F(RegistryTest, DirectoryQueryListsAShareEntryByEntry) {
         std::vector<std::pair<int, std::string>> entries;
         for (uint8_t segment = 1; entries.size() < 50; segment = 2) {
             Segment io;
-            *last = c.RegReadPropertyValue(pattern, REG_TYPE_DIRECTORY_QUERY, "METER_PATH",
-                                           segment, &io);
+            *last = c.RegReadPropertyValue(pattern, REG_TYPE_DIRECTORY_QUERY, "METER_PATH", segment,
+                                           &io);
             if (*last != 0) break;
             entries.emplace_back(io.data[0], reinterpret_cast<const char*>(io.data.data() + 1));
         }
@@ -154,8 +159,8 @@ TEST_F(RegistryTest, DirectoryQueryListsAShareEntryByEntry) {
     };
     Code last = 0;
     EXPECT_EQ(list(*client_, "\\\\CHARLIE\\QUORUMIX\\*.*", &last),
-              (std::vector<std::pair<int, std::string>>{{0x20, "APP.EXE"}, {0x10, "APPS"},
-                                                         {0x20, "NOTES.TXT"}}));
+              (std::vector<std::pair<int, std::string>>{
+                  {0x20, "APP.EXE"}, {0x10, "APPS"}, {0x20, "NOTES.TXT"}}));
     EXPECT_EQ(last, REG_NO_MORE_ITEMS);
     EXPECT_EQ(list(*client_, "\\\\charlie\\quorumix\\*.EXE", &last).size(), 1u);
     for (const char* refused : {"\\\\CHARLIE\\QUORUMIX\\..\\*.*", "\\\\CHARLIE\\SYS\\*.*",

@@ -116,7 +116,9 @@ TEST_F(SessionTest, StationsAreSeenByOtherProcessesAndEndWithTheirProcess) {
     EXPECT_EQ(stations[1].processId, child);
 
     std::vector<uint8_t> results;
-    ASSERT_EQ(client_->SendBroadcast(mine, "Quorumix: please log out", {stations[1].station, 99}, &results), 0);
+    ASSERT_EQ(client_->SendBroadcast(mine, "Quorumix: please log out", {stations[1].station, 99},
+                                     &results),
+              0);
     EXPECT_EQ(results, (std::vector<uint8_t>{0, 0xFF}));
     std::vector<Broadcast> got;
     ASSERT_EQ(client_->ReceivedBroadcasts("ALPHA", stations[1].station, &got), 0);
@@ -141,7 +143,7 @@ TEST_F(SessionTest, TicketMakesTheLoginTheDefaultConnectionOfLaterProcesses) {
     }
     ASSERT_EQ(client_->LeaveSessionTicket(conn, 3600), 0);
     std::string path = TicketFilePath();
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(stat(fs::path(path).parent_path().c_str(), &st), 0);
@@ -184,7 +186,9 @@ TEST_F(SessionTest, TheServerCapsATicketsLifetime) {
         ConnId d = 0;
         EXPECT_EQ(Embedded(dir_.Path())->DefaultConnection(&d), NWCC_NO_DEFAULT);
     }
-    EXPECT_EQ(client_->NtLogon("CHARLIE", "ADMINISTRATOR", "SECRET", std::numeric_limits<int64_t>::max()), 0);
+    EXPECT_EQ(
+        client_->NtLogon("CHARLIE", "ADMINISTRATOR", "SECRET", std::numeric_limits<int64_t>::max()),
+        0);
     TicketFile nt;
     ASSERT_TRUE(ReadTicketFile(&nt, TicketKind::Nt, "CHARLIE"));
     EXPECT_EQ(nt.expires, QxClock_Now() + kMaxTicketLifetimeSeconds);
@@ -199,8 +203,8 @@ TEST_F(SessionTest, StationsAndMessagesNeedALoginToTheServer) {
     uint16_t station = 0;
     ASSERT_EQ(client_->ConnectionNumber(sup, &station), 0);
     ASSERT_EQ(client_->SendBroadcast(sup, "hello", {station}, &results), 0);
-    for (auto open : {+[](const fs::path& dir, InProcessDaemon&) { return Embedded(dir); },
-                      +[](const fs::path&, InProcessDaemon& d) { return d.Connect(); }}) {
+    for (auto open : {+[](const fs::path&dir, InProcessDaemon&) { return Embedded(dir); },
+                      +[](const fs::path&, InProcessDaemon&d) { return d.Connect(); }}) {
         auto c = open(dir_.Path(), daemon);
         std::vector<StationEntry> stations;
         std::vector<Broadcast> messages;
@@ -227,7 +231,7 @@ TEST_F(SessionTest, TheDirectoryIsPrivateToItsOwner) {
     for (const char* server : {"ALPHA", "CHARLIE"}) {
         SCOPED_TRACE(server);
         fs::path folder = dir_.Path() / "servers" / server;
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(stat(folder.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
         for (const char* file : {"directory.db", "directory.db-wal", "directory.db-shm"}) {

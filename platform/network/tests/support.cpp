@@ -100,7 +100,8 @@ std::unique_ptr<Client> InProcessDaemon::Connect() {
     return c;
 }
 
-ConnId LoginAs(Client& c, const std::string& server, const std::string& user, const std::string& password) {
+ConnId LoginAs(Client& c, const std::string& server, const std::string& user,
+               const std::string& password) {
     ConnId conn = 0;
     Code code = c.Attach(server, &conn);
     EXPECT_TRUE(code == 0 || code == 0x8800) << std::hex << code;
@@ -108,7 +109,8 @@ ConnId LoginAs(Client& c, const std::string& server, const std::string& user, co
     return conn;
 }
 
-void NtLogonAs(Client& c, const std::string& server, const std::string& user, const std::string& password) {
+void NtLogonAs(Client& c, const std::string& server, const std::string& user,
+               const std::string& password) {
     ASSERT_EQ(c.NtLogon(server, user, password), 0) << server << " " << user;
 }
 
@@ -142,8 +144,10 @@ ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
 }
 
 ScopedEnv::~ScopedEnv() {
-    if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-    else unsetenv(name_.c_str());
+    if (had_)
+        setenv(name_.c_str(), old_.c_str(), 1);
+    else
+        unsetenv(name_.c_str());
 }
 
 }  // namespace qx::network::test

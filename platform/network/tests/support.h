@@ -35,7 +35,8 @@ private:
 // QUORUMIX), DELTA (NetWare 3 without the service, MAC volume Macintosh-capable).
 NetworkDescription FourServers();
 // Creates the network of FourServers() (SUPERVISOR password "SECRET" when given).
-void CreateFourServers(const std::filesystem::path& dir, const std::string& supervisorPassword = "");
+void CreateFourServers(const std::filesystem::path& dir,
+                       const std::string& supervisorPassword = "");
 
 std::unique_ptr<Client> Embedded(const std::filesystem::path& dir);
 
@@ -54,9 +55,11 @@ private:
 };
 
 // Attach to `server` and log in; fails the test on error.
-ConnId LoginAs(Client& c, const std::string& server, const std::string& user, const std::string& password);
+ConnId LoginAs(Client& c, const std::string& server, const std::string& user,
+               const std::string& password);
 // Logs the workstation on to the NT server as `user`; fails the test on error.
-void NtLogonAs(Client& c, const std::string& server, const std::string& user, const std::string& password);
+void NtLogonAs(Client& c, const std::string& server, const std::string& user,
+               const std::string& password);
 // Creates a user with a password, member of EVERYONE, as SUPERVISOR on conn.
 void AddUser(Client& c, ConnId supervisor, const std::string& name, const std::string& password);
 

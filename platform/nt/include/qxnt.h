@@ -23,27 +23,29 @@ extern "C" {
 
 #define QXNT_EXPORT __attribute__((visibility("default")))
 
-#define REG_OK                    0
-#define REG_ALREADY_CONNECTED     0x6969  /* REG_Init: connected, registry opened by another user */
-#define REG_NOT_FOUND             2
-#define REG_ACCESS_DENIED         5
-#define REG_NETPATH_NOT_FOUND     53
-#define REG_SERVICE_MISSING       1114
-#define REG_NOT_INITIALISED       1210
-#define REG_INSUFFICIENT_RIGHTS   22102
-#define REG_OBJECT_EXISTS         183     /* ERROR_ALREADY_EXISTS */
-#define REG_NO_MORE_ITEMS         259     /* ERROR_NO_MORE_ITEMS: scans reached the end */
-#define REG_INVALID_PARAMETER     87
-#define REG_BAD_PASSWORD          86      /* ERROR_INVALID_PASSWORD */
-#define REG_NOT_OFFERED           255     /* the entry is missing (console's stub) */
+#define REG_OK                  0
+#define REG_ALREADY_CONNECTED   0x6969 /* REG_Init: connected, registry opened by another user */
+#define REG_NOT_FOUND           2
+#define REG_ACCESS_DENIED       5
+#define REG_NETPATH_NOT_FOUND   53
+#define REG_SERVICE_MISSING     1114
+#define REG_NOT_INITIALISED     1210
+#define REG_INSUFFICIENT_RIGHTS 22102
+#define REG_OBJECT_EXISTS       183 /* ERROR_ALREADY_EXISTS */
+#define REG_NO_MORE_ITEMS       259 /* ERROR_NO_MORE_ITEMS: scans reached the end */
+#define REG_INVALID_PARAMETER   87
+#define REG_BAD_PASSWORD        86  /* ERROR_INVALID_PASSWORD */
+#define REG_NOT_OFFERED         255 /* the entry is missing (console's stub) */
 
 /* Pseudo-object types read with REG_ReadPropertyValue. */
-#define REG_TYPE_SHARES           0x0808  /* object "Shares": one property per share of the server */
-#define REG_TYPE_USERS            0x2096  /* object "Users" */
-#define REG_TYPE_NETWORK_LIST     0xABBB  /* NT variant: object name is a QxListWindow* to fill */
-#define REG_TYPE_DOMAIN_SERVERS   0xABBC  /* NT variant: list of one domain's servers (name in data) */
-#define REG_TYPE_SERVICE_REQUEST  0xABCD  /* metering service request record (data in, reply out) */
-#define REG_TYPE_DIRECTORY_QUERY  0xAFF1  /* "\\\\SERVER\\SHARE\\dir\\*.*" on METER_PATH: one entry a read */
+#define REG_TYPE_SHARES         0x0808  /* object "Shares": one property per share of the server */
+#define REG_TYPE_USERS          0x2096  /* object "Users" */
+#define REG_TYPE_NETWORK_LIST   0xABBB  /* NT variant: object name is a QxListWindow* to fill */
+#define REG_TYPE_DOMAIN_SERVERS 0xABBC  /* NT variant: list of one domain's servers (name in data) \
+                                         */
+#define REG_TYPE_SERVICE_REQUEST 0xABCD /* metering service request record (data in, reply out) */
+#define REG_TYPE_DIRECTORY_QUERY \
+    0xAFF1 /* "\\\\SERVER\\SHARE\\dir\\*.*" on METER_PATH: one entry a read */
 
 /* Opens the registry connection to `server` (a name without backslashes). Two special forms,
    recognised by a first byte of 0:
@@ -60,12 +62,11 @@ QXNT_EXPORT uint16_t REG_CreateObject(const char* objectName, uint16_t objectTyp
                                       uint32_t creationTime);
 QXNT_EXPORT uint16_t REG_DeleteObject(const char* objectName, uint16_t objectType);
 /* copy 0 renames; copy 1 copies the object with all its properties to newName. */
-QXNT_EXPORT uint16_t REG_RenameObject(const char* oldName, const char* newName,
-                                      uint16_t objectType, uint16_t copy);
-QXNT_EXPORT uint16_t REG_ScanObject(const char* searchName, uint16_t searchType,
-                                    uint32_t* objectID, char* objectName, uint16_t* objectType,
-                                    uint8_t* hasProperties, uint8_t* objectFlags,
-                                    uint8_t* objectSecurity);
+QXNT_EXPORT uint16_t REG_RenameObject(const char* oldName, const char* newName, uint16_t objectType,
+                                      uint16_t copy);
+QXNT_EXPORT uint16_t REG_ScanObject(const char* searchName, uint16_t searchType, uint32_t* objectID,
+                                    char* objectName, uint16_t* objectType, uint8_t* hasProperties,
+                                    uint8_t* objectFlags, uint8_t* objectSecurity);
 QXNT_EXPORT uint16_t REG_GetObjectName(uint32_t objectID, char* objectName, uint16_t* objectType);
 QXNT_EXPORT uint16_t REG_GetObjectID(const char* objectName, uint16_t objectType,
                                      uint32_t* objectID);
@@ -110,8 +111,7 @@ QXNT_EXPORT uint16_t REG_GetBinderyAccessLevel(uint8_t* accessLevel, uint32_t* o
 QXNT_EXPORT uint16_t GetMSNet(uint16_t mode, QxListWindow* list, const char* name, uint16_t flags,
                               char* work);
 /* Lists the users of the domain or server `server` ("\\\\NAME") into list, one name each. */
-QXNT_EXPORT uint16_t GetMSUsers(const char* server, QxListWindow* list, uint16_t flags,
-                                char* work);
+QXNT_EXPORT uint16_t GetMSUsers(const char* server, QxListWindow* list, uint16_t flags, char* work);
 /* Called once at load: in holds "a"; out (at least 48 bytes) receives the local machine's name. */
 QXNT_EXPORT uint16_t CallTestFunc(char* in, char* out);
 QXNT_EXPORT uint16_t InitHook(void);

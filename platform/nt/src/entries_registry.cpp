@@ -37,7 +37,8 @@ constexpr uint8_t kNtSetFlag = 0x01;
 constexpr uint8_t kStoreSetFlag = 0x02;
 
 uint8_t StoreFlags(uint8_t ntFlags) {
-    return (ntFlags & kNtSetFlag) ? static_cast<uint8_t>((ntFlags & ~kNtSetFlag) | kStoreSetFlag) : ntFlags;
+    return (ntFlags & kNtSetFlag) ? static_cast<uint8_t>((ntFlags & ~kNtSetFlag) | kStoreSetFlag)
+                                  : ntFlags;
 }
 
 // Type 0xABBB: the workgroups and domains; 0xABBC: the servers of the domain named in data.
@@ -54,8 +55,8 @@ uint16_t FillSetMembers(Client& c, const QxListWindow* list, const std::string& 
                         uint16_t type, const std::string& property) {
     for (unsigned segment = 1; segment <= 255; ++segment) {
         qx::network::Segment value;
-        uint16_t code = c.RegReadPropertyValue(object, type, property,
-                                               static_cast<uint8_t>(segment), &value);
+        uint16_t code =
+            c.RegReadPropertyValue(object, type, property, static_cast<uint8_t>(segment), &value);
         if (code != REG_OK) return segment == 1 ? code : REG_OK;
         for (size_t i = 0; i < qx::network::kIdsPerSegment; ++i) {
             uint32_t id = qx::network::SetMemberAt(value.data.data(), i);
@@ -80,8 +81,8 @@ QXNT_EXPORT uint16_t REG_CreateObject(const char* objectName, uint16_t objectTyp
                                       uint32_t creationTime) {
     if (!objectName) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegCreateObject(TakeObjectName(objectName), objectType, objectFlags, objectSecurity,
-                                 creationTime);
+        return c.RegCreateObject(TakeObjectName(objectName), objectType, objectFlags,
+                                 objectSecurity, creationTime);
     });
 }
 
@@ -92,18 +93,18 @@ QXNT_EXPORT uint16_t REG_DeleteObject(const char* objectName, uint16_t objectTyp
     });
 }
 
-QXNT_EXPORT uint16_t REG_RenameObject(const char* oldName, const char* newName,
-                                      uint16_t objectType, uint16_t copy) {
+QXNT_EXPORT uint16_t REG_RenameObject(const char* oldName, const char* newName, uint16_t objectType,
+                                      uint16_t copy) {
     if (!AllPresent(oldName, newName)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegRenameObject(TakeObjectName(oldName), TakeObjectName(newName), objectType, copy);
+        return c.RegRenameObject(TakeObjectName(oldName), TakeObjectName(newName), objectType,
+                                 copy);
     });
 }
 
-QXNT_EXPORT uint16_t REG_ScanObject(const char* searchName, uint16_t searchType,
-                                    uint32_t* objectID, char* objectName, uint16_t* objectType,
-                                    uint8_t* hasProperties, uint8_t* objectFlags,
-                                    uint8_t* objectSecurity) {
+QXNT_EXPORT uint16_t REG_ScanObject(const char* searchName, uint16_t searchType, uint32_t* objectID,
+                                    char* objectName, uint16_t* objectType, uint8_t* hasProperties,
+                                    uint8_t* objectFlags, uint8_t* objectSecurity) {
     if (!AllPresent(searchName, objectID)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
         qx::network::ObjectEntry found;
@@ -138,8 +139,9 @@ QXNT_EXPORT uint16_t REG_CreateProperty(const char* objectName, uint16_t objectT
                                         uint8_t propertySecurity) {
     if (!AllPresent(objectName, propertyName)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegCreateProperty(TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
-                                   StoreFlags(propertyFlags), propertySecurity);
+        return c.RegCreateProperty(TakeObjectName(objectName), objectType,
+                                   TakePropertyName(propertyName), StoreFlags(propertyFlags),
+                                   propertySecurity);
     });
 }
 
@@ -147,7 +149,8 @@ QXNT_EXPORT uint16_t REG_DeleteProperty(const char* objectName, uint16_t objectT
                                         const char* propertyName) {
     if (!AllPresent(objectName, propertyName)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegDeleteProperty(TakeObjectName(objectName), objectType, TakePropertyName(propertyName));
+        return c.RegDeleteProperty(TakeObjectName(objectName), objectType,
+                                   TakePropertyName(propertyName));
     });
 }
 
@@ -162,15 +165,17 @@ QXNT_EXPORT uint16_t REG_ScanProperty(const char* objectName, uint16_t objectTyp
         uint16_t code = c.RegScanProperty(TakeObjectName(objectName), objectType,
                                           TakePropertyName(searchPropertyName), sequence, &found);
         if (code != REG_OK) return code;
-        PutPropertyEntry(found, propertyName, propertyFlags, propertySecurity, hasValue, moreProperties);
+        PutPropertyEntry(found, propertyName, propertyFlags, propertySecurity, hasValue,
+                         moreProperties);
         return REG_OK;
     });
 }
 
 // For the list types 0xABBB / 0xABBC the object name is the console's list window (NT edition
 // only; the other edition refuses them). For the directory query 0xAFF1 (property METER_PATH)
-// it is a directory pattern; segment 1 answers the first entry, 2 each next one. For the request type 0xABCD the data buffer carries the
-// request record in and the reply out; only its 128 bytes travel.
+// it is a directory pattern; segment 1 answers the first entry, 2 each next one. For the request
+// type 0xABCD the data buffer carries the request record in and the reply out; only its 128 bytes
+// travel.
 QXNT_EXPORT uint16_t REG_ReadPropertyValue(const char* objectName, uint16_t objectType,
                                            const char* propertyName, uint8_t segment,
                                            uint8_t data[128], uint8_t* more, uint8_t* flags) {
@@ -204,8 +209,9 @@ QXNT_EXPORT uint16_t REG_WritePropertyValue(const char* objectName, uint16_t obj
                                             const uint8_t data[128], uint8_t more) {
     if (!AllPresent(objectName, propertyName, data)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegWritePropertyValue(TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
-                                       segment, TakeSegment(data), more);
+        return c.RegWritePropertyValue(TakeObjectName(objectName), objectType,
+                                       TakePropertyName(propertyName), segment, TakeSegment(data),
+                                       more);
     });
 }
 
@@ -214,8 +220,9 @@ QXNT_EXPORT uint16_t REG_AddObjectToSet(const char* objectName, uint16_t objectT
                                         uint16_t memberType) {
     if (!AllPresent(objectName, propertyName, memberName)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegAddObjectToSet(TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
-                                   TakeObjectName(memberName), memberType);
+        return c.RegAddObjectToSet(TakeObjectName(objectName), objectType,
+                                   TakePropertyName(propertyName), TakeObjectName(memberName),
+                                   memberType);
     });
 }
 
@@ -224,8 +231,9 @@ QXNT_EXPORT uint16_t REG_DeleteObjectFromSet(const char* objectName, uint16_t ob
                                              uint16_t memberType) {
     if (!AllPresent(objectName, propertyName, memberName)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegDeleteObjectFromSet(TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
-                                        TakeObjectName(memberName), memberType);
+        return c.RegDeleteObjectFromSet(TakeObjectName(objectName), objectType,
+                                        TakePropertyName(propertyName), TakeObjectName(memberName),
+                                        memberType);
     });
 }
 
@@ -244,8 +252,9 @@ QXNT_EXPORT uint16_t REG_IsObjectInSet(const char* objectName, uint16_t objectTy
         });
     }
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegIsObjectInSet(TakeObjectName(objectName), objectType, TakePropertyName(propertyName),
-                                  TakeObjectName(memberName), memberType);
+        return c.RegIsObjectInSet(TakeObjectName(objectName), objectType,
+                                  TakePropertyName(propertyName), TakeObjectName(memberName),
+                                  memberType);
     });
 }
 
@@ -253,7 +262,8 @@ QXNT_EXPORT uint16_t REG_VerifyObjectPassword(const char* objectName, uint16_t o
                                               const char* password) {
     if (!AllPresent(objectName, password)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegVerifyObjectPassword(TakeObjectName(objectName), objectType, TakePassword(password));
+        return c.RegVerifyObjectPassword(TakeObjectName(objectName), objectType,
+                                         TakePassword(password));
     });
 }
 
@@ -261,8 +271,8 @@ QXNT_EXPORT uint16_t REG_ChangeObjectPassword(const char* objectName, uint16_t o
                                               const char* oldPassword, const char* newPassword) {
     if (!AllPresent(objectName, oldPassword, newPassword)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NOT_INITIALISED, [&](Client& c) -> uint16_t {
-        return c.RegChangeObjectPassword(TakeObjectName(objectName), objectType, TakePassword(oldPassword),
-                                         TakePassword(newPassword));
+        return c.RegChangeObjectPassword(TakeObjectName(objectName), objectType,
+                                         TakePassword(oldPassword), TakePassword(newPassword));
     });
 }
 

@@ -19,7 +19,6 @@ using qx::service::Workstation;
 
 namespace {
 
-
 bool IsSpecialForm(const char* text, const char* form) {
     return text[0] == '\0' && std::strcmp(text + 1, form) == 0;
 }
@@ -41,9 +40,11 @@ QXNT_EXPORT uint16_t REG_Init(char* server) {
         });
     }
     if (IsSpecialForm(server, "KILL"))
-        return Workstation().With(REG_NOT_INITIALISED, [](Client& c) -> uint16_t { return c.RegKill(); });
+        return Workstation().With(REG_NOT_INITIALISED,
+                                  [](Client& c) -> uint16_t { return c.RegKill(); });
     std::string name = qx::ntlib::ServerOfEntry(TakeText(server, kObjectNameField));
-    return Workstation().With(REG_NETPATH_NOT_FOUND, [&](Client& c) -> uint16_t { return c.RegInit(name); });
+    return Workstation().With(REG_NETPATH_NOT_FOUND,
+                              [&](Client& c) -> uint16_t { return c.RegInit(name); });
 }
 
 QXNT_EXPORT uint16_t REG_DeInit(void) {

@@ -19,7 +19,8 @@ using qx::testing::TestNetwork;
 
 qx::network::NetworkDescription NtNetwork() {
     qx::network::NetworkDescription d;
-    auto server = [](const char* name, qx::network::ServerKind kind, uint32_t net, const char* domain) {
+    auto server = [](const char* name, qx::network::ServerKind kind, uint32_t net,
+                     const char* domain) {
         qx::network::ServerDescription s;
         s.name = name;
         s.kind = kind;
@@ -132,7 +133,8 @@ TEST(RegistrySets, FlagOneMakesASetWhoseMembersFillTheList) {
     EXPECT_EQ(REG_IsObjectInSet("QUORUMIX_ADMIN", 0x2096, "LP_MGRS", "JSMITH", 0x0100), REG_OK);
 
     ListBox managers;
-    EXPECT_EQ(REG_IsObjectInSet("QUORUMIX_ADMIN", 0x2096, "LP_MGRS", managers.AsName(), 0x1111), REG_OK);
+    EXPECT_EQ(REG_IsObjectInSet("QUORUMIX_ADMIN", 0x2096, "LP_MGRS", managers.AsName(), 0x1111),
+              REG_OK);
     EXPECT_EQ(managers.entries, (std::vector<std::string>{"JSMITH", "AJONES"}));
 
     ListBox users;

@@ -74,9 +74,12 @@ std::optional<RequesterConfig> RequesterConfig::FromFile(const std::string& path
         std::string key = Trim(line.substr(0, eq));
         std::string value = Trim(line.substr(eq + 1));
         if (key == "mode") {
-            if (value == "embedded") config.mode = Mode::Embedded;
-            else if (value == "shared") config.mode = Mode::Shared;
-            else return fail("mode must be embedded or shared");
+            if (value == "embedded")
+                config.mode = Mode::Embedded;
+            else if (value == "shared")
+                config.mode = Mode::Shared;
+            else
+                return fail("mode must be embedded or shared");
             haveMode = true;
         } else if (key == "network") {
             config.networkDir = value;
@@ -122,7 +125,8 @@ std::optional<std::string> NetworkDirectory(std::string* error) {
     auto config = RequesterConfig::Load(error);
     if (!config) return std::nullopt;
     if (config->networkDir.empty()) {
-        if (error) *error = RequesterConfig::Path() + " names no network directory (network = DIRECTORY)";
+        if (error)
+            *error = RequesterConfig::Path() + " names no network directory (network = DIRECTORY)";
         return std::nullopt;
     }
     return config->networkDir;

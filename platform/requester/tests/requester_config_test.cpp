@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 class Environment {
 public:
     explicit Environment(const std::map<std::string, std::optional<std::string>>& values) {
-        for (const char* name : {"QX_NETWORK", "QX_REQUESTER", "XDG_CONFIG_HOME", "HOME", "QX_SERVER"}) {
+        for (const char* name :
+             {"QX_NETWORK", "QX_REQUESTER", "XDG_CONFIG_HOME", "HOME", "QX_SERVER"}) {
             const char* old = getenv(name);
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
             unsetenv(name);
@@ -32,8 +33,10 @@ public:
     }
     ~Environment() {
         for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
 
@@ -47,8 +50,10 @@ protected:
         root_ = fs::temp_directory_path() / ("qx-requester-" + std::to_string(getpid()));
         fs::remove_all(root_);
         Write(root_ / "named.conf", "network = /net/named\n");
-        Write(root_ / "xdg/quorumix/requester.conf", "# the user's own\nnetwork = /net/xdg  # here\n");
-        Write(root_ / "home/.config/quorumix/requester.conf", "mode = embedded\nnetwork = /net/home\n");
+        Write(root_ / "xdg/quorumix/requester.conf",
+              "# the user's own\nnetwork = /net/xdg  # here\n");
+        Write(root_ / "home/.config/quorumix/requester.conf",
+              "mode = embedded\nnetwork = /net/home\n");
         Write(root_ / "shared.conf", "mode = shared\ndaemon = 127.0.0.1:4100\n");
         Write(root_ / "damaged.conf", "network = /net/x\ncolour = blue\n");
     }
@@ -70,7 +75,8 @@ TEST_F(NetworkDirectoryTest, TheEnvironmentThenTheNamedFileThenTheUsersConfigura
     };
     const Case cases[] = {
         {{{"QX_NETWORK", "/net/env"}, {"QX_REQUESTER", At("named.conf")}}, "/net/env"},
-        {{{"QX_NETWORK", ""}, {"QX_REQUESTER", At("named.conf")}, {"XDG_CONFIG_HOME", At("xdg")}}, "/net/named"},
+        {{{"QX_NETWORK", ""}, {"QX_REQUESTER", At("named.conf")}, {"XDG_CONFIG_HOME", At("xdg")}},
+         "/net/named"},
         {{{"XDG_CONFIG_HOME", At("xdg")}, {"HOME", At("home")}}, "/net/xdg"},
         {{{"XDG_CONFIG_HOME", ""}, {"HOME", At("home")}}, "/net/home"},
         {{{"HOME", At("home")}}, "/net/home"},
@@ -90,7 +96,8 @@ TEST_F(NetworkDirectoryTest, NoDirectoryIsToldWithTheFile) {
         std::string mentions;
     };
     const Case cases[] = {
-        {{{"QX_REQUESTER", At("missing.conf")}}, "cannot read the requester configuration " + At("missing.conf")},
+        {{{"QX_REQUESTER", At("missing.conf")}},
+         "cannot read the requester configuration " + At("missing.conf")},
         {{{"HOME", At("nobody")}}, At("nobody") + "/.config/quorumix/requester.conf"},
         {{{"QX_REQUESTER", At("shared.conf")}}, At("shared.conf") + " names no network directory"},
         {{{"QX_REQUESTER", At("damaged.conf")}}, At("damaged.conf") + ":2: unknown key colour"},

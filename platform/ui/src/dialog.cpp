@@ -10,7 +10,9 @@ namespace {
 
 bool IsEditLike(ControlKind k) { return k == ControlKind::Edit || k == ControlKind::ComboBox; }
 bool IsListLike(ControlKind k) { return k == ControlKind::ListBox || k == ControlKind::ComboBox; }
-bool IsPush(ControlKind k) { return k == ControlKind::PushButton || k == ControlKind::DefPushButton; }
+bool IsPush(ControlKind k) {
+    return k == ControlKind::PushButton || k == ControlKind::DefPushButton;
+}
 bool IsButton(ControlKind k) {
     return IsPush(k) || k == ControlKind::CheckBox || k == ControlKind::RadioButton;
 }
@@ -25,7 +27,11 @@ bool TakesFocus(ControlKind k) {
 
 Dialog::Dialog(const DialogTemplate& source, DialogProcedure& procedure, WindowSystem& system,
                WindowId id, WindowId owner)
-    : template_(&source), procedure_(&procedure), system_(&system), id_(id), owner_(owner),
+    : template_(&source),
+      procedure_(&procedure),
+      system_(&system),
+      id_(id),
+      owner_(owner),
       caption_(source.caption) {
     for (const auto& c : source.controls) {
         if (c.id == -1) continue;  // labels and pictures nobody addresses
@@ -36,7 +42,8 @@ Dialog::Dialog(const DialogTemplate& source, DialogProcedure& procedure, WindowS
         s.visible = (c.style & kHidden) == 0;
         s.limit = c.maxLength;
         s.list = ListModel((c.style & kSorted) != 0, (c.style & kMultipleSelection) != 0);
-        if (c.kind == ControlKind::ListBox) s.text.clear();  // a list box's template text is no item
+        if (c.kind == ControlKind::ListBox)
+            s.text.clear();  // a list box's template text is no item
         if (c.kind == ControlKind::DefPushButton && defaultButton_ == 0) defaultButton_ = c.id;
         controls_.emplace(c.id, std::move(s));
         order_.push_back(c.id);
@@ -114,8 +121,8 @@ int Dialog::RunChild(const std::string& templateName, DialogProcedure& procedure
     return system_->RunDialog(templateName, procedure, id_);
 }
 
-MessageAnswer Dialog::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
-                                 MessageButtons buttons, bool systemModal) {
+MessageAnswer Dialog::MessageBox(const std::string& text, const std::string& caption,
+                                 MessageIcon icon, MessageButtons buttons, bool systemModal) {
     return system_->Show(MessageBoxRequest{id_, text, caption, icon, buttons, systemModal});
 }
 
@@ -163,21 +170,27 @@ int Dialog::Limit(int id) const {
     return c ? c->limit : 0;
 }
 
-void Dialog::SetCheck(int id, bool checked) { SetFlag(id, &ControlState::checked, checked, Change::Check); }
+void Dialog::SetCheck(int id, bool checked) {
+    SetFlag(id, &ControlState::checked, checked, Change::Check);
+}
 
 bool Dialog::IsChecked(int id) const {
     const ControlState* c = State(id);
     return c && c->checked;
 }
 
-void Dialog::Enable(int id, bool enabled) { SetFlag(id, &ControlState::enabled, enabled, Change::Enabled); }
+void Dialog::Enable(int id, bool enabled) {
+    SetFlag(id, &ControlState::enabled, enabled, Change::Enabled);
+}
 
 bool Dialog::IsEnabled(int id) const {
     const ControlState* c = State(id);
     return c && c->enabled;
 }
 
-void Dialog::Show(int id, bool visible) { SetFlag(id, &ControlState::visible, visible, Change::Visible); }
+void Dialog::Show(int id, bool visible) {
+    SetFlag(id, &ControlState::visible, visible, Change::Visible);
+}
 
 bool Dialog::IsVisible(int id) const {
     const ControlState* c = State(id);
@@ -272,7 +285,8 @@ int Dialog::ItemCount(int id) const {
 
 std::string Dialog::ItemText(int id, int index) const {
     const ControlState* c = State(id);
-    if (c && c->subclass) return c->list.Valid(index) ? c->subclass->ItemText(index) : std::string{};
+    if (c && c->subclass)
+        return c->list.Valid(index) ? c->subclass->ItemText(index) : std::string{};
     const ListModel* l = List(id);
     return l ? l->Text(index) : std::string{};
 }
@@ -427,7 +441,8 @@ void Dialog::Open() {
     if (focus_ != 0 || ended_) return;
     for (int id : order_) {
         const ControlState& c = controls_.at(id);
-        if (TakesFocus(c.source->kind) && c.enabled && IsVisible(id) && !(c.source->style & kNoTabStop)) {
+        if (TakesFocus(c.source->kind) && c.enabled && IsVisible(id) &&
+            !(c.source->style & kNoTabStop)) {
             focus_ = id;
             Notify_(id, Change::Focus);
             break;
@@ -445,7 +460,8 @@ void Dialog::ApplyTyped(ControlState& c, std::string_view text) {
 
 void Dialog::UserType(int id, std::string_view text) {
     ControlState* c = Find(id);
-    if (!c || !IsEditLike(c->source->kind) || !c->enabled || !IsVisible(id) || (c->source->style & kReadOnly))
+    if (!c || !IsEditLike(c->source->kind) || !c->enabled || !IsVisible(id) ||
+        (c->source->style & kReadOnly))
         return;
     if (c->source->kind == ControlKind::ComboBox && !(c->source->style & kEditable)) return;
     UserFocus(id);
@@ -467,8 +483,12 @@ void Dialog::UserClick(int id) {
         // The radios of a group are the run of radio buttons around this one in template order.
         auto at = std::find(order_.begin(), order_.end(), id);
         auto first = at, last = at;
-        while (first != order_.begin() && controls_.at(*(first - 1)).source->kind == ControlKind::RadioButton) --first;
-        while (last + 1 != order_.end() && controls_.at(*(last + 1)).source->kind == ControlKind::RadioButton) ++last;
+        while (first != order_.begin() &&
+               controls_.at(*(first - 1)).source->kind == ControlKind::RadioButton)
+            --first;
+        while (last + 1 != order_.end() &&
+               controls_.at(*(last + 1)).source->kind == ControlKind::RadioButton)
+            ++last;
         for (auto it = first; it <= last; ++it) SetCheck(*it, *it == id);
     }
     procedure_->OnCommand(*this, id, Notify::Clicked);
@@ -476,11 +496,15 @@ void Dialog::UserClick(int id) {
 
 void Dialog::UserSelectItem(int id, int index) {
     ControlState* c = Find(id);
-    if (!c || !IsListLike(c->source->kind) || !c->enabled || !IsVisible(id) || !c->list.Valid(index)) return;
+    if (!c || !IsListLike(c->source->kind) || !c->enabled || !IsVisible(id) ||
+        !c->list.Valid(index))
+        return;
     UserFocus(id);
     if (ended_) return;
-    if (c->list.MultipleSelection()) c->list.SetSelected(index, !c->list.IsSelected(index));
-    else c->list.Select(index);
+    if (c->list.MultipleSelection())
+        c->list.SetSelected(index, !c->list.IsSelected(index));
+    else
+        c->list.Select(index);
     if (c->source->kind == ControlKind::ComboBox) c->text = c->list.Text(index);
     Notify_(id, Change::Selection);
     procedure_->OnCommand(*this, id, Notify::SelectionChanged);
@@ -518,7 +542,9 @@ void Dialog::UserChoosePage(int page) {
     procedure_->OnPageChange(*this, page);
 }
 
-void Dialog::UserMouseDown(Point at, MouseButton button) { procedure_->OnMouseDown(*this, at, button); }
+void Dialog::UserMouseDown(Point at, MouseButton button) {
+    procedure_->OnMouseDown(*this, at, button);
+}
 
 void Dialog::Destroy() {
     if (destroyed_) return;
@@ -531,8 +557,10 @@ void Dialog::Destroy() {
 
 void DialogProcedure::OnCommand(Dialog& dialog, int id, Notify code) {
     if (code != Notify::Clicked) return;
-    if (id == 1) dialog.End(1);
-    else if (id == 2) dialog.End(2);
+    if (id == 1)
+        dialog.End(1);
+    else if (id == 2)
+        dialog.End(2);
 }
 
 std::string DialogProcedure::ItemIcon(Dialog& dialog, int listId, int index, const std::string&) {

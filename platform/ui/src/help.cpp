@@ -7,12 +7,14 @@
 #include "ui/text_case.h"
 
 namespace qx::ui {
-std::optional<HelpTopic> FindHelpTopic(const std::string& directory, const std::string& file, unsigned context) {
+std::optional<HelpTopic> FindHelpTopic(const std::string& directory, const std::string& file,
+                                       unsigned context) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path index;
     for (const auto& entry : fs::directory_iterator(directory, ec))
-        if (entry.is_regular_file(ec) && EqualsNoCase(entry.path().filename().string(), file)) index = entry.path();
+        if (entry.is_regular_file(ec) && EqualsNoCase(entry.path().filename().string(), file))
+            index = entry.path();
     if (index.empty()) return std::nullopt;
     std::ifstream in(index);
     std::string line;
@@ -26,7 +28,8 @@ std::optional<HelpTopic> FindHelpTopic(const std::string& directory, const std::
         std::getline(fields >> std::ws, title);
         const fs::path full = index.parent_path() / page;
         // A page must stay inside the help folder.
-        if (page.find("..") != std::string::npos || !fs::is_regular_file(full, ec)) return std::nullopt;
+        if (page.find("..") != std::string::npos || !fs::is_regular_file(full, ec))
+            return std::nullopt;
         return HelpTopic{context, full.string(), title};
     }
     return std::nullopt;

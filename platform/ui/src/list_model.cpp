@@ -24,7 +24,8 @@ static int SortKey(unsigned char c) {
 int CompareListText(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const int d = SortKey(static_cast<unsigned char>(a[i])) - SortKey(static_cast<unsigned char>(b[i]));
+        const int d =
+            SortKey(static_cast<unsigned char>(a[i])) - SortKey(static_cast<unsigned char>(b[i]));
         if (d != 0) return d < 0 ? -1 : 1;
     }
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
@@ -72,7 +73,9 @@ int ListModel::Delete(int index) {
     return Count();
 }
 
-const std::string& ListModel::Text(int index) const { return Valid(index) ? items_[index].text : kEmpty; }
+const std::string& ListModel::Text(int index) const {
+    return Valid(index) ? items_[index].text : kEmpty;
+}
 
 bool ListModel::SetText(int index, std::string text) {
     if (!Valid(index)) return false;
@@ -93,7 +96,8 @@ int ListModel::FindAfter(int start, Match matches) const {
 }
 
 int ListModel::FindPrefix(int start, std::string_view prefix) const {
-    return FindAfter(start, [&](const std::string& text) { return StartsWithNoCase(text, prefix); });
+    return FindAfter(start,
+                     [&](const std::string& text) { return StartsWithNoCase(text, prefix); });
 }
 
 int ListModel::FindExact(int start, std::string_view text) const {
@@ -139,7 +143,8 @@ std::vector<int> ListModel::SelectedIndexes() const {
 }
 
 int ListModel::SelectedCount() const {
-    return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.selected; }));
+    return static_cast<int>(
+        std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.selected; }));
 }
 
 void ListModel::SetCaret(int index) {
@@ -164,6 +169,8 @@ void ListModel::SetIcon(int index, std::string icon) {
     if (Valid(index)) items_[index].icon = std::move(icon);
 }
 
-const std::string& ListModel::Icon(int index) const { return Valid(index) ? items_[index].icon : kEmpty; }
+const std::string& ListModel::Icon(int index) const {
+    return Valid(index) ? items_[index].icon : kEmpty;
+}
 
 }  // namespace qx::ui

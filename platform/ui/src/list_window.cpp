@@ -2,7 +2,8 @@
 
 namespace qx::ui {
 
-ListWindowAdapter::ListWindowAdapter(Dialog& dialog, int listId) : dialog_(&dialog), listId_(listId) {
+ListWindowAdapter::ListWindowAdapter(Dialog& dialog, int listId)
+    : dialog_(&dialog), listId_(listId) {
     handle_.magic = QXLIST_MAGIC;
     handle_.context = this;
     handle_.addString = &ListWindowAdapter::AddString;

@@ -37,8 +37,10 @@ bool InsertInto(std::vector<MenuItem>& items, int beforeId, MenuItem& item) {
 }
 
 void SetGrayed(MenuItem& item, bool enabled) {
-    if (enabled) item.flags &= ~kMenuGrayed;
-    else item.flags |= kMenuGrayed;
+    if (enabled)
+        item.flags &= ~kMenuGrayed;
+    else
+        item.flags |= kMenuGrayed;
 }
 
 }  // namespace
@@ -92,7 +94,9 @@ bool Menu::SetItemText(int id, const std::string& text) {
 
 bool Menu::RemoveItem(int id) { return RemoveFrom(bar_, id); }
 
-bool Menu::InsertItemBefore(int beforeId, MenuItem item) { return InsertInto(bar_, beforeId, item); }
+bool Menu::InsertItemBefore(int beforeId, MenuItem item) {
+    return InsertInto(bar_, beforeId, item);
+}
 
 bool Menu::IsEnabled(int id) const {
     const MenuItem* item = FindItem(id);

@@ -28,7 +28,9 @@ void TimerTable::KillAll(WindowId owner) {
 
 namespace {
 // Whether due has been reached at now, across the 2^32 wrap of the tick count.
-bool Reached(std::uint32_t due, std::uint32_t now) { return static_cast<std::int32_t>(now - due) >= 0; }
+bool Reached(std::uint32_t due, std::uint32_t now) {
+    return static_cast<std::int32_t>(now - due) >= 0;
+}
 }  // namespace
 
 int TimerTable::FireDue(std::uint32_t now) {

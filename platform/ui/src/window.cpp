@@ -6,9 +6,16 @@
 
 namespace qx::ui {
 
-Window::Window(const WindowSpec& spec, WindowProcedure& procedure, WindowSystem& system, WindowId id, Menu menu)
-    : spec_(spec), procedure_(&procedure), system_(&system), id_(id), menu_(std::move(menu)),
-      caption_(spec.caption), client_{spec.width, spec.height}, visible_(!spec.hidden),
+Window::Window(const WindowSpec& spec, WindowProcedure& procedure, WindowSystem& system,
+               WindowId id, Menu menu)
+    : spec_(spec),
+      procedure_(&procedure),
+      system_(&system),
+      id_(id),
+      menu_(std::move(menu)),
+      caption_(spec.caption),
+      client_{spec.width, spec.height},
+      visible_(!spec.hidden),
       scrollVisible_(spec.verticalScrollBar) {}
 
 Window::~Window() { system_->Timers().KillAll(id_); }
@@ -87,8 +94,8 @@ bool Window::SetTimer(int timerId, unsigned milliseconds) {
 
 void Window::KillTimer(int timerId) { system_->KillTimer(id_, timerId); }
 
-MessageAnswer Window::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon,
-                                 MessageButtons buttons, bool systemModal) {
+MessageAnswer Window::MessageBox(const std::string& text, const std::string& caption,
+                                 MessageIcon icon, MessageButtons buttons, bool systemModal) {
     return system_->Show(MessageBoxRequest{id_, text, caption, icon, buttons, systemModal});
 }
 
@@ -104,7 +111,8 @@ void Window::Paint(Canvas& canvas) {
 
 void Window::UserCommand(int id) {
     if (closed_) return;
-    const bool isButton = std::any_of(buttons_.begin(), buttons_.end(), [&](const ChildButton& b) { return b.id == id; });
+    const bool isButton = std::any_of(buttons_.begin(), buttons_.end(),
+                                      [&](const ChildButton& b) { return b.id == id; });
     if (isButton) {
         for (const auto& b : buttons_)
             if (b.id == id && (!b.enabled || !b.visible)) return;

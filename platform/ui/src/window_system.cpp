@@ -4,13 +4,15 @@
 
 namespace qx::ui {
 
-bool WindowSystem::SetTimer(WindowId owner, int timerId, unsigned milliseconds, std::function<void()> fire) {
+bool WindowSystem::SetTimer(WindowId owner, int timerId, unsigned milliseconds,
+                            std::function<void()> fire) {
     return timers_.Set(owner, timerId, milliseconds, TickCount(), std::move(fire));
 }
 
 void WindowSystem::KillTimer(WindowId owner, int timerId) { timers_.Kill(owner, timerId); }
 
-std::unique_ptr<Window> WindowSystem::MakeWindow(const WindowSpec& spec, WindowProcedure& procedure) {
+std::unique_ptr<Window> WindowSystem::MakeWindow(const WindowSpec& spec,
+                                                 WindowProcedure& procedure) {
     Menu menu;
     if (!spec.menuName.empty())
         if (const MenuTemplate* m = Resources().FindMenu(spec.menuName)) menu = Menu(*m);

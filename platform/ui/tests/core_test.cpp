@@ -36,10 +36,13 @@ TEST(CodePages, OemTextRoundTripsThroughUtf8) {
         const char* oem;
     } cases[] = {
         {"plain ASCII", "plain ASCII"},
-        {"Gr\xC3\xBC\xC3\x9F" "e", "Gr\x81\xE1" "e"},          // ü ß
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         "Gr\x81\xE1"
+         "e"},                                                     // ü ß
         {"\xC3\x84rger \xC3\xA9t\xC3\xA9", "\x8Erger \x82t\x82"},  // Ä é
-        {"\xC2\xA3 5", "\x9C 5"},                                // £
-        {"\xE2\x94\x80\xE2\x96\x88", "\xC4\xDB"},                // box drawing
+        {"\xC2\xA3 5", "\x9C 5"},                                  // £
+        {"\xE2\x94\x80\xE2\x96\x88", "\xC4\xDB"},                  // box drawing
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AnsiToOem(c.utf8), c.oem) << c.utf8;
@@ -57,10 +60,13 @@ TEST(CodePages, CharactersTheOemSetLacksBecomeQuestionMarks) {
 }
 
 TEST(Menu, ItemsAreGrayedRenamedRemovedAndInsertedById) {
-    MenuTemplate t{"M",
-                   {{"&Administration", 0, kMenuNone, {{"a", 6211, kMenuNone, {}}, {"b", 463, kMenuNone, {}},
-                                                        {"c", 621, kMenuNone, {}}}},
-                    {"&Reports", 0, kMenuNone, {{"&Current log file: METER.LOG", 799, kMenuNone, {}}}}}};
+    MenuTemplate t{
+        "M",
+        {{"&Administration",
+          0,
+          kMenuNone,
+          {{"a", 6211, kMenuNone, {}}, {"b", 463, kMenuNone, {}}, {"c", 621, kMenuNone, {}}}},
+         {"&Reports", 0, kMenuNone, {{"&Current log file: METER.LOG", 799, kMenuNone, {}}}}}};
     Menu m(t);
     m.RemoveItem(6211);
     EXPECT_EQ(m.CountItems(6211), 0);

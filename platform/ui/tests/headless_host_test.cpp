@@ -20,17 +20,81 @@ DialogTemplate Form() {
     t.width = 200;
     t.height = 120;
     t.controls = {
-        {.id = 10, .kind = ControlKind::Edit, .x = 4, .y = 4, .width = 80, .height = 12, .style = kUpperCase, .maxLength = 5},
+        {.id = 10,
+         .kind = ControlKind::Edit,
+         .x = 4,
+         .y = 4,
+         .width = 80,
+         .height = 12,
+         .style = kUpperCase,
+         .maxLength = 5},
         {.id = 11, .kind = ControlKind::Edit, .x = 4, .y = 20, .width = 80, .height = 12},
-        {.id = 20, .kind = ControlKind::CheckBox, .text = "&Auto", .x = 4, .y = 36, .width = 80, .height = 10},
-        {.id = 21, .kind = ControlKind::CheckBox, .text = "&Manual", .x = 4, .y = 48, .width = 80, .height = 10, .style = kManualCheck},
-        {.id = 30, .kind = ControlKind::RadioButton, .text = "One", .x = 100, .y = 4, .width = 60, .height = 10, .style = kAutoRadio},
-        {.id = 31, .kind = ControlKind::RadioButton, .text = "Two", .x = 100, .y = 16, .width = 60, .height = 10, .style = kAutoRadio},
-        {.id = 40, .kind = ControlKind::ListBox, .x = 100, .y = 30, .width = 90, .height = 50, .style = kSorted},
-        {.id = 41, .kind = ControlKind::ListBox, .x = 100, .y = 30, .width = 90, .height = 50, .style = kMultipleSelection},
-        {.id = 1, .kind = ControlKind::DefPushButton, .text = "OK", .x = 100, .y = 100, .width = 40, .height = 14},
-        {.id = 2, .kind = ControlKind::PushButton, .text = "Cancel", .x = 150, .y = 100, .width = 40, .height = 14},
-        {.id = 3, .kind = ControlKind::PushButton, .text = "&Child", .x = 4, .y = 100, .width = 40, .height = 14},
+        {.id = 20,
+         .kind = ControlKind::CheckBox,
+         .text = "&Auto",
+         .x = 4,
+         .y = 36,
+         .width = 80,
+         .height = 10},
+        {.id = 21,
+         .kind = ControlKind::CheckBox,
+         .text = "&Manual",
+         .x = 4,
+         .y = 48,
+         .width = 80,
+         .height = 10,
+         .style = kManualCheck},
+        {.id = 30,
+         .kind = ControlKind::RadioButton,
+         .text = "One",
+         .x = 100,
+         .y = 4,
+         .width = 60,
+         .height = 10,
+         .style = kAutoRadio},
+        {.id = 31,
+         .kind = ControlKind::RadioButton,
+         .text = "Two",
+         .x = 100,
+         .y = 16,
+         .width = 60,
+         .height = 10,
+         .style = kAutoRadio},
+        {.id = 40,
+         .kind = ControlKind::ListBox,
+         .x = 100,
+         .y = 30,
+         .width = 90,
+         .height = 50,
+         .style = kSorted},
+        {.id = 41,
+         .kind = ControlKind::ListBox,
+         .x = 100,
+         .y = 30,
+         .width = 90,
+         .height = 50,
+         .style = kMultipleSelection},
+        {.id = 1,
+         .kind = ControlKind::DefPushButton,
+         .text = "OK",
+         .x = 100,
+         .y = 100,
+         .width = 40,
+         .height = 14},
+        {.id = 2,
+         .kind = ControlKind::PushButton,
+         .text = "Cancel",
+         .x = 150,
+         .y = 100,
+         .width = 40,
+         .height = 14},
+        {.id = 3,
+         .kind = ControlKind::PushButton,
+         .text = "&Child",
+         .x = 4,
+         .y = 100,
+         .width = 40,
+         .height = 14},
     };
     return t;
 }
@@ -42,9 +106,27 @@ DialogTemplate Tabbed() {
     t.height = 120;
     t.pages = {{"First"}, {"Second"}, {"Third"}};
     t.controls = {
-        {.id = 1, .kind = ControlKind::DefPushButton, .text = "OK", .x = 4, .y = 100, .width = 40, .height = 14},
-        {.id = 100, .kind = ControlKind::Edit, .x = 10, .y = 20, .width = 80, .height = 12, .page = 1},
-        {.id = 200, .kind = ControlKind::Edit, .x = 10, .y = 20, .width = 80, .height = 12, .page = 2},
+        {.id = 1,
+         .kind = ControlKind::DefPushButton,
+         .text = "OK",
+         .x = 4,
+         .y = 100,
+         .width = 40,
+         .height = 14},
+        {.id = 100,
+         .kind = ControlKind::Edit,
+         .x = 10,
+         .y = 20,
+         .width = 80,
+         .height = 12,
+         .page = 1},
+        {.id = 200,
+         .kind = ControlKind::Edit,
+         .x = 10,
+         .y = 20,
+         .width = 80,
+         .height = 12,
+         .page = 2},
     };
     return t;
 }
@@ -55,10 +137,13 @@ struct Recorder : DialogProcedure {
     std::function<void(Dialog&, int, Notify)> onCommand;
     void OnOpen(Dialog&) override { events.push_back("open"); }
     void OnCommand(Dialog& d, int id, Notify code) override {
-        static const char* names[] = {"clicked", "dblclk", "selchange", "setfocus", "killfocus", "change"};
+        static const char* names[] = {"clicked",  "dblclk",    "selchange",
+                                      "setfocus", "killfocus", "change"};
         events.push_back(std::to_string(id) + " " + names[static_cast<int>(code)]);
-        if (onCommand) onCommand(d, id, code);
-        else DialogProcedure::OnCommand(d, id, code);
+        if (onCommand)
+            onCommand(d, id, code);
+        else
+            DialogProcedure::OnCommand(d, id, code);
     }
     void OnTimer(Dialog&, int id) override { events.push_back("timer " + std::to_string(id)); }
     void OnDestroy(Dialog&) override { events.push_back("destroy"); }
@@ -182,8 +267,8 @@ TEST_F(HeadlessTest, ModalChildrenAndMessageBoxesAreAnsweredFromTheScript) {
             if (id == 3 && code == Notify::Clicked) {
                 Recorder child;
                 childResult = d.RunChild("FORM", child);
-                answer = d.MessageBox("Confirm Disabling of Global License?", "Caption", MessageIcon::Question,
-                                      MessageButtons::OkCancel);
+                answer = d.MessageBox("Confirm Disabling of Global License?", "Caption",
+                                      MessageIcon::Question, MessageButtons::OkCancel);
                 return;
             }
             Recorder::OnCommand(d, id, code);
@@ -268,10 +353,14 @@ struct Viewer : WindowProcedure {
 
 TEST_F(HeadlessTest, ModelessWindowsOneOfEachClassWithTheirMenusAndPaint) {
     catalog.Add(MenuTemplate{"HistoryGraphMenu",
-                             {{"&Done", 521, kMenuNone, {}}, {"&Print", 800, kMenuGrayed, {}},
+                             {{"&Done", 521, kMenuNone, {}},
+                              {"&Print", 800, kMenuGrayed, {}},
                               {"&Change Graphing Maximum", 788, kMenuRightAligned, {}}}});
     Viewer v;
-    WindowSpec spec{.className = "HistoryViewClass", .caption = "Quorumix History", .width = 700, .height = 515,
+    WindowSpec spec{.className = "HistoryViewClass",
+                    .caption = "Quorumix History",
+                    .width = 700,
+                    .height = 515,
                     .menuName = "HistoryGraphMenu"};
     Window* w = host.OpenWindow(spec, v);
     ASSERT_NE(w, nullptr);
@@ -283,8 +372,9 @@ TEST_F(HeadlessTest, ModelessWindowsOneOfEachClassWithTheirMenusAndPaint) {
     w->UserCommand(800);
     EXPECT_EQ(v.commands, std::vector<int>{800});
     auto paint = host.PaintWindow(*w);
-    EXPECT_EQ(paint->Lines(), (std::vector<std::string>{"SetPen 3 #000000", "MoveTo 30 55", "LineTo 605 55",
-                                                        "TextOut 44 55 No License Activity Found To Graph"}));
+    EXPECT_EQ(paint->Lines(),
+              (std::vector<std::string>{"SetPen 3 #000000", "MoveTo 30 55", "LineTo 605 55",
+                                        "TextOut 44 55 No License Activity Found To Graph"}));
     w->UserCommand(521);
     EXPECT_EQ(host.FindWindow("HistoryViewClass"), nullptr);
     EXPECT_NE(host.OpenWindow(spec, v), nullptr);
@@ -314,11 +404,13 @@ TEST_F(HeadlessTest, PrintingRecordsPagesOrAnswersThatThereIsNoPrinter) {
 }
 
 TEST_F(HeadlessTest, HelpFailsWithoutItsFileAndRecordsEveryRequest) {
-    const auto dir = std::filesystem::temp_directory_path() / ("qxui_help_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("qxui_help_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     catalog.helpDirectory = dir.string();
     EXPECT_FALSE(host.ShowHelp("QUORUMIX.HLP", 0));
-    std::ofstream(dir / "QUORUMIX.HLP") << "# index\n0 contents.html Contents\n121 missing.html Reports\n";
+    std::ofstream(dir / "QUORUMIX.HLP")
+        << "# index\n0 contents.html Contents\n121 missing.html Reports\n";
     std::ofstream(dir / "contents.html") << "<html></html>";
     EXPECT_TRUE(host.ShowHelp("QUORUMIX.HLP", 0));
     EXPECT_FALSE(host.ShowHelp("QUORUMIX.HLP", 121)) << "a topic whose page is missing";
@@ -353,21 +445,26 @@ TEST_F(HeadlessTest, HourglassAndBeepAreCounted) {
 
 TEST_F(HeadlessTest, DialogPaintsAndOwnerDrawnItemsAreRecorded) {
     struct Painter : Recorder {
-        void OnPaint(Dialog&, Canvas& c) override { c.DrawPicture(Rect{290, 0, 532, 68}, "PrydexBMP"); }
+        void OnPaint(Dialog&, Canvas& c) override {
+            c.DrawPicture(Rect{290, 0, 532, 68}, "PrydexBMP");
+        }
         bool OnDrawItem(Dialog& d, Canvas& c, const ListItemDraw& item) override {
             if (item.listId != 40) return false;
             c.FillRect(item.rect, Brush::Solid(item.selected ? Rgb(0, 0, 0) : Rgb(255, 255, 255)));
-            c.TextOut(item.rect.left + 19, item.rect.top + 2, std::string(ListModel::VisiblePart(d.ItemText(40, item.index))));
+            c.TextOut(item.rect.left + 19, item.rect.top + 2,
+                      std::string(ListModel::VisiblePart(d.ItemText(40, item.index))));
             return true;
         }
     } p;
     auto d = host.Open("FORM", p);
     d->AddItem(40, "ALPHA\t0001");
     d->SelectItem(40, 0);
-    EXPECT_EQ(host.PaintDialog(*d)->Lines(), std::vector<std::string>{"DrawPicture 290 0 532 68 PrydexBMP"});
+    EXPECT_EQ(host.PaintDialog(*d)->Lines(),
+              std::vector<std::string>{"DrawPicture 290 0 532 68 PrydexBMP"});
     auto item = host.DrawListItem(*d, 40, 0);
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->Lines(), (std::vector<std::string>{"FillRect 0 0 135 20 solid #000000", "TextOut 19 2 ALPHA"}));
+    EXPECT_EQ(item->Lines(), (std::vector<std::string>{"FillRect 0 0 135 20 solid #000000",
+                                                       "TextOut 19 2 ALPHA"}));
     EXPECT_EQ(host.DrawListItem(*d, 41, 0), nullptr);
 }
 

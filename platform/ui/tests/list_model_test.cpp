@@ -13,16 +13,19 @@ std::vector<std::string> Items(const ListModel& l) {
 
 TEST(ListModel, SortedListOrdersCaseInsensitivelyKeepingArrivalOrderOfEquals) {
     ListModel list(true);
-    for (const char* s : {"delta", "ALPHA", "Charlie", "alpha", "bravo\t00000001", "Bravo\t00000002", "zS:NTONE"})
+    for (const char* s :
+         {"delta", "ALPHA", "Charlie", "alpha", "bravo\t00000001", "Bravo\t00000002", "zS:NTONE"})
         list.Add(s);
-    EXPECT_EQ(Items(list), (std::vector<std::string>{"ALPHA", "alpha", "bravo\t00000001", "Bravo\t00000002", "Charlie",
-                                                     "delta", "zS:NTONE"}));
+    EXPECT_EQ(Items(list),
+              (std::vector<std::string>{"ALPHA", "alpha", "bravo\t00000001", "Bravo\t00000002",
+                                        "Charlie", "delta", "zS:NTONE"}));
 }
 
 TEST(ListModel, PunctuationSortsBeforeDigitsAndDigitsBeforeLetters) {
     ListModel list(true);
     for (const char* s : {"b", "A_B", "a1", "AB", "_x", "9", "a b", "Z"}) list.Add(s);
-    EXPECT_EQ(Items(list), (std::vector<std::string>{"_x", "9", "a b", "A_B", "a1", "AB", "b", "Z"}));
+    EXPECT_EQ(Items(list),
+              (std::vector<std::string>{"_x", "9", "a b", "A_B", "a1", "AB", "b", "Z"}));
 }
 
 TEST(ListModel, AddAnswersTheIndexWhereTheItemLanded) {
@@ -46,10 +49,12 @@ TEST(ListModel, PrefixSearchStartsAfterTheIndexAndWrapsOnce) {
         const char* prefix;
         int expected;
     } cases[] = {
-        {-1, "al", 0}, {0, "al", 2}, {2, "AL", 0}, {3, "alp", 0}, {-1, "BETA", 1},
-        {-1, "delta", ListModel::kError}, {-1, "", 0}, {1, "", 2}, {99, "gam", 3},
+        {-1, "al", 0}, {0, "al", 2},    {2, "AL", 0},
+        {3, "alp", 0}, {-1, "BETA", 1}, {-1, "delta", ListModel::kError},
+        {-1, "", 0},   {1, "", 2},      {99, "gam", 3},
     };
-    for (const auto& c : cases) EXPECT_EQ(list.FindPrefix(c.start, c.prefix), c.expected) << c.start << " " << c.prefix;
+    for (const auto& c : cases)
+        EXPECT_EQ(list.FindPrefix(c.start, c.prefix), c.expected) << c.start << " " << c.prefix;
 }
 
 TEST(ListModel, ExactSearchComparesTheWholeTextIgnoringCase) {

@@ -4,9 +4,9 @@
 // checked by machine.
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -21,12 +21,12 @@
 #include "catalog/console_resources.h"
 #include "dialogs/dialog_templates.h"
 #include "pictures/pictures.h"
+#include "test_catalog.h"
+#include "ui/headless/headless_host.h"
+#include "ui/qt/picture_image.h"
 #include "ui/qt/qt_canvas.h"
 #include "ui/qt/qt_host.h"
-#include "ui/qt/picture_image.h"
-#include "ui/headless/headless_host.h"
 #include "ui/recording_canvas.h"
-#include "test_catalog.h"
 
 namespace qx::ui::qt {
 namespace {
@@ -77,8 +77,9 @@ void FillServerLists(Dialog& d) {
         const char* text;
         const char* icon;
     } entries[] = {
-        {210, "ALPHA\t0001", "NLMup"}, {210, "BRAVO\t0002", "NLMdn"}, {210, "zSNTONE:NTONE\t0000", "NTup"},
-        {211, "CHARLIE", "NWserverR"}, {211, "DELTA", "NWserverR"}, {211, "zWWORKGROUP", "WFWwg"},
+        {210, "ALPHA\t0001", "NLMup"},        {210, "BRAVO\t0002", "NLMdn"},
+        {210, "zSNTONE:NTONE\t0000", "NTup"}, {211, "CHARLIE", "NWserverR"},
+        {211, "DELTA", "NWserverR"},          {211, "zWWORKGROUP", "WFWwg"},
         {211, "zSNTTWO:NTTWO", "NTno"},
     };
     // As the server dialog does: one tab stop past the list's width hides the connection IDs.
@@ -104,7 +105,9 @@ TEST_F(QtHostTest, EveryTemplateOpensWithItsControlsInsideTheDialog) {
                 if (c.id == -1) continue;
                 auto* child = w.findChild<QWidget*>(QString("control-%1").arg(c.id));
                 ASSERT_NE(child, nullptr) << c.id;
-                EXPECT_EQ(child->geometry().topLeft(), QPoint(d.UnitsToPixelsX(c.x), d.UnitsToPixelsY(c.y))) << c.id;
+                EXPECT_EQ(child->geometry().topLeft(),
+                          QPoint(d.UnitsToPixelsX(c.x), d.UnitsToPixelsY(c.y)))
+                    << c.id;
                 if (c.width > 0 && c.height > 0) {
                     EXPECT_TRUE(w.rect().contains(child->geometry())) << c.id;
                 }
@@ -123,17 +126,22 @@ TEST_F(QtHostTest, ControlColoursBecomePalettes) {
         ColorScheme scheme;  // the console's scheme without the 3-D controls
         const Color grey = Rgb(192, 192, 192), dialog = Rgb(223, 223, 223);
         scheme.dialog = ControlColors{.background = dialog};
-        scheme.staticText = ControlColors{.text = Rgb(0, 0, 112), .background = dialog, .transparentText = true};
+        scheme.staticText =
+            ControlColors{.text = Rgb(0, 0, 112), .background = dialog, .transparentText = true};
         scheme.button = scheme.staticText;
-        scheme.edit = ControlColors{.text = Rgb(0, 0, 255), .background = grey, .transparentText = true};
-        scheme.listBox = ControlColors{.text = Rgb(0, 0, 255), .background = grey, .textBackground = grey};
+        scheme.edit =
+            ControlColors{.text = Rgb(0, 0, 255), .background = grey, .transparentText = true};
+        scheme.listBox =
+            ControlColors{.text = Rgb(0, 0, 255), .background = grey, .textBackground = grey};
         d.SetColorScheme(scheme);
     };
     p.look = [](Dialog&, QWidget& w) {
         w.grab().save(QString::fromStdString(SnapshotPath("dialog_CSERVER_colours")));
         EXPECT_EQ(w.palette().color(QPalette::Window), QColor(223, 223, 223));
-        EXPECT_EQ(w.findChild<QWidget*>("control-223")->palette().color(QPalette::Text), QColor(0, 0, 255));
-        EXPECT_EQ(w.findChild<QWidget*>("control-210")->palette().color(QPalette::Base), QColor(192, 192, 192));
+        EXPECT_EQ(w.findChild<QWidget*>("control-223")->palette().color(QPalette::Text),
+                  QColor(0, 0, 255));
+        EXPECT_EQ(w.findChild<QWidget*>("control-210")->palette().color(QPalette::Base),
+                  QColor(192, 192, 192));
     };
     EXPECT_EQ(host.RunDialog("CSERVER", p, 0), 1);
 }
@@ -188,8 +196,9 @@ struct MainPicture : WindowProcedure {
     void OnPaint(Window&, Canvas& c) override {
         c.FillRect(Rect{0, 0, 550, 250}, Brush::Solid(Rgb(128, 128, 128)));
         c.FillRect(Rect{0, 0, 550, 44}, Brush::Solid(Rgb(192, 192, 192)));
-        const char* buttons[] = {"BExit", "BLicenses", "BReplicate", "BChangeServer", "BReports", "BRecallRpt",
-                                 "BHistoryRpt", "BGLSView", "BGHistoryRpt", "BNLMUpdate"};
+        const char* buttons[] = {"BExit",        "BLicenses",  "BReplicate",  "BChangeServer",
+                                 "BReports",     "BRecallRpt", "BHistoryRpt", "BGLSView",
+                                 "BGHistoryRpt", "BNLMUpdate"};
         const int lefts[] = {-1, 63, 107, 151, 215, 259, 303, 367, 411, 475};
         for (int i = 0; i < 10; ++i) {
             c.SetPen(Pen::Solid(1, Rgb(0, 0, 0)));
@@ -203,8 +212,14 @@ struct MainPicture : WindowProcedure {
 
 TEST_F(QtHostTest, AWindowWithTheMainMenuAndAMessageBox) {
     MainPicture p;
-    WindowSpec spec{.className = "QuorumixApp", .caption = "Quorumix on Server ALPHA", .x = 0, .y = 0, .width = 550,
-                    .height = 250, .menuName = "QuorumixApp", .iconName = "QuorumixApp"};
+    WindowSpec spec{.className = "QuorumixApp",
+                    .caption = "Quorumix on Server ALPHA",
+                    .x = 0,
+                    .y = 0,
+                    .width = 550,
+                    .height = 250,
+                    .menuName = "QuorumixApp",
+                    .iconName = "QuorumixApp"};
     Window* w = host.OpenWindow(spec, p);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(host.OpenWindow(spec, p), nullptr) << "one window of a class";
@@ -222,8 +237,12 @@ TEST_F(QtHostTest, AWindowWithTheMainMenuAndAMessageBox) {
         box->grab().save(QString::fromStdString(SnapshotPath("message_box")));
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    MessageBoxRequest r{w->Id(), "Confirm Disabling of Global License?", "Quorumix on Server ALPHA",
-                        MessageIcon::Question, MessageButtons::OkCancel, false};
+    MessageBoxRequest r{w->Id(),
+                        "Confirm Disabling of Global License?",
+                        "Quorumix on Server ALPHA",
+                        MessageIcon::Question,
+                        MessageButtons::OkCancel,
+                        false};
     EXPECT_EQ(host.Show(r), MessageAnswer::Cancel);
     w->Close();
     QApplication::processEvents();
@@ -240,12 +259,54 @@ TEST_F(QtHostTest, ATabbedDialogShowsOnePageAtATime) {
     t.pages = {{"Type"}, {"Output"}, {"Dates"}};
     t.tabX = 6, t.tabY = 6, t.tabWidth = 248, t.tabHeight = 116;
     t.controls = {
-        {.id = 1504, .kind = ControlKind::RadioButton, .text = "Details of License use Report", .x = 16, .y = 28, .width = 150, .height = 10, .style = kAutoRadio, .page = 1},
-        {.id = 1505, .kind = ControlKind::RadioButton, .text = "Summary of License use Report", .x = 16, .y = 40, .width = 150, .height = 10, .style = kAutoRadio, .page = 1},
-        {.id = -1, .kind = ControlKind::Static, .text = "Lines per page:", .x = 16, .y = 30, .width = 60, .height = 8, .page = 2},
-        {.id = 154, .kind = ControlKind::Edit, .text = "40", .x = 80, .y = 28, .width = 40, .height = 12, .page = 2},
-        {.id = 420, .kind = ControlKind::DefPushButton, .text = "&OK", .x = 146, .y = 130, .width = 50, .height = 14},
-        {.id = 2, .kind = ControlKind::PushButton, .text = "&Cancel", .x = 204, .y = 130, .width = 50, .height = 14},
+        {.id = 1504,
+         .kind = ControlKind::RadioButton,
+         .text = "Details of License use Report",
+         .x = 16,
+         .y = 28,
+         .width = 150,
+         .height = 10,
+         .style = kAutoRadio,
+         .page = 1},
+        {.id = 1505,
+         .kind = ControlKind::RadioButton,
+         .text = "Summary of License use Report",
+         .x = 16,
+         .y = 40,
+         .width = 150,
+         .height = 10,
+         .style = kAutoRadio,
+         .page = 1},
+        {.id = -1,
+         .kind = ControlKind::Static,
+         .text = "Lines per page:",
+         .x = 16,
+         .y = 30,
+         .width = 60,
+         .height = 8,
+         .page = 2},
+        {.id = 154,
+         .kind = ControlKind::Edit,
+         .text = "40",
+         .x = 80,
+         .y = 28,
+         .width = 40,
+         .height = 12,
+         .page = 2},
+        {.id = 420,
+         .kind = ControlKind::DefPushButton,
+         .text = "&OK",
+         .x = 146,
+         .y = 130,
+         .width = 50,
+         .height = 14},
+        {.id = 2,
+         .kind = ControlKind::PushButton,
+         .text = "&Cancel",
+         .x = 204,
+         .y = 130,
+         .width = 50,
+         .height = 14},
     };
     catalog.Add(t);
     QtHost tabbed(catalog);
@@ -287,11 +348,23 @@ TEST_F(QtHostTest, TabsInRowsChooseTheirPages) {
     t.height = 160;
     for (int p = 1; p <= 9; ++p) {
         t.pages.push_back({"Page " + std::to_string(p)});
-        t.controls.push_back({.id = 100 + p, .kind = ControlKind::Edit, .text = std::to_string(p),
-                              .x = 20, .y = 80, .width = 40, .height = 12, .page = p});
+        t.controls.push_back({.id = 100 + p,
+                              .kind = ControlKind::Edit,
+                              .text = std::to_string(p),
+                              .x = 20,
+                              .y = 80,
+                              .width = 40,
+                              .height = 12,
+                              .page = p});
     }
     t.tabX = 6, t.tabY = 6, t.tabWidth = 288, t.tabHeight = 130, t.tabRows = 3;
-    t.controls.push_back({.id = 1, .kind = ControlKind::DefPushButton, .text = "&OK", .x = 240, .y = 140, .width = 50, .height = 14});
+    t.controls.push_back({.id = 1,
+                          .kind = ControlKind::DefPushButton,
+                          .text = "&OK",
+                          .x = 240,
+                          .y = 140,
+                          .width = 50,
+                          .height = 14});
     catalog.Add(t);
     QtHost rows(catalog);
     Snapshot p;
@@ -309,8 +382,9 @@ TEST_F(QtHostTest, TabsInRowsChooseTheirPages) {
             // The row of the current page is drawn last; before a click page 1's row is.
             const int rowHeight = tabs->height() / 3;
             const int drawnRow = row == 0 ? 2 : row - 1;
-            QTest::mouseClick(tabs, Qt::LeftButton, {},
-                              QPoint(column * perRow + perRow / 2, drawnRow * rowHeight + rowHeight / 2));
+            QTest::mouseClick(
+                tabs, Qt::LeftButton, {},
+                QPoint(column * perRow + perRow / 2, drawnRow * rowHeight + rowHeight / 2));
         };
         click(5);
         EXPECT_EQ(d.CurrentPage(), 5);
@@ -336,7 +410,9 @@ struct Graph : WindowProcedure {
         c.DrawIcon(10, 16, "HistoryGraph");
         c.SetBackgroundMode(BackgroundMode::Transparent);
         c.SetFont(Font{"Arial", 16, 0, 700});
-        c.TextOut(44, 21, "History from Jan 1, 1996 through Jan 31, 1996; 100% Usage = 40 Concurrent Users");
+        c.TextOut(
+            44, 21,
+            "History from Jan 1, 1996 through Jan 31, 1996; 100% Usage = 40 Concurrent Users");
         for (int i = 0; i < 30; ++i) {
             c.SetBrush(Brush::Solid(Rgb(0, 0, 255)));
             c.SetPen(Pen::Solid(1, Rgb(0, 0, 0)));
@@ -347,15 +423,20 @@ struct Graph : WindowProcedure {
 
 TEST_F(QtHostTest, AGraphWindowWithRightAlignedMenuItemsAndAScrollBar) {
     Graph g;
-    WindowSpec spec{.className = "HistoryViewClass", .caption = "Local History for License WORD on Server ALPHA",
-                    .width = 700, .height = 515, .menuName = "HistoryGraphMenu", .iconName = "HistoryGraph",
+    WindowSpec spec{.className = "HistoryViewClass",
+                    .caption = "Local History for License WORD on Server ALPHA",
+                    .width = 700,
+                    .height = 515,
+                    .menuName = "HistoryGraphMenu",
+                    .iconName = "HistoryGraph",
                     .verticalScrollBar = true};
     Window* w = host.OpenWindow(spec, g);
     ASSERT_NE(w, nullptr);
     w->SetScrollRange(0, 10000);
     w->SetScrollPosition(2500);
     QApplication::processEvents();
-    EXPECT_TRUE(host.WidgetOf(w->Id())->grab().save(QString::fromStdString(SnapshotPath("window_graph"))));
+    EXPECT_TRUE(
+        host.WidgetOf(w->Id())->grab().save(QString::fromStdString(SnapshotPath("window_graph"))));
     w->Close();
     QApplication::processEvents();
 }
@@ -367,11 +448,13 @@ TEST_F(QtHostTest, EveryPictureRendersOnASheet) {
     QImage sheet(columns * cell, rows * cell, QImage::Format_RGB32);
     sheet.fill(QColor(236, 236, 236));
     QPainter p(&sheet);
-    QtCanvas canvas(p, DeviceCaps{sheet.width(), sheet.height(), 96, 96}, &res::ConsoleResources(), &sheet);
+    QtCanvas canvas(p, DeviceCaps{sheet.width(), sheet.height(), 96, 96}, &res::ConsoleResources(),
+                    &sheet);
     canvas.SetFont(Font{"Arial", -9, 0, 400});
     canvas.SetBackgroundMode(BackgroundMode::Transparent);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const int x = static_cast<int>(i % columns) * cell, y = static_cast<int>(i / columns) * cell;
+        const int x = static_cast<int>(i % columns) * cell,
+                  y = static_cast<int>(i / columns) * cell;
         const auto& pic = pictures[i];
         const int w = std::min(pic.width, cell - 8), h = pic.height * w / std::max(1, pic.width);
         canvas.DrawPicture(Rect{x + 4, y + 4, x + 4 + w, y + 4 + h}, pic.name);
@@ -379,7 +462,8 @@ TEST_F(QtHostTest, EveryPictureRendersOnASheet) {
         const QImage one = PictureImage(pic, QSize(32, 32));
         bool drawn = false;
         for (int py = 0; py < one.height() && !drawn; ++py)
-            for (int px = 0; px < one.width() && !drawn; ++px) drawn = qAlpha(one.pixel(px, py)) != 0;
+            for (int px = 0; px < one.width() && !drawn; ++px)
+                drawn = qAlpha(one.pixel(px, py)) != 0;
         EXPECT_TRUE(drawn) << pic.name;
     }
     p.end();
@@ -397,7 +481,8 @@ TEST_F(QtHostTest, TheCanvasFillsPiesHatchesAndFloodFillsLikeGdi) {
     c.Rectangle(Rect{120, 20, 160, 60});
     c.SetBrush(Brush::Solid(Rgb(255, 255, 0)));
     c.FloodFill(140, 40, Rgb(0, 0, 0));
-    c.FillRect(Rect{120, 70, 180, 110}, Brush::Hatched(Rgb(0, 0, 255), HatchStyle::BackwardDiagonal));
+    c.FillRect(Rect{120, 70, 180, 110},
+               Brush::Hatched(Rgb(0, 0, 255), HatchStyle::BackwardDiagonal));
     c.SetFont(Font{"Arial", -12, 0, 700});
     c.SetTextColor(Rgb(0, 0, 123));
     c.SetBackgroundMode(BackgroundMode::Transparent);
@@ -421,7 +506,8 @@ TEST_F(QtHostTest, AFloodFillFindsItsAreaOnAScaledDownRaster) {
     image.fill(Qt::white);
     {
         QPainter p(&image);
-        QtCanvas c(p, DeviceCaps{200, 200, 600, 600}, nullptr, &image, QTransform::fromScale(0.5, 0.5));
+        QtCanvas c(p, DeviceCaps{200, 200, 600, 600}, nullptr, &image,
+                   QTransform::fromScale(0.5, 0.5));
         c.SetPen(Pen::Solid(4, Rgb(0, 0, 0)));
         c.SetBrush(Brush::Null());
         c.Rectangle(Rect{20, 20, 120, 120});

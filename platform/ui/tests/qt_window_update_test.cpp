@@ -28,8 +28,12 @@ TEST(QtWindowUpdate, PaintsAtOnce) {
     if (!QApplication::instance()) new QApplication(argc, argv);
     QtHost host{res::ConsoleResources()};
     CountingPaints procedure;
-    Window* window = host.OpenWindow(WindowSpec{.className = "BusybarClass", .caption = "WAIT",
-                                                .x = 100, .y = 100, .width = 600, .height = 60},
+    Window* window = host.OpenWindow(WindowSpec{.className = "BusybarClass",
+                                                .caption = "WAIT",
+                                                .x = 100,
+                                                .y = 100,
+                                                .width = 600,
+                                                .height = 60},
                                      procedure);
     ASSERT_NE(window, nullptr);
     for (int i = 0; i < 50 && procedure.paints == 0; ++i) QApplication::processEvents();

@@ -30,8 +30,8 @@ void SizeDepthTable(app::ConsoleContext& context, const std::string& name, uint1
 
 // One active use (bytes 16i … 16i+15 of a DEPTH segment).
 struct DepthEntry {
-    uint16_t connection = 0;   // 0 or >= 0x8000: free entry
-    uint32_t objectId = 0;     // the user (bindery object ID, or NDS entry ID)
+    uint16_t connection = 0;             // 0 or >= 0x8000: free entry
+    uint32_t objectId = 0;               // the user (bindery object ID, or NDS entry ID)
     std::array<uint8_t, 6> loginTime{};  // month, day, hour, minute, second, day of week
     std::array<uint8_t, 4> useBegan{};   // month, day, hour, minute
     bool Free() const { return connection == 0 || connection >= 0x8000; }

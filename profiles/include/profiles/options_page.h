@@ -16,9 +16,9 @@ namespace qx::profiles {
 
 // What the editor found when it opened.
 struct LoadedOptions {
-    ProfileOptions options;          // all zeros when OPTIONS had to be created
-    bool created = false;            // OPTIONS could not be read and was created with zeros
-    bool global = false;             // the profile is a global license
+    ProfileOptions options;  // all zeros when OPTIONS had to be created
+    bool created = false;    // OPTIONS could not be read and was created with zeros
+    bool global = false;     // the profile is a global license
     // The name of the suite profile whose ID bytes 96-99 hold; nullopt when they hold 0 or 1
     // or when no profile has that ID.
     std::optional<std::string> suiteName;
@@ -29,16 +29,16 @@ struct LoadedOptions {
 struct OptionsChoices {
     bool blocked = false;              // "&Block License"
     bool overflow = false;             // "&Allow Overflow"
-    std::string alertLevel{};            // edit 6104
+    std::string alertLevel{};          // edit 6104
     bool earlyRequest = false;         // "&Early Global License Request"
-    std::string earlyUsers{};            // edit 6105
+    std::string earlyUsers{};          // edit 6105
     bool doNotAlert = false;           // "&Do Not Alert on Significant Usage"
     bool ownedSameAsMaximum = true;    // "&Same as Maximum Concurrent Users"
-    std::string owned{};                 // edit 3232
-    std::string cost{};                  // edit 3321
+    std::string owned{};               // edit 3232
+    std::string cost{};                // edit 3321
     bool suiteOption = false;          // "&Suite Option"
     bool suiteOfApplications = false;  // "A Suite of Applications" (else one application of one)
-    std::string suiteMember{};           // the suite chosen in the combo box, empty for none
+    std::string suiteMember{};         // the suite chosen in the combo box, empty for none
 };
 
 // The number an option's edit holds, as the editor reads it: decimal with an optional sign,

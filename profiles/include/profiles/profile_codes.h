@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "state/app_state.h"
 #include "net/directory_types.h"
+#include "state/app_state.h"
 
 namespace qx::profiles {
 

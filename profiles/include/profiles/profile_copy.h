@@ -3,8 +3,9 @@
 // its copy flag, the store's CopyObject). Elsewhere every property of the source but "NULL" is
 // created on the target with the source's flags and security and its segments are copied with
 // the more-segments flags read; a set property (GROUPS) gets the source's members added one by
-// one, since a server does not let a set's segments be written. On NetWare 4 servers the NetWare 3 names become IDENTIFICATION4
-// and QUEUE4 on the target and OPTIONS is not copied, so the copy starts with default options.
+// one, since a server does not let a set's segments be written. On NetWare 4 servers the NetWare 3
+// names become IDENTIFICATION4 and QUEUE4 on the target and OPTIONS is not copied, so the copy
+// starts with default options.
 #pragma once
 
 #include <cstdint>

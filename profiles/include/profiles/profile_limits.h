@@ -12,11 +12,11 @@
 
 namespace qx::profiles {
 
-inline constexpr std::size_t kMaximumOffset = 0;     // uint16
-inline constexpr std::size_t kQueueHoldOffset = 2;   // uint8, minutes; 0 = queueing off
-inline constexpr std::size_t kMinimumOffset = 126;   // uint16
-inline constexpr uint16_t kMaximumLimit = 1000;        // a profile that is not global
-inline constexpr uint16_t kGlobalMaximumLimit = 65000; // a global profile
+inline constexpr std::size_t kMaximumOffset = 0;        // uint16
+inline constexpr std::size_t kQueueHoldOffset = 2;      // uint8, minutes; 0 = queueing off
+inline constexpr std::size_t kMinimumOffset = 126;      // uint16
+inline constexpr uint16_t kMaximumLimit = 1000;         // a profile that is not global
+inline constexpr uint16_t kGlobalMaximumLimit = 65000;  // a global profile
 inline constexpr uint8_t kQueueHoldLimit = 30;
 
 // Writes the maximum and sizes DEPTH for it (depth_table.h).

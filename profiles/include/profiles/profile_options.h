@@ -19,8 +19,8 @@ inline constexpr size_t kOptionsBlockOffset = 0;         // uint16: saved maximu
 inline constexpr size_t kOptionsOverflowOffset = 4;      // uint16: alert level, 0 = overflow off
 inline constexpr size_t kOptionsEarlyRequestOffset = 8;  // uint16: users before the maximum, 0 off
 inline constexpr size_t kOptionsDoNotAlertOffset = 12;   // int16: -1 = do not alert, 0 = alert
-inline constexpr size_t kOptionsOwnedOffset = 60;  // int16: licenses owned, 0 or -1 = maximum
-inline constexpr size_t kOptionsCostOffset = 62;   // uint16: cost per license
+inline constexpr size_t kOptionsOwnedOffset = 60;        // int16: licenses owned, 0 or -1 = maximum
+inline constexpr size_t kOptionsCostOffset = 62;         // uint16: cost per license
 inline constexpr size_t kOptionsNdsIdOffset = 80;  // uint32: NDS entry ID kept by the NDS mapping
 inline constexpr size_t kOptionsSuiteOffset = 96;  // uint32: 0 none, 1 a suite, else suite's ID
 inline constexpr size_t kOptionsTimeOffset = 100;  // 21 bytes: one bit per hour of the week
@@ -57,7 +57,9 @@ struct ProfileOptions {
     // The bitmap by bit number (0…167) and by day and hour.
     bool Restricted(int bit) const;
     void SetRestricted(int bit, bool restricted);
-    bool RestrictedHour(int day, int hour) const { return Restricted(TimeRestrictionBit(day, hour)); }
+    bool RestrictedHour(int day, int hour) const {
+        return Restricted(TimeRestrictionBit(day, hour));
+    }
 };
 
 // Segment 1 of OPTIONS; nullopt when it cannot be read.

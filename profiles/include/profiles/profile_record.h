@@ -39,6 +39,7 @@ int16_t GetOverflowAlertLevel(app::ConsoleContext& context, const std::string& n
 // exists.", caption the name), 99 for another failure ("Failure to create new License, code
 // [%X]."), 0 done: IDENTIFICATION(4) with maximum 1 and minimum 1, and FN, QUEUE(4), DEPTH and
 // DEPTH_OUT with one zero segment each.
-int CreateProfile(app::ConsoleContext& context, const std::string& name, ::qx::ui::WindowId owner = 0);
+int CreateProfile(app::ConsoleContext& context, const std::string& name,
+                  ::qx::ui::WindowId owner = 0);
 
 }  // namespace qx::profiles

@@ -14,12 +14,12 @@ namespace qx::profiles {
 
 // The editor's list kinds and their properties.
 enum class FileListKind : int {
-    DosWindows = 0,      // FN
-    Macintosh = 1,       // FN_MAC
-    Os2Gui = 2,          // FN_OS2_GUI
-    Os2NonGui = 3,       // FN_OS2_CMD
-    LocalWindows = 7,    // FN_LWIN
-    Tracked = 320,       // FN_TRACKED: use logged without being metered
+    DosWindows = 0,    // FN
+    Macintosh = 1,     // FN_MAC
+    Os2Gui = 2,        // FN_OS2_GUI
+    Os2NonGui = 3,     // FN_OS2_CMD
+    LocalWindows = 7,  // FN_LWIN
+    Tracked = 320,     // FN_TRACKED: use logged without being metered
 };
 
 inline constexpr std::size_t kMaxFileEntryLength = 127;

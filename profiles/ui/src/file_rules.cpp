@@ -67,8 +67,10 @@ int AddFileEntry(Session& session, ::qx::ui::Dialog& owner, const std::string& p
     }
     std::string entry = name;
     if (IsPath(name)) {
-        if (kind == FileKind::Macintosh) entry = " " + name;
-        else if (!c.state().IsNT && !NetWarePathEntry(c, owner, name, &entry)) return 0;
+        if (kind == FileKind::Macintosh)
+            entry = " " + name;
+        else if (!c.state().IsNT && !NetWarePathEntry(c, owner, name, &entry))
+            return 0;
     } else if (kind != FileKind::Macintosh && name.size() > kMaxDosName) {
         owner.MessageBox(kNotDos83, name, ::qx::ui::MessageIcon::Error);
         return 0;

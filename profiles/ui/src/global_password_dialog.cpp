@@ -6,7 +6,8 @@ namespace qx::profiles::ui {
 
 void GlobalPasswordDialog::OnOpen(::qx::ui::Dialog& dialog) {
     dialog.SetCaption(work_.currentProfile);
-    dialog.SetText(kGlobalPasswordEdit, GetGlobalPassword(session_.context(), work_.currentProfile));
+    dialog.SetText(kGlobalPasswordEdit,
+                   GetGlobalPassword(session_.context(), work_.currentProfile));
     dialog.SetFocus(kGlobalPasswordEdit);
 }
 

@@ -38,8 +38,10 @@ void LicenseNameDialog::OnOpen(Dialog& dialog) {
 }
 
 void LicenseNameDialog::OnCommand(Dialog& dialog, int id, Notify code) {
-    if (id == 1 && code == Notify::Clicked) Accept(dialog);
-    else DialogProcedure::OnCommand(dialog, id, code);
+    if (id == 1 && code == Notify::Clicked)
+        Accept(dialog);
+    else
+        DialogProcedure::OnCommand(dialog, id, code);
 }
 
 void LicenseNameDialog::Accept(Dialog& dialog) {

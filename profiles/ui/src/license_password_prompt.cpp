@@ -66,10 +66,9 @@ int PromptLicensePassword(Session& session, RegistryState& work, Dialog& owner,
     work.currentPassword = typed;
 
     c.hooks().SetHourglass(true);
-    const bool granted =
-        Verify(c, name, net::kTypeLicenseProfile, typed) ||
-        Verify(c, s.IsNDS ? kNdsSupervisor : kSupervisor, net::kTypeUser, typed) ||
-        (s.IsNDS && AdminUserPassword(c, typed));
+    const bool granted = Verify(c, name, net::kTypeLicenseProfile, typed) ||
+                         Verify(c, s.IsNDS ? kNdsSupervisor : kSupervisor, net::kTypeUser, typed) ||
+                         (s.IsNDS && AdminUserPassword(c, typed));
     c.hooks().SetHourglass(false);
     if (granted) return kAccessGranted;
     owner.MessageBox(kWrongPasswordText, name, ::qx::ui::MessageIcon::Error);

@@ -36,8 +36,7 @@ bool TimeZoneIsSet(app::ConsoleContext& context) {
 }
 
 void SendRefresh(Session& session) {
-    session.context().nlm().NlmRequest(session.state().CurrentConnection,
-                                       net::kNlmRefreshProfiles);
+    session.context().nlm().NlmRequest(session.state().CurrentConnection, net::kNlmRefreshProfiles);
 }
 
 }  // namespace
@@ -49,9 +48,9 @@ void FillRegistryList(Session& session, Dialog& dialog, int listId) {
     dialog.ResetList(listId);
     uint32_t id = net::kScanStart;
     net::ScannedObject found;
-    for (int i = 0; i < kMaxListedProfiles &&
-                    c.store().ScanObject(c.state().CurrentConnection, "*",
-                                         net::kTypeLicenseProfile, &id, &found) == 0;
+    for (int i = 0;
+         i < kMaxListedProfiles && c.store().ScanObject(c.state().CurrentConnection, "*",
+                                                        net::kTypeLicenseProfile, &id, &found) == 0;
          ++i)
         if (found.name[0] != '\0') dialog.AddItem(listId, found.name);
     if (dialog.ItemCount(listId) > 0) dialog.SetCaretIndex(listId, 0);
@@ -95,15 +94,29 @@ void LicenseRegistryDialog::OnDestroy(Dialog&) { work_.registry = nullptr; }
 void LicenseRegistryDialog::OnCommand(Dialog& dialog, int id, Notify code) {
     switch (id) {
         case kRegistryList:
-            if (code == Notify::SelectionChanged) EnableSingleEntryButtons(dialog);
-            else if (code == Notify::DoubleClicked) Edit(dialog);
+            if (code == Notify::SelectionChanged)
+                EnableSingleEntryButtons(dialog);
+            else if (code == Notify::DoubleClicked)
+                Edit(dialog);
             return;
-        case kRegistryEdit: if (code == Notify::Clicked) Edit(dialog); return;
-        case kRegistryAdd: if (code == Notify::Clicked) Add(dialog, false); return;
-        case kRegistryCopy: if (code == Notify::Clicked) Add(dialog, true); return;
-        case kRegistryRename: if (code == Notify::Clicked) Rename(dialog); return;
-        case kRegistryDelete: if (code == Notify::Clicked) Delete(dialog); return;
-        case kRegistryCancel: if (code == Notify::Clicked) Close(dialog); return;
+        case kRegistryEdit:
+            if (code == Notify::Clicked) Edit(dialog);
+            return;
+        case kRegistryAdd:
+            if (code == Notify::Clicked) Add(dialog, false);
+            return;
+        case kRegistryCopy:
+            if (code == Notify::Clicked) Add(dialog, true);
+            return;
+        case kRegistryRename:
+            if (code == Notify::Clicked) Rename(dialog);
+            return;
+        case kRegistryDelete:
+            if (code == Notify::Clicked) Delete(dialog);
+            return;
+        case kRegistryCancel:
+            if (code == Notify::Clicked) Close(dialog);
+            return;
         default: return;
     }
 }
@@ -124,8 +137,8 @@ bool LicenseRegistryDialog::OnDrawItem(Dialog& dialog, ::qx::ui::Canvas& canvas,
                        global ? "LicenseGlobal" : "LicenseSingle");
     canvas.SetFont(::qx::ui::Font{.face = dialog.Template().fontFace, .height = -12});
     canvas.SetBackgroundMode(::qx::ui::BackgroundMode::Transparent);
-    canvas.SetTextColor(system.SysColor(item.selected ? SystemColor::HighlightText
-                                                      : SystemColor::WindowText));
+    canvas.SetTextColor(
+        system.SysColor(item.selected ? SystemColor::HighlightText : SystemColor::WindowText));
     const int textTop = r.top + std::max(0, (r.Height() - canvas.TextExtent(item.text).height) / 2);
     canvas.TextOut(r.left + kIconSize + kNameGap, textTop, item.text);
     if (item.focused) canvas.DrawFocusRect(r);
@@ -160,8 +173,8 @@ void LicenseRegistryDialog::Add(Dialog& dialog, bool copy) {
         work_.copySource.clear();
         work_.currentPassword.clear();
     }
-    LicenseNameDialog names(session_, work_,
-                            copy ? LicenseNameDialog::Purpose::Copy : LicenseNameDialog::Purpose::Add);
+    LicenseNameDialog names(
+        session_, work_, copy ? LicenseNameDialog::Purpose::Copy : LicenseNameDialog::Purpose::Add);
     dialog.RunChild(LicenseNameDialog::kTemplate, names);
     work_.copySource.clear();
     FillRegistryList(session_, dialog, kRegistryList);

@@ -112,7 +112,8 @@ void ProfileEditorDialog::FillFields(Dialog& dialog) {
     dialog.SetText(kNote1Edit, GetProfileNote(c, name, 1));
     dialog.SetText(kNote2Edit, GetProfileNote(c, name, 2));
 
-    for (const FilePage& page : kFilePages) FillFileList(session_, dialog, page.list, name, page.kind);
+    for (const FilePage& page : kFilePages)
+        FillFileList(session_, dialog, page.list, name, page.kind);
     FillGroupList(session_, dialog, kGroupsList, name);
 
     if (CreateProfileProperty(c, name, kDepthOutProperty) == 0)
@@ -157,7 +158,8 @@ void ProfileEditorDialog::ShowOptions(Dialog& dialog) {
     dialog.SetInt(kCostEdit, o.CostPerLicense());
 
     dialog.SetCheck(kSuiteOption, false);
-    for (int id : {kSuiteMemberRadio, kSuiteOfApplicationsRadio, kSuiteCombo}) dialog.Enable(id, false);
+    for (int id : {kSuiteMemberRadio, kSuiteOfApplicationsRadio, kSuiteCombo})
+        dialog.Enable(id, false);
     dialog.ResetList(kSuiteCombo);
     for (const std::string& suite : ListSuiteProfiles(session_.context()))
         dialog.AddItem(kSuiteCombo, suite);
@@ -204,8 +206,10 @@ void ProfileEditorDialog::EnableLimits(Dialog& dialog, bool enabled) {
 
 void ProfileEditorDialog::OnCommand(Dialog& dialog, int id, Notify code) {
     if (code == Notify::FocusLost) {
-        if (id == kMaximumEdit || id == kMinimumEdit || id == kQueueHoldEdit) LeaveLimit(dialog, id);
-        else if (id == kNote1Edit || id == kNote2Edit) LeaveNote(dialog, id);
+        if (id == kMaximumEdit || id == kMinimumEdit || id == kQueueHoldEdit)
+            LeaveLimit(dialog, id);
+        else if (id == kNote1Edit || id == kNote2Edit)
+            LeaveNote(dialog, id);
         return;
     }
     if (code != Notify::Clicked) return;
@@ -219,9 +223,9 @@ void ProfileEditorDialog::OnCommand(Dialog& dialog, int id, Notify code) {
             dialog.Enable(kAlertLevelEdit, on);
             if (on && dialog.Text(kAlertLevelEdit).empty()) {
                 const uint16_t setAside = GetSetAsideMaximum(session_.context(), profile());
-                dialog.SetInt(kAlertLevelEdit, setAside != 0
-                                                   ? setAside
-                                                   : GetProfileMaximum(session_.context(), profile()));
+                dialog.SetInt(
+                    kAlertLevelEdit,
+                    setAside != 0 ? setAside : GetProfileMaximum(session_.context(), profile()));
             }
             return;
         }
@@ -233,7 +237,8 @@ void ProfileEditorDialog::OnCommand(Dialog& dialog, int id, Notify code) {
         }
         case kSuiteOption: {
             const bool on = dialog.IsChecked(kSuiteOption);
-            if (on && !dialog.IsChecked(kSuiteMemberRadio) && !dialog.IsChecked(kSuiteOfApplicationsRadio))
+            if (on && !dialog.IsChecked(kSuiteMemberRadio) &&
+                !dialog.IsChecked(kSuiteOfApplicationsRadio))
                 dialog.SetCheck(kSuiteMemberRadio, true);
             dialog.Enable(kSuiteMemberRadio, on);
             dialog.Enable(kSuiteOfApplicationsRadio, on);
@@ -267,14 +272,20 @@ void ProfileEditorDialog::OnCommand(Dialog& dialog, int id, Notify code) {
 
 bool ProfileEditorDialog::FileOrGroupButton(Dialog& dialog, int id) {
     for (const FilePage& page : kFilePages) {
-        if (id == page.add) AddProfileFile(session_, dialog, profile(), page.kind);
-        else if (id == page.del) RemoveProfileFile(session_, dialog, page.list, profile(), page.kind);
-        else continue;
+        if (id == page.add)
+            AddProfileFile(session_, dialog, profile(), page.kind);
+        else if (id == page.del)
+            RemoveProfileFile(session_, dialog, page.list, profile(), page.kind);
+        else
+            continue;
         return true;
     }
-    if (id == kGroupsAdd) AddProfileGroup(session_, dialog, profile());
-    else if (id == kGroupsDel) RemoveProfileGroup(session_, dialog, kGroupsList, profile());
-    else return false;
+    if (id == kGroupsAdd)
+        AddProfileGroup(session_, dialog, profile());
+    else if (id == kGroupsDel)
+        RemoveProfileGroup(session_, dialog, kGroupsList, profile());
+    else
+        return false;
     return true;
 }
 

@@ -102,9 +102,9 @@ void TimeRestrictionsDialog::OnPaint(Dialog&, Canvas& canvas) {
     const int left = TimeGrid::kLeft, top = TimeGrid::kTop;
     const int right = left + kDaysPerWeek * w, bottom = top + kHoursPerDay * h;
     // The dark grey ground takes in the day names and the hour labels at both sides.
-    canvas.FillRect({TimeGrid::kLeftLabelX - 6, TimeGrid::kDayNameY - 4, right + kRightLabelsWidth,
-                     bottom + 4},
-                    ::qx::ui::Brush::Solid(kBackground));
+    canvas.FillRect(
+        {TimeGrid::kLeftLabelX - 6, TimeGrid::kDayNameY - 4, right + kRightLabelsWidth, bottom + 4},
+        ::qx::ui::Brush::Solid(kBackground));
 
     for (int row = 0; row <= kHoursPerDay; ++row) {
         canvas.SetPen(::qx::ui::Pen::Solid(row % 3 == 0 ? kHeavyLine : kLine, kLines));
@@ -119,8 +119,8 @@ void TimeRestrictionsDialog::OnPaint(Dialog&, Canvas& canvas) {
 
     for (int day = 0; day < kDaysPerWeek; ++day)
         for (int hour = 0; hour < kHoursPerDay; ++hour) {
-            canvas.SetBrush(::qx::ui::Brush::Solid(working_.RestrictedHour(day, hour) ? kRestricted
-                                                                                     : kBackground));
+            canvas.SetBrush(::qx::ui::Brush::Solid(
+                working_.RestrictedHour(day, hour) ? kRestricted : kBackground));
             canvas.FloodFill(left + day * w + w / 2, top + hour * h + h / 2, kLines);
         }
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "console/helpers/volume_browser.h"
 #include "profiles/tracked_files.h"
 #include "profiles/ui/tracked_lists.h"
-#include "console/helpers/volume_browser.h"
 
 namespace qx::profiles::ui::tracked {
 

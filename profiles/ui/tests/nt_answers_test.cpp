@@ -27,9 +27,8 @@ protected:
         nt.REG_ScanObject = [](const char*, uint16_t, uint32_t*, char*, uint16_t*, uint8_t*,
                                uint8_t*, uint8_t*) -> uint16_t { return 0x7777; };
         nt.REG_ScanProperty = [](const char*, uint16_t, const char*, uint32_t*, char*, uint8_t*,
-                                 uint8_t*, uint8_t*, uint8_t*) -> uint16_t {
-            return REG_NO_MORE_ITEMS;
-        };
+                                 uint8_t*, uint8_t*,
+                                 uint8_t*) -> uint16_t { return REG_NO_MORE_ITEMS; };
         nt.REG_Init = [](char*) -> uint16_t { return 0; };
         context = std::make_unique<app::ConsoleContext>(host, hooks);
         context->libraries().InstallForTest(nw.Entries(), true, nt.Entries(), true);

@@ -90,7 +90,8 @@ protected:
         o.SetCostPerLicense(295);
         o.SetSuite(kSuiteOfApplications);
         for (int day = 1; day <= 5; ++day)
-            for (int hour = 0; hour < 7; ++hour) o.SetRestricted(TimeRestrictionBit(day, hour), true);
+            for (int hour = 0; hour < 7; ++hour)
+                o.SetRestricted(TimeRestrictionBit(day, hour), true);
         o.SetRestricted(TimeRestrictionBit(6, 23), true);
         WriteProfileOptions(c(), "WORDPERFECT", o);
     }

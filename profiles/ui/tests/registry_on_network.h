@@ -84,8 +84,7 @@ protected:
         c().store().ChangeObjectPassword(state().CurrentConnection, name.c_str(),
                                          net::kTypeLicenseProfile, "", "");
         ASSERT_EQ(c().store().ChangeObjectPassword(state().CurrentConnection, name.c_str(),
-                                                   net::kTypeLicenseProfile, "",
-                                                   password.c_str()),
+                                                   net::kTypeLicenseProfile, "", password.c_str()),
                   0);
     }
 

@@ -74,8 +74,8 @@ TEST_P(RegistryOnBothKinds, AddCreatesTheProfileWithItsBytesAndOpensTheEditor) {
     EXPECT_EQ(options[0].data, expected);
     // The profile got an empty password (the NT registry still reads it as none), and nothing
     // counted a change.
-    const uint16_t empty = c().store().VerifyObjectPassword(
-        state().CurrentConnection, "MY_APP", net::kTypeLicenseProfile, "");
+    const uint16_t empty = c().store().VerifyObjectPassword(state().CurrentConnection, "MY_APP",
+                                                            net::kTypeLicenseProfile, "");
     EXPECT_TRUE(empty == 0 || (GetParam() && empty == net::kNoSuchProperty)) << empty;
     EXPECT_EQ(Count(kRefreshed), 0);
     r.UserClick(kRegistryCancel);
@@ -95,7 +95,8 @@ TEST_P(RegistryOnBothKinds, ATakenNameKeepsTheNameDialogOpenAndAnEmptyOneDoesNot
         d.UserClick(1);
     });
     r.UserClick(kRegistryAdd);
-    EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{"License Name entered ALREADY exists."}));
+    EXPECT_EQ(host.MessageTexts(),
+              (std::vector<std::string>{"License Name entered ALREADY exists."}));
     EXPECT_EQ(host.MessageBoxes()[0].request.caption, "EXCEL");
     EXPECT_EQ(r.ItemCount(kRegistryList), before);
     EXPECT_EQ(host.DialogsRun(), (std::vector<std::string>{LicenseRegistryDialog::kTemplate,
@@ -103,7 +104,8 @@ TEST_P(RegistryOnBothKinds, ATakenNameKeepsTheNameDialogOpenAndAnEmptyOneDoesNot
 }
 
 TEST_P(RegistryOnBothKinds, DeletingSeveralAsksEachInListOrderAndACancelSkipsOnlyThatOne) {
-    for (const char* name : {"DEL_ONE", "DEL_TWO", "DEL_THREE"}) ASSERT_EQ(CreateProfile(c(), name), 0);
+    for (const char* name : {"DEL_ONE", "DEL_TWO", "DEL_THREE"})
+        ASSERT_EQ(CreateProfile(c(), name), 0);
     SetPassword("DEL_TWO", "PW");
     Dialog& r = OpenRegistry();
     for (const char* name : {"DEL_ONE", "DEL_TWO"})
@@ -228,7 +230,8 @@ TEST_P(RegistryOnBothKinds, PagesOfTheServerKindAndGlobalOnAndOff) {
         d.UserClick(kGlobalLicense);
         EXPECT_TRUE(d.IsChecked(kGlobalLicense));
         EXPECT_EQ(d.Text(kMinimumEdit), "1");
-        for (int id : {kMinimumEdit, kGlobalPasswordButton, kEarlyRequest}) EXPECT_TRUE(d.IsEnabled(id));
+        for (int id : {kMinimumEdit, kGlobalPasswordButton, kEarlyRequest})
+            EXPECT_TRUE(d.IsEnabled(id));
         d.UserClick(kGlobalLicense);  // the question is answered Cancel below: nothing changes
         EXPECT_TRUE(d.IsChecked(kGlobalLicense));
         d.UserClick(kGlobalLicense);  // and OK
@@ -296,7 +299,8 @@ TEST_F(RegistryOnAlpha, TheSupervisorsPasswordOpensEveryProfileAndAWrongOneIsRef
 TEST_F(RegistryOnAlpha, CancelAfterAGlobalProfileWasDrawnAsksForTheTimeZone) {
     ASSERT_EQ(CreateProfile(c(), "SHARED"), 0);
     Dialog& r = OpenRegistry();
-    ASSERT_NE(host.DrawListItem(r, kRegistryList, r.FindExact(kRegistryList, -1, "SHARED")), nullptr);
+    ASSERT_NE(host.DrawListItem(r, kRegistryList, r.FindExact(kRegistryList, -1, "SHARED")),
+              nullptr);
     r.UserClick(kRegistryCancel);
     EXPECT_TRUE(host.MessageTexts().empty());  // no global profile drawn yet
     CloseRegistry();
@@ -322,9 +326,10 @@ TEST_F(RegistryOnAlpha, CancelAfterAGlobalProfileWasDrawnAsksForTheTimeZone) {
     const auto texts = host.MessageTexts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0], kSetTimeZoneText);
-    const bool ranTimeZone = std::count(host.DialogsRun().begin(), host.DialogsRun().end(),
-                                        std::string("TZ_DLG")) == 1;
-    EXPECT_TRUE(ranTimeZone || (texts.size() == 2 && texts[1] == app::windows::kCommandNotAvailableText));
+    const bool ranTimeZone =
+        std::count(host.DialogsRun().begin(), host.DialogsRun().end(), std::string("TZ_DLG")) == 1;
+    EXPECT_TRUE(ranTimeZone ||
+                (texts.size() == 2 && texts[1] == app::windows::kCommandNotAvailableText));
 }
 
 TEST_F(RegistryOnAlpha, TheLicensesCommandRunsTheRegistry) {

@@ -116,8 +116,8 @@ TEST_F(TrackedFiles, APathTheServerLacksMayStillBeAdded) {
         SCOPED_TRACE(answer == MessageAnswer::Ok ? "Continue" : "Cancel");
         host.ClearRecords();
         host.AnswerMessageBox("Continue with Selected Filed Addition?", answer);
-        const int added = AddFileEntry(*session, *editor, name, "SYS:APPS\\GONE.EXE",
-                                       FileKind::DosWindows);
+        const int added =
+            AddFileEntry(*session, *editor, name, "SYS:APPS\\GONE.EXE", FileKind::DosWindows);
         EXPECT_EQ(added, answer == MessageAnswer::Ok ? 1 : 0);
         ASSERT_EQ(host.MessageBoxes().size(), 2u);
         EXPECT_EQ(host.MessageBoxes()[0].request.text, "SYS:\\APPS\\GONE.EXE");
@@ -158,9 +158,8 @@ TEST_F(TrackedFiles, ThreeFilesFromTheBrowserFillTheSegmentsAndAFreedOneIsReused
     const std::vector<std::string> before = Stored("FN");
     host.AnswerDialog("SELECT_LICENSE_FILE", PickAllLotusFiles);
     AddProfileFile(*session, *editor, name, FileKind::DosWindows);
-    const std::vector<std::string> three = {"SYS:\\APPS\\LOTUS\\123.COM",
-                                            "SYS:\\APPS\\LOTUS\\123.EXE",
-                                            "SYS:\\APPS\\LOTUS\\LOTUS.DLL"};
+    const std::vector<std::string> three = {
+        "SYS:\\APPS\\LOTUS\\123.COM", "SYS:\\APPS\\LOTUS\\123.EXE", "SYS:\\APPS\\LOTUS\\LOTUS.DLL"};
     EXPECT_EQ(Items(120), three);
     EXPECT_EQ(editor->SelectedIndex(120), 2);  // the entry added last
     std::vector<std::string> stored = Stored("FN");

@@ -40,8 +40,7 @@ TEST_F(TrackedGroups, ThePickerOffersOnlyGroupsNotTracked) {
     EXPECT_TRUE(Items(200).empty());
     uint32_t sequence = net::kScanStart;
     EXPECT_EQ(context->store().ScanProperty(context->state().CurrentConnection, name.c_str(),
-                                            net::kTypeLicenseProfile, "GROUPS", &sequence,
-                                            nullptr),
+                                            net::kTypeLicenseProfile, "GROUPS", &sequence, nullptr),
               0);  // created on the first fill
 
     std::vector<std::string> offered;

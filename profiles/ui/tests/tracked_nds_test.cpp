@@ -74,8 +74,8 @@ TEST_F(TrackedNds, MembersTheListLacksJoinGroups) {
         return 0;
     };
     FillGroupList(*session, *editor, 200, "WORDPERFECT");
-    EXPECT_EQ(ItemsOfList(), (std::vector<std::string>{"WORDPROC.ACME", "STAFF.ACME",
-                                                       "SALES.ACME"}));
+    EXPECT_EQ(ItemsOfList(),
+              (std::vector<std::string>{"WORDPROC.ACME", "STAFF.ACME", "SALES.ACME"}));
     EXPECT_EQ(Calls("AddObjectToSet GROUPS"), 2);
     EXPECT_EQ(Calls("CreateProperty Member"), 2);
     EXPECT_NE(std::find(nds->calls.begin(), nds->calls.end(), "RestoreCurrentContext"),

@@ -25,8 +25,8 @@ inline ::qx::ui::DialogTemplate TrackedPagesTemplate() {
         .name = "TRACKED_PAGES", .caption = "Tracked Pages", .width = 300, .height = 200};
     int x = 4;
     for (int id : {120, 130, 140, 150, 200, 220, 4120}) {
-        t.controls.push_back({.id = id, .kind = ControlKind::ListBox, .x = x, .y = 4, .width = 38,
-                              .height = 150});
+        t.controls.push_back(
+            {.id = id, .kind = ControlKind::ListBox, .x = x, .y = 4, .width = 38, .height = 150});
         x += 42;
     }
     return t;

@@ -115,9 +115,9 @@ TEST_F(VolumeBrowser, OnNtTheSharesAndTheDirectoryQueryAnswer) {
     EXPECT_EQ(ledger[0].second, "LEDGER.EXE");
 
     // Nothing outside the share, nor on a share or server that does not exist.
-    for (const char* outside : {"\\\\CHARLIE\\SYS\\..\\..\\*.*", "\\\\CHARLIE\\NOSHARE\\*.*",
-                                "\\\\NOWHERE\\SYS\\*.*", "CHARLIE\\SYS\\*.*",
-                                "\\\\ALPHA\\SYS\\*.*"}) {
+    for (const char* outside :
+         {"\\\\CHARLIE\\SYS\\..\\..\\*.*", "\\\\CHARLIE\\NOSHARE\\*.*", "\\\\NOWHERE\\SYS\\*.*",
+          "CHARLIE\\SYS\\*.*", "\\\\ALPHA\\SYS\\*.*"}) {
         SCOPED_TRACE(outside);
         EXPECT_TRUE(Query(outside, &code).empty());
         EXPECT_NE(code, 0);
@@ -125,9 +125,8 @@ TEST_F(VolumeBrowser, OnNtTheSharesAndTheDirectoryQueryAnswer) {
     // Segment 2 without a segment 1 before it answers nothing.
     uint8_t data[128] = {};
     uint8_t more = 0, flags = 0;
-    EXPECT_NE(context->nt().REG_ReadPropertyValue("\\\\CHARLIE\\SYS\\*.*",
-                                                  REG_TYPE_DIRECTORY_QUERY, "METER_PATH", 2,
-                                                  data, &more, &flags),
+    EXPECT_NE(context->nt().REG_ReadPropertyValue("\\\\CHARLIE\\SYS\\*.*", REG_TYPE_DIRECTORY_QUERY,
+                                                  "METER_PATH", 2, data, &more, &flags),
               0);
 }
 

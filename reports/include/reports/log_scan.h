@@ -42,8 +42,8 @@ struct LogFile {
 using RecordConsumer = std::function<void(const UsageRecord&)>;
 
 // RepairLog results.
-inline constexpr int kRepairResumed = 0;      // resume at the reader's position
-inline constexpr int kRepairEndsFile = -1;    // the damage runs to the end: the file ends at P
+inline constexpr int kRepairResumed = 0;    // resume at the reader's position
+inline constexpr int kRepairEndsFile = -1;  // the damage runs to the end: the file ends at P
 inline constexpr int kRepairCancelled = -2;
 inline constexpr int kRepairUnreadable = -3;  // the damaged stretch could not be read
 

@@ -69,8 +69,8 @@ enum class ChainEnd {
 struct ScanSlot {
     enum class State { Free, Reading, Read, Processing, Done };
     State state = State::Free;
-    uint64_t offset = 0;  // file offset of bytes[0]
-    long got = 0;         // bytes read; -1 on a read error
+    uint64_t offset = 0;       // file offset of bytes[0]
+    long got = 0;              // bytes read; -1 on a read error
     uint8_t* bytes = nullptr;  // in the scan's BlockMemory
     // The worker's chain: record offsets in bytes, a bit per byte offset that starts one, how
     // and where it ends.
@@ -133,16 +133,15 @@ inline void GuessChain(ScanSlot& slot, uint32_t blockBytes) {
     for (uint32_t guess = 0; guess < kMaxRecordLength && guess < blockBytes; ++guess) {
         int records = 0;
         uint32_t stop = 0;
-        ChainEnd end = FollowChain(bytes, guess, dataEnd, dataEnd, &stop, [&](uint32_t) {
-            return ++records < kResyncRecords;
-        });
+        ChainEnd end = FollowChain(bytes, guess, dataEnd, dataEnd, &stop,
+                                   [&](uint32_t) { return ++records < kResyncRecords; });
         if (records < kResyncRecords && end == ChainEnd::Invalid) continue;
-        slot.chainEnd = FollowChain(bytes, guess, blockBytes, dataEnd, &slot.chainStop,
-                                    [&](uint32_t at) {
-                                        slot.chain.push_back(at);
-                                        slot.chainBits[at >> 6] |= uint64_t{1} << (at & 63);
-                                        return true;
-                                    });
+        slot.chainEnd =
+            FollowChain(bytes, guess, blockBytes, dataEnd, &slot.chainStop, [&](uint32_t at) {
+                slot.chain.push_back(at);
+                slot.chainBits[at >> 6] |= uint64_t{1} << (at & 63);
+                return true;
+            });
         return;
     }
 }
@@ -154,8 +153,8 @@ inline void GuessChain(ScanSlot& slot, uint32_t blockBytes) {
 // after the block's records); `void Merge(Output&)` (calling thread, file order; it also
 // clears the output for its next use).
 template <typename Work, typename Host>
-int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& host,
-                         WorkPool* pool, size_t blockBytes) {
+int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& host, WorkPool* pool,
+                         size_t blockBytes) {
     using Output = typename Work::Output;
     using detail::ChainEnd;
     using detail::ScanSlot;
@@ -195,8 +194,10 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         return slot.state == ScanSlot::State::Done;
     };
     auto run = [&](auto task) {
-        if (pool) pool->Submit([task](int worker) { task(worker); });
-        else task(0);
+        if (pool)
+            pool->Submit([task](int worker) { task(worker); });
+        else
+            task(0);
     };
     // Hands the records taken from a block to a worker.
     auto process = [&](size_t index) {
@@ -297,15 +298,15 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             const uint32_t entry = static_cast<uint32_t>(cursor - slot.offset);
             uint32_t stop = 0;
             bool joined = false;
-            ChainEnd end = detail::FollowChain(slot.bytes, entry, block, dataEnd, &stop,
-                                               [&](uint32_t at) {
-                                                   if (slot.InChain(at)) {
-                                                       joined = true;
-                                                       return false;
-                                                   }
-                                                   slot.prefix.push_back(at);
-                                                   return true;
-                                               });
+            ChainEnd end =
+                detail::FollowChain(slot.bytes, entry, block, dataEnd, &stop, [&](uint32_t at) {
+                    if (slot.InChain(at)) {
+                        joined = true;
+                        return false;
+                    }
+                    slot.prefix.push_back(at);
+                    return true;
+                });
             if (joined) {
                 slot.from = static_cast<size_t>(
                     std::lower_bound(slot.chain.begin(), slot.chain.end(), stop) -

@@ -32,7 +32,7 @@ private:
     static constexpr size_t kChunk = 16 * 1024;
     static constexpr size_t kHeader = 12;  // next chunk offset (8), bytes used (4)
     struct Chain {
-        std::vector<uint8_t> buffer;  // the chunk being filled
+        std::vector<uint8_t> buffer;   // the chunk being filled
         int64_t head = -1, tail = -1;  // file offsets of the first and last written chunks
     };
     void FlushChain(size_t key);

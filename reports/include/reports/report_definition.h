@@ -17,17 +17,17 @@ namespace qx::reports {
 // Everything the definition dialog holds besides its license and user lists.
 struct DefinitionValues {
     ReportType type = ReportType::LicenseSummary;
-    bool dayFirst = false;                 // "DD/MM/YY"
-    std::time_t start = 0, end = 0;        // the selected range; 0 = open
-    std::string startText, endText;        // the date edits
+    bool dayFirst = false;           // "DD/MM/YY"
+    std::time_t start = 0, end = 0;  // the selected range; 0 = open
+    std::string startText, endText;  // the date edits
     bool normalAccess = true, queuedAccess = true, rejectedAccess = true, purgedAccess = true;
     bool commaDelimited = false;
-    std::string linesPerPage = "40";       // edit 154 as typed
+    std::string linesPerPage = "40";  // edit 154 as typed
     bool allLicenses = true, allUsers = true;
-    bool preview = true;                   // "Preview Report "
+    bool preview = true;  // "Preview Report "
     std::string outputName = "SORTRPT.001";
-    bool reportForPast = false;            // "Report for past" chosen (else the date range)
-    std::string pastDays;                  // edit 782 as typed
+    bool reportForPast = false;  // "Report for past" chosen (else the date range)
+    std::string pastDays;        // edit 782 as typed
     // The sort buttons "Name" … "Maximum" as set; exactly one when the dialog shows them.
     bool sortButtons[6] = {true, false, false, false, false, false};
 };
@@ -35,8 +35,8 @@ struct DefinitionValues {
 // PARAMS segment 1 of a saved definition (one 128-byte property segment).
 using ParamsSegment = std::array<uint8_t, 128>;
 inline constexpr int kParamsDayFirst = 0, kParamsStart = 1, kParamsEnd = 5, kParamsNormal = 9,
-                     kParamsQueued = 10, kParamsRejected = 11, kParamsPurged = 12,
-                     kParamsKind = 13, kParamsComma = 14, kParamsLines = 15, kParamsByUser = 17,
+                     kParamsQueued = 10, kParamsRejected = 11, kParamsPurged = 12, kParamsKind = 13,
+                     kParamsComma = 14, kParamsLines = 15, kParamsByUser = 17,
                      kParamsAllLicenses = 18, kParamsAllUsers = 19, kParamsPreview = 20,
                      kParamsOutputName = 25, kParamsOutputNameLength = 40, kParamsPast = 65,
                      kParamsPastDays = 66, kParamsSort = 68;

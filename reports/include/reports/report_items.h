@@ -15,7 +15,9 @@ struct Totals {
     uint32_t maximum = 0, rejected = 0, purged = 0, queued = 0, executions = 0, elapsed = 0;
     bool operator==(const Totals&) const = default;
     // The sum that decides whether an item is printed (32-bit).
-    uint32_t LicenseSum() const { return maximum + rejected + purged + queued + executions + elapsed; }
+    uint32_t LicenseSum() const {
+        return maximum + rejected + purged + queued + executions + elapsed;
+    }
     uint32_t UserSum() const { return rejected + purged + queued + executions + elapsed; }
 };
 

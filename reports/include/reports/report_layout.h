@@ -50,9 +50,9 @@ public:
     // per-user report, the license of a per-license-by-user report).
     void PerUserLine(const std::string& blockName, const std::string& itemName,
                      const Totals& totals);
-    void BlockTitle(const std::string& name);   // user or license title (text form)
-    void NothingFound(int stringId);            // 383 or 384 (text form)
-    void EndOfBlock();                          // "*,\n" (comma-delimited form)
+    void BlockTitle(const std::string& name);  // user or license title (text form)
+    void NothingFound(int stringId);           // 383 or 384 (text form)
+    void EndOfBlock();                         // "*,\n" (comma-delimited form)
 
     // Cost savings report; answers the savings of the line.
     long CostLine(const std::string& licenseName, long owned, long costPerLicense, long maximum);

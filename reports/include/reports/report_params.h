@@ -31,11 +31,11 @@ struct ReportParams {
     SortKey sortKey = SortKey::Name;
 
     // Run values printed by the layouts.
-    bool dayFirst = false;          // "DD/MM/YY": day-first dates and a 24-hour clock
-    std::string definitionName;     // the recalled definition's display name, "" for none
+    bool dayFirst = false;       // "DD/MM/YY": day-first dates and a 24-hour clock
+    std::string definitionName;  // the recalled definition's display name, "" for none
     std::string serverName;
     std::string requestedBy;
-    std::time_t printDate = 0;      // local time when the run was asked for
+    std::time_t printDate = 0;  // local time when the run was asked for
 };
 
 }  // namespace qx::reports

@@ -99,8 +99,8 @@ private:
 class CalendarCache {
 public:
     std::time_t Convert(const RecordTime& t) {
-        if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 ||
-            t.hour > 23 || t.minute < 0 || t.minute > 59)
+        if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 ||
+            t.minute < 0 || t.minute > 59)
             return CalendarTime(t);
         const int64_t key = (static_cast<int64_t>(t.year) * 16 + t.month) * 32 + t.day;
         const size_t slot = static_cast<size_t>(key) & (kSlots - 1);
@@ -198,7 +198,8 @@ public:
     // The first license item index with this ID (selected or not), -1 when none.
     int32_t FirstLicenseWithId(uint32_t id) const { return licenseIds_.Find(id); }
     bool LicenseCounts(int32_t index) const {
-        return index >= 0 && (params_.allLicenses || items_.licenses[static_cast<size_t>(index)].selected);
+        return index >= 0 &&
+               (params_.allLicenses || items_.licenses[static_cast<size_t>(index)].selected);
     }
     uint32_t LicenseIdOf(const UsageRecord& r) const { return r.LicenseId(server_.licenseIdOrder); }
 

@@ -64,8 +64,8 @@ struct UsageRecord {
         if (order == LicenseIdOrder::MostSignificantFirst)
             return (uint32_t{bytes[4]} << 24) | (uint32_t{bytes[5]} << 16) |
                    (uint32_t{bytes[6]} << 8) | bytes[7];
-        return (uint32_t{bytes[7]} << 24) | (uint32_t{bytes[6]} << 16) |
-               (uint32_t{bytes[5]} << 8) | bytes[4];
+        return (uint32_t{bytes[7]} << 24) | (uint32_t{bytes[6]} << 16) | (uint32_t{bytes[5]} << 8) |
+               bytes[4];
     }
     uint32_t UserId() const {
         return (uint32_t{bytes[12]} << 24) | (uint32_t{bytes[11]} << 16) |
@@ -85,9 +85,7 @@ struct UsageRecord {
         int at = Code() == kEventPurgedWithCount ? 21 : 31;
         return static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
     }
-    bool HasAddress() const {
-        return Code() != kEventPurged && Code() != kEventPurgedWithCount;
-    }
+    bool HasAddress() const { return Code() != kEventPurged && Code() != kEventPurgedWithCount; }
 };
 
 // Codes 1 and 201: a completed use.

@@ -32,8 +32,12 @@ class ListingWriter {
 public:
     ListingWriter(app::ConsoleContext& context, std::FILE* file,
                   const LicenseListingRequest& request)
-        : c_(context), file_(file), request_(request), p_(LoadText(res::IDS_LISTING_INDENT)),
-          yes_(LoadText(res::IDS_LISTING_YES)), no_(LoadText(res::IDS_LISTING_NO)) {}
+        : c_(context),
+          file_(file),
+          request_(request),
+          p_(LoadText(res::IDS_LISTING_INDENT)),
+          yes_(LoadText(res::IDS_LISTING_YES)),
+          no_(LoadText(res::IDS_LISTING_NO)) {}
 
     void ListAll() {
         const std::size_t count = request_.profiles.size();
@@ -68,10 +72,11 @@ private:
         const std::tm* t = std::localtime(&request_.printDate);
         char date[64] = {};
         if (t)
-            std::snprintf(date, sizeof date, "%s %d, %d", LoadText(res::IDS_MONTH_JANUARY + t->tm_mon),
-                          t->tm_mday, t->tm_year + 1900);
-        Put(p_ + LoadText(res::IDS_TYPE_OF_REPORT) + LoadText(res::IDS_LICENSE_PROFILE_DEFINITIONS) +
-            "\n");
+            std::snprintf(date, sizeof date, "%s %d, %d",
+                          LoadText(res::IDS_MONTH_JANUARY + t->tm_mon), t->tm_mday,
+                          t->tm_year + 1900);
+        Put(p_ + LoadText(res::IDS_TYPE_OF_REPORT) +
+            LoadText(res::IDS_LICENSE_PROFILE_DEFINITIONS) + "\n");
         Put("\n");
         Put(p_ + LoadText(res::IDS_FILE_SERVER_LABEL) + c_.state().ServerName + "\n");
         Put(p_ + LoadText(res::IDS_REQUESTED_BY_LABEL) + request_.requestedBy + "\n");
@@ -106,8 +111,8 @@ private:
         Line(p_ + LoadText(res::IDS_LISTING_LICENSE_NAME) + shown +
              LoadText(res::IDS_LISTING_DEFINED_GLOBAL) + (global ? yes_ : no_) + "\n");
 
-        std::string password = p_ + LoadText(res::IDS_LISTING_LICENSE_PASSWORD) +
-                               (PasswordSet(name) ? yes_ : noNull);
+        std::string password =
+            p_ + LoadText(res::IDS_LISTING_LICENSE_PASSWORD) + (PasswordSet(name) ? yes_ : noNull);
         if (global)
             password += std::string(12, ' ') + LoadText(res::IDS_LISTING_GLOBAL_PASSWORD) +
                         (profiles::GetGlobalPassword(c_, name).empty() ? noNull : yes_);
@@ -118,10 +123,11 @@ private:
         std::string users = p_ + LoadText(res::IDS_LISTING_MAXIMUM_USERS) + Number(maximum);
         if (global) {
             const int digits = static_cast<int>(Number(maximum).size());
-            users += std::string(16, ' ') +
-                     std::string(static_cast<std::size_t>(std::max(0, kMaximumDigits - digits)), ' ') +
-                     LoadText(res::IDS_LISTING_MINIMUM_USERS) +
-                     Number(profiles::GetProfileMinimum(c_, name));
+            users +=
+                std::string(16, ' ') +
+                std::string(static_cast<std::size_t>(std::max(0, kMaximumDigits - digits)), ' ') +
+                LoadText(res::IDS_LISTING_MINIMUM_USERS) +
+                Number(profiles::GetProfileMinimum(c_, name));
         }
         Line(users + "\n");
 
@@ -170,7 +176,8 @@ private:
         uint16_t type = net::kTypeLicenseProfile;
         const bool named =
             c_.store().GetObjectName(c_.state().CurrentConnection, o.Suite(), suite, &type) == 0;
-        const std::string suiteName = named ? std::string(suite) : LoadText(res::IDS_LISTING_UNKNOWN);
+        const std::string suiteName =
+            named ? std::string(suite) : LoadText(res::IDS_LISTING_UNKNOWN);
         Line(p_ + res::FormatText(res::IDS_LISTING_SUITE_PROFILE_IS, suiteName.c_str()) + "\n");
     }
 

@@ -141,7 +141,7 @@ std::string ReportSession::RequestingUser() const {
     uint32_t id = 0;
     uint8_t loginTime[7] = {};
     if (context_.nw().NW_GetConnectionInformation(s.CurrentConnection, station, name, &type, &id,
-                                                   loginTime) != 0)
+                                                  loginTime) != 0)
         return s.LoginName;
     name[sizeof name - 1] = '\0';
     return name;
@@ -160,7 +160,8 @@ std::optional<std::string> StoreReportEnvironment::ResolveUserName(uint32_t user
     char name[net::kObjectNameField] = {};
     uint16_t type = net::kTypeUser;
     // The NDS road looks non-profile objects up from "[Root]" and restores the name context.
-    if (context_.store().GetObjectName(context_.state().CurrentConnection, userId, name, &type) != 0)
+    if (context_.store().GetObjectName(context_.state().CurrentConnection, userId, name, &type) !=
+        0)
         return std::nullopt;
     name[sizeof name - 1] = '\0';
     return std::string(name);

@@ -73,7 +73,8 @@ SavedDefinition ParseSavedDefinitionEntry(const std::string& entry) {
     const std::string rest = tab == std::string::npos ? std::string() : entry.substr(tab + 1);
     if (!rest.empty()) {
         d.typeNumber = rest.back() - '0';
-        d.objectName = rest.size() > 8 ? rest.substr(rest.size() - 9, 8) : rest.substr(0, rest.size() - 1);
+        d.objectName =
+            rest.size() > 8 ? rest.substr(rest.size() - 9, 8) : rest.substr(0, rest.size() - 1);
     }
     return d;
 }
@@ -162,17 +163,17 @@ std::string SaveDefinition(app::ConsoleContext& context, const std::string& disp
                              kDefinitionParams, 1, params.data(), net::kLastSegment);
     if (!values.allLicenses)
         WriteSet(context, object, kDefinitionLicenses, selectedLicenses, net::kTypeLicenseProfile);
-    if (!values.allUsers) WriteSet(context, object, kDefinitionUsers, selectedUsers, net::kTypeUser);
+    if (!values.allUsers)
+        WriteSet(context, object, kDefinitionUsers, selectedUsers, net::kTypeUser);
     return object;
 }
 
 uint16_t RenameDefinition(app::ConsoleContext& context, const std::string& objectName,
                           const std::string& displayName) {
     const net::Segment name = NameSegment(displayName);
-    return context.store().WritePropertyValue(Conn(context), objectName.c_str(),
-                                              net::kTypeReportDefinition,
-                                              DefinitionNameProperty(context.state()), 1,
-                                              name.data(), net::kLastSegment);
+    return context.store().WritePropertyValue(
+        Conn(context), objectName.c_str(), net::kTypeReportDefinition,
+        DefinitionNameProperty(context.state()), 1, name.data(), net::kLastSegment);
 }
 
 uint16_t DeleteDefinition(app::ConsoleContext& context, const std::string& objectName) {

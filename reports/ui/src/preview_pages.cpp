@@ -27,7 +27,7 @@ int MulDiv(int a, int b, int c) {
     const long long product = static_cast<long long>(a) * b;
     const long long half = std::llabs(static_cast<long long>(c)) / 2;
     const long long rounded = (product >= 0) == (c > 0) ? product + (c > 0 ? half : -half)
-                                                       : product - (c > 0 ? half : -half);
+                                                        : product - (c > 0 ? half : -half);
     return static_cast<int>(rounded / c);
 }
 
@@ -79,8 +79,8 @@ using LineStartVisit = std::function<bool(int64_t line, PreviewPager::LineStart 
 }  // namespace
 
 // The one walk of the layout. A line feed or a form feed ends its line (the next line, when more
-// text follows, is a new line); other control characters take no room; a text that does not fit in the rest
-// of the line starts a continuation line, where a leading blank takes no width.
+// text follows, is a new line); other control characters take no room; a text that does not fit in
+// the rest of the line starts a continuation line, where a leading blank takes no width.
 static void WalkText(std::FILE* file, uint64_t size, const PreviewGeometry& g,
                      const std::array<int, 256>& widths, PreviewPager::LineStart start,
                      int64_t line, const PreviewPager::Visit& visit,
@@ -90,8 +90,10 @@ static void WalkText(std::FILE* file, uint64_t size, const PreviewGeometry& g,
     auto load = [&](uint64_t offset) {
         bufferStart = offset;
         buffer.resize(static_cast<std::size_t>(std::min<uint64_t>(kReadBlock, size - offset)));
-        if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) buffer.clear();
-        else buffer.resize(std::fread(buffer.data(), 1, buffer.size(), file));
+        if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0)
+            buffer.clear();
+        else
+            buffer.resize(std::fread(buffer.data(), 1, buffer.size(), file));
     };
     auto byteAt = [&](uint64_t offset) -> int {
         if (offset >= size) return -1;
@@ -215,16 +217,15 @@ std::vector<std::string> PreviewPager::LineTexts(int64_t first, int64_t count) {
     return out;
 }
 
-PreviewPrinted PrintPreviewPages(ui::PrintJob& job, PreviewPager& pager,
-                                 ReportProgress* progress) {
+PreviewPrinted PrintPreviewPages(ui::PrintJob& job, PreviewPager& pager, ReportProgress* progress) {
     if (!job.StartDocument(kPrintDocumentName)) return PreviewPrinted::CouldNotStart;
     const PreviewGeometry& g = pager.Geometry();
     const ui::Font font = PreviewPrinterFont(g.printer.pixelsPerInchY);
     ui::Canvas* canvas = nullptr;
     bool pageOpen = false;
     bool cancelled = false;
-    int64_t lineOnPage = 0;   // lines below the top of the page
-    int64_t lastLine = 0;     // the layout line of the previous token
+    int64_t lineOnPage = 0;  // lines below the top of the page
+    int64_t lastLine = 0;    // the layout line of the previous token
     auto openPage = [&] {
         if (pageOpen) return true;
         if (!job.StartPage()) return false;
@@ -257,8 +258,7 @@ PreviewPrinted PrintPreviewPages(ui::PrintJob& job, PreviewPager& pager,
                 lastLine = t.line + 1;
                 return true;
             case PreviewTokenKind::LineFeed:
-            case PreviewTokenKind::OtherControl:
-                return true;
+            case PreviewTokenKind::OtherControl: return true;
             case PreviewTokenKind::Text:
                 if (!openPage()) return !(failed = true);
                 if (!t.text.empty())

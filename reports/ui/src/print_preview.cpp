@@ -79,7 +79,7 @@ private:
     PreviewPager pager_;
     ui::DeviceCaps screen_;
     bool hasPrinter_ = false;
-    int64_t topLine_ = 1;     // from 1, as the scroll arithmetic counts
+    int64_t topLine_ = 1;  // from 1, as the scroll arithmetic counts
     int visibleLines_ = 1;
     ProgressState progress_;
 };
@@ -99,8 +99,8 @@ void PrintPreviewProcedure::OnCreate(ui::Window& window) {
     const ui::DeviceCaps caps = hasPrinter_ ? printer->Caps() : screen_;
     std::unique_ptr<ui::ImageSurface> measure = System().CreateImage(ui::Size{1, 1});
     if (!pager_.Open(path_, caps, measure->Surface())) {
-        System().Show({window.Id(), res::FormatText(res::IDS_ERROR_OPENING_PREVIEW_FILE,
-                                                    path_.c_str()),
+        System().Show({window.Id(),
+                       res::FormatText(res::IDS_ERROR_OPENING_PREVIEW_FILE, path_.c_str()),
                        session_.state().ServerName, ui::MessageIcon::Error});
         window.Close();
         return;
@@ -119,8 +119,8 @@ void PrintPreviewProcedure::OnCreate(ui::Window& window) {
 
 int PrintPreviewProcedure::ScreenLineHeight() const {
     const PreviewGeometry& g = pager_.Geometry();
-    return std::max(1, MulDiv(g.lineHeight, screen_.pixelsPerInchX,
-                              std::max(1, g.printer.pixelsPerInchX)));
+    return std::max(
+        1, MulDiv(g.lineHeight, screen_.pixelsPerInchX, std::max(1, g.printer.pixelsPerInchX)));
 }
 
 void PrintPreviewProcedure::CountVisibleLines(ui::Window& window) {

@@ -21,8 +21,7 @@ std::string ElapsedText(int64_t seconds) {
 }
 
 ProgressWindow::ProgressWindow(Kind kind, ProgressState& state, Work work, std::string caption,
-                               std::function<bool()> singleFile,
-                               std::function<void()> writeAborted)
+                               std::function<bool()> singleFile, std::function<void()> writeAborted)
     : kind_(kind),
       state_(state),
       work_(std::move(work)),

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "menus/menus.h"
 #include "reports/session/report_session.h"
 #include "reports/ui/print_license_definitions.h"
-#include "reports/ui/select_log_dialog.h"
-#include "menus/menus.h"
 #include "reports/ui/saved_reports_dialog.h"
+#include "reports/ui/select_log_dialog.h"
 #include "reports/ui/usage_report_dialog.h"
 
 namespace qx::reports {
@@ -46,19 +46,19 @@ void RegisterReportWindows(app::windows::ConsoleSession& session) {
                                       [](app::windows::ConsoleSession& console) {
                                           return std::make_unique<UsageReportDialog>(console);
                                       });
-    session.commands().RegisterAction(res::kCmdUsageReports, [](app::windows::ConsoleSession& console) {
-        console.RunRegisteredDialog(UsageReportDialog::kTemplate);
-    });
+    session.commands().RegisterAction(res::kCmdUsageReports,
+                                      [](app::windows::ConsoleSession& console) {
+                                          console.RunRegisteredDialog(UsageReportDialog::kTemplate);
+                                      });
     session.commands().RegisterDialog(SavedReportsDialog::kTemplate,
                                       [](app::windows::ConsoleSession& console) {
                                           return std::make_unique<SavedReportsDialog>(console);
                                       });
     // Menu command 339: the license profile listing.
-    session.commands().RegisterDialog(PrintLicenseDefinitionsDialog::kTemplate,
-                                      [](app::windows::ConsoleSession& console) {
-                                          return std::make_unique<PrintLicenseDefinitionsDialog>(
-                                              console);
-                                      });
+    session.commands().RegisterDialog(
+        PrintLicenseDefinitionsDialog::kTemplate, [](app::windows::ConsoleSession& console) {
+            return std::make_unique<PrintLicenseDefinitionsDialog>(console);
+        });
 }
 
 }  // namespace qx::reports

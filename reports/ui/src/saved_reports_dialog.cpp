@@ -36,7 +36,8 @@ std::string SavedReportsDialog::ItemIcon(ui::Dialog&, int, int, const std::strin
 void SavedReportsDialog::Open(ui::Dialog& d) {
     const int index = d.SelectedIndex(kSavedList);
     if (index < 0) return;
-    UsageReportDialog definition(console_, ParseSavedDefinitionEntry(d.ItemText(kSavedList, index)));
+    UsageReportDialog definition(console_,
+                                 ParseSavedDefinitionEntry(d.ItemText(kSavedList, index)));
     d.RunChild(UsageReportDialog::kTemplate, definition);
     Refill(d);
     Reselect(d, index);
@@ -47,7 +48,8 @@ void SavedReportsDialog::Delete(ui::Dialog& d) {
     if (index < 0) return;
     const SavedDefinition chosen = ParseSavedDefinitionEntry(d.ItemText(kSavedList, index));
     if (d.MessageBox(res::LoadText(res::IDS_CONFIRM_REPORT_DEFINITION_REMOVAL), chosen.displayName,
-                     ui::MessageIcon::Question, ui::MessageButtons::OkCancel) != ui::MessageAnswer::Ok)
+                     ui::MessageIcon::Question,
+                     ui::MessageButtons::OkCancel) != ui::MessageAnswer::Ok)
         return;
     DeleteDefinition(console_.context(), chosen.objectName);
     if (!Refill(d)) {

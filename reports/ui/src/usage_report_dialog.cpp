@@ -29,10 +29,14 @@ void EnableSort(ui::Dialog& d, bool on) {
 
 // The list item's object ID: the last eight characters of its hidden data.
 uint32_t ItemId(const std::string& text) {
-    return text.size() >= 8 ? static_cast<uint32_t>(std::strtoul(text.substr(text.size() - 8).c_str(), nullptr, 16)) : 0;
+    return text.size() >= 8 ? static_cast<uint32_t>(
+                                  std::strtoul(text.substr(text.size() - 8).c_str(), nullptr, 16))
+                            : 0;
 }
 
-std::string Visible(const std::string& text) { return std::string(ui::ListModel::VisiblePart(text)); }
+std::string Visible(const std::string& text) {
+    return std::string(ui::ListModel::VisiblePart(text));
+}
 
 }  // namespace
 
@@ -46,8 +50,10 @@ const char* ReportTypeIcon(int typeNumber) {
     }
 }
 
-UsageReportDialog::UsageReportDialog(app::windows::ConsoleSession& console, SavedDefinition recalled)
-    : console_(console), recalled_(std::move(recalled)),
+UsageReportDialog::UsageReportDialog(app::windows::ConsoleSession& console,
+                                     SavedDefinition recalled)
+    : console_(console),
+      recalled_(std::move(recalled)),
       session_(console.context(), console.currentLogChoice),
       // The user list orders its items by case-sensitive comparison of the item texts.
       users_(blocks_, [](std::string_view a, std::string_view b) { return a.compare(b); }) {}
@@ -159,8 +165,10 @@ void UsageReportDialog::Toggle(ui::Dialog& d, int id) {
         case kDefAllUsers:
         case kDefAllLicenses: {
             const int list = id == kDefAllUsers ? kDefUsers : kDefLicenses;
-            if (on) d.SetItemSelected(list, -1, false);
-            else if (d.SelectedCount(list) == 0) d.SetCheck(id, true);
+            if (on)
+                d.SetItemSelected(list, -1, false);
+            else if (d.SelectedCount(list) == 0)
+                d.SetCheck(id, true);
             break;
         }
         default: {
@@ -222,11 +230,13 @@ ReportItems UsageReportDialog::Items(const ui::Dialog& d) const {
     ReportItems items;
     for (int i = 0; i < d.ItemCount(kDefLicenses); ++i) {
         const std::string text = d.ItemText(kDefLicenses, i);
-        items.licenses.push_back({Visible(text), ItemId(text), d.IsItemSelected(kDefLicenses, i), {}});
+        items.licenses.push_back(
+            {Visible(text), ItemId(text), d.IsItemSelected(kDefLicenses, i), {}});
     }
     for (int i = 0; i < d.ItemCount(kDefUsers); ++i) {
         const std::string text = d.ItemText(kDefUsers, i);
-        items.users.push_back({Visible(text), ItemId(text), d.IsItemSelected(kDefUsers, i), false, {}});
+        items.users.push_back(
+            {Visible(text), ItemId(text), d.IsItemSelected(kDefUsers, i), false, {}});
     }
     return items;
 }
@@ -273,7 +283,8 @@ void UsageReportDialog::Save(ui::Dialog& d) {
     ui::HourglassCursor hourglass(d.System());
     const DefinitionValues values = Values(d);
     std::vector<std::string> licenses, users;
-    for (int i : d.SelectedIndexes(kDefLicenses)) licenses.push_back(Visible(d.ItemText(kDefLicenses, i)));
+    for (int i : d.SelectedIndexes(kDefLicenses))
+        licenses.push_back(Visible(d.ItemText(kDefLicenses, i)));
     for (int i : d.SelectedIndexes(kDefUsers)) users.push_back(Visible(d.ItemText(kDefUsers, i)));
     SaveDefinition(console_.context(), ask.Name(), values, licenses, users,
                    ui::WindowSystem::Now());
@@ -302,24 +313,30 @@ void UsageReportDialog::OnCommand(ui::Dialog& d, int id, ui::Notify code) {
     }
     if (code != ui::Notify::Clicked) return;
     switch (id) {
-        case kDefDetail: case kDefLicenseSummary: case kDefPerUser: case kDefLicenseByUser:
-        case kDefSavings:
-            ChooseType(d, id);
-            return;
-        case kDefText: case kDefComma:
+        case kDefDetail:
+        case kDefLicenseSummary:
+        case kDefPerUser:
+        case kDefLicenseByUser:
+        case kDefSavings: ChooseType(d, id); return;
+        case kDefText:
+        case kDefComma:
             d.SetCheck(kDefText, id == kDefText);
             d.SetCheck(kDefComma, id == kDefComma);
             return;
-        case kDefMonthFirst: case kDefDayFirst:
+        case kDefMonthFirst:
+        case kDefDayFirst:
             d.SetCheck(kDefMonthFirst, id == kDefMonthFirst);
             d.SetCheck(kDefDayFirst, id == kDefDayFirst);
             return;
         case kDefPast: ChooseDateRange(d, true); return;
         case kDefRange: ChooseDateRange(d, false); return;
-        case kDefAllUsers: case kDefAllLicenses: case kDefNormal: case kDefQueued:
-        case kDefRejected: case kDefPurged: case kDefPreview:
-            Toggle(d, id);
-            return;
+        case kDefAllUsers:
+        case kDefAllLicenses:
+        case kDefNormal:
+        case kDefQueued:
+        case kDefRejected:
+        case kDefPurged:
+        case kDefPreview: Toggle(d, id); return;
         case kDefOk: Ok(d); return;
         case kDefSave: Save(d); return;
         case kDefHelp: Help(d); return;

@@ -13,8 +13,8 @@ UsageReportOutcome RunUsageReport(ui::WindowSystem& system, ui::WindowId owner,
     UsageReportOutcome outcome;
     const std::string caption = session.Context().state().Caption;
     outcome.outputName = session.OutputFileName(request.preview, request.typedName);
-    outcome.hostPath = request.preview ? session.Resolver()(outcome.outputName).string()
-                                       : outcome.outputName;
+    outcome.hostPath =
+        request.preview ? session.Resolver()(outcome.outputName).string() : outcome.outputName;
     FileReportOutput output;
     std::string error;
     system.SetHourglass(true);

@@ -13,35 +13,35 @@ namespace qx::app {
 
 struct AppState {
     // --- the program and its window ---
-    uintptr_t Instance = 0;          // this program instance (the process id on this platform)
-    ui::WindowId MainWindow = 0;     // the main window, set after creation
+    uintptr_t Instance = 0;       // this program instance (the process id on this platform)
+    ui::WindowId MainWindow = 0;  // the main window, set after creation
     // "Quorumix on Server %s" (NetWare) or "Quorumix on NT Server %s" (NT) with the server name;
     // the caption of the main window and of most message boxes.
     std::string Caption;
 
     // --- the current server ---
-    uint16_t CurrentConnection = 0;          // connection ID of the current server
-    uint16_t DefaultNetWareConnection = 0;   // NW_GetDefaultConnectionID of the initial set-up
-    std::string ServerName;                  // current server name (at most 47 characters)
-    bool IsNT = false;                       // the current server is a Windows NT server
-    bool NtForcedByMissingLibrary = false;   // IsNT was forced because the NetWare library is absent
-    bool IsNDS = false;                      // NetWare 4 server with NDS authentication
-    bool NdsNotAuthenticated = false;        // the last set-up found NetWare 4 without NDS login
-    bool HasSupervisorRights = false;        // the rights test of the object store
-    bool IsLicenseManager = false;           // the metering NLM confirmed request 225
-    bool NdsPartialRights = false;           // NDS: some but not enough rights on the container
-    uint16_t MaxConnections = 0;             // the server's connection limit (1000 on NT)
-    std::string NetworkNumberText;           // IPX network number as "%08lX" (8 characters)
-    std::string LoginName;                   // the user's login name on the current server
+    uint16_t CurrentConnection = 0;         // connection ID of the current server
+    uint16_t DefaultNetWareConnection = 0;  // NW_GetDefaultConnectionID of the initial set-up
+    std::string ServerName;                 // current server name (at most 47 characters)
+    bool IsNT = false;                      // the current server is a Windows NT server
+    bool NtForcedByMissingLibrary = false;  // IsNT was forced because the NetWare library is absent
+    bool IsNDS = false;                     // NetWare 4 server with NDS authentication
+    bool NdsNotAuthenticated = false;       // the last set-up found NetWare 4 without NDS login
+    bool HasSupervisorRights = false;       // the rights test of the object store
+    bool IsLicenseManager = false;          // the metering NLM confirmed request 225
+    bool NdsPartialRights = false;          // NDS: some but not enough rights on the container
+    uint16_t MaxConnections = 0;            // the server's connection limit (1000 on NT)
+    std::string NetworkNumberText;          // IPX network number as "%08lX" (8 characters)
+    std::string LoginName;                  // the user's login name on the current server
 
     // --- the environment ---
-    bool UncPathsNeeded = false;       // requester major version not 3, or connection ID > 100
-    bool RunningUnderOS2 = false;      // DOS reports a major version above 9
-    bool RunningOnWindowsNT = false;   // Windows reports the NT flag
-    bool Ctl3dActive = false;          // 3-D controls registered
+    bool UncPathsNeeded = false;      // requester major version not 3, or connection ID > 100
+    bool RunningUnderOS2 = false;     // DOS reports a major version above 9
+    bool RunningOnWindowsNT = false;  // Windows reports the NT flag
+    bool Ctl3dActive = false;         // 3-D controls registered
 
     // --- the command line ---
-    std::string NtServerOption;        // the NT server named on the command line (<= 31 chars)
+    std::string NtServerOption;  // the NT server named on the command line (<= 31 chars)
     bool NtRequested = false;
     bool InstallRegistry = false;
     bool RemoveRegistry = false;
@@ -59,12 +59,12 @@ struct AppState {
     uint16_t NdsConnectionOverride = 0;              // connection of NDS_PUSH_SERVER, or 0
 
     // --- kept for server selection and the parts that follow it ---
-    std::string NtLoginName;                 // the NT logon name (server selection)
-    int NtProbe = 0;                         // NtServiceProbe answer of the current NT server
-    bool LastRegistryInitCode6969 = false;   // REG_Init answered 0x6969 for the chosen NT server
-    bool PingDisabled = false;               // server lists do not ping (NLM_GRID byte 16, /noping)
+    std::string NtLoginName;                // the NT logon name (server selection)
+    int NtProbe = 0;                        // NtServiceProbe answer of the current NT server
+    bool LastRegistryInitCode6969 = false;  // REG_Init answered 0x6969 for the chosen NT server
+    bool PingDisabled = false;              // server lists do not ping (NLM_GRID byte 16, /noping)
     uint16_t ReplicationTargetConnection = 0;  // replication: NDS work goes to this connection
-    unsigned ProfileChangeCount = 0;         // incremented by every license profile writer
+    unsigned ProfileChangeCount = 0;           // incremented by every license profile writer
 };
 
 // The main window's caption for a NetWare server ("Quorumix on Server %s").

@@ -42,8 +42,7 @@ protected:
     }
 
     // A user without rights on `server`, created by the supervisor.
-    void AddUser(const std::string& server, const std::string& user,
-                 const std::string& password) {
+    void AddUser(const std::string& server, const std::string& user, const std::string& password) {
         Login(server, "SUPERVISOR");
         Qxnet({"user", "add", server, user, "--password-stdin"}, password + "\n");
     }
@@ -56,7 +55,7 @@ protected:
         SetUpServer();
         ASSERT_TRUE(context->state().HasSupervisorRights);
         uint16_t list = store().CreateProperty(conn(), net::kAdminObjectName, net::kTypeAdminObject,
-                                                "LP_MGRS", 0x02, 0x33);
+                                               "LP_MGRS", 0x02, 0x33);
         ASSERT_TRUE(list == 0 || list == 0x89ED) << list;
         ASSERT_EQ(store().AddObjectToSet(conn(), net::kAdminObjectName, net::kTypeAdminObject,
                                          "LP_MGRS", user.c_str(), net::kTypeUser),
@@ -112,8 +111,8 @@ protected:
         uint16_t code = store().CreateObject(conn(), kProfile, net::kTypeLicenseProfile,
                                              net::kStaticFlags, net::kConsoleSecurity);
         if (code != 0) return code;
-        code = store().CreateProperty(conn(), kProfile, net::kTypeLicenseProfile,
-                                      kIdentification, net::kStaticFlags, net::kConsoleSecurity);
+        code = store().CreateProperty(conn(), kProfile, net::kTypeLicenseProfile, kIdentification,
+                                      net::kStaticFlags, net::kConsoleSecurity);
         if (code != 0) return code;
         Segment segment{};
         net::PutLE16(&segment[0], maximum);
@@ -127,16 +126,16 @@ protected:
     void ExpectProfile(const char* name, uint16_t maximum) {
         Segment segment{};
         uint8_t more = 0xAA;
-        ASSERT_EQ(store().ReadPropertyValue(conn(), name, net::kTypeLicenseProfile,
-                                            kIdentification, 1, segment.data(), &more, nullptr),
+        ASSERT_EQ(store().ReadPropertyValue(conn(), name, net::kTypeLicenseProfile, kIdentification,
+                                            1, segment.data(), &more, nullptr),
                   0);
         EXPECT_EQ(net::GetLE16(&segment[0]), maximum);
         EXPECT_STREQ(reinterpret_cast<const char*>(&segment[3]), "Word processing");
         EXPECT_EQ(net::GetLE16(&segment[126]), 1);
         EXPECT_EQ(more, 0);
         // A one-segment property has no segment 2.
-        EXPECT_NE(store().ReadPropertyValue(conn(), name, net::kTypeLicenseProfile,
-                                            kIdentification, 2, segment.data(), &more, nullptr),
+        EXPECT_NE(store().ReadPropertyValue(conn(), name, net::kTypeLicenseProfile, kIdentification,
+                                            2, segment.data(), &more, nullptr),
                   0);
     }
 
@@ -250,14 +249,14 @@ TEST_F(ConsoleOnNetwork, LicenseManagerWithoutRightsCreatesAProfileThroughTheMet
     const uint32_t before = clock.ticks;
     ASSERT_EQ(store().CreateObject(conn(), kProfile, net::kTypeLicenseProfile, 0, 0x31), 0);
     EXPECT_EQ(clock.ticks - before, 3 * 112u);
-    ASSERT_EQ(store().CreateProperty(conn(), kProfile, net::kTypeLicenseProfile, kIdentification,
-                                     0, 0x31),
+    ASSERT_EQ(store().CreateProperty(conn(), kProfile, net::kTypeLicenseProfile, kIdentification, 0,
+                                     0x31),
               0);
     EXPECT_EQ(clock.ticks - before, 6 * 112u);
     ASSERT_EQ(store().DeleteObject(conn(), kProfile, net::kTypeLicenseProfile), 0);
 
     ASSERT_EQ(CreateProfile(12), 0);
-    ExpectProfile(kProfile, 12);      // reads need no rights
+    ExpectProfile(kProfile, 12);  // reads need no rights
     EXPECT_TRUE(ProfileListed(kProfile));
     EXPECT_EQ(store().DeleteObject(conn(), kProfile, net::kTypeLicenseProfile), 0);
     EXPECT_FALSE(ProfileListed(kProfile));
@@ -274,8 +273,8 @@ TEST_F(ConsoleOnNetwork, UserWithoutRightsIsRefusedByTheMeteringNlm) {
     EXPECT_FALSE(context->state().IsLicenseManager);
     EXPECT_EQ(plan.StateOf(kCmdLicenses), MenuItemState::Grayed);
     EXPECT_EQ(store().CreateObject(conn(), kProfile, net::kTypeLicenseProfile, 0, 0x31), 0x89F5);
-    EXPECT_EQ(store().AddObjectToSet(conn(), net::kAdminObjectName, net::kTypeAdminObject, "LP_MGRS",
-                                     "JDOE", net::kTypeUser),
+    EXPECT_EQ(store().AddObjectToSet(conn(), net::kAdminObjectName, net::kTypeAdminObject,
+                                     "LP_MGRS", "JDOE", net::kTypeUser),
               0x89FB);  // the demo network has no LP_MGRS yet: the bindery's own answer
     EXPECT_FALSE(ProfileListed(kProfile));
 }

@@ -54,7 +54,7 @@ private:
 };
 
 struct DirectoryEntry {
-    std::string name;        // as stored on the volume
+    std::string name;  // as stored on the volume
     uint64_t size = 0;
     std::time_t lastWrite = 0;  // seconds since 1970
     bool isDirectory = false;

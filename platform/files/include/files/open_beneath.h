@@ -18,7 +18,7 @@ int OpenBeneath(const std::filesystem::path& root, const std::filesystem::path& 
                 mode_t mode = 0644);
 
 // The walk alone (what OpenBeneath does without openat2); for the tests of both ways.
-int OpenBeneathByWalk(const std::filesystem::path& root, const std::filesystem::path& relative, int flags,
-                      mode_t mode = 0644);
+int OpenBeneathByWalk(const std::filesystem::path& root, const std::filesystem::path& relative,
+                      int flags, mode_t mode = 0644);
 
 }  // namespace qx::files

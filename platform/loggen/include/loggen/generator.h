@@ -22,12 +22,12 @@ struct GeneratorOptions {
     std::vector<NamedId> users;     // empty: 40 made-up users
     IdOrder order = IdOrder::MostSignificantFirst;
     uint64_t seed = 1;
-    uint64_t records = 20000;       // total records (ignored when bytes > 0)
-    uint64_t bytes = 0;             // total size in bytes
-    int archives = 3;               // METER.001 … before METER.LOG
-    std::time_t start = 0;          // first day (local midnight); 0 = 120 days before the end
-    std::time_t end = 0;            // last day; 0 = today
-    bool evenLicenseUse = false;    // every license equally used (else the first ones most)
+    uint64_t records = 20000;     // total records (ignored when bytes > 0)
+    uint64_t bytes = 0;           // total size in bytes
+    int archives = 3;             // METER.001 … before METER.LOG
+    std::time_t start = 0;        // first day (local midnight); 0 = 120 days before the end
+    std::time_t end = 0;          // last day; 0 = today
+    bool evenLicenseUse = false;  // every license equally used (else the first ones most)
 };
 
 // One log file's worth of records and the time its last record was written.

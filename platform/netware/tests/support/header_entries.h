@@ -17,8 +17,9 @@ inline std::vector<std::string> EntriesDeclaredIn(const std::string& headerPath,
     std::ifstream in(headerPath);
     std::stringstream text;
     text << in.rdbuf();
-    std::regex declaration("^" + exportMacro +
-                           R"(\s+(?:extern\s+)?(?:const\s+)?[A-Za-z_][A-Za-z0-9_]*\s*\*?\s*([A-Za-z_][A-Za-z0-9_]*)\s*[\(\[])");
+    std::regex declaration(
+        "^" + exportMacro +
+        R"(\s+(?:extern\s+)?(?:const\s+)?[A-Za-z_][A-Za-z0-9_]*\s*\*?\s*([A-Za-z_][A-Za-z0-9_]*)\s*[\(\[])");
     std::vector<std::string> names;
     std::string line;
     while (std::getline(text, line)) {

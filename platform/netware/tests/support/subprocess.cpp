@@ -57,7 +57,8 @@ struct Pipe {
     }
 };
 
-pid_t Spawn(const std::vector<std::string>& argv, const Environment& env, int in, int out, int err) {
+pid_t Spawn(const std::vector<std::string>& argv, const Environment& env, int in, int out,
+            int err) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in, 0);
@@ -76,8 +77,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const Environment& env, int in
 
 int Wait(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

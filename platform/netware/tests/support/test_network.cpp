@@ -47,8 +47,8 @@ Environment TestNetwork::Embedded() const {
 }
 
 Environment TestNetwork::Shared(const std::string& qxnetd) {
-    daemon_ = std::make_unique<Daemon>(std::vector<std::string>{qxnetd, "--network", Dir(), "--port", "0"},
-                                       Private());
+    daemon_ = std::make_unique<Daemon>(
+        std::vector<std::string>{qxnetd, "--network", Dir(), "--port", "0"}, Private());
     // "qxnetd: serving DIR on 127.0.0.1:PORT"
     std::string line = daemon_->ReadLine();
     size_t colon = line.rfind(':');
@@ -63,29 +63,34 @@ Environment TestNetwork::Shared(const std::string& qxnetd) {
     return env;
 }
 
-void TestNetwork::LogOnNt(const Environment& env, const std::string& server, const std::string& user,
-                          const std::string& password) {
+void TestNetwork::LogOnNt(const Environment& env, const std::string& server,
+                          const std::string& user, const std::string& password) {
     // The requester configuration and the ticket file follow the environment: take it on for the
     // logon, then put this process's own back.
     std::map<std::string, std::optional<std::string>> saved;
     for (const auto& [name, value] : env) {
         const char* old = getenv(name.c_str());
         saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        if (value == kUnset) unsetenv(name.c_str());
-        else setenv(name.c_str(), value.c_str(), 1);
+        if (value == kUnset)
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
     }
     std::string error;
     auto config = network::RequesterConfig::Load(&error);
-    std::unique_ptr<network::Client> client = config ? network::OpenClient(*config, &error) : nullptr;
+    std::unique_ptr<network::Client> client =
+        config ? network::OpenClient(*config, &error) : nullptr;
     network::Code code = client ? client->NtLogon(server, user, password) : network::Code(0xFFFF);
     client.reset();
     for (const auto& [name, value] : saved) {
-        if (value) setenv(name.c_str(), value->c_str(), 1);
-        else unsetenv(name.c_str());
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
     }
     if (code != 0)
-        throw std::runtime_error("cannot log on to " + server + " as " + user + ": " + error + " code " +
-                                 std::to_string(code));
+        throw std::runtime_error("cannot log on to " + server + " as " + user + ": " + error +
+                                 " code " + std::to_string(code));
 }
 
 network::NetworkDescription SmallNetwork() {

@@ -30,7 +30,8 @@ public:
     // Logs the workstation of `env` (Embedded() or Shared()) on to the NT server as `user`, as
     // `qxnet login SERVER USER` does: later processes with that environment open its registry.
     static void LogOnNt(const Environment& env, const std::string& server,
-                        const std::string& user = "ADMINISTRATOR", const std::string& password = "");
+                        const std::string& user = "ADMINISTRATOR",
+                        const std::string& password = "");
 
 private:
     Environment Private() const;

@@ -81,7 +81,8 @@ public:
     // ----- the session ticket -----------------------------------------------------------------
     // Makes the logged-in conn the workstation's default connection for later processes: a random
     // ticket (kept hashed on the server) in a 0600 file of the user's runtime directory.
-    virtual Code LeaveSessionTicket(ConnId conn, int64_t lifetimeSeconds = kTicketLifetimeSeconds) = 0;
+    virtual Code LeaveSessionTicket(ConnId conn,
+                                    int64_t lifetimeSeconds = kTicketLifetimeSeconds) = 0;
     // Revokes the workstation's tickets, the NetWare and the Windows NT one (on the servers and
     // the files). 0 also when there was none.
     virtual Code EndSessionTicket() = 0;
@@ -184,7 +185,7 @@ public:
     // ADMINISTRATOR, or a user whose SECURITY_EQUALS holds it) everything, anyone else what the
     // store's security bytes give a logged-on user.
     virtual Code RegInit(const std::string& server) = 0;
-    virtual Code RegLogonName(std::string* name) = 0;   // the "\0LOGON" form
+    virtual Code RegLogonName(std::string* name) = 0;  // the "\0LOGON" form
     // The "\0KILL" form: needs an administrator's NT logon on the local machine's server (else 5).
     virtual Code RegKill() = 0;
     virtual Code RegDeInit() = 0;

@@ -40,20 +40,20 @@ enum class ServerKind { NetWare2, NetWare3, NetWare4, NT };
 
 // One volume of a server: volumes/<name>/ in the server's folder.
 struct VolumeDescription {
-    std::string name;         // "SYS"
-    bool macintosh = false;   // supports the Macintosh name space
+    std::string name;        // "SYS"
+    bool macintosh = false;  // supports the Macintosh name space
 };
 
 // One server of the network as network.json describes it.
 struct ServerDescription {
     std::string name;
     ServerKind kind = ServerKind::NetWare3;
-    uint32_t networkNumber = 0;              // IPX network number
+    uint32_t networkNumber = 0;  // IPX network number
     std::array<uint8_t, 6> node{0, 0, 0, 0, 0, 1};
-    bool meteringLoaded = true;              // the metering service runs on this server
-    uint32_t proxyDelayMs = 300;             // working time of a bindery proxy request
-    uint16_t maxConnections = 250;           // licensed connections
-    uint16_t regInitAnswer = 0;              // NT: what REG_Init answers (0, 0x6969, 5, 53, 1114, 1210, 22102)
+    bool meteringLoaded = true;     // the metering service runs on this server
+    uint32_t proxyDelayMs = 300;    // working time of a bindery proxy request
+    uint16_t maxConnections = 250;  // licensed connections
+    uint16_t regInitAnswer = 0;  // NT: what REG_Init answers (0, 0x6969, 5, 53, 1114, 1210, 22102)
     bool ndsAuthenticated = false;           // NetWare 4: logins count as NDS-authenticated
     std::string treeName;                    // NetWare 4: NDS tree name
     std::string binderyContext;              // NetWare 4: bindery context text
@@ -79,8 +79,8 @@ struct ServerSummary {
 
 // Who is logged in at a station (NW_GetConnectionInformation).
 struct ConnectionInfo {
-    std::string objectName;              // "NOT_LOGGED_IN" before login
-    uint16_t objectType = 0;             // swapped form
+    std::string objectName;   // "NOT_LOGGED_IN" before login
+    uint16_t objectType = 0;  // swapped form
     uint32_t objectId = 0;
     std::array<uint8_t, 7> loginTime{};  // year-1900, month, day, hour, minute, second, weekday
 };
@@ -88,11 +88,11 @@ struct ConnectionInfo {
 // One connection of a server, for listings ("connections SERVER").
 struct StationEntry {
     uint16_t station = 0;
-    std::string objectName;   // "NOT_LOGGED_IN" before login
+    std::string objectName;  // "NOT_LOGGED_IN" before login
     uint16_t objectType = 0;
     uint32_t objectId = 0;
-    int64_t loginTime = 0;    // seconds since 1970, 0 before login
-    int64_t processId = 0;    // the workstation process holding it
+    int64_t loginTime = 0;  // seconds since 1970, 0 before login
+    int64_t processId = 0;  // the workstation process holding it
 };
 
 struct FileServerInfo {
@@ -139,7 +139,8 @@ struct Broadcast {
 // A file or directory found by a search (fields of qxnw.h's NWFileEntry).
 struct FileEntry {
     std::string name;
-    uint8_t attributes = 0;  // 0x01 read-only, 0x02 hidden, 0x04 system, 0x10 directory, 0x20 archive
+    uint8_t attributes =
+        0;  // 0x01 read-only, 0x02 hidden, 0x04 system, 0x10 directory, 0x20 archive
     uint32_t size = 0;
     uint16_t lastWriteDate = 0;  // DOS date
     uint16_t lastWriteTime = 0;  // DOS time

@@ -19,11 +19,11 @@ namespace qx::requester {
 struct RequesterConfig {
     enum class Mode { Embedded, Shared };
     Mode mode = Mode::Embedded;
-    std::string networkDir;                 // embedded: the network directory
-    std::string daemonHost = "127.0.0.1";   // shared: where qxnetd listens
+    std::string networkDir;                // embedded: the network directory
+    std::string daemonHost = "127.0.0.1";  // shared: where qxnetd listens
     uint16_t daemonPort = 0;
-    std::string preferredServer;            // the server to attach to first
-    std::string ntLogonName;                // the workstation's Microsoft-network logon name
+    std::string preferredServer;  // the server to attach to first
+    std::string ntLogonName;      // the workstation's Microsoft-network logon name
 
     // The workstation's configuration: $QX_NETWORK (a network directory, embedded; $QX_SERVER may
     // name the preferred server), else the file named by $QX_REQUESTER, else

@@ -14,7 +14,8 @@ CommandLine::CommandLine(const std::vector<std::string>& args, const std::set<st
     std::map<std::string, bool> given;
     for (const std::string& name : flags) app.add_flag("--" + name, given[name]);
     for (const std::string& name : valued)
-        app.add_option("--" + name, values_[name])->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        app.add_option("--" + name, values_[name])
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("arguments", positional_);
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
     try {

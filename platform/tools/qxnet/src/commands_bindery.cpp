@@ -53,14 +53,15 @@ void DumpProperties(ServerDirectory& d, const net::ObjectEntry& object) {
     uint32_t sequence = 0xFFFFFFFF;
     net::PropertyEntry p;
     while (d.ScanProperty(object.name, object.type, "*", &sequence, &p) == 0) {
-        std::printf("    property %-15s flags 0x%02X (%s) security 0x%02X\n", p.name.c_str(), p.flags,
-                    FlagsText(p.flags).c_str(), p.security);
+        std::printf("    property %-15s flags 0x%02X (%s) security 0x%02X\n", p.name.c_str(),
+                    p.flags, FlagsText(p.flags).c_str(), p.security);
         for (unsigned segment = 1; segment <= 255; ++segment) {
             net::Segment seg;
             net::Code code = d.ReadPropertyValue(object.name, object.type, p.name,
                                                  static_cast<uint8_t>(segment), &seg);
             if (code != 0) {
-                if (segment == 1) std::printf("      (value not readable: %s)\n", d.Describe(code).c_str());
+                if (segment == 1)
+                    std::printf("      (value not readable: %s)\n", d.Describe(code).c_str());
                 break;
             }
             PrintSegment(static_cast<uint8_t>(segment), seg);
@@ -111,7 +112,8 @@ int MemberAddCommand(const Invocation& in) {
     if (AddMember(d, group, user))
         std::cout << user << " is now a member of " << group << " on " << d.Server().name << ".\n";
     else
-        std::cout << user << " was already a member of " << group << " on " << d.Server().name << ".\n";
+        std::cout << user << " was already a member of " << group << " on " << d.Server().name
+                  << ".\n";
     return 0;
 }
 

@@ -49,7 +49,8 @@ bool GenerateDemoLogs(const std::string& networkDir, uint32_t seed) {
         const char* profiles;
     };
     const ServerLog logs[] = {
-        {"ALPHA", "SYS:\\SYSTEM\\QXLOG", "SUPERVISOR", "WORDPERFECT,LOTUS123,AUTOCAD,DBASE,PROCOMM"},
+        {"ALPHA", "SYS:\\SYSTEM\\QXLOG", "SUPERVISOR",
+         "WORDPERFECT,LOTUS123,AUTOCAD,DBASE,PROCOMM"},
         {"BRAVO", "SYS:\\SYSTEM\\QXLOG", "SUPERVISOR", "WORDPERFECT,QUATTRO,PARADOX"},
         {"CHARLIE", "\\\\CHARLIE\\SYS\\SYSTEM\\QXLOG", "ADMINISTRATOR", "MSOFFICE,VISIO,ACCESS"},
         {"DELTA", "SYS:\\SYSTEM\\QXLOG", "SUPERVISOR", "WORDPERFECT,HARVARD"},

@@ -65,7 +65,8 @@ int InitCommand(const Invocation& in) {
     for (const std::string& value : cl.Values("server"))
         description.servers.push_back(ParseServerOption(
             value, 0x0A000001u + static_cast<uint32_t>(description.servers.size())));
-    if (description.servers.empty()) description.servers.push_back(ParseServerOption("ALPHA", 0x0A000001));
+    if (description.servers.empty())
+        description.servers.push_back(ParseServerOption("ALPHA", 0x0A000001));
     std::string error;
     if (!net::CreateNetwork(cl.Positional()[0], description, "", &error))
         throw CommandError{"cannot create the network: " + error};
@@ -81,7 +82,8 @@ int DemoCommand(const Invocation& in) {
     if (auto text = cl.Value("seed")) {
         char* end = nullptr;
         unsigned long n = std::strtoul(text->c_str(), &end, 10);
-        if (text->empty() || *end != '\0' || n > 0xFFFFFFFFul) throw UsageError{"bad seed " + *text};
+        if (text->empty() || *end != '\0' || n > 0xFFFFFFFFul)
+            throw UsageError{"bad seed " + *text};
         seed = static_cast<uint32_t>(n);
     }
     DemoPlan plan = PlanDemoNetwork(seed);
@@ -91,8 +93,8 @@ int DemoCommand(const Invocation& in) {
     std::cout << "Created the demo network " << cl.Positional()[0] << " (seed " << seed << "):\n";
     for (size_t i = 0; i < plan.servers.size(); ++i)
         std::printf("  %-8s %-10s %2zu users, %zu groups%s\n", plan.servers[i].name.c_str(),
-                    KindText(plan.description.servers[i].kind).c_str(), plan.servers[i].users.size(),
-                    plan.servers[i].groups.size(),
+                    KindText(plan.description.servers[i].kind).c_str(),
+                    plan.servers[i].users.size(), plan.servers[i].groups.size(),
                     plan.description.servers[i].meteringLoaded ? "" : ", no metering service");
     std::fflush(stdout);
     std::cout << "SUPERVISOR has no password on any server, nor ADMINISTRATOR on CHARLIE (the\n"
@@ -119,7 +121,8 @@ int ConnectionsCommand(const Invocation& in) {
     net::ServerSummary server = FindServer(*client, cl.Positional()[0]);
     std::vector<net::StationEntry> stations;
     net::Code code = client->ServerConnections(server.name, &stations);
-    if (code != 0) throw CommandError{"cannot list the connections of " + server.name + ": " + CodeText(code)};
+    if (code != 0)
+        throw CommandError{"cannot list the connections of " + server.name + ": " + CodeText(code)};
     std::printf("%-7s %-24s %-6s %-8s %-19s %s\n", "STATION", "OBJECT", "TYPE", "ID", "LOGIN TIME",
                 "PROCESS");
     for (const auto& st : stations) {

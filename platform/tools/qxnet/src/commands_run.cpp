@@ -51,7 +51,8 @@ Station OpenStation(net::Client& client, const net::ServerSummary& server, const
         s.number = number;
         return s;
     }
-    auto password = ReadPassword("Password for " + user + " on " + server.name + ": ", passwordStdin);
+    auto password =
+        ReadPassword("Password for " + user + " on " + server.name + ": ", passwordStdin);
     if (!password) throw CommandError{"no password given (standard input ended)"};
     net::Code code = client.Attach(server.name, &s.conn);
     if (code != NWCC_SUCCESS && code != NWCC_ALREADY_ATTACHED)
@@ -59,7 +60,8 @@ Station OpenStation(net::Client& client, const net::ServerSummary& server, const
     code = client.Login(s.conn, user, 0x0100, *password);
     if (code != NWCC_SUCCESS) {
         client.Detach(s.conn);
-        throw CommandError{"login to " + server.name + " as " + user + " failed: " + CodeText(code)};
+        throw CommandError{"login to " + server.name + " as " + user +
+                           " failed: " + CodeText(code)};
     }
     s.own = true;
     client.ConnectionNumber(s.conn, &s.number);
@@ -72,19 +74,23 @@ struct Answer {
     std::string license;
 };
 
-Answer Ask(net::Client& client, net::ConnId conn, uint8_t code, const std::string& program, uint32_t token) {
+Answer Ask(net::Client& client, net::ConnId conn, uint8_t code, const std::string& program,
+           uint32_t token) {
     std::vector<uint8_t> request(net::kLicenseRequestSize, 0);
     request[0] = code;
     uint8_t* payload = request.data() + net::kLicensePayloadOffset;
-    if (code == net::kLicenseOpenProgram) std::memcpy(payload, program.data(), program.size());
+    if (code == net::kLicenseOpenProgram)
+        std::memcpy(payload, program.data(), program.size());
     else
         for (int i = 0; i < 4; ++i) payload[i] = static_cast<uint8_t>(token >> (8 * i));
     std::vector<uint8_t> reply;
-    net::Code result = client.Request(conn, NW_METERING_FUNCTION, request, net::kLicenseReplySize, &reply);
+    net::Code result =
+        client.Request(conn, NW_METERING_FUNCTION, request, net::kLicenseReplySize, &reply);
     if (result == 0x89FF) throw CommandError{"the metering service is not loaded on this server"};
     if (result == net::kLicenseTooMany)
         throw CommandError{"the station holds too many licenses and requests already"};
-    if (result != 0) throw CommandError{"the metering service refused the request: " + CodeText(result)};
+    if (result != 0)
+        throw CommandError{"the metering service refused the request: " + CodeText(result)};
     Answer a;
     a.outcome = static_cast<net::LicenseOutcome>(reply[net::kLicenseReplyOutcome]);
     for (int i = 0; i < 4; ++i) a.token |= uint32_t{reply[net::kLicenseReplyToken + i]} << (8 * i);
@@ -94,19 +100,23 @@ Answer Ask(net::Client& client, net::ConnId conn, uint8_t code, const std::strin
 }
 
 // Prints the station's messages it has not printed yet.
-void ShowNewMessages(net::Client& client, const std::string& server, uint16_t station, size_t* seen) {
+void ShowNewMessages(net::Client& client, const std::string& server, uint16_t station,
+                     size_t* seen) {
     std::vector<net::Broadcast> messages;
     if (client.ReceivedBroadcasts(server, station, &messages) != 0) return;
     for (size_t i = *seen; i < messages.size(); ++i)
-        std::cout << "Message" << (messages[i].fromStation ? " from station " + std::to_string(messages[i].fromStation)
-                                                          : std::string(" from the server"))
+        std::cout << "Message"
+                  << (messages[i].fromStation
+                          ? " from station " + std::to_string(messages[i].fromStation)
+                          : std::string(" from the server"))
                   << ": " << messages[i].text << '\n';
     *seen = std::max(*seen, messages.size());
     std::cout.flush();
 }
 
 // Sleeps in small steps until `seconds` passed (negative: until stopped), printing messages.
-void Hold(net::Client& client, const std::string& server, const Station& s, double seconds, size_t* seen) {
+void Hold(net::Client& client, const std::string& server, const Station& s, double seconds,
+          size_t* seen) {
     const uint32_t start = QxClock_TickCount();
     while (!gStop && (seconds < 0 || QxClock_TickCount() - start < uint32_t(seconds * 1000))) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -132,8 +142,8 @@ int RunCommand(const Invocation& in) {
     auto client = OpenNetwork(in.networkDir);
     net::ServerSummary server = FindServer(*client, cl.Positional()[0]);
     if (server.kind == net::ServerKind::NT)
-        throw CommandError{"metered programs run on NetWare servers in this edition (" + server.name +
-                           " is a Windows NT server)"};
+        throw CommandError{"metered programs run on NetWare servers in this edition (" +
+                           server.name + " is a Windows NT server)"};
     const std::string user = Upper(cl.Positional()[1]);
     Station station = OpenStation(*client, server, user, cl.Has("password-stdin"));
     std::signal(SIGINT, OnStop);
@@ -150,7 +160,8 @@ int RunCommand(const Invocation& in) {
         std::cout << "Queued for license " << a.license << " (station " << station.number << ").\n";
         std::cout.flush();
         net::LicenseOutcome last = a.outcome;
-        while (a.outcome == last && !gStop && QxClock_TickCount() - waitStart < kMaxWaitSeconds * 1000u) {
+        while (a.outcome == last && !gStop &&
+               QxClock_TickCount() - waitStart < kMaxWaitSeconds * 1000u) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
             a = Ask(*client, station.conn, net::kLicensePollRequest, program, a.token);
             ShowNewMessages(*client, server.name, station.number, &seen);
@@ -159,15 +170,16 @@ int RunCommand(const Invocation& in) {
     }
     switch (a.outcome) {
         case net::LicenseOutcome::Granted:
-            std::cout << "License " << a.license << " granted (station " << station.number << "); running "
-                      << program << ".\n";
+            std::cout << "License " << a.license << " granted (station " << station.number
+                      << "); running " << program << ".\n";
             std::cout.flush();
             Hold(*client, server.name, station, hold, &seen);
             Ask(*client, station.conn, net::kLicenseEndUse, program, a.token);
             std::cout << program << " ended; license " << a.license << " released.\n";
             break;
         case net::LicenseOutcome::NotMetered:
-            std::cout << program << " is not metered for " << user << " on " << server.name << "; running it.\n";
+            std::cout << program << " is not metered for " << user << " on " << server.name
+                      << "; running it.\n";
             std::cout.flush();
             Hold(*client, server.name, station, hold, &seen);
             std::cout << program << " ended.\n";
@@ -201,13 +213,16 @@ int MessagesCommand(const Invocation& in) {
     if (auto text = cl.Value("station")) {
         char* end = nullptr;
         unsigned long n = std::strtoul(text->c_str(), &end, 10);
-        if (text->empty() || *end != '\0' || n == 0 || n > 0xFFFF) throw UsageError{"bad --station " + *text};
+        if (text->empty() || *end != '\0' || n == 0 || n > 0xFFFF)
+            throw UsageError{"bad --station " + *text};
         stations.push_back(static_cast<uint16_t>(n));
     } else {
         // Every station where the workstation's user is logged in now.
         std::vector<net::StationEntry> all;
         net::Code code = client->ServerConnections(server.name, &all);
-        if (code != 0) throw CommandError{"cannot list the stations of " + server.name + ": " + CodeText(code)};
+        if (code != 0)
+            throw CommandError{"cannot list the stations of " + server.name + ": " +
+                               CodeText(code)};
         for (const auto& st : all)
             if (st.objectName == me) stations.push_back(st.station);
     }
@@ -215,11 +230,13 @@ int MessagesCommand(const Invocation& in) {
     for (uint16_t station : stations) {
         std::vector<net::Broadcast> messages;
         net::Code code = client->ReceivedBroadcasts(server.name, station, &messages);
-        if (code != 0) throw CommandError{"cannot read the messages of station " + std::to_string(station) + ": " +
-                                          CodeText(code)};
+        if (code != 0)
+            throw CommandError{"cannot read the messages of station " + std::to_string(station) +
+                               ": " + CodeText(code)};
         for (const auto& m : messages) {
             std::cout << "station " << station << " from "
-                      << (m.fromStation ? "station " + std::to_string(m.fromStation) : std::string("the server"))
+                      << (m.fromStation ? "station " + std::to_string(m.fromStation)
+                                        : std::string("the server"))
                       << ": " << m.text << '\n';
             ++shown;
         }

@@ -23,8 +23,9 @@ int LoginCommand(const Invocation& in) {
         net::Code code = client->NtLogon(server.name, user, *password);
         if (code != 0)
             throw CommandError{"logon to " + server.name + " as " + user + " failed: " +
-                               (code == REG_BAD_PASSWORD ? std::string("wrong password or no such user")
-                                                         : "error " + std::to_string(code))};
+                               (code == REG_BAD_PASSWORD
+                                    ? std::string("wrong password or no such user")
+                                    : "error " + std::to_string(code))};
         std::cout << "Logged on to " << server.name << " as " << user
                   << "; later processes open its registry as that user.\n";
         return 0;
@@ -37,7 +38,8 @@ int LoginCommand(const Invocation& in) {
     code = client->Login(conn, user, 0x0100, *password);
     if (code != NWCC_SUCCESS) {
         client->Detach(conn);
-        throw CommandError{"login to " + server.name + " as " + user + " failed: " + CodeText(code)};
+        throw CommandError{"login to " + server.name + " as " + user +
+                           " failed: " + CodeText(code)};
     }
     code = client->LeaveSessionTicket(conn);
     if (code != NWCC_SUCCESS)

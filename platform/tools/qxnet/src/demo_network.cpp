@@ -25,13 +25,13 @@ constexpr uint8_t kStatic = 0x00;
 constexpr uint8_t kConsoleSecurity = 0x31;  // read: logged in, write: supervisor
 
 const char* const kFirstNames[] = {"ANNA", "BERT", "CARL", "DORA", "EMIL", "FRAN", "GRETA", "HANS",
-                                   "IRIS", "JACK", "KARL", "LENA", "MARK", "NINA", "OTTO", "PAUL",
-                                   "RUTH", "SAM", "TINA", "UWE", "VERA", "WALT", "XENIA", "YVES"};
-const char* const kSurnames[] = {"ADAMS", "BAKER", "CLARK", "DAVIS", "EVANS", "FOSTER", "GREEN",
-                                 "HILL", "JONES", "KING", "LEWIS", "MILLER", "NELSON", "PARKER",
-                                 "REED", "SMITH", "TAYLOR", "WOOD"};
-const char* const kGroups[] = {"ACCOUNTING", "ENGINEERING", "SALES", "SUPPORT", "MANAGEMENT",
-                               "TRAINING"};
+                                   "IRIS", "JACK", "KARL", "LENA", "MARK", "NINA", "OTTO",  "PAUL",
+                                   "RUTH", "SAM",  "TINA", "UWE",  "VERA", "WALT", "XENIA", "YVES"};
+const char* const kSurnames[] = {"ADAMS",  "BAKER",  "CLARK", "DAVIS", "EVANS",  "FOSTER",
+                                 "GREEN",  "HILL",   "JONES", "KING",  "LEWIS",  "MILLER",
+                                 "NELSON", "PARKER", "REED",  "SMITH", "TAYLOR", "WOOD"};
+const char* const kGroups[] = {"ACCOUNTING", "ENGINEERING", "SALES",
+                               "SUPPORT",    "MANAGEMENT",  "TRAINING"};
 
 template <class T, size_t N>
 constexpr size_t Count(const T (&)[N]) {
@@ -107,13 +107,15 @@ void SetUpMeterLog(const std::string& dir, ServerDirectory& directory) {
     const std::string& server = directory.Server().name;
     std::filesystem::path onDisk;
     net::Code code = net::ResolveVolumePath(dir, server, kDemoMeterDirectory, &onDisk);
-    if (code != 0) throw CommandError{server + ": cannot place " + kDemoMeterDirectory + ": " + CodeText(code)};
+    if (code != 0)
+        throw CommandError{server + ": cannot place " + kDemoMeterDirectory + ": " +
+                           CodeText(code)};
     std::filesystem::create_directories(onDisk);
 
     std::string meterPath = kDemoMeterDirectory;
     if (directory.IsNT()) meterPath = "SYS\\SYSTEM\\QXLOG";
-    Check(directory.CreateObject(kAdminObject, kAdminObjectType, kStatic, kConsoleSecurity), directory,
-          "creating QUORUMIX_ADMIN", {NWCC_OBJECT_EXISTS, REG_OBJECT_EXISTS});
+    Check(directory.CreateObject(kAdminObject, kAdminObjectType, kStatic, kConsoleSecurity),
+          directory, "creating QUORUMIX_ADMIN", {NWCC_OBJECT_EXISTS, REG_OBJECT_EXISTS});
     Check(directory.CreateProperty(kAdminObject, kAdminObjectType, "METER_PATH", kStatic,
                                    kConsoleSecurity),
           directory, "creating METER_PATH", {NWCC_PROPERTY_EXISTS, REG_OBJECT_EXISTS});
@@ -124,8 +126,9 @@ void SetUpMeterLog(const std::string& dir, ServerDirectory& directory) {
 
 // Program files on every server's SYS volume, for the console's file browser to offer.
 const char* const kDemoProgramFiles[] = {
-    "SYS:\\APPS\\WP\\WP.EXE",       "SYS:\\APPS\\WP\\WPHELP.DLL",  "SYS:\\APPS\\WP\\README.TXT",
-    "SYS:\\APPS\\LOTUS\\123.EXE",   "SYS:\\APPS\\LOTUS\\123.COM",  "SYS:\\APPS\\LOTUS\\LOTUS.DLL",
+    "SYS:\\APPS\\WP\\WP.EXE",           "SYS:\\APPS\\WP\\WPHELP.DLL",
+    "SYS:\\APPS\\WP\\README.TXT",       "SYS:\\APPS\\LOTUS\\123.EXE",
+    "SYS:\\APPS\\LOTUS\\123.COM",       "SYS:\\APPS\\LOTUS\\LOTUS.DLL",
     "SYS:\\APPS\\WINWORD\\WINWORD.EXE", "SYS:\\PUBLIC\\DOS\\COMMAND.COM",
 };
 
@@ -158,7 +161,8 @@ void PlaceProgramFiles(const std::string& dir, const net::ServerDescription& ser
         if (!volume.macintosh) continue;
         for (const MacintoshEntry& e : kDemoMacintoshEntries) {
             const std::string path = volume.name + ":\\" + e.path;
-            if (*e.finderType) PlaceFile(dir, server.name, path);
+            if (*e.finderType)
+                PlaceFile(dir, server.name, path);
             else {
                 std::filesystem::path onDisk;
                 if (net::ResolveVolumePath(dir, server.name, path, &onDisk) == 0)

@@ -15,10 +15,13 @@ constexpr uint8_t kStaticSet = 0x02;
 bool IsExists(net::Code code) {
     return code == NWCC_OBJECT_EXISTS || code == NWCC_PROPERTY_EXISTS || code == REG_OBJECT_EXISTS;
 }
-bool IsMemberExists(net::Code code) { return code == NWCC_MEMBER_EXISTS || code == REG_OBJECT_EXISTS; }
+bool IsMemberExists(net::Code code) {
+    return code == NWCC_MEMBER_EXISTS || code == REG_OBJECT_EXISTS;
+}
 
 void Require(ServerDirectory& d, net::Code code, const std::string& what) {
-    if (code != 0) throw CommandError{d.Server().name + ": " + what + " failed: " + d.Describe(code)};
+    if (code != 0)
+        throw CommandError{d.Server().name + ": " + what + " failed: " + d.Describe(code)};
 }
 
 // Creates a set property that may exist already.
@@ -49,7 +52,8 @@ bool AddMember(ServerDirectory& d, const std::string& group, const std::string& 
     EnsureSet(d, user, kUser, "SECURITY_EQUALS", 0x32);
     for (const char* property : {"GROUPS_I'M_IN", "SECURITY_EQUALS"}) {
         code = d.AddObjectToSet(user, kUser, property, group, kGroup);
-        if (!IsMemberExists(code)) Require(d, code, std::string("adding ") + group + " to " + property + " of " + user);
+        if (!IsMemberExists(code))
+            Require(d, code, std::string("adding ") + group + " to " + property + " of " + user);
     }
     return true;
 }

@@ -25,13 +25,15 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {{"init"}, "init DIR [--server NAME[:KIND[:NETWORK]]]...",
+    {{"init"},
+     "init DIR [--server NAME[:KIND[:NETWORK]]]...",
      "Creates a new network in DIR with empty directories: each server has only SUPERVISOR\n"
      "(no password), EVERYONE and the file server objects. KIND is NW2, NW3 (default), NW4 or NT;\n"
      "NETWORK the IPX network number in hexadecimal. Without --server the network has one\n"
      "NetWare 3 server, ALPHA.",
      qxnet::InitCommand},
-    {{"demo"}, "demo DIR [--seed N] [--no-logs]",
+    {{"demo"},
+     "demo DIR [--seed N] [--no-logs]",
      "Creates the demo network in DIR: ALPHA (NetWare 3), BRAVO (NetWare 4), CHARLIE (Windows NT)\n"
      "and DELTA (NetWare 3, without the metering service); SUPERVISOR without a password on each;\n"
      "users and groups with memberships drawn from the seed (default 1), so the same seed gives\n"
@@ -40,43 +42,52 @@ const Command kCommands[] = {
      "and archives for a few license profiles on each server (--no-logs: no profiles, no logs).\n"
      "The workstation stays logged on to CHARLIE as ADMINISTRATOR (no password).",
      qxnet::DemoCommand},
-    {{"login"}, "login SERVER USER [--password-stdin]",
+    {{"login"},
+     "login SERVER USER [--password-stdin]",
      "Attaches to SERVER and logs in as USER, then makes that connection the workstation's\n"
      "default connection for later processes (a session ticket; no password is stored). On a\n"
      "Windows NT server it logs the workstation on instead: later processes open that server's\n"
      "registry as USER (a ticket of its own). The password is asked for without echo, or read\n"
      "as one line of standard input.",
      qxnet::LoginCommand},
-    {{"logout"}, "logout",
+    {{"logout"},
+     "logout",
      "Ends the workstation's session: the session tickets (NetWare login, NT logon) are revoked\n"
      "and removed.",
      qxnet::LogoutCommand},
-    {{"servers"}, "servers",
+    {{"servers"},
+     "servers",
      "Lists the servers of the network: name, kind, IPX network number, whether the metering\n"
      "service is loaded.",
      qxnet::ServersCommand},
-    {{"connections"}, "connections SERVER",
+    {{"connections"},
+     "connections SERVER",
      "Lists the connections of SERVER: station, who is logged in there, since when. Needs a\n"
      "login to SERVER (qxnet login SERVER USER).",
      qxnet::ConnectionsCommand},
-    {{"user", "add"}, "user add SERVER NAME [--password-stdin]",
+    {{"user", "add"},
+     "user add SERVER NAME [--password-stdin]",
      "Creates the user NAME on SERVER and makes it a member of EVERYONE. With --password-stdin\n"
      "its password is read from standard input, else it has none. Needs supervisor rights: log\n"
      "in to SERVER first (qxnet login SERVER SUPERVISOR).",
      qxnet::UserAddCommand},
-    {{"group", "add"}, "group add SERVER NAME",
+    {{"group", "add"},
+     "group add SERVER NAME",
      "Creates the group NAME on SERVER. Needs supervisor rights.",
      qxnet::GroupAddCommand},
-    {{"member", "add"}, "member add SERVER GROUP USER",
+    {{"member", "add"},
+     "member add SERVER GROUP USER",
      "Makes USER a member of GROUP on SERVER (GROUP_MEMBERS and GROUPS_I'M_IN). Needs\n"
      "supervisor rights.",
      qxnet::MemberAddCommand},
-    {{"bindery", "dump"}, "bindery dump SERVER [OBJECT]",
+    {{"bindery", "dump"},
+     "bindery dump SERVER [OBJECT]",
      "Shows the objects of SERVER (or those matching OBJECT, wildcards * and ?): ID, type, flags,\n"
      "security, and every property with its flags, security and segments in hexadecimal, as\n"
      "far as the workstation's connection may read them.",
      qxnet::BinderyDumpCommand},
-    {{"run"}, "run SERVER USER PROGRAM [--hold SECONDS] [--password-stdin]",
+    {{"run"},
+     "run SERVER USER PROGRAM [--hold SECONDS] [--password-stdin]",
      "Runs the metered program PROGRAM (a path on the server, e.g. SYS:\\APPS\\WP\\WP.EXE) at a\n"
      "station of SERVER as USER: the workstation's login when it is to SERVER as USER (qxnet\n"
      "login), else a login of its own with the password asked for without echo or read as one\n"
@@ -86,11 +97,13 @@ const Command kCommands[] = {
      "license is released. The station's messages are shown as they arrive. Exit status 3 when\n"
      "the license was refused.",
      qxnet::RunCommand},
-    {{"messages"}, "messages SERVER [--station N]",
+    {{"messages"},
+     "messages SERVER [--station N]",
      "Shows the broadcast messages received by the stations of SERVER where the workstation's\n"
      "user is logged in now (qxnet login SERVER USER), or by station N.",
      qxnet::MessagesCommand},
-    {{"log"}, "log ...",
+    {{"log"},
+     "log ...",
      "The METER.LOG tools (generating workloads, damaging files for tests); see qxnet log --help.",
      qxnet::LogCommand},
 };
@@ -119,8 +132,10 @@ struct GlobalOptions {
 GlobalOptions ParseGlobalOptions(const std::vector<std::string>& args, bool atCommand) {
     CLI::App app;
     app.set_help_flag();
-    if (atCommand) app.prefix_command();
-    else app.allow_extras();
+    if (atCommand)
+        app.prefix_command();
+    else
+        app.allow_extras();
     std::string network;
     bool help = false;
     app.add_option("--network", network)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -157,7 +172,8 @@ int main(int argc, char** argv) {
     Invocation in;
     std::vector<std::string> args;
     try {
-        GlobalOptions global = ParseGlobalOptions(std::vector<std::string>(argv + 1, argv + argc), true);
+        GlobalOptions global =
+            ParseGlobalOptions(std::vector<std::string>(argv + 1, argv + argc), true);
         in.networkDir = global.networkDir;
         args = global.rest;
         if (global.help) args.insert(args.begin(), "--help");

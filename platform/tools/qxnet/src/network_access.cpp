@@ -39,8 +39,8 @@ net::ServerSummary FindServer(net::Client& client, const std::string& name) {
         if (Upper(s.name) == wanted) return s;
         known += (known.empty() ? "" : ", ") + s.name;
     }
-    throw CommandError{"no server " + wanted + " on this network (servers: " +
-                       (known.empty() ? "none" : known) + ")"};
+    throw CommandError{"no server " + wanted +
+                       " on this network (servers: " + (known.empty() ? "none" : known) + ")"};
 }
 
 std::string CodeText(uint16_t code) {
@@ -101,8 +101,9 @@ ServerDirectory::ServerDirectory(net::Client& client, const net::ServerSummary& 
         if (code != REG_OK && code != REG_ALREADY_CONNECTED)
             throw CommandError{"cannot open the registry of " + server_.name + ": error " +
                                std::to_string(code) +
-                               (code == REG_ACCESS_DENIED ? " (log on first: qxnet login " + server_.name + " USER)"
-                                                          : std::string())};
+                               (code == REG_ACCESS_DENIED
+                                    ? " (log on first: qxnet login " + server_.name + " USER)"
+                                    : std::string())};
         return;
     }
     net::ConnId def = 0;

@@ -77,7 +77,8 @@ TEST_F(Qxnet, TheDemoNetworkListsItsFourServers) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     for (const char* server : {"ALPHA", "BRAVO", "CHARLIE", "DELTA"}) {
         fs::path dir;
-        ASSERT_EQ(qx::network::ResolveVolumePath(Network(), server, "SYS:\\SYSTEM\\QXLOG", &dir), 0);
+        ASSERT_EQ(qx::network::ResolveVolumePath(Network(), server, "SYS:\\SYSTEM\\QXLOG", &dir),
+                  0);
         EXPECT_TRUE(fs::is_directory(dir)) << server;
         // Months of use: METER.LOG and its archives, for profiles the server really keeps.
         for (const char* file : {"METER.LOG", "METER.001", "METER.003"})
@@ -95,14 +96,16 @@ TEST_F(Qxnet, TheDemoNamesItsMeterLogDirectoryInTheAdministrationObject) {
     auto r = Run({"bindery", "dump", "DELTA", "QUORUMIX_ADMIN"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("type 2096"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("property METER_PATH      flags 0x00 (static item) security 0x31"), std::string::npos);
+    EXPECT_NE(r.out.find("property METER_PATH      flags 0x00 (static item) security 0x31"),
+              std::string::npos);
     EXPECT_NE(r.out.find("SYS:\\SYSTEM\\QXLO"), std::string::npos) << r.out;
 }
 
 TEST_F(Qxnet, AWrongPasswordIsRefusedAndNoPasswordIsStored) {
     Demo();
     ASSERT_EQ(Run({"login", "ALPHA", "SUPERVISOR", "--password-stdin"}, "\n").exitCode, 0);
-    ASSERT_EQ(Run({"user", "add", "ALPHA", "kwhite", "--password-stdin"}, "Sesame-4711\n").exitCode, 0);
+    ASSERT_EQ(Run({"user", "add", "ALPHA", "kwhite", "--password-stdin"}, "Sesame-4711\n").exitCode,
+              0);
 
     auto wrong = Run({"login", "ALPHA", "KWHITE", "--password-stdin"}, "sesame\n");
     EXPECT_EQ(wrong.exitCode, 1);
@@ -125,7 +128,8 @@ TEST_F(Qxnet, ChangesNeedSupervisorRights) {
     auto added = Run({"member", "add", "ALPHA", "AUDITORS", "ZED"});
     EXPECT_EQ(added.exitCode, 0);
     EXPECT_NE(added.out.find("is now a member"), std::string::npos);
-    EXPECT_NE(Run({"member", "add", "ALPHA", "AUDITORS", "ZED"}).out.find("already"), std::string::npos);
+    EXPECT_NE(Run({"member", "add", "ALPHA", "AUDITORS", "ZED"}).out.find("already"),
+              std::string::npos);
     auto twice = Run({"group", "add", "ALPHA", "AUDITORS"});
     EXPECT_EQ(twice.exitCode, 1);
     EXPECT_NE(twice.err.find("0x89EE"), std::string::npos) << twice.err;
@@ -164,13 +168,15 @@ TEST_F(Qxnet, PathOptionsNeverLeaveTheirVolume) {
     std::ofstream(outside / "KEEP.LOG") << "precious";
     fs::create_directory_symlink(outside, sys / "ESCAPE");
     fs::create_directories(sys / "TRAP");
-    fs::create_symlink(outside / "PLANTED.LOG", sys / "TRAP" / "METER.LOG");   // dangling, out
-    fs::create_symlink(outside / "KEEP.LOG", sys / "TRAP" / "METER.001");      // an existing file out
+    fs::create_symlink(outside / "PLANTED.LOG", sys / "TRAP" / "METER.LOG");  // dangling, out
+    fs::create_symlink(outside / "KEEP.LOG", sys / "TRAP" / "METER.001");  // an existing file out
     auto listing = [&] {
         std::set<std::string> out;
-        for (const auto& e : fs::directory_iterator(server)) out.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(server))
+            out.insert(e.path().filename().string());
         for (const auto& e : fs::directory_iterator(outside))
-            out.insert("outside/" + e.path().filename().string() + " " + std::to_string(fs::file_size(e.path())));
+            out.insert("outside/" + e.path().filename().string() + " " +
+                       std::to_string(fs::file_size(e.path())));
         return out;
     };
     const auto before = listing();
@@ -181,19 +187,25 @@ TEST_F(Qxnet, PathOptionsNeverLeaveTheirVolume) {
     };
     const std::vector<Case> cases = {
         {"dot-dot volume", {"log", "generate", "ALPHA", "--path", "..:", "--records", "10"}},
-        {"dot-dot volume of a server", {"log", "generate", "ALPHA", "--path", "ALPHA/..:", "--records", "10"}},
+        {"dot-dot volume of a server",
+         {"log", "generate", "ALPHA", "--path", "ALPHA/..:", "--records", "10"}},
         {"dot volume", {"log", "generate", "ALPHA", "--path", ".:", "--records", "10"}},
-        {"dot-dot components", {"log", "generate", "ALPHA", "--path", "SYS:\\..\\..", "--records", "10"}},
-        {"UNC dot-dot", {"log", "generate", "ALPHA", "--path", "\\\\ALPHA\\..\\X", "--records", "10"}},
+        {"dot-dot components",
+         {"log", "generate", "ALPHA", "--path", "SYS:\\..\\..", "--records", "10"}},
+        {"UNC dot-dot",
+         {"log", "generate", "ALPHA", "--path", "\\\\ALPHA\\..\\X", "--records", "10"}},
         {"absolute", {"log", "generate", "ALPHA", "--path", outside.string(), "--records", "10"}},
         {"colon", {"log", "generate", "ALPHA", "--path", "SYS:\\A:B", "--records", "10"}},
         {"overlong", {"log", "generate", "ALPHA", "--path", overlong, "--records", "10"}},
         {"link out", {"log", "generate", "ALPHA", "--path", "SYS:\\ESCAPE", "--records", "10"}},
-        {"dangling link as the log", {"log", "generate", "ALPHA", "--path", "SYS:\\TRAP", "--records", "10"}},
-        {"damage through a dot-dot volume", {"log", "damage", "ALPHA", "--path", "..:", "--file", "directory.db"}},
+        {"dangling link as the log",
+         {"log", "generate", "ALPHA", "--path", "SYS:\\TRAP", "--records", "10"}},
+        {"damage through a dot-dot volume",
+         {"log", "damage", "ALPHA", "--path", "..:", "--file", "directory.db"}},
         {"damage a dot-dot file", {"log", "damage", "ALPHA", "--file", ".."}},
         {"damage a dot file", {"log", "damage", "ALPHA", "--file", "."}},
-        {"damage through a link out", {"log", "damage", "ALPHA", "--path", "SYS:\\TRAP", "--file", "METER.001"}},
+        {"damage through a link out",
+         {"log", "damage", "ALPHA", "--path", "SYS:\\TRAP", "--file", "METER.001"}},
         {"damage a colon file", {"log", "damage", "ALPHA", "--file", "C:X"}},
     };
     for (const Case& c : cases) {
@@ -207,7 +219,8 @@ TEST_F(Qxnet, PathOptionsNeverLeaveTheirVolume) {
 TEST_F(Qxnet, AfterLogoutTheWorkstationReadsAsNotLoggedIn) {
     Demo();
     LoginSupervisor("ALPHA");
-    EXPECT_NE(Run({"bindery", "dump", "ALPHA", "SUPERVISOR"}).out.find("read as SUPERVISOR"), std::string::npos);
+    EXPECT_NE(Run({"bindery", "dump", "ALPHA", "SUPERVISOR"}).out.find("read as SUPERVISOR"),
+              std::string::npos);
     ASSERT_EQ(Run({"logout"}).exitCode, 0);
     EXPECT_NE(Run({"bindery", "dump", "ALPHA", "EVERYONE"}).out.find("read as NOT_LOGGED_IN"),
               std::string::npos);
@@ -226,7 +239,9 @@ TEST_F(Qxnet, UsageMistakesAndUnknownNamesGiveClearErrors) {
         {{"servers", "--bogus"}, 2, "unknown option --bogus"},
         {{"demo", "x", "--seed", "many"}, 2, "bad seed"},
         {{"connections", "ZULU"}, 1, "no server ZULU"},
-        {{"login", "CHARLIE", "SUPERVISOR", "--password-stdin"}, 1, "logon to CHARLIE as SUPERVISOR failed"},
+        {{"login", "CHARLIE", "SUPERVISOR", "--password-stdin"},
+         1,
+         "logon to CHARLIE as SUPERVISOR failed"},
         {{"demo"}, 2, "missing arguments"},
         {{"init", Network()}, 1, "already holds a network"},
         {{"bindery", "dump", "ALPHA", "NOBODY"}, 1, "no object matches NOBODY"},
@@ -234,14 +249,15 @@ TEST_F(Qxnet, UsageMistakesAndUnknownNamesGiveClearErrors) {
     for (const Case& c : cases) {
         auto r = Run(c.args, "\n");
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0];
-        EXPECT_NE((r.err + r.out).find(c.message), std::string::npos) << c.args[0] << ": " << r.err << r.out;
+        EXPECT_NE((r.err + r.out).find(c.message), std::string::npos)
+            << c.args[0] << ": " << r.err << r.out;
     }
 }
 
 TEST_F(Qxnet, EveryCommandExplainsItself) {
     const std::vector<std::vector<std::string>> commands = {
-        {"init"}, {"demo"}, {"login"}, {"logout"}, {"servers"}, {"connections"}, {"user", "add"},
-        {"group", "add"}, {"member", "add"}, {"bindery", "dump"}};
+        {"init"},        {"demo"},        {"login"},        {"logout"},        {"servers"},
+        {"connections"}, {"user", "add"}, {"group", "add"}, {"member", "add"}, {"bindery", "dump"}};
     for (auto words : commands) {
         std::string joined = words[0] + (words.size() > 1 ? " " + words[1] : "");
         words.push_back("--help");
@@ -256,8 +272,10 @@ TEST_F(Qxnet, InitMakesTheServersItIsGiven) {
     auto r = Run({"init", Network(), "--server", "ALPHA", "--server", "echo:nt:1f"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto servers = Run({"servers"});
-    EXPECT_NE(servers.out.find("ALPHA            NetWare 3   0A000001"), std::string::npos) << servers.out;
-    EXPECT_NE(servers.out.find("ECHO             Windows NT  0000001F"), std::string::npos) << servers.out;
+    EXPECT_NE(servers.out.find("ALPHA            NetWare 3   0A000001"), std::string::npos)
+        << servers.out;
+    EXPECT_NE(servers.out.find("ECHO             Windows NT  0000001F"), std::string::npos)
+        << servers.out;
     EXPECT_EQ(Run({"init", Network()}).exitCode, 1) << "an existing network is kept";
     EXPECT_EQ(Run({"init", (root_ / "other").string(), "--server", "X:NW9"}).exitCode, 2);
 }
@@ -274,7 +292,8 @@ TEST(QxnetShared, WorksThroughTheDaemon) {
     ASSERT_EQ(run({"login", "ALPHA", "SUPERVISOR", "--password-stdin"}, "\n").exitCode, 0);
     auto added = run({"user", "add", "ALPHA", "REMOTE"});
     EXPECT_EQ(added.exitCode, 0) << added.err;
-    EXPECT_NE(run({"bindery", "dump", "ALPHA", "REMOTE"}).out.find("object REMOTE"), std::string::npos);
+    EXPECT_NE(run({"bindery", "dump", "ALPHA", "REMOTE"}).out.find("object REMOTE"),
+              std::string::npos);
 }
 
 }  // namespace
@@ -285,7 +304,8 @@ TEST(QxnetShared, WorksThroughTheDaemon) {
 TEST_F(Qxnet, RunMetersAProgramAtRealStations) {
     ASSERT_EQ(Run({"demo", Network(), "--seed", "5", "--no-logs"}).exitCode, 0);
     LoginSupervisor("ALPHA");
-    for (const char* user : {"JOE", "ANN"}) ASSERT_EQ(Run({"user", "add", "ALPHA", user}).exitCode, 0);
+    for (const char* user : {"JOE", "ANN"})
+        ASSERT_EQ(Run({"user", "add", "ALPHA", user}).exitCode, 0);
     // The profile WP as the console leaves it: maximum 1, no queue, WP.EXE in FN.
     namespace net = qx::network;
     net::RequesterConfig config;
@@ -311,12 +331,13 @@ TEST_F(Qxnet, RunMetersAProgramAtRealStations) {
 
     auto login = Run({"login", "ALPHA", "JOE", "--password-stdin"}, "\n");
     ASSERT_EQ(login.exitCode, 0) << login.err;
-    qx::testing::Daemon joe({QX_QXNET, "run", "ALPHA", "JOE", "SYS:\\APPS\\WP\\WP.EXE", "--hold", "60"},
-                            {{"QX_NETWORK", Network()},
-                             {"QX_REQUESTER", qx::testing::kUnset},
-                             {"XDG_RUNTIME_DIR", (root_ / "run").string()},
-                             {"XDG_CONFIG_HOME", (root_ / "config").string()},
-                             {"HOME", root_.string()}});
+    qx::testing::Daemon joe(
+        {QX_QXNET, "run", "ALPHA", "JOE", "SYS:\\APPS\\WP\\WP.EXE", "--hold", "60"},
+        {{"QX_NETWORK", Network()},
+         {"QX_REQUESTER", qx::testing::kUnset},
+         {"XDG_RUNTIME_DIR", (root_ / "run").string()},
+         {"XDG_CONFIG_HOME", (root_ / "config").string()},
+         {"HOME", root_.string()}});
     std::string granted = joe.ReadLine();
     ASSERT_NE(granted.find("License WP granted (station "), std::string::npos) << granted;
     unsigned station = std::stoul(granted.substr(granted.find("station ") + 8));
@@ -325,23 +346,28 @@ TEST_F(Qxnet, RunMetersAProgramAtRealStations) {
     ASSERT_EQ(admin->ReadPropertyValue(sup, "WP", 0x290C, "DEPTH", 1, &depth), 0);
     EXPECT_EQ(depth.data[0] | depth.data[1] << 8, int(station));
 
-    auto ann = Run({"run", "ALPHA", "ANN", "SYS:\\APPS\\WP\\WP.EXE", "--hold", "0", "--password-stdin"}, "\n");
+    auto ann = Run(
+        {"run", "ALPHA", "ANN", "SYS:\\APPS\\WP\\WP.EXE", "--hold", "0", "--password-stdin"}, "\n");
     EXPECT_EQ(ann.exitCode, 3) << ann.out << ann.err;
-    EXPECT_NE(ann.out.find("Message from the server: License WP is unavailable, cannot queue."), std::string::npos)
+    EXPECT_NE(ann.out.find("Message from the server: License WP is unavailable, cannot queue."),
+              std::string::npos)
         << ann.out;
 
     std::vector<uint8_t> results;
     ASSERT_EQ(admin->SendBroadcast(sup, "Please save your work", {uint16_t(station)}, &results), 0);
     EXPECT_NE(joe.ReadLine().find(": Please save your work"), std::string::npos);
     auto messages = Run({"messages", "ALPHA"});
-    EXPECT_NE(messages.out.find("station " + std::to_string(station) + " from station"), std::string::npos)
+    EXPECT_NE(messages.out.find("station " + std::to_string(station) + " from station"),
+              std::string::npos)
         << messages.out << messages.err;
 
     EXPECT_EQ(joe.Stop(), 0) << "interrupted, the run still releases its license";
     ASSERT_EQ(admin->ReadPropertyValue(sup, "WP", 0x290C, "DEPTH", 1, &depth), 0);
     EXPECT_EQ(depth.data[0] | depth.data[1] << 8, 0);
     fs::path log;
-    ASSERT_EQ(qx::network::ResolveVolumePath(Network(), "ALPHA", "SYS:\\SYSTEM\\QXLOG\\METER.LOG", &log), 0);
+    ASSERT_EQ(
+        qx::network::ResolveVolumePath(Network(), "ALPHA", "SYS:\\SYSTEM\\QXLOG\\METER.LOG", &log),
+        0);
     std::ifstream in(log, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_EQ(bytes.size(), 66u) << "a refusal and a completed use";

@@ -49,7 +49,9 @@ private:
 class RecordingImage : public ImageSurface {
 public:
     RecordingImage(Size pixels, HeadlessHost::ImageRenderer* renderer)
-        : canvas_(DeviceCaps{pixels.width, pixels.height, 96, 96}), pixels_(pixels), renderer_(renderer) {}
+        : canvas_(DeviceCaps{pixels.width, pixels.height, 96, 96}),
+          pixels_(pixels),
+          renderer_(renderer) {}
     Canvas& Surface() override { return canvas_; }
     Size Pixels() const override { return pixels_; }
     bool SavePng(const std::string& path) override {
@@ -108,7 +110,8 @@ void HeadlessHost::AnswerMessageBox(const std::string& fragment, MessageAnswer a
     boxScripts_.emplace_back(fragment, answer);
 }
 
-std::unique_ptr<Dialog> HeadlessHost::Open(const std::string& name, DialogProcedure& procedure, WindowId owner) {
+std::unique_ptr<Dialog> HeadlessHost::Open(const std::string& name, DialogProcedure& procedure,
+                                           WindowId owner) {
     const DialogTemplate* t = Resources().FindDialog(name);
     if (!t) throw std::invalid_argument("no dialog template " + name);
     auto dialog = std::make_unique<Dialog>(*t, procedure, *this, NewWindowId(), owner);
@@ -174,14 +177,16 @@ Color HeadlessHost::SysColor(SystemColor which) const {
     return it != sysColors_.end() ? it->second : WindowSystem::SysColor(which);
 }
 
-std::vector<std::shared_ptr<RecordingCanvas>> HeadlessHost::UpdatePaints(const Window& window) const {
+std::vector<std::shared_ptr<RecordingCanvas>> HeadlessHost::UpdatePaints(
+    const Window& window) const {
     auto it = updatePaints_.find(window.Id());
     return it != updatePaints_.end() ? it->second : std::vector<std::shared_ptr<RecordingCanvas>>{};
 }
 
 MessageAnswer HeadlessHost::Show(const MessageBoxRequest& request) {
     RefuseModalWhilePainting("message box \"" + request.text + "\"");
-    MessageAnswer answer = request.buttons == MessageButtons::Ok ? MessageAnswer::Ok : defaultAnswer_;
+    MessageAnswer answer =
+        request.buttons == MessageButtons::Ok ? MessageAnswer::Ok : defaultAnswer_;
     auto it = std::find_if(boxScripts_.begin(), boxScripts_.end(), [&](const auto& s) {
         return Contains(request.text, s.first) || Contains(request.caption, s.first);
     });
@@ -262,7 +267,8 @@ void HeadlessHost::ReapClosedWindows() {
 
 std::shared_ptr<RecordingCanvas> HeadlessHost::PaintWindow(Window& window) {
     auto canvas = std::make_shared<RecordingCanvas>(
-        DeviceCaps{window.ClientSize().width, window.ClientSize().height, screen_.pixelsPerInchX, screen_.pixelsPerInchY});
+        DeviceCaps{window.ClientSize().width, window.ClientSize().height, screen_.pixelsPerInchX,
+                   screen_.pixelsPerInchY});
     PaintScope painting(*this);
     window.Paint(*canvas);
     return canvas;
@@ -270,8 +276,9 @@ std::shared_ptr<RecordingCanvas> HeadlessHost::PaintWindow(Window& window) {
 
 std::shared_ptr<RecordingCanvas> HeadlessHost::PaintDialog(Dialog& dialog) {
     const DialogTemplate& t = dialog.Template();
-    auto canvas = std::make_shared<RecordingCanvas>(DeviceCaps{dialog.UnitsToPixelsX(t.width), dialog.UnitsToPixelsY(t.height),
-                                                               screen_.pixelsPerInchX, screen_.pixelsPerInchY});
+    auto canvas = std::make_shared<RecordingCanvas>(
+        DeviceCaps{dialog.UnitsToPixelsX(t.width), dialog.UnitsToPixelsY(t.height),
+                   screen_.pixelsPerInchX, screen_.pixelsPerInchY});
     PaintScope painting(*this);
     dialog.Procedure().OnPaint(dialog, *canvas);
     return canvas;
@@ -279,17 +286,22 @@ std::shared_ptr<RecordingCanvas> HeadlessHost::PaintDialog(Dialog& dialog) {
 
 std::shared_ptr<RecordingCanvas> HeadlessHost::PaintArea(Dialog& dialog, int id) {
     const Size size = dialog.ControlPixelSize(id);
-    auto canvas = std::make_shared<RecordingCanvas>(DeviceCaps{size.width, size.height, screen_.pixelsPerInchX,
-                                                               screen_.pixelsPerInchY});
+    auto canvas = std::make_shared<RecordingCanvas>(
+        DeviceCaps{size.width, size.height, screen_.pixelsPerInchX, screen_.pixelsPerInchY});
     PaintScope painting(*this);
     dialog.Procedure().OnPaintArea(dialog, id, *canvas);
     return canvas;
 }
 
-std::shared_ptr<RecordingCanvas> HeadlessHost::DrawListItem(Dialog& dialog, int listId, int index, int itemHeight) {
+std::shared_ptr<RecordingCanvas> HeadlessHost::DrawListItem(Dialog& dialog, int listId, int index,
+                                                            int itemHeight) {
     const int width = dialog.ControlPixelSize(listId).width;
-    auto canvas = std::make_shared<RecordingCanvas>(DeviceCaps{width, itemHeight, screen_.pixelsPerInchX, screen_.pixelsPerInchY});
-    ListItemDraw item{listId, index, dialog.ItemText(listId, index), Rect{0, 0, width, itemHeight},
+    auto canvas = std::make_shared<RecordingCanvas>(
+        DeviceCaps{width, itemHeight, screen_.pixelsPerInchX, screen_.pixelsPerInchY});
+    ListItemDraw item{listId,
+                      index,
+                      dialog.ItemText(listId, index),
+                      Rect{0, 0, width, itemHeight},
                       dialog.IsItemSelected(listId, index),
                       dialog.Focus() == listId && dialog.CaretIndex(listId) == index};
     PaintScope painting(*this);

@@ -19,10 +19,18 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 constexpr Color Rgb(int r, int g, int b) {
-    return Color{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+    return Color{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                 static_cast<std::uint8_t>(b)};
 }
 
-enum class HatchStyle { Horizontal, Vertical, ForwardDiagonal, BackwardDiagonal, Cross, DiagonalCross };
+enum class HatchStyle {
+    Horizontal,
+    Vertical,
+    ForwardDiagonal,
+    BackwardDiagonal,
+    Cross,
+    DiagonalCross
+};
 
 struct Brush {
     enum class Kind { Solid, Hatched, Null };
@@ -62,7 +70,7 @@ struct Font {
 enum class BackgroundMode { Transparent, Opaque };
 
 struct TextMetrics {
-    int height = 0;           // ascent + descent
+    int height = 0;  // ascent + descent
     int ascent = 0;
     int externalLeading = 0;
     int averageCharWidth = 0;
@@ -70,7 +78,7 @@ struct TextMetrics {
 
 // What a surface is: its size in device pixels and its resolution.
 struct DeviceCaps {
-    int width = 0;   // device pixels
+    int width = 0;  // device pixels
     int height = 0;
     int pixelsPerInchX = 96;
     int pixelsPerInchY = 96;

@@ -11,9 +11,9 @@ namespace qx::ui {
 enum class ControlClass { Dialog, Static, Button, Edit, ListBox, MessageBox, ScrollBar, Other };
 
 struct ControlColors {
-    std::optional<Color> text{};        // text colour (none: the system's)
-    std::optional<Color> background{};  // brush behind the control (none: the system's)
-    bool transparentText = false;     // text drawn without its own background
+    std::optional<Color> text{};            // text colour (none: the system's)
+    std::optional<Color> background{};      // brush behind the control (none: the system's)
+    bool transparentText = false;           // text drawn without its own background
     std::optional<Color> textBackground{};  // background behind text in opaque mode
 };
 

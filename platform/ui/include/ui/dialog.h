@@ -29,8 +29,25 @@ class WindowSystem;
 
 // What changed in a dialog, told to the host's view.
 enum class Change {
-    Text, Check, Enabled, Visible, Focus, Items, Selection, Top, Redraw, TextSelection, Limit,
-    Caption, Page, PageState, DefaultButton, Invalidate, Colors, Ended, ShownNow,
+    Text,
+    Check,
+    Enabled,
+    Visible,
+    Focus,
+    Items,
+    Selection,
+    Top,
+    Redraw,
+    TextSelection,
+    Limit,
+    Caption,
+    Page,
+    PageState,
+    DefaultButton,
+    Invalidate,
+    Colors,
+    Ended,
+    ShownNow,
 };
 
 // The host's side of a dialog: a view that shows the state. Items changes carry the item index
@@ -133,10 +150,10 @@ public:
     std::string ItemText(int id, int index) const;
     int FindPrefix(int id, int start, std::string_view prefix) const;
     int FindExact(int id, int start, std::string_view text) const;
-    bool SelectItem(int id, int index);                  // single selection (−1 clears)
+    bool SelectItem(int id, int index);                      // single selection (−1 clears)
     bool SetItemSelected(int id, int index, bool selected);  // multiple selection (−1 all)
     bool IsItemSelected(int id, int index) const;
-    int SelectedIndex(int id) const;                     // −1 when none
+    int SelectedIndex(int id) const;  // −1 when none
     std::vector<int> SelectedIndexes(int id) const;
     int SelectedCount(int id) const;
     int CaretIndex(int id) const;
@@ -166,7 +183,7 @@ public:
     void Open();  // builds nothing new; runs OnOpen and focuses the first control
     void UserType(int id, std::string_view text);  // replaces the edit's text
     void UserClick(int id);
-    void UserSelectItem(int id, int index);        // click on an item (multi: toggles it)
+    void UserSelectItem(int id, int index);  // click on an item (multi: toggles it)
     void UserDoubleClickItem(int id, int index);
     void UserFocus(int id);
     void UserEscape();
@@ -194,7 +211,10 @@ private:
     std::string caption_;
     std::map<int, ControlState> controls_;
     std::vector<int> order_;  // template order
-    struct Page { std::string title; bool enabled = true; };
+    struct Page {
+        std::string title;
+        bool enabled = true;
+    };
     std::vector<Page> pages_;
     int page_ = 0;
     int focus_ = 0;

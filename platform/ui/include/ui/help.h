@@ -11,7 +11,7 @@ namespace qx::ui {
 
 struct HelpTopic {
     unsigned context = 0;
-    std::string page;   // full path of the HTML page
+    std::string page;  // full path of the HTML page
     std::string title;
 };
 

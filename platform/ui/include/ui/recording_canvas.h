@@ -12,13 +12,29 @@ namespace qx::ui {
 
 struct DrawCall {
     enum class Op {
-        SetMapping, SetPen, SetBrush, SetFont, SetTextColor, SetBackgroundColor, SetBackgroundMode,
-        MoveTo, LineTo, Rectangle, Ellipse, Pie, FillRect, FrameRect, DrawFocusRect, FloodFill,
-        TextOut, DrawIcon, DrawPicture,
+        SetMapping,
+        SetPen,
+        SetBrush,
+        SetFont,
+        SetTextColor,
+        SetBackgroundColor,
+        SetBackgroundMode,
+        MoveTo,
+        LineTo,
+        Rectangle,
+        Ellipse,
+        Pie,
+        FillRect,
+        FrameRect,
+        DrawFocusRect,
+        FloodFill,
+        TextOut,
+        DrawIcon,
+        DrawPicture,
     };
     Op op;
-    Rect rect;        // shapes
-    Point a, b;       // points (MoveTo/LineTo/TextOut/DrawIcon/FloodFill use a; Pie radials a, b)
+    Rect rect;   // shapes
+    Point a, b;  // points (MoveTo/LineTo/TextOut/DrawIcon/FloodFill use a; Pie radials a, b)
     Pen pen;
     Brush brush;
     Font font;

@@ -11,9 +11,9 @@
 namespace qx::ui {
 
 struct Picture {
-    std::string name;    // "NLMup", "QuorumixBMP"
-    std::string svg;     // the drawing, SVG text (the subset resources/README.md describes)
-    int width = 0;       // natural size in pixels
+    std::string name;  // "NLMup", "QuorumixBMP"
+    std::string svg;   // the drawing, SVG text (the subset resources/README.md describes)
+    int width = 0;     // natural size in pixels
     int height = 0;
 };
 

@@ -20,11 +20,11 @@ class Window;
 class WindowSystem;
 
 struct WindowSpec {
-    std::string className{};   // "PrintPreviewClass"; at most one window of a class is open
+    std::string className{};  // "PrintPreviewClass"; at most one window of a class is open
     std::string caption{};
-    int x = -1, y = -1;      // −1: placed by the window system
+    int x = -1, y = -1;             // −1: placed by the window system
     int width = 640, height = 480;  // outer size in pixels
-    std::string menuName{};    // the menu template of the bar ("" : none)
+    std::string menuName{};         // the menu template of the bar ("" : none)
     std::string iconName{};
     bool verticalScrollBar = false;
     bool hidden = false;
@@ -39,23 +39,67 @@ public:
     virtual ~WindowProcedure() = default;
     virtual void OnCreate(Window& window) { (void)window; }
     // Paints the client area (pixels, origin at its top left).
-    virtual void OnPaint(Window& window, Canvas& canvas) { (void)window; (void)canvas; }
+    virtual void OnPaint(Window& window, Canvas& canvas) {
+        (void)window;
+        (void)canvas;
+    }
     // A menu item or a child button.
-    virtual void OnCommand(Window& window, int id) { (void)window; (void)id; }
-    virtual void OnMouseDown(Window& window, Point at, MouseButton button) { (void)window; (void)at; (void)button; }
-    virtual void OnMouseMove(Window& window, Point at) { (void)window; (void)at; }
-    virtual void OnMouseUp(Window& window, Point at, MouseButton button) { (void)window; (void)at; (void)button; }
-    virtual void OnSize(Window& window, Size client) { (void)window; (void)client; }
-    virtual void OnScroll(Window& window, ScrollAction action, int position) { (void)window; (void)action; (void)position; }
-    virtual void OnFocus(Window& window, bool gained) { (void)window; (void)gained; }
-    virtual void OnTimer(Window& window, int timerId) { (void)window; (void)timerId; }
+    virtual void OnCommand(Window& window, int id) {
+        (void)window;
+        (void)id;
+    }
+    virtual void OnMouseDown(Window& window, Point at, MouseButton button) {
+        (void)window;
+        (void)at;
+        (void)button;
+    }
+    virtual void OnMouseMove(Window& window, Point at) {
+        (void)window;
+        (void)at;
+    }
+    virtual void OnMouseUp(Window& window, Point at, MouseButton button) {
+        (void)window;
+        (void)at;
+        (void)button;
+    }
+    virtual void OnSize(Window& window, Size client) {
+        (void)window;
+        (void)client;
+    }
+    virtual void OnScroll(Window& window, ScrollAction action, int position) {
+        (void)window;
+        (void)action;
+        (void)position;
+    }
+    virtual void OnFocus(Window& window, bool gained) {
+        (void)window;
+        (void)gained;
+    }
+    virtual void OnTimer(Window& window, int timerId) {
+        (void)window;
+        (void)timerId;
+    }
     // The user asks to close; answer false to keep the window. The default closes it.
-    virtual bool OnCloseRequest(Window& window) { (void)window; return true; }
+    virtual bool OnCloseRequest(Window& window) {
+        (void)window;
+        return true;
+    }
     // The window is going away (WM_DESTROY); it is still readable.
     virtual void OnDestroy(Window& window) { (void)window; }
 };
 
-enum class WindowChange { Caption, Menu, Scroll, Buttons, Invalidate, Visible, Geometry, Closed, Activate, Update };
+enum class WindowChange {
+    Caption,
+    Menu,
+    Scroll,
+    Buttons,
+    Invalidate,
+    Visible,
+    Geometry,
+    Closed,
+    Activate,
+    Update
+};
 
 class WindowView {
 public:

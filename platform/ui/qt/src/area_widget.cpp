@@ -14,7 +14,8 @@ void AreaWidget::paintEvent(QPaintEvent*) {
     buffer.fill(palette().window().color());
     {
         QPainter p(&buffer);
-        QtCanvas canvas(p, DeviceCaps{width(), height(), logicalDpiX(), logicalDpiY()}, &owner_.Resources(), &buffer);
+        QtCanvas canvas(p, DeviceCaps{width(), height(), logicalDpiX(), logicalDpiY()},
+                        &owner_.Resources(), &buffer);
         owner_.Model().Procedure().OnPaintArea(owner_.Model(), id_, canvas);
     }
     QPainter(this).drawImage(0, 0, buffer);
@@ -22,8 +23,9 @@ void AreaWidget::paintEvent(QPaintEvent*) {
 
 void AreaWidget::mousePressEvent(QMouseEvent* e) {
     const QPoint at = mapTo(&owner_, e->position().toPoint());
-    owner_.Model().UserMouseDown(Point{at.x(), at.y()},
-                                 e->button() == Qt::RightButton ? MouseButton::Right : MouseButton::Left);
+    owner_.Model().UserMouseDown(Point{at.x(), at.y()}, e->button() == Qt::RightButton
+                                                            ? MouseButton::Right
+                                                            : MouseButton::Left);
 }
 
 }  // namespace qx::ui::qt

@@ -10,7 +10,8 @@ class DialogWidget;
 
 class AreaWidget : public QWidget {
 public:
-    AreaWidget(DialogWidget& owner, int id, QWidget* parent) : QWidget(parent), owner_(owner), id_(id) {}
+    AreaWidget(DialogWidget& owner, int id, QWidget* parent)
+        : QWidget(parent), owner_(owner), id_(id) {}
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -33,25 +33,25 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QPalette::ColorRole TextRole(ControlKind k) {
     switch (k) {
-    case ControlKind::Edit:
-    case ControlKind::ListBox:
-    case ControlKind::ComboBox: return QPalette::Text;
-    case ControlKind::PushButton:
-    case ControlKind::DefPushButton: return QPalette::ButtonText;
-    default: return QPalette::WindowText;
+        case ControlKind::Edit:
+        case ControlKind::ListBox:
+        case ControlKind::ComboBox: return QPalette::Text;
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton: return QPalette::ButtonText;
+        default: return QPalette::WindowText;
     }
 }
 
 ControlClass ClassOf(ControlKind k) {
     switch (k) {
-    case ControlKind::Static:
-    case ControlKind::GroupBox:
-    case ControlKind::Icon: return ControlClass::Static;
-    case ControlKind::Edit: return ControlClass::Edit;
-    case ControlKind::ListBox:
-    case ControlKind::ComboBox: return ControlClass::ListBox;
-    case ControlKind::OwnerDrawn: return ControlClass::Other;
-    default: return ControlClass::Button;
+        case ControlKind::Static:
+        case ControlKind::GroupBox:
+        case ControlKind::Icon: return ControlClass::Static;
+        case ControlKind::Edit: return ControlClass::Edit;
+        case ControlKind::ListBox:
+        case ControlKind::ComboBox: return ControlClass::ListBox;
+        case ControlKind::OwnerDrawn: return ControlClass::Other;
+        default: return ControlClass::Button;
     }
 }
 
@@ -59,12 +59,16 @@ ControlClass ClassOf(ControlKind k) {
 
 DialogWidget::DialogWidget(QtHost& host, Dialog& dialog, QWidget* parent)
     : QDialog(parent), host_(host), dialog_(dialog) {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     QFont f = QApplication::font();
-    if (dialog.Template().fontPoints > 8) f.setPointSizeF(f.pointSizeF() + (dialog.Template().fontPoints - 8));
+    if (dialog.Template().fontPoints > 8)
+        f.setPointSizeF(f.pointSizeF() + (dialog.Template().fontPoints - 8));
     setFont(f);
     const QFontMetrics m(f);
-    base_ = Size{(m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2, m.height()};
+    base_ = Size{
+        (m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2,
+        m.height()};
     dialog_.SetView(this);
     Build();
     host_.Register(dialog_.Id(), this);
@@ -104,9 +108,8 @@ void DialogWidget::Build() {
             // Several rows of tabs: drawn by TabRows above the page, whose own bar is hidden.
             QStringList titles;
             for (const auto& p : t.pages) titles << Q(p.title);
-            tabRows_ = new TabRows(this, titles, t.tabRows, [this](int index) {
-                dialog_.UserChoosePage(index + 1);
-            });
+            tabRows_ = new TabRows(this, titles, t.tabRows,
+                                   [this](int index) { dialog_.UserChoosePage(index + 1); });
             if (QTabBar* bar = tabs_->findChild<QTabBar*>()) bar->hide();
             const QRect area = tabs_->geometry();
             const int rowsHeight = tabRows_->RowHeight() * t.tabRows;
@@ -120,8 +123,8 @@ void DialogWidget::Build() {
     QLabel* pendingBuddy = nullptr;
     for (const auto& c : t.controls) {
         QWidget* w = MakeControl(c);
-        w->setGeometry(dialog_.UnitsToPixelsX(c.x), dialog_.UnitsToPixelsY(c.y), dialog_.UnitsToPixelsX(c.width),
-                       dialog_.UnitsToPixelsY(c.height));
+        w->setGeometry(dialog_.UnitsToPixelsX(c.x), dialog_.UnitsToPixelsY(c.y),
+                       dialog_.UnitsToPixelsX(c.width), dialog_.UnitsToPixelsY(c.height));
         if (c.kind == ControlKind::GroupBox) groups.push_back(w);
         if (c.id != -1) {
             w->setObjectName(QString("control-%1").arg(c.id));
@@ -136,7 +139,8 @@ void DialogWidget::Build() {
             pendingBuddy->setBuddy(w);
             pendingBuddy = nullptr;
         }
-        if (c.kind == ControlKind::Static && c.text.find('&') != std::string::npos) pendingBuddy = static_cast<QLabel*>(w);
+        if (c.kind == ControlKind::Static && c.text.find('&') != std::string::npos)
+            pendingBuddy = static_cast<QLabel*>(w);
     }
     for (QWidget* g : groups) g->lower();
     if (tabs_) tabs_->lower();
@@ -149,79 +153,85 @@ void DialogWidget::Build() {
 QWidget* DialogWidget::MakeControl(const ControlTemplate& c) {
     const int id = c.id;
     switch (c.kind) {
-    case ControlKind::Static: {
-        auto* l = new QLabel(Q(c.text), this);
-        l->setTextFormat(Qt::PlainText);
-        l->setWordWrap(c.height > 10);
-        Qt::Alignment a = (c.style & kAlignRight) ? Qt::AlignRight : (c.style & kAlignCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
-        l->setAlignment(a | Qt::AlignTop);
-        if (c.style & kBorder) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        return l;
-    }
-    case ControlKind::GroupBox: return new QGroupBox(Q(c.text), this);
-    case ControlKind::Edit: {
-        if (c.style & kMultiLine) {
-            auto* e = new QPlainTextEdit(this);
+        case ControlKind::Static: {
+            auto* l = new QLabel(Q(c.text), this);
+            l->setTextFormat(Qt::PlainText);
+            l->setWordWrap(c.height > 10);
+            Qt::Alignment a = (c.style & kAlignRight)    ? Qt::AlignRight
+                              : (c.style & kAlignCenter) ? Qt::AlignHCenter
+                                                         : Qt::AlignLeft;
+            l->setAlignment(a | Qt::AlignTop);
+            if (c.style & kBorder) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            return l;
+        }
+        case ControlKind::GroupBox: return new QGroupBox(Q(c.text), this);
+        case ControlKind::Edit: {
+            if (c.style & kMultiLine) {
+                auto* e = new QPlainTextEdit(this);
+                e->setReadOnly(c.style & kReadOnly);
+                connect(e, &QPlainTextEdit::textChanged, this, [this, id, e] {
+                    if (!syncing_) dialog_.UserType(id, e->toPlainText().toStdString());
+                });
+                return e;
+            }
+            auto* e = new QLineEdit(this);
+            if (c.style & kPassword) e->setEchoMode(QLineEdit::Password);
             e->setReadOnly(c.style & kReadOnly);
-            connect(e, &QPlainTextEdit::textChanged, this, [this, id, e] {
-                if (!syncing_) dialog_.UserType(id, e->toPlainText().toStdString());
-            });
+            connect(e, &QLineEdit::textEdited, this,
+                    [this, id](const QString& text) { dialog_.UserType(id, text.toStdString()); });
             return e;
         }
-        auto* e = new QLineEdit(this);
-        if (c.style & kPassword) e->setEchoMode(QLineEdit::Password);
-        e->setReadOnly(c.style & kReadOnly);
-        connect(e, &QLineEdit::textEdited, this, [this, id](const QString& text) { dialog_.UserType(id, text.toStdString()); });
-        return e;
-    }
-    case ControlKind::PushButton:
-    case ControlKind::DefPushButton: {
-        auto* b = new QPushButton(Q(c.text), this);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, id] { dialog_.UserClick(id); });
-        return b;
-    }
-    case ControlKind::CheckBox: {
-        auto* b = new QCheckBox(Q(c.text), this);
-        connect(b, &QCheckBox::clicked, this, [this, id] {
-            dialog_.UserClick(id);
-            Sync(id);
-        });
-        return b;
-    }
-    case ControlKind::RadioButton: {
-        auto* b = new QRadioButton(Q(c.text), this);
-        b->setAutoExclusive(false);
-        connect(b, &QRadioButton::clicked, this, [this, id] {
-            dialog_.UserClick(id);
-            Sync(id);
-        });
-        return b;
-    }
-    case ControlKind::ListBox: return new ListView(*this, id, this);
-    case ControlKind::ComboBox: {
-        auto* b = new QComboBox(this);
-        b->setEditable(c.style & kEditable);
-        connect(b, &QComboBox::activated, this, [this, id](int index) { dialog_.UserSelectItem(id, index); });
-        if (b->lineEdit())
-            connect(b->lineEdit(), &QLineEdit::textEdited, this,
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton: {
+            auto* b = new QPushButton(Q(c.text), this);
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, [this, id] { dialog_.UserClick(id); });
+            return b;
+        }
+        case ControlKind::CheckBox: {
+            auto* b = new QCheckBox(Q(c.text), this);
+            connect(b, &QCheckBox::clicked, this, [this, id] {
+                dialog_.UserClick(id);
+                Sync(id);
+            });
+            return b;
+        }
+        case ControlKind::RadioButton: {
+            auto* b = new QRadioButton(Q(c.text), this);
+            b->setAutoExclusive(false);
+            connect(b, &QRadioButton::clicked, this, [this, id] {
+                dialog_.UserClick(id);
+                Sync(id);
+            });
+            return b;
+        }
+        case ControlKind::ListBox: return new ListView(*this, id, this);
+        case ControlKind::ComboBox: {
+            auto* b = new QComboBox(this);
+            b->setEditable(c.style & kEditable);
+            connect(b, &QComboBox::activated, this,
+                    [this, id](int index) { dialog_.UserSelectItem(id, index); });
+            if (b->lineEdit())
+                connect(
+                    b->lineEdit(), &QLineEdit::textEdited, this,
                     [this, id](const QString& text) { dialog_.UserType(id, text.toStdString()); });
-        return b;
-    }
-    case ControlKind::Icon: {
-        auto* l = new QLabel(this);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        ShowPicture(*l, c.text);
-        return l;
-    }
-    case ControlKind::OwnerDrawn: return new AreaWidget(*this, id, this);
+            return b;
+        }
+        case ControlKind::Icon: {
+            auto* l = new QLabel(this);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            ShowPicture(*l, c.text);
+            return l;
+        }
+        case ControlKind::OwnerDrawn: return new AreaWidget(*this, id, this);
     }
     return new QWidget(this);
 }
 
 void DialogWidget::ShowPicture(QLabel& label, const std::string& name) {
     if (const Picture* p = Resources().FindPicture(name)) {
-        QImage image = PictureImage(*p, QSize(p->width * devicePixelRatio(), p->height * devicePixelRatio()));
+        QImage image =
+            PictureImage(*p, QSize(p->width * devicePixelRatio(), p->height * devicePixelRatio()));
         image.setDevicePixelRatio(devicePixelRatio());
         label.setPixmap(QPixmap::fromImage(image));
     } else {
@@ -236,51 +246,52 @@ void DialogWidget::Sync(int id) {
     syncing_ = true;
     w->setEnabled(s->enabled);
     switch (s->source->kind) {
-    case ControlKind::Static: static_cast<QLabel*>(w)->setText(Q(s->text)); break;
-    case ControlKind::GroupBox: static_cast<QGroupBox*>(w)->setTitle(Q(s->text)); break;
-    case ControlKind::Edit:
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            e->setMaxLength(s->limit > 0 ? s->limit : 32767);
-            if (e->text() != Q(s->text)) {
-                const int cursor = e->cursorPosition();
-                e->setText(Q(s->text));
-                e->setCursorPosition(std::min(cursor, static_cast<int>(e->text().size())));
+        case ControlKind::Static: static_cast<QLabel*>(w)->setText(Q(s->text)); break;
+        case ControlKind::GroupBox: static_cast<QGroupBox*>(w)->setTitle(Q(s->text)); break;
+        case ControlKind::Edit:
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                e->setMaxLength(s->limit > 0 ? s->limit : 32767);
+                if (e->text() != Q(s->text)) {
+                    const int cursor = e->cursorPosition();
+                    e->setText(Q(s->text));
+                    e->setCursorPosition(std::min(cursor, static_cast<int>(e->text().size())));
+                }
+            } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+                if (m->toPlainText() != Q(s->text)) m->setPlainText(Q(s->text));
             }
-        } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-            if (m->toPlainText() != Q(s->text)) m->setPlainText(Q(s->text));
+            break;
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton: {
+            auto* b = static_cast<QPushButton*>(w);
+            b->setText(Q(s->text));
+            b->setDefault(dialog_.DefaultButton() == id);
+            break;
         }
-        break;
-    case ControlKind::PushButton:
-    case ControlKind::DefPushButton: {
-        auto* b = static_cast<QPushButton*>(w);
-        b->setText(Q(s->text));
-        b->setDefault(dialog_.DefaultButton() == id);
-        break;
-    }
-    case ControlKind::CheckBox:
-    case ControlKind::RadioButton: {
-        auto* b = static_cast<QAbstractButton*>(w);
-        b->setText(Q(s->text));
-        b->setChecked(s->checked);
-        break;
-    }
-    case ControlKind::ListBox: {
-        auto* v = static_cast<ListView*>(w);
-        if (s->redraw) v->Refresh();
-        break;
-    }
-    case ControlKind::ComboBox: {
-        auto* b = static_cast<QComboBox*>(w);
-        if (s->redraw) {
-            b->clear();
-            for (int i = 0; i < s->list.Count(); ++i) b->addItem(Q(std::string(ListModel::VisiblePart(s->list.Text(i)))));
-            b->setCurrentIndex(s->list.Selected());
-            if (b->isEditable()) b->setEditText(Q(s->text));
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton: {
+            auto* b = static_cast<QAbstractButton*>(w);
+            b->setText(Q(s->text));
+            b->setChecked(s->checked);
+            break;
         }
-        break;
-    }
-    case ControlKind::Icon: ShowPicture(*static_cast<QLabel*>(w), s->text); break;
-    case ControlKind::OwnerDrawn: w->update(); break;
+        case ControlKind::ListBox: {
+            auto* v = static_cast<ListView*>(w);
+            if (s->redraw) v->Refresh();
+            break;
+        }
+        case ControlKind::ComboBox: {
+            auto* b = static_cast<QComboBox*>(w);
+            if (s->redraw) {
+                b->clear();
+                for (int i = 0; i < s->list.Count(); ++i)
+                    b->addItem(Q(std::string(ListModel::VisiblePart(s->list.Text(i)))));
+                b->setCurrentIndex(s->list.Selected());
+                if (b->isEditable()) b->setEditText(Q(s->text));
+            }
+            break;
+        }
+        case ControlKind::Icon: ShowPicture(*static_cast<QLabel*>(w), s->text); break;
+        case ControlKind::OwnerDrawn: w->update(); break;
     }
     syncing_ = false;
 }
@@ -312,12 +323,15 @@ void DialogWidget::ApplyColors() {
         if (c.text) wp.setColor(TextRole(s->source->kind), ToQColor(*c.text));
         const ControlClass cls = ClassOf(s->source->kind);
         if (c.background && (cls == ControlClass::Edit || cls == ControlClass::ListBox))
-            wp.setColor(QPalette::Base, ToQColor(c.textBackground ? *c.textBackground : *c.background));
-        if (c.background && cls == ControlClass::Button) wp.setColor(QPalette::Window, ToQColor(*c.background));
+            wp.setColor(QPalette::Base,
+                        ToQColor(c.textBackground ? *c.textBackground : *c.background));
+        if (c.background && cls == ControlClass::Button)
+            wp.setColor(QPalette::Window, ToQColor(*c.background));
         // Opaque labels and owner-drawn areas paint their own background.
         const std::optional<Color> behind = c.textBackground ? c.textBackground : c.background;
-        const bool ownBackground = (cls == ControlClass::Static && !c.transparentText && c.textBackground) ||
-                                   (cls == ControlClass::Other && behind);
+        const bool ownBackground =
+            (cls == ControlClass::Static && !c.transparentText && c.textBackground) ||
+            (cls == ControlClass::Other && behind);
         if (ownBackground) {
             wp.setColor(QPalette::Window, ToQColor(*behind));
             w->setAutoFillBackground(true);
@@ -328,81 +342,83 @@ void DialogWidget::ApplyColors() {
 
 void DialogWidget::Changed(int id, Change what, int) {
     switch (what) {
-    case Change::Caption: setWindowTitle(Q(dialog_.Caption())); break;
-    case Change::Ended:
-        if (isVisible()) done(dialog_.Result());
-        break;
-    case Change::Visible: SyncVisibility(); break;
-    case Change::Page:
-        if (tabs_) {
-            syncing_ = true;
-            tabs_->setCurrentIndex(dialog_.CurrentPage() - 1);
-            syncing_ = false;
-        }
-        if (tabRows_) tabRows_->SetCurrent(dialog_.CurrentPage() - 1);
-        SyncVisibility();
-        break;
-    case Change::PageState:
-        if (tabs_)
-            for (int p = 1; p <= dialog_.PageCount(); ++p) {
-                tabs_->setTabEnabled(p - 1, dialog_.IsPageEnabled(p));
-                tabs_->setTabText(p - 1, Q(dialog_.PageTitle(p)));
-                if (tabRows_) {
-                    tabRows_->SetTabEnabled(p - 1, dialog_.IsPageEnabled(p));
-                    tabRows_->SetTabText(p - 1, Q(dialog_.PageTitle(p)));
+        case Change::Caption: setWindowTitle(Q(dialog_.Caption())); break;
+        case Change::Ended:
+            if (isVisible()) done(dialog_.Result());
+            break;
+        case Change::Visible: SyncVisibility(); break;
+        case Change::Page:
+            if (tabs_) {
+                syncing_ = true;
+                tabs_->setCurrentIndex(dialog_.CurrentPage() - 1);
+                syncing_ = false;
+            }
+            if (tabRows_) tabRows_->SetCurrent(dialog_.CurrentPage() - 1);
+            SyncVisibility();
+            break;
+        case Change::PageState:
+            if (tabs_)
+                for (int p = 1; p <= dialog_.PageCount(); ++p) {
+                    tabs_->setTabEnabled(p - 1, dialog_.IsPageEnabled(p));
+                    tabs_->setTabText(p - 1, Q(dialog_.PageTitle(p)));
+                    if (tabRows_) {
+                        tabRows_->SetTabEnabled(p - 1, dialog_.IsPageEnabled(p));
+                        tabRows_->SetTabText(p - 1, Q(dialog_.PageTitle(p)));
+                    }
                 }
+            break;
+        case Change::Focus:
+            if (QWidget* w = ControlWidget(id); w && !w->hasFocus()) {
+                syncing_ = true;
+                w->setFocus(Qt::OtherFocusReason);
+                syncing_ = false;
             }
-        break;
-    case Change::Focus:
-        if (QWidget* w = ControlWidget(id); w && !w->hasFocus()) {
-            syncing_ = true;
-            w->setFocus(Qt::OtherFocusReason);
-            syncing_ = false;
-        }
-        break;
-    case Change::TextSelection:
-        if (auto* e = qobject_cast<QLineEdit*>(ControlWidget(id))) {
-            const ControlState* s = dialog_.State(id);
-            e->setSelection(s->selectionStart, s->selectionEnd - s->selectionStart);
-        }
-        break;
-    case Change::Selection:
-    case Change::Invalidate:
-        if (id == 0) {
-            update();
-        } else if (auto* v = dynamic_cast<ListView*>(ControlWidget(id))) {
-            v->Repaint();
-            if (what == Change::Selection) {
-                const int caret = dialog_.CaretIndex(id);
-                if (caret >= 0 && caret < v->model()->rowCount()) v->scrollTo(v->model()->index(caret, 0));
+            break;
+        case Change::TextSelection:
+            if (auto* e = qobject_cast<QLineEdit*>(ControlWidget(id))) {
+                const ControlState* s = dialog_.State(id);
+                e->setSelection(s->selectionStart, s->selectionEnd - s->selectionStart);
             }
-        } else if (auto* b = qobject_cast<QComboBox*>(ControlWidget(id))) {
-            syncing_ = true;
-            b->setCurrentIndex(dialog_.SelectedIndex(id));
-            syncing_ = false;
-        } else if (QWidget* w = ControlWidget(id)) {
-            w->update();
-        }
-        break;
-    case Change::Top:
-        if (auto* v = dynamic_cast<ListView*>(ControlWidget(id))) {
-            const int top = dialog_.TopIndex(id);
-            if (top >= 0 && top < v->model()->rowCount()) v->scrollTo(v->model()->index(top, 0), QAbstractItemView::PositionAtTop);
-        }
-        break;
-    case Change::DefaultButton:
-    case Change::Text:
-    case Change::Check:
-    case Change::Enabled:
-    case Change::Items:
-    case Change::Redraw:
-    case Change::Limit: Sync(id); break;
-    case Change::Colors: ApplyColors(); break;
-    case Change::ShownNow:
-        show();
-        raise();
-        repaint();
-        break;
+            break;
+        case Change::Selection:
+        case Change::Invalidate:
+            if (id == 0) {
+                update();
+            } else if (auto* v = dynamic_cast<ListView*>(ControlWidget(id))) {
+                v->Repaint();
+                if (what == Change::Selection) {
+                    const int caret = dialog_.CaretIndex(id);
+                    if (caret >= 0 && caret < v->model()->rowCount())
+                        v->scrollTo(v->model()->index(caret, 0));
+                }
+            } else if (auto* b = qobject_cast<QComboBox*>(ControlWidget(id))) {
+                syncing_ = true;
+                b->setCurrentIndex(dialog_.SelectedIndex(id));
+                syncing_ = false;
+            } else if (QWidget* w = ControlWidget(id)) {
+                w->update();
+            }
+            break;
+        case Change::Top:
+            if (auto* v = dynamic_cast<ListView*>(ControlWidget(id))) {
+                const int top = dialog_.TopIndex(id);
+                if (top >= 0 && top < v->model()->rowCount())
+                    v->scrollTo(v->model()->index(top, 0), QAbstractItemView::PositionAtTop);
+            }
+            break;
+        case Change::DefaultButton:
+        case Change::Text:
+        case Change::Check:
+        case Change::Enabled:
+        case Change::Items:
+        case Change::Redraw:
+        case Change::Limit: Sync(id); break;
+        case Change::Colors: ApplyColors(); break;
+        case Change::ShownNow:
+            show();
+            raise();
+            repaint();
+            break;
     }
 }
 
@@ -415,15 +431,15 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Escape: dialog_.UserEscape(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!qobject_cast<QPlainTextEdit*>(focusWidget())) {
-            dialog_.UserEnter();
-            return;
-        }
-        break;
-    default: break;
+        case Qt::Key_Escape: dialog_.UserEscape(); return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!qobject_cast<QPlainTextEdit*>(focusWidget())) {
+                dialog_.UserEnter();
+                return;
+            }
+            break;
+        default: break;
     }
     QDialog::keyPressEvent(event);
 }
@@ -444,7 +460,8 @@ void DialogWidget::paintEvent(QPaintEvent*) {
     buffer.fill(palette().window().color());
     {
         QPainter p(&buffer);
-        QtCanvas canvas(p, DeviceCaps{width(), height(), logicalDpiX(), logicalDpiY()}, &Resources(), &buffer);
+        QtCanvas canvas(p, DeviceCaps{width(), height(), logicalDpiX(), logicalDpiY()},
+                        &Resources(), &buffer);
         dialog_.Procedure().OnPaint(dialog_, canvas);
     }
     QPainter(this).drawImage(0, 0, buffer);
@@ -452,7 +469,9 @@ void DialogWidget::paintEvent(QPaintEvent*) {
 
 void DialogWidget::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    dialog_.UserMouseDown(Point{at.x(), at.y()}, event->button() == Qt::RightButton ? MouseButton::Right : MouseButton::Left);
+    dialog_.UserMouseDown(Point{at.x(), at.y()}, event->button() == Qt::RightButton
+                                                     ? MouseButton::Right
+                                                     : MouseButton::Left);
 }
 
 }  // namespace qx::ui::qt

@@ -16,18 +16,21 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-QSize ListItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QSize ListItemDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
     const int text = option.fontMetrics.height() + 4;
     int width = option.rect.width();
     if (Style() & kHorizontalExtent) {
         // Lists with a horizontal extent are as wide as their widest item.
         const std::string item = owner_.Model().ItemText(id_, index.row());
-        width = option.fontMetrics.horizontalAdvance(Q(std::string(ListModel::VisiblePart(item)))) + (Icons() ? 22 : 0) + 8;
+        width = option.fontMetrics.horizontalAdvance(Q(std::string(ListModel::VisiblePart(item)))) +
+                (Icons() ? 22 : 0) + 8;
     }
     return QSize(width, Icons() ? std::max(text, 20) : text);
 }
 
-void ListItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void ListItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
     Dialog& d = owner_.Model();
     const int row = index.row();
     const std::string text = d.ItemText(id_, row);
@@ -38,10 +41,13 @@ void ListItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
         p->save();
         bool drawn = false;
         {
-            QtCanvas canvas(*p, DeviceCaps{r.right() + 1, r.bottom() + 1, 96, 96}, &owner_.Resources());
+            QtCanvas canvas(*p, DeviceCaps{r.right() + 1, r.bottom() + 1, 96, 96},
+                            &owner_.Resources());
             // The list's own font, as a list box hands its font to WM_DRAWITEM.
             canvas.SetFont(Font{"MS Sans Serif", -QFontInfo(option.font).pixelSize()});
-            ListItemDraw item{id_, row, text, Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, selected, focused};
+            ListItemDraw item{id_,      row,
+                              text,     Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
+                              selected, focused};
             drawn = d.Procedure().OnDrawItem(d, canvas, item);
         }
         p->restore();
@@ -56,7 +62,8 @@ void ListItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
         const std::string icon = d.ItemIcon(id_, row);
         if (const Picture* pic = owner_.Resources().FindPicture(icon)) {
             const int size = 16;
-            p->drawImage(QRect(x, r.top() + (r.height() - size) / 2, size, size), PictureImage(*pic, QSize(size, size)));
+            p->drawImage(QRect(x, r.top() + (r.height() - size) / 2, size, size),
+                         PictureImage(*pic, QSize(size, size)));
         }
         x += 16 + 3;
     }
@@ -64,7 +71,8 @@ void ListItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     const auto& stops = d.List(id_)->TabStops();
     const bool useStops = (Style() & kTabStops) != 0;
     p->setClipRect(r);
-    p->drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft, parts.value(0));
+    p->drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                parts.value(0));
     if (useStops) {
         // Each part after a tab starts at the first tab stop past the text before it (every
         // 32 dialog units beyond the stops set); what lies beyond the list stays unseen.
@@ -82,7 +90,8 @@ void ListItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
                 sx = origin + ((end - origin) / step + 1) * step;
             }
             if (sx >= r.right()) break;
-            p->drawText(QRect(sx, r.top(), r.right() - sx, r.height()), Qt::AlignVCenter | Qt::AlignLeft, parts[i]);
+            p->drawText(QRect(sx, r.top(), r.right() - sx, r.height()),
+                        Qt::AlignVCenter | Qt::AlignLeft, parts[i]);
             end = sx + option.fontMetrics.horizontalAdvance(parts[i]);
         }
     }

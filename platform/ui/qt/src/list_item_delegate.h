@@ -17,7 +17,8 @@ public:
         : QStyledItemDelegate(parent), owner_(owner), id_(id) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
 private:
     std::uint32_t Style() const;

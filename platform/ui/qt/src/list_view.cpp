@@ -10,7 +10,8 @@
 
 namespace qx::ui::qt {
 
-ListView::ListView(DialogWidget& owner, int id, QWidget* parent) : QListView(parent), owner_(owner), id_(id) {
+ListView::ListView(DialogWidget& owner, int id, QWidget* parent)
+    : QListView(parent), owner_(owner), id_(id) {
     items_ = new ListItems(owner.Model(), id);
     items_->setParent(this);  // a view does not own the model it shows
     setModel(items_);
@@ -21,7 +22,8 @@ ListView::ListView(DialogWidget& owner, int id, QWidget* parent) : QListView(par
     setUniformItemSizes(!extent);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(extent ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    connect(this, &QListView::pressed, this, [this](const QModelIndex& i) { owner_.Model().UserSelectItem(id_, i.row()); });
+    connect(this, &QListView::pressed, this,
+            [this](const QModelIndex& i) { owner_.Model().UserSelectItem(id_, i.row()); });
     connect(this, &QListView::doubleClicked, this,
             [this](const QModelIndex& i) { owner_.Model().UserDoubleClickItem(id_, i.row()); });
 }
@@ -34,12 +36,12 @@ void ListView::keyPressEvent(QKeyEvent* e) {
     const int caret = d.CaretIndex(id_);
     int to = -1;
     switch (e->key()) {
-    case Qt::Key_Up: to = std::max(0, caret - 1); break;
-    case Qt::Key_Down: to = std::min(count - 1, caret + 1); break;
-    case Qt::Key_Home: to = 0; break;
-    case Qt::Key_End: to = count - 1; break;
-    case Qt::Key_Space: to = caret; break;
-    default: QListView::keyPressEvent(e); return;
+        case Qt::Key_Up: to = std::max(0, caret - 1); break;
+        case Qt::Key_Down: to = std::min(count - 1, caret + 1); break;
+        case Qt::Key_Home: to = 0; break;
+        case Qt::Key_End: to = count - 1; break;
+        case Qt::Key_Space: to = caret; break;
+        default: QListView::keyPressEvent(e); return;
     }
     if (count == 0 || to < 0) return;
     const ListModel* list = d.List(id_);

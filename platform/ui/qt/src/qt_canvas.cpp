@@ -15,20 +15,22 @@ namespace {
 
 QString FaceFor(const std::string& face) {
     const QString f = QString::fromStdString(face).toLower();
-    if (f.contains("courier") || f.contains("mono")) return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    if (f.contains("tms") || f.contains("times") || f.contains("roman") || (f.contains("serif") && !f.contains("sans")))
+    if (f.contains("courier") || f.contains("mono"))
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    if (f.contains("tms") || f.contains("times") || f.contains("roman") ||
+        (f.contains("serif") && !f.contains("sans")))
         return "DejaVu Serif";
     return "DejaVu Sans";  // Arial, Swiss, MS Sans Serif, Helv
 }
 
 Qt::BrushStyle HatchFor(HatchStyle h) {
     switch (h) {
-    case HatchStyle::Horizontal: return Qt::HorPattern;
-    case HatchStyle::Vertical: return Qt::VerPattern;
-    case HatchStyle::ForwardDiagonal: return Qt::FDiagPattern;
-    case HatchStyle::BackwardDiagonal: return Qt::BDiagPattern;
-    case HatchStyle::Cross: return Qt::CrossPattern;
-    case HatchStyle::DiagonalCross: return Qt::DiagCrossPattern;
+        case HatchStyle::Horizontal: return Qt::HorPattern;
+        case HatchStyle::Vertical: return Qt::VerPattern;
+        case HatchStyle::ForwardDiagonal: return Qt::FDiagPattern;
+        case HatchStyle::BackwardDiagonal: return Qt::BDiagPattern;
+        case HatchStyle::Cross: return Qt::CrossPattern;
+        case HatchStyle::DiagonalCross: return Qt::DiagCrossPattern;
     }
     return Qt::BDiagPattern;
 }
@@ -41,9 +43,9 @@ QColor ToQColor(Color c) { return QColor(c.red, c.green, c.blue); }
 
 QBrush ToQBrush(const Brush& b) {
     switch (b.kind) {
-    case Brush::Kind::Solid: return QBrush(ToQColor(b.color));
-    case Brush::Kind::Hatched: return QBrush(ToQColor(b.color), HatchFor(b.hatch));
-    case Brush::Kind::Null: break;
+        case Brush::Kind::Solid: return QBrush(ToQColor(b.color));
+        case Brush::Kind::Hatched: return QBrush(ToQColor(b.color), HatchFor(b.hatch));
+        case Brush::Kind::Null: break;
     }
     return QBrush(Qt::NoBrush);
 }
@@ -60,23 +62,33 @@ QFont MakeFont(const Font& font) {
     if (height > 0) {
         // A positive height is the cell height: shrink the character height to fit it.
         const QFontMetricsF m(f);
-        if (m.height() > 0) f.setPixelSize(std::max(1, static_cast<int>(std::lround(height * height / m.height()))));
+        if (m.height() > 0)
+            f.setPixelSize(
+                std::max(1, static_cast<int>(std::lround(height * height / m.height()))));
     }
     // The sans face here runs wider than Arial and MS Sans Serif; its condensed cut matches them.
     if (f.family() == "DejaVu Sans") f.setStretch(QFont::SemiCondensed);
     if (font.width > 0) {
         const QFontMetricsF m(f);
         if (m.averageCharWidth() > 0)
-            f.setStretch(std::clamp(static_cast<int>(std::lround(font.width * 100.0 / m.averageCharWidth())), 1, 4000));
+            f.setStretch(std::clamp(
+                static_cast<int>(std::lround(font.width * 100.0 / m.averageCharWidth())), 1, 4000));
     }
     return f;
 }
 
-QtCanvas::QtCanvas(QPainter& painter, DeviceCaps caps, const ResourceCatalog* pictures, QImage* raster)
+QtCanvas::QtCanvas(QPainter& painter, DeviceCaps caps, const ResourceCatalog* pictures,
+                   QImage* raster)
     : QtCanvas(painter, caps, pictures, raster, QTransform()) {}
 
-QtCanvas::QtCanvas(QPainter& painter, DeviceCaps caps, const ResourceCatalog* pictures, QImage* raster, QTransform base)
-    : p_(painter), caps_(caps), pictures_(pictures), raster_(raster), base_(base), font_(MakeFont(Font{})) {
+QtCanvas::QtCanvas(QPainter& painter, DeviceCaps caps, const ResourceCatalog* pictures,
+                   QImage* raster, QTransform base)
+    : p_(painter),
+      caps_(caps),
+      pictures_(pictures),
+      raster_(raster),
+      base_(base),
+      font_(MakeFont(Font{})) {
     ApplyState();
 }
 
@@ -84,8 +96,10 @@ void QtCanvas::ApplyState() {
     QTransform t;
     const Mapping& m = mapping_;
     t.translate(m.viewportOrigin.x, m.viewportOrigin.y);
-    t.scale(static_cast<double>(m.viewportExtent.width) / (m.windowExtent.width ? m.windowExtent.width : 1),
-            static_cast<double>(m.viewportExtent.height) / (m.windowExtent.height ? m.windowExtent.height : 1));
+    t.scale(static_cast<double>(m.viewportExtent.width) /
+                (m.windowExtent.width ? m.windowExtent.width : 1),
+            static_cast<double>(m.viewportExtent.height) /
+                (m.windowExtent.height ? m.windowExtent.height : 1));
     t.translate(-m.windowOrigin.x, -m.windowOrigin.y);
     p_.setWorldTransform(t * base_);
     SetPen(pen_);
@@ -108,7 +122,9 @@ void QtCanvas::SetPen(const Pen& pen) {
     QPen q(ToQColor(pen.color));
     q.setWidth(pen.width);
     q.setCosmetic(pen.width <= 1);
-    q.setStyle(pen.style == Pen::Style::Dash ? Qt::DashLine : pen.style == Pen::Style::Dot ? Qt::DotLine : Qt::SolidLine);
+    q.setStyle(pen.style == Pen::Style::Dash  ? Qt::DashLine
+               : pen.style == Pen::Style::Dot ? Qt::DotLine
+                                              : Qt::SolidLine);
     q.setCapStyle(Qt::FlatCap);
     q.setJoinStyle(Qt::MiterJoin);
     p_.setPen(q);
@@ -149,8 +165,8 @@ void QtCanvas::Pie(const Rect& r, Point radial1, Point radial2) {
     double span = angle(radial2) - a1;
     if (span <= 0) span += 360;  // GDI goes counter-clockwise; equal radials give the whole ellipse
     p_.setRenderHint(QPainter::Antialiasing, true);
-    p_.drawPie(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1), static_cast<int>(std::lround(a1 * 16)),
-               static_cast<int>(std::lround(span * 16)));
+    p_.drawPie(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1),
+               static_cast<int>(std::lround(a1 * 16)), static_cast<int>(std::lround(span * 16)));
     p_.setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -176,8 +192,10 @@ void QtCanvas::DrawFocusRect(const Rect& r) {
     p_.setPen(dotted);
     p_.setBrush(Qt::NoBrush);
     // XOR where the surface allows it, so that drawing it twice erases it as on Windows.
-    if (raster_) p_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    else p_.setPen(QPen(Qt::black, 0, Qt::DotLine));
+    if (raster_)
+        p_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    else
+        p_.setPen(QPen(Qt::black, 0, Qt::DotLine));
     p_.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
     p_.restore();
 }
@@ -202,9 +220,12 @@ void QtCanvas::FloodFill(int x, int y, Color border) {
         todo.pop_back();
         int left = p.x(), py = p.y();
         if (seen[static_cast<std::size_t>(py) * w + left] || isBorder(left, py)) continue;
-        while (left > 0 && !isBorder(left - 1, py) && !seen[static_cast<std::size_t>(py) * w + left - 1]) --left;
+        while (left > 0 && !isBorder(left - 1, py) &&
+               !seen[static_cast<std::size_t>(py) * w + left - 1])
+            --left;
         int right = left;
-        for (; right < w && !isBorder(right, py) && !seen[static_cast<std::size_t>(py) * w + right]; ++right) {
+        for (; right < w && !isBorder(right, py) && !seen[static_cast<std::size_t>(py) * w + right];
+             ++right) {
             seen[static_cast<std::size_t>(py) * w + right] = 1;
             mask.setPixel(right, py, 1);
             if (py > 0) todo.emplace_back(right, py - 1);
@@ -256,8 +277,8 @@ void QtCanvas::DrawPicture(const Rect& r, const std::string& name) {
     p_.drawImage(ToQRect(r), PictureImage(*p, device.size()));
 }
 
-bool RenderRecordingToPng(const RecordingCanvas& recording, Size pixels, const ResourceCatalog* pictures,
-                          const std::string& path) {
+bool RenderRecordingToPng(const RecordingCanvas& recording, Size pixels,
+                          const ResourceCatalog* pictures, const std::string& path) {
     QImage image(pixels.width, pixels.height, QImage::Format_RGB32);
     image.fill(Qt::white);
     {

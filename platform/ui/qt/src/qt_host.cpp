@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "ui/help.h"
-#include "ui/qt/qt_canvas.h"
 #include "ui/qt/picture_image.h"
+#include "ui/qt/qt_canvas.h"
 #include "ui/recording_canvas.h"
 #include "widgets.h"
 
@@ -53,7 +53,8 @@ public:
         : printer_(std::move(printer)), pictures_(pictures) {}
 
     DeviceCaps Caps() const override {
-        return DeviceCaps{printer_->width(), printer_->height(), printer_->logicalDpiX(), printer_->logicalDpiY()};
+        return DeviceCaps{printer_->width(), printer_->height(), printer_->logicalDpiX(),
+                          printer_->logicalDpiY()};
     }
     bool StartDocument(const std::string& name) override {
         printer_->setDocName(Q(name));
@@ -106,8 +107,8 @@ private:
             page->ReplayOnto(canvas);
         } else {
             const double scale = std::min(1.0, 300.0 / std::max(1, caps.pixelsPerInchX));
-            QImage image(std::max(1, static_cast<int>(caps.width * scale)), std::max(1, static_cast<int>(caps.height * scale)),
-                         QImage::Format_RGB32);
+            QImage image(std::max(1, static_cast<int>(caps.width * scale)),
+                         std::max(1, static_cast<int>(caps.height * scale)), QImage::Format_RGB32);
             image.fill(Qt::white);
             {
                 QPainter p(&image);
@@ -130,10 +131,12 @@ private:
 
 class QtImage : public ImageSurface {
 public:
-    QtImage(Size pixels, const ResourceCatalog& pictures) : image_(pixels.width, pixels.height, QImage::Format_RGB32) {
+    QtImage(Size pixels, const ResourceCatalog& pictures)
+        : image_(pixels.width, pixels.height, QImage::Format_RGB32) {
         image_.fill(Qt::white);
         painter_.begin(&image_);
-        canvas_ = std::make_unique<QtCanvas>(painter_, DeviceCaps{pixels.width, pixels.height, 96, 96}, &pictures, &image_);
+        canvas_ = std::make_unique<QtCanvas>(
+            painter_, DeviceCaps{pixels.width, pixels.height, 96, 96}, &pictures, &image_);
     }
     ~QtImage() override {
         canvas_.reset();
@@ -156,11 +159,11 @@ private:
 
 QMessageBox::Icon IconOf(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Error: return QMessageBox::Critical;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::None: break;
+        case MessageIcon::Information: return QMessageBox::Information;
+        case MessageIcon::Warning: return QMessageBox::Warning;
+        case MessageIcon::Error: return QMessageBox::Critical;
+        case MessageIcon::Question: return QMessageBox::Question;
+        case MessageIcon::None: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -195,7 +198,9 @@ QWidget* QtHost::WidgetOf(WindowId id) const {
 
 Size QtHost::DialogBaseUnits() const {
     const QFontMetrics m(QApplication::font());
-    return Size{(m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2, m.height()};
+    return Size{
+        (m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2,
+        m.height()};
 }
 
 int QtHost::RunDialog(const std::string& templateName, DialogProcedure& procedure, WindowId owner) {
@@ -236,14 +241,17 @@ void QtHost::WindowClosed(Window* window) {
     // Freed once the handler that closed it has returned.
     QTimer::singleShot(0, &context_, [this, window] {
         delete WidgetOf(window->Id());
-        std::erase_if(windows_, [&](const std::unique_ptr<Window>& w) { return w.get() == window; });
+        std::erase_if(windows_,
+                      [&](const std::unique_ptr<Window>& w) { return w.get() == window; });
     });
 }
 
 MessageAnswer QtHost::Show(const MessageBoxRequest& r) {
     QWidget* parent = WidgetOf(r.owner);
     QMessageBox box(IconOf(r.icon), Q(r.caption), Q(r.text),
-                    r.buttons == MessageButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
+                    r.buttons == MessageButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                                          : QMessageBox::Ok,
+                    parent);
     box.setWindowModality(Qt::ApplicationModal);
     if (r.systemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setDefaultButton(QMessageBox::Ok);
@@ -255,8 +263,10 @@ MessageAnswer QtHost::Show(const MessageBoxRequest& r) {
 void QtHost::Beep() { QApplication::beep(); }
 
 void QtHost::SetHourglass(bool on) {
-    if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
 }
 
 void QtHost::DispatchOnePending() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
@@ -268,7 +278,8 @@ void QtHost::Quit(int code) { QCoreApplication::exit(code); }
 DeviceCaps QtHost::ScreenCaps() const {
     const QScreen* s = QGuiApplication::primaryScreen();
     if (!s) return DeviceCaps{};
-    return DeviceCaps{s->geometry().width(), s->geometry().height(), static_cast<int>(s->logicalDotsPerInchX()),
+    return DeviceCaps{s->geometry().width(), s->geometry().height(),
+                      static_cast<int>(s->logicalDotsPerInchX()),
                       static_cast<int>(s->logicalDotsPerInchY())};
 }
 
@@ -276,12 +287,14 @@ Color QtHost::SysColor(SystemColor which) const {
     const QPalette palette = QApplication::palette();
     QColor c;
     switch (which) {
-    case SystemColor::Window: c = palette.color(QPalette::Active, QPalette::Base); break;
-    case SystemColor::WindowText: c = palette.color(QPalette::Active, QPalette::Text); break;
-    case SystemColor::Highlight: c = palette.color(QPalette::Active, QPalette::Highlight); break;
-    case SystemColor::HighlightText:
-        c = palette.color(QPalette::Active, QPalette::HighlightedText);
-        break;
+        case SystemColor::Window: c = palette.color(QPalette::Active, QPalette::Base); break;
+        case SystemColor::WindowText: c = palette.color(QPalette::Active, QPalette::Text); break;
+        case SystemColor::Highlight:
+            c = palette.color(QPalette::Active, QPalette::Highlight);
+            break;
+        case SystemColor::HighlightText:
+            c = palette.color(QPalette::Active, QPalette::HighlightedText);
+            break;
     }
     return Rgb(c.red(), c.green(), c.blue());
 }
@@ -289,7 +302,8 @@ Color QtHost::SysColor(SystemColor which) const {
 std::unique_ptr<PrintJob> QtHost::OpenDefaultPrinter() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) return nullptr;
-    return std::make_unique<QtPrintJob>(std::make_unique<QPrinter>(info, QPrinter::HighResolution), Resources());
+    return std::make_unique<QtPrintJob>(std::make_unique<QPrinter>(info, QPrinter::HighResolution),
+                                        Resources());
 }
 
 std::unique_ptr<PrintJob> QtHost::OpenPdfPrinter(const std::string& path) {
@@ -301,7 +315,9 @@ std::unique_ptr<PrintJob> QtHost::OpenPdfPrinter(const std::string& path) {
     return std::make_unique<QtPrintJob>(std::move(printer), Resources());
 }
 
-std::unique_ptr<ImageSurface> QtHost::CreateImage(Size pixels) { return std::make_unique<QtImage>(pixels, Resources()); }
+std::unique_ptr<ImageSurface> QtHost::CreateImage(Size pixels) {
+    return std::make_unique<QtImage>(pixels, Resources());
+}
 
 bool QtHost::ShowHelp(const std::string& file, unsigned context) {
     const auto topic = FindHelpTopic(Resources().HelpDirectory(), file, context);

@@ -57,13 +57,15 @@ void TabRows::paintEvent(QPaintEvent*) {
         tab.rect = TabRect(i);
         tab.text = titles_[i];
         const int column = i % perRow;
-        tab.position = perRow == 1 ? QStyleOptionTab::OnlyOneTab
+        tab.position = perRow == 1   ? QStyleOptionTab::OnlyOneTab
                        : column == 0 ? QStyleOptionTab::Beginning
                        : column == perRow - 1 || i == titles_.size() - 1 ? QStyleOptionTab::End
-                                                                        : QStyleOptionTab::Middle;
+                                                                         : QStyleOptionTab::Middle;
         if (!enabled_[i]) tab.state &= ~QStyle::State_Enabled;
-        if (i == current_) tab.state |= QStyle::State_Selected;
-        else tab.rect.adjust(0, 2, 0, 0);
+        if (i == current_)
+            tab.state |= QStyle::State_Selected;
+        else
+            tab.rect.adjust(0, 2, 0, 0);
         painter.drawControl(QStyle::CE_TabBarTab, tab);
     }
 }

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "ui/qt/qt_canvas.h"
 #include "ui/qt/picture_image.h"
+#include "ui/qt/qt_canvas.h"
 #include "ui/qt/qt_host.h"
 #include "widgets.h"
 
@@ -19,7 +19,9 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-MouseButton ButtonOf(const QMouseEvent* e) { return e->button() == Qt::RightButton ? MouseButton::Right : MouseButton::Left; }
+MouseButton ButtonOf(const QMouseEvent* e) {
+    return e->button() == Qt::RightButton ? MouseButton::Right : MouseButton::Left;
+}
 
 }  // namespace
 
@@ -37,19 +39,23 @@ protected:
         buffer.fill(ToQColor(w.Spec().background));
         {
             QPainter p(&buffer);
-            QtCanvas canvas(p, DeviceCaps{width(), height(), logicalDpiX(), logicalDpiY()}, &owner_.host_.Resources(), &buffer);
+            QtCanvas canvas(p, DeviceCaps{width(), height(), logicalDpiX(), logicalDpiY()},
+                            &owner_.host_.Resources(), &buffer);
             w.Paint(canvas);
         }
         QPainter(this).drawImage(0, 0, buffer);
     }
     void mousePressEvent(QMouseEvent* e) override {
-        owner_.window_.UserMouseDown(Point{e->position().toPoint().x(), e->position().toPoint().y()}, ButtonOf(e));
+        owner_.window_.UserMouseDown(
+            Point{e->position().toPoint().x(), e->position().toPoint().y()}, ButtonOf(e));
     }
     void mouseMoveEvent(QMouseEvent* e) override {
-        owner_.window_.UserMouseMove(Point{e->position().toPoint().x(), e->position().toPoint().y()});
+        owner_.window_.UserMouseMove(
+            Point{e->position().toPoint().x(), e->position().toPoint().y()});
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        owner_.window_.UserMouseUp(Point{e->position().toPoint().x(), e->position().toPoint().y()}, ButtonOf(e));
+        owner_.window_.UserMouseUp(Point{e->position().toPoint().x(), e->position().toPoint().y()},
+                                   ButtonOf(e));
     }
     void resizeEvent(QResizeEvent*) override { owner_.window_.UserResize(Size{width(), height()}); }
 
@@ -71,14 +77,24 @@ WindowWidget::WindowWidget(QtHost& host, Window& window) : host_(host), window_(
     menuBar()->setNativeMenuBar(false);
     connect(scroll_, &QScrollBar::actionTriggered, this, [this](int action) {
         switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: window_.UserScroll(ScrollAction::LineDown); break;
-        case QAbstractSlider::SliderSingleStepSub: window_.UserScroll(ScrollAction::LineUp); break;
-        case QAbstractSlider::SliderPageStepAdd: window_.UserScroll(ScrollAction::PageDown); break;
-        case QAbstractSlider::SliderPageStepSub: window_.UserScroll(ScrollAction::PageUp); break;
-        case QAbstractSlider::SliderToMinimum: window_.UserScroll(ScrollAction::Top); break;
-        case QAbstractSlider::SliderToMaximum: window_.UserScroll(ScrollAction::Bottom); break;
-        case QAbstractSlider::SliderMove: window_.UserScroll(ScrollAction::ThumbPosition, scroll_->sliderPosition()); break;
-        default: break;
+            case QAbstractSlider::SliderSingleStepAdd:
+                window_.UserScroll(ScrollAction::LineDown);
+                break;
+            case QAbstractSlider::SliderSingleStepSub:
+                window_.UserScroll(ScrollAction::LineUp);
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                window_.UserScroll(ScrollAction::PageDown);
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                window_.UserScroll(ScrollAction::PageUp);
+                break;
+            case QAbstractSlider::SliderToMinimum: window_.UserScroll(ScrollAction::Top); break;
+            case QAbstractSlider::SliderToMaximum: window_.UserScroll(ScrollAction::Bottom); break;
+            case QAbstractSlider::SliderMove:
+                window_.UserScroll(ScrollAction::ThumbPosition, scroll_->sliderPosition());
+                break;
+            default: break;
         }
         SyncScroll();  // the window decides where the thumb stands
     });
@@ -162,24 +178,24 @@ void WindowWidget::SyncButtons() {
 
 void WindowWidget::Changed(WindowChange what) {
     switch (what) {
-    case WindowChange::Caption: setWindowTitle(Q(window_.Caption())); break;
-    case WindowChange::Menu: BuildMenu(); break;
-    case WindowChange::Scroll: SyncScroll(); break;
-    case WindowChange::Buttons: SyncButtons(); break;
-    case WindowChange::Invalidate: client_->update(); break;
-    case WindowChange::Update: client_->repaint(); break;
-    case WindowChange::Visible: setVisible(window_.IsVisible()); break;
-    case WindowChange::Geometry: break;
-    case WindowChange::Activate:
-        show();
-        raise();
-        activateWindow();
-        break;
-    case WindowChange::Closed:
-        closing_ = true;
-        hide();
-        host_.WindowClosed(&window_);
-        break;
+        case WindowChange::Caption: setWindowTitle(Q(window_.Caption())); break;
+        case WindowChange::Menu: BuildMenu(); break;
+        case WindowChange::Scroll: SyncScroll(); break;
+        case WindowChange::Buttons: SyncButtons(); break;
+        case WindowChange::Invalidate: client_->update(); break;
+        case WindowChange::Update: client_->repaint(); break;
+        case WindowChange::Visible: setVisible(window_.IsVisible()); break;
+        case WindowChange::Geometry: break;
+        case WindowChange::Activate:
+            show();
+            raise();
+            activateWindow();
+            break;
+        case WindowChange::Closed:
+            closing_ = true;
+            hide();
+            host_.WindowClosed(&window_);
+            break;
     }
 }
 

@@ -115,8 +115,8 @@ TEST_F(TrackedQt, TheMacintoshBrowser) {
     StartOnQt();
     Snapshot("browser_macintosh", helpers::BrowserKind::Macintosh, "Select Macintosh File(s)",
              [](Dialog& d) { Enter(d, "MACAPPS"); });
-    Snapshot("browser_macintosh_files", helpers::BrowserKind::Macintosh,
-             "Select Macintosh File(s)", [](Dialog& d) {
+    Snapshot("browser_macintosh_files", helpers::BrowserKind::Macintosh, "Select Macintosh File(s)",
+             [](Dialog& d) {
                  Enter(d, "MACAPPS");
                  Enter(d, "Microsoft Word\tWORD\u00DB");
                  d.UserSelectItem(helpers::kBrowserFiles, 0);

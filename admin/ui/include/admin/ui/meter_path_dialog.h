@@ -23,7 +23,8 @@ inline constexpr unsigned kMeterPathHelpContext = 101;
 
 // The dialog's messages (the %s, %X as the console formats them).
 inline constexpr const char* kCreatePathQuestion = "The path:\n\n\r%s\n\n\rdoes NOT exist, Create?";
-inline constexpr const char* kCreatePathFailedText = "Unable to create the path, error [%X] occured.";
+inline constexpr const char* kCreatePathFailedText =
+    "Unable to create the path, error [%X] occured.";
 inline constexpr const char* kErasePathQuestion =
     "By erasing the METER.LOG path, no reporting will be possible for this server, continue?";
 inline constexpr const char* kPathWriteFailedText =

@@ -45,9 +45,9 @@ private:
 
 class LargeItemListBox {
 public:
-    static constexpr int kError = -1;               // LB_ERR
-    static constexpr int kAllocationFailed = 255;   // add string without memory
-    static constexpr int kRawHandle = 0x8000;       // bit 15 of a get-text index
+    static constexpr int kError = -1;              // LB_ERR
+    static constexpr int kAllocationFailed = 255;  // add string without memory
+    static constexpr int kRawHandle = 0x8000;      // bit 15 of a get-text index
 
     explicit LargeItemListBox(MemoryBlocks& blocks) : blocks_(blocks) {}
     ~LargeItemListBox();
@@ -103,7 +103,9 @@ public:
     int FindPrefix(int start, std::string_view prefix) const override {
         return box_.FindString(start, prefix);
     }
-    void SetTabStops(const std::vector<int>& dialogUnits) override { box_.SetTabStops(dialogUnits); }
+    void SetTabStops(const std::vector<int>& dialogUnits) override {
+        box_.SetTabStops(dialogUnits);
+    }
     void Reset() override { box_.ResetContent(); }
 
 private:

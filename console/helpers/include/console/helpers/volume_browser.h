@@ -24,12 +24,12 @@ namespace qx::app::helpers {
 // What the browser offers and how it composes a path (the profile editor's list kinds; 512 the
 // print preview's path to save to).
 enum class BrowserKind : int {
-    DosWindows = 0,   // *.EXE, *.COM, *.DLL
-    Macintosh = 1,    // Macintosh applications (Finder type "APPL"), by long name
-    Os2Gui = 2,       // *.EXE, *.COM
-    Os2Command = 3,   // *.EXE, *.COM
-    Tracked = 320,    // all files
-    SavePath = 512,   // all files; the browser answers the path
+    DosWindows = 0,  // *.EXE, *.COM, *.DLL
+    Macintosh = 1,   // Macintosh applications (Finder type "APPL"), by long name
+    Os2Gui = 2,      // *.EXE, *.COM
+    Os2Command = 3,  // *.EXE, *.COM
+    Tracked = 320,   // all files
+    SavePath = 512,  // all files; the browser answers the path
 };
 
 // The browser's controls (the METER.LOG path dialog has its own 102 and 103 too).

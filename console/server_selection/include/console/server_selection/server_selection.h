@@ -39,8 +39,8 @@ inline constexpr const char* kRegistryFailedText = "Registry Connection Failed! 
 struct ServerSelectionHooks {
     std::function<void()> setUpCurrentServer;  // SetUpCurrentServer with its menu work
     std::function<void(const std::string&)> setMainWindowTitle;
-    std::function<void()> reloadLogChoice;     // load the log choice, menu item 799 (text 399)
-    std::function<void()> defineMeterPath;     // the dialog "DEF_METER_PATH"
+    std::function<void()> reloadLogChoice;  // load the log choice, menu item 799 (text 399)
+    std::function<void()> defineMeterPath;  // the dialog "DEF_METER_PATH"
 };
 
 // Entry kinds by their first letters.

@@ -17,7 +17,7 @@ namespace qx::app {
 // DetermineServerKind's answers.
 inline constexpr int kServerNotNdsAuthenticated = -1;  // NetWare 4 without NDS authentication
 inline constexpr int kServerNetWare2 = 0;
-inline constexpr int kServerSupported = 1;             // NetWare 3, or NetWare 4 with NDS
+inline constexpr int kServerSupported = 1;  // NetWare 3, or NetWare 4 with NDS
 inline constexpr int kServerNt = 3;
 
 // NW_GetFileServerName of `conn`; empty when the call fails.

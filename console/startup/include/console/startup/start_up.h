@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "net/console_context.h"
 #include "console/startup/single_instance.h"
+#include "net/console_context.h"
 
 namespace qx::app {
 
 struct StartUpOptions {
-    std::vector<std::string> args;   // argv, args[0] the program
-    std::string libraryDirectory;    // empty: net::LibraryDirectory()
-    std::string instanceLockPath;    // empty: DefaultInstanceLockPath()
-    uintptr_t instance = 0;          // the program instance
+    std::vector<std::string> args;         // argv, args[0] the program
+    std::string libraryDirectory;          // empty: net::LibraryDirectory()
+    std::string instanceLockPath;          // empty: DefaultInstanceLockPath()
+    uintptr_t instance = 0;                // the program instance
     std::unique_ptr<net::NdsMapping> nds;  // null: no NDS mapping
     // Tests: fills the libraries instead of loading them from libraryDirectory.
     std::function<void(net::ServiceLibraries&, ui::MessageBoxes&)> loadLibraries;

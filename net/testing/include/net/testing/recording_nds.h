@@ -84,8 +84,8 @@ public:
                             uint16_t) override {
         return Road("AddObjectToSet", property);
     }
-    uint16_t DeleteObjectFromSet(uint16_t, const char*, uint16_t, const char* property,
-                                 const char*, uint16_t) override {
+    uint16_t DeleteObjectFromSet(uint16_t, const char*, uint16_t, const char* property, const char*,
+                                 uint16_t) override {
         return Road("DeleteObjectFromSet", property);
     }
     uint16_t IsObjectInSet(uint16_t, const char*, uint16_t, const char*, const char*,

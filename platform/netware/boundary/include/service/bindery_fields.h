@@ -25,8 +25,9 @@ inline std::string TakePropertyName(const char* name) { return TakeText(name, kP
 inline std::string TakePassword(const char* text) { return TakeText(text, kPasswordLimit); }
 
 // The outputs of a ScanObject entry; every one may be null.
-inline void PutObjectEntry(const network::ObjectEntry& found, char* objectName, uint16_t* objectType,
-                           uint8_t* hasProperties, uint8_t* objectFlags, uint8_t* objectSecurity) {
+inline void PutObjectEntry(const network::ObjectEntry& found, char* objectName,
+                           uint16_t* objectType, uint8_t* hasProperties, uint8_t* objectFlags,
+                           uint8_t* objectSecurity) {
     if (objectName) CopyField(objectName, kObjectNameField, found.name);
     PutIfAsked(objectType, found.type);
     PutIfAsked(hasProperties, FlagByte(found.hasProperties));
@@ -51,7 +52,8 @@ inline network::SegmentData TakeSegment(const uint8_t* data) {
     std::memcpy(value.data(), data, value.size());
     return value;
 }
-inline void PutSegment(const network::Segment& value, uint8_t* data, uint8_t* more, uint8_t* flags) {
+inline void PutSegment(const network::Segment& value, uint8_t* data, uint8_t* more,
+                       uint8_t* flags) {
     std::memcpy(data, value.data.data(), value.data.size());
     *more = value.more;
     *flags = value.flags;

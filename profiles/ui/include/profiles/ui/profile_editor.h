@@ -19,15 +19,15 @@ inline constexpr const char* kEditorTemplate = "2101";
 
 // The pages, in tab order (pages from 1), and the page templates they stand for.
 enum EditorPage : int {
-    kPageDosWindows = 1,     // 2109
-    kPageLocalWindows = 2,   // 2114
-    kPageMacintosh = 3,      // 2108
-    kPageOs2 = 4,            // 2112
-    kPageFilesTracked = 5,   // 2111
-    kPageGroups = 6,         // 2110
-    kPageSuiteTime = 7,      // 2115
-    kPageNotesCosts = 8,     // 2113
-    kPageGlobal = 9,         // 2104
+    kPageDosWindows = 1,    // 2109
+    kPageLocalWindows = 2,  // 2114
+    kPageMacintosh = 3,     // 2108
+    kPageOs2 = 4,           // 2112
+    kPageFilesTracked = 5,  // 2111
+    kPageGroups = 6,        // 2110
+    kPageSuiteTime = 7,     // 2115
+    kPageNotesCosts = 8,    // 2113
+    kPageGlobal = 9,        // 2104
 };
 
 // The controls on the frame.
@@ -55,7 +55,8 @@ inline constexpr int kTrackedList = 220, kTrackedAdd = 221, kTrackedDel = 222;
 inline constexpr int kGroupsList = 200, kGroupsAdd = 201, kGroupsDel = 202;
 // Suite and time restrictions.
 inline constexpr int kSuiteOption = 6714;
-inline constexpr int kSuiteMemberRadio = 6555;        // "A Single Application / Suite is License Profile:"
+inline constexpr int kSuiteMemberRadio =
+    6555;  // "A Single Application / Suite is License Profile:"
 inline constexpr int kSuiteOfApplicationsRadio = 6556;
 inline constexpr int kSuiteCombo = 6576;
 inline constexpr int kTimeRestrictions = 6505;

@@ -15,13 +15,13 @@ namespace qx::profiles::ui {
 
 // The kind of an editor file list: which property it names and which rules it keeps.
 enum class FileKind : int {
-    DosWindows = 0,     // FN, list 120
-    Macintosh = 1,      // FN_MAC, list 130
-    Os2Gui = 2,         // FN_OS2_GUI, list 140
-    Os2Command = 3,     // FN_OS2_CMD, list 150
-    LocalWindows = 7,   // FN_LWIN, list 4120 (PROMPT_LWIN_ADD, no browser)
-    Tracked = 320,      // FN_TRACKED, list 220
-    SavePath = 512,     // no property: the browser answers a path (the print preview's Save To)
+    DosWindows = 0,    // FN, list 120
+    Macintosh = 1,     // FN_MAC, list 130
+    Os2Gui = 2,        // FN_OS2_GUI, list 140
+    Os2Command = 3,    // FN_OS2_CMD, list 150
+    LocalWindows = 7,  // FN_LWIN, list 4120 (PROMPT_LWIN_ADD, no browser)
+    Tracked = 320,     // FN_TRACKED, list 220
+    SavePath = 512,    // no property: the browser answers a path (the print preview's Save To)
 };
 
 using Session = app::windows::ConsoleSession;

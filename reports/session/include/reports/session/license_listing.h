@@ -17,7 +17,7 @@ struct LicenseListingRequest {
     long linesPerPage = 40;               // edit 154
     std::string requestedBy;
     std::time_t printDate = 0;
-    std::vector<std::string> profiles;    // in list order
+    std::vector<std::string> profiles;  // in list order
 };
 
 struct LicenseListingOutcome {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "net/console_context.h"
 #include "files/volume_paths.h"
+#include "net/console_context.h"
 #include "reports/log_files.h"
 #include "reports/log_path.h"
 #include "reports/log_scan.h"

@@ -2,8 +2,8 @@
 // resolution of the screen and the printer, the layout area, the walk over the text in tokens
 // (a control character alone, or a run of other characters of at most the area's width in
 // average characters), the lines it makes (a line feed or a form feed starts a new line, a text
-// that does not fit the rest of the line starts a continuation line) grouped into pages of the lines that fit
-// the area, and the printing of the pages (pages break at form feeds).
+// that does not fit the rest of the line starts a continuation line) grouped into pages of the
+// lines that fit the area, and the printing of the pages (pages break at form feeds).
 //
 // The file is never held whole: opening it lays it out in one pass and keeps, for the first line
 // of every page, where it starts in the file; a line is found again by laying out its page from
@@ -41,9 +41,9 @@ struct PreviewGeometry {
     ui::DeviceCaps printer;  // the default printer, or the screen standing in for it
     int width = 0;           // the layout area
     int height = 0;
-    int lineHeight = 1;      // the printer font's height plus its external leading
-    int linesPerPage = 1;    // height / lineHeight
-    int maxTokenChars = 1;   // width / the printer font's average character width
+    int lineHeight = 1;     // the printer font's height plus its external leading
+    int linesPerPage = 1;   // height / lineHeight
+    int maxTokenChars = 1;  // width / the printer font's average character width
 };
 
 enum class PreviewTokenKind { Text, LineFeed, FormFeed, OtherControl };
@@ -56,7 +56,7 @@ struct PreviewToken {
     int64_t line = 0;     // the line it is on, from 0 (a line feed: the line it ends)
     int x = 0;            // printer pixels from the left of the line
     int width = 0;
-    bool wrapped = false; // this text starts a continuation line
+    bool wrapped = false;  // this text starts a continuation line
 };
 
 class PreviewPager {
@@ -114,8 +114,7 @@ enum class PreviewPrinted { Printed, CouldNotStart, Cancelled };
 // other control characters are skipped, text is black and wraps as in the layout; text below
 // the printable area is clipped. `progress` (may be null) is ticked before each token and its
 // Cancel stops the printing at once.
-PreviewPrinted PrintPreviewPages(ui::PrintJob& job, PreviewPager& pager,
-                                 ReportProgress* progress);
+PreviewPrinted PrintPreviewPages(ui::PrintJob& job, PreviewPager& pager, ReportProgress* progress);
 
 // Lays the file out for the job's own page and prints it there (a PDF of the pages as they
 // print). False when the file cannot be read or the job cannot start.

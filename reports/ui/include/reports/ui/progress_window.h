@@ -32,10 +32,10 @@ struct ProgressState {
     ui::Dialog* window = nullptr;  // the window that receives the ticks
     int runState = kRunNotStarted;
     bool cancel = false;
-    bool inTick = false;           // the re-entry flag
-    uint32_t nextRefresh = 0;      // tick count of the next refresh; 1 while one is made
-    int64_t startTime = 0;         // calendar time when the window opened
-    int percentage = 0;            // 0 = not shown
+    bool inTick = false;       // the re-entry flag
+    uint32_t nextRefresh = 0;  // tick count of the next refresh; 1 while one is made
+    int64_t startTime = 0;     // calendar time when the window opened
+    int percentage = 0;        // 0 = not shown
 
     // What the definition dialog resets before a run.
     void ResetForRun() {
@@ -57,8 +57,7 @@ public:
     // `singleFile` answers whether the current log choice is one file (the percentage is only
     // shown then); `writeAborted` writes the operator's abort line into the report file.
     ProgressWindow(Kind kind, ProgressState& state, Work work, std::string caption,
-                   std::function<bool()> singleFile = {},
-                   std::function<void()> writeAborted = {});
+                   std::function<bool()> singleFile = {}, std::function<void()> writeAborted = {});
 
     static const char* TemplateName(Kind kind) {
         return kind == Kind::Report ? "PRINT_RPT" : "PRINT_RPT_PP";

@@ -20,7 +20,8 @@ public:
 
     void OnOpen(ui::Dialog& dialog) override;
     void OnCommand(ui::Dialog& dialog, int id, ui::Notify code) override;
-    std::string ItemIcon(ui::Dialog& dialog, int listId, int index, const std::string& text) override;
+    std::string ItemIcon(ui::Dialog& dialog, int listId, int index,
+                         const std::string& text) override;
 
 private:
     // ListDefinitions into the list; false when there is none.

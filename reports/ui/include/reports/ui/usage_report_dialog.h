@@ -22,15 +22,37 @@ namespace qx::reports {
 
 // The controls of the definition dialog.
 enum UsageReportControl : int {
-    kDefDetail = 1504, kDefLicenseSummary = 1505, kDefPerUser = 1506, kDefLicenseByUser = 1507,
+    kDefDetail = 1504,
+    kDefLicenseSummary = 1505,
+    kDefPerUser = 1506,
+    kDefLicenseByUser = 1507,
     kDefSavings = 1082,
-    kDefNormal = 135, kDefQueued = 136, kDefRejected = 137, kDefPurged = 138,
+    kDefNormal = 135,
+    kDefQueued = 136,
+    kDefRejected = 137,
+    kDefPurged = 138,
     kDefSortName = 1200,  // … 1205 "Maximum"
-    kDefText = 101, kDefComma = 102, kDefLines = 154, kDefOutputName = 703, kDefPreview = 542,
-    kDefMonthFirst = 104, kDefDayFirst = 105, kDefPast = 783, kDefPastDays = 782,
-    kDefRange = 1501, kDefStartDate = 150, kDefEndDate = 151,
-    kDefAllUsers = 111, kDefUsers = 108, kDefAllLicenses = 115, kDefLicenses = 107,
-    kDefOk = 420, kDefSave = 114, kDefHelp = 199, kDefLogFiles = 331, kDefSortList = 1301,
+    kDefText = 101,
+    kDefComma = 102,
+    kDefLines = 154,
+    kDefOutputName = 703,
+    kDefPreview = 542,
+    kDefMonthFirst = 104,
+    kDefDayFirst = 105,
+    kDefPast = 783,
+    kDefPastDays = 782,
+    kDefRange = 1501,
+    kDefStartDate = 150,
+    kDefEndDate = 151,
+    kDefAllUsers = 111,
+    kDefUsers = 108,
+    kDefAllLicenses = 115,
+    kDefLicenses = 107,
+    kDefOk = 420,
+    kDefSave = 114,
+    kDefHelp = 199,
+    kDefLogFiles = 331,
+    kDefSortList = 1301,
 };
 inline constexpr unsigned kUsageReportHelpContext = 121;
 inline constexpr const char* kPrintPreviewClass = "PrintPreviewClass";
@@ -78,7 +100,7 @@ private:
     app::helpers::MemoryBlocks blocks_;
     app::helpers::LargeItemListControl users_;
     std::time_t start_ = 0, end_ = 0;  // the date range, 0 = open
-    bool closing_ = false;            // Cancel: leaving the date edits raises no message
+    bool closing_ = false;             // Cancel: leaving the date edits raises no message
 };
 
 }  // namespace qx::reports

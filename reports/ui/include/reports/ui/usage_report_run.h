@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "reports/ui/progress_window.h"
 #include "reports/session/report_session.h"
+#include "reports/ui/progress_window.h"
 #include "ui/window_system.h"
 
 namespace qx::reports {
 
 struct UsageReportRequest {
     ReportParams params;
-    bool preview = true;                   // "Preview Report " ticked
-    std::string typedName = "SORTRPT.001"; // edit 703
+    bool preview = true;                    // "Preview Report " ticked
+    std::string typedName = "SORTRPT.001";  // edit 703
 };
 
 struct UsageReportOutcome {

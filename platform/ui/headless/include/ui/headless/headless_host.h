@@ -95,7 +95,8 @@ public:
     void SetPrinter(std::optional<DeviceCaps> caps) { printer_ = caps; }
     // How CreateImage's SavePng writes a picture (e.g. through the Qt painter); without one
     // SavePng fails.
-    using ImageRenderer = std::function<bool(const RecordingCanvas&, Size, const std::string& path)>;
+    using ImageRenderer =
+        std::function<bool(const RecordingCanvas&, Size, const std::string& path)>;
     void SetImageRenderer(ImageRenderer renderer) { renderer_ = std::move(renderer); }
     void SetScreen(DeviceCaps caps) { screen_ = caps; }
     void SetDialogBaseUnits(Size units) { baseUnits_ = units; }
@@ -118,7 +119,8 @@ public:
     std::shared_ptr<RecordingCanvas> PaintArea(Dialog& dialog, int id);
     // OnDrawItem for one item of a kOwnerDrawText list, in a rectangle as wide as the list and
     // itemHeight high; nullptr when the procedure leaves the item to the host's drawing.
-    std::shared_ptr<RecordingCanvas> DrawListItem(Dialog& dialog, int listId, int index, int itemHeight = 20);
+    std::shared_ptr<RecordingCanvas> DrawListItem(Dialog& dialog, int listId, int index,
+                                                  int itemHeight = 20);
 
     // ---- windows
     // Paints the window on a fresh recording canvas of its client size and answers it.
@@ -128,7 +130,8 @@ public:
     std::vector<Window*> OpenWindows();
 
     // ---- WindowSystem
-    int RunDialog(const std::string& templateName, DialogProcedure& procedure, WindowId owner) override;
+    int RunDialog(const std::string& templateName, DialogProcedure& procedure,
+                  WindowId owner) override;
     Window* OpenWindow(const WindowSpec& spec, WindowProcedure& procedure) override;
     Window* FindWindow(const std::string& className) override;
     MessageAnswer Show(const MessageBoxRequest& request) override;

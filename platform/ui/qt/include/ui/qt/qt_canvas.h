@@ -25,9 +25,11 @@ QBrush ToQBrush(const Brush& brush);
 class QtCanvas : public Canvas {
 public:
     // raster: the image painter paints on, for flood fill (may be null).
-    QtCanvas(QPainter& painter, DeviceCaps caps, const ResourceCatalog* pictures, QImage* raster = nullptr);
+    QtCanvas(QPainter& painter, DeviceCaps caps, const ResourceCatalog* pictures,
+             QImage* raster = nullptr);
     // base: device pixels onto the painter's surface (a page drawn on a smaller raster image).
-    QtCanvas(QPainter& painter, DeviceCaps caps, const ResourceCatalog* pictures, QImage* raster, QTransform base);
+    QtCanvas(QPainter& painter, DeviceCaps caps, const ResourceCatalog* pictures, QImage* raster,
+             QTransform base);
 
     DeviceCaps Caps() const override { return caps_; }
     void SetMapping(const Mapping& m) override;
@@ -70,7 +72,7 @@ private:
 };
 
 // Draws a recording on an image of size pixels (white background) and writes it as PNG.
-bool RenderRecordingToPng(const RecordingCanvas& recording, Size pixels, const ResourceCatalog* pictures,
-                          const std::string& path);
+bool RenderRecordingToPng(const RecordingCanvas& recording, Size pixels,
+                          const ResourceCatalog* pictures, const std::string& path);
 
 }  // namespace qx::ui::qt

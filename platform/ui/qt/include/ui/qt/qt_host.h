@@ -29,7 +29,8 @@ public:
     // Dialog base units of the font dialogs use (average character width, character height).
     Size DialogBaseUnits() const override;
 
-    int RunDialog(const std::string& templateName, DialogProcedure& procedure, WindowId owner) override;
+    int RunDialog(const std::string& templateName, DialogProcedure& procedure,
+                  WindowId owner) override;
     Window* OpenWindow(const WindowSpec& spec, WindowProcedure& procedure) override;
     Window* FindWindow(const std::string& className) override;
     MessageAnswer Show(const MessageBoxRequest& request) override;
