@@ -385,6 +385,27 @@ TEST_P(RecordOnNetwork, TheWritersThatCountAProfileChange) {
     EXPECT_NE(ReadProfileSegment(c(), "EXCEL", kIdentificationBindery, 1, &identification), 0);
 }
 
+// The network tool seeds the demo's profiles with its own writer (the platform may not include
+// the console's record): a profile it makes must be the one CreateProfile makes, property for
+// property and byte for byte, all but the object's name and ID.
+TEST_F(ProfilesOnNetwork, TheToolSeedsAProfileAsTheRecordCreatesIt) {
+    QxnetOutput({"log", "generate", "ALPHA", "--create-profiles", "SEEDED", "--from-server",
+                 "SUPERVISOR", "--records", "10"});
+    Start();
+    ASSERT_EQ(CreateProfile(c(), "RECORDED"), 0);
+    // The dump after the object's own line: its properties, flags, security and segments.
+    auto properties = [this](const std::string& name) {
+        const std::string dump = QxnetOutput({"bindery", "dump", "ALPHA", name});
+        const size_t object = dump.find("object " + name);
+        const size_t first = dump.find('\n', object);
+        EXPECT_NE(object, std::string::npos) << dump;
+        return object == std::string::npos ? std::string() : dump.substr(first);
+    };
+    const std::string seeded = properties("SEEDED");
+    EXPECT_NE(seeded.find("property DEPTH_OUT"), std::string::npos) << seeded;
+    EXPECT_EQ(seeded, properties("RECORDED"));
+}
+
 // What the network tool shows of a profile the record wrote: the bytes of IDENTIFICATION and
 // DEPTH as the metering server reads them.
 TEST_F(ProfilesOnNetwork, TheBinderyDumpShowsTheRecordsBytes) {
