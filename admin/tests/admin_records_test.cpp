@@ -62,7 +62,9 @@ TEST(MiscItems, EachWriterKeepsTheBytesItDoesNotOwn) {
         for (std::size_t i = 0; i < before.size(); ++i) {
             const bool owned =
                 std::find(writer.owned.begin(), writer.owned.end(), i) != writer.owned.end();
-            if (!owned) EXPECT_EQ(after[i], before[i]) << writer.name << " byte " << i;
+            if (!owned) {
+                EXPECT_EQ(after[i], before[i]) << writer.name << " byte " << i;
+            }
         }
     }
 }
@@ -190,7 +192,9 @@ TEST(ArchiveRate, OtherModesKeepTheirFields) {
     daily.days = 3;
     ApplyArchiveRate(segment, ArchiveMode::EveryNDays, daily, 1000);
     for (std::size_t i = 6; i < segment.size(); ++i)
-        if (i != 48) EXPECT_EQ(segment[i], afterMonthly[i]) << "byte " << i;
+        if (i != 48) {
+            EXPECT_EQ(segment[i], afterMonthly[i]) << "byte " << i;
+        }
     const ArchiveRate read = DecodeArchiveRate(segment);
     EXPECT_EQ(read.monthDays, monthly.monthDays);
     EXPECT_EQ(ShownArchiveMode(read), ArchiveMode::EveryNDays);
@@ -248,7 +252,9 @@ TEST(ServerOptions, SavingClearsBytes0To15AndKeepsTheRest) {
     EXPECT_EQ(grid[48], 0);
     EXPECT_EQ(grid[52], 1);
     for (std::size_t i = 17; i < grid.size(); ++i)
-        if (i != 48 && i != 52) EXPECT_EQ(grid[i], before[i]) << "byte " << i;
+        if (i != 48 && i != 52) {
+            EXPECT_EQ(grid[i], before[i]) << "byte " << i;
+        }
 }
 
 TEST(NotifyLevels, PrefixesAreTwentyBytes) {

@@ -41,7 +41,6 @@ void ConsoleSession::SetUpCurrentServer() {
 }
 
 void ConsoleSession::LoadLogChoice() {
-    AppState& s = state();
     net::Segment misc{};
     const bool all = admin::ReadAdminSegment(context_, admin::kMiscItemsProperty, misc) &&
                      admin::AllLogFilesSelected(misc);

@@ -190,7 +190,9 @@ TEST_F(PreviewPagerTest, PrintingBreaksPagesAtFormFeedsOnly) {
     EXPECT_TRUE(wrappedSeen);
     for (const auto& page : document.pages)
         for (const ui::DrawCall& c : page->Calls())
-            if (c.op == ui::DrawCall::Op::SetTextColor) EXPECT_EQ(c.color, ui::Rgb(0, 0, 0));
+            if (c.op == ui::DrawCall::Op::SetTextColor) {
+                EXPECT_EQ(c.color, ui::Rgb(0, 0, 0));
+            }
 }
 
 // The print progress window's Cancel stops the printing at once: the page under way is the last.
@@ -300,7 +302,9 @@ TEST_F(PrintPreviewWindowTest, PaintsTheVisibleLinesInTheirColours) {
             texts.push_back(c);
             colours.push_back(colour);
         }
-        if (c.op == ui::DrawCall::Op::SetFont) EXPECT_EQ(c.font.height, -12);
+        if (c.op == ui::DrawCall::Op::SetFont) {
+            EXPECT_EQ(c.font.height, -12);
+        }
     }
     ASSERT_GE(texts.size(), 6u);
     EXPECT_EQ(texts[0].text, "Type of Report: Summary of License use Report");

@@ -93,7 +93,9 @@ TEST_F(ServerOptionsTest, NetWareSwitchesKeepTheBytesAroundThem) {
     EXPECT_EQ(after.data[48], 1);
     EXPECT_EQ(after.data[52], 0) << "0x5A is not 1: the box was clear";
     for (std::size_t i = 17; i < 128; ++i)
-        if (i != 48 && i != 52) EXPECT_EQ(after.data[i], 0x5A) << "byte " << i;
+        if (i != 48 && i != 52) {
+            EXPECT_EQ(after.data[i], 0x5A) << "byte " << i;
+        }
     EXPECT_EQ(state().NlmGridBytes, (std::array<uint8_t, 2>{1, 1}));
     EXPECT_EQ(Segment("DOMAIN_LIST").code == 0, false) << "never written on NetWare";
 }

@@ -125,8 +125,9 @@ TEST_F(PathTricks, NoPathLeavesItsVolume) {
         // Also by the host path, as the callers that only keep that one open it.
         if (r.ok) {
             File byPath;
-            if (byPath.Open(r.hostPath, File::Mode::CreateTruncate))
+            if (byPath.Open(r.hostPath, File::Mode::CreateTruncate)) {
                 EXPECT_TRUE(Inside(r.hostPath));
+            }
         }
         EXPECT_EQ(Listing(), before_);
         EXPECT_TRUE(fs::is_empty(outside()));

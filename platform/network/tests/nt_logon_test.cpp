@@ -123,8 +123,9 @@ TEST_P(NtLogonTest, CallsActWithTheLoggedOnUsersRights) {
         SCOPED_TRACE(t.what);
         level = 0;
         EXPECT_EQ(t.call(t.admin ? *admin : *mary), t.expected);
-        if (std::string(t.what).find("access level") != std::string::npos)
+        if (std::string(t.what).find("access level") != std::string::npos) {
             EXPECT_EQ(level, t.admin ? 0x33 : 0x22);
+        }
     }
     EXPECT_EQ(admin->RegVerifyObjectPassword("ADMINISTRATOR", kUser, "ADMINPW"), 0);  // unchanged
     EXPECT_EQ(admin->RegVerifyObjectPassword("PAUL", kUser, "RESET"), 0);

@@ -63,7 +63,9 @@ TEST_F(TrackedGroups, ThePickerOffersOnlyGroupsNotTracked) {
 
     // Track the rest; then the picker closes with its message.
     for (const std::string& group : offeredAgain)
-        if (group != "SALES") ASSERT_EQ(AddGroupEntry(*session, *editor, name, group), 1);
+        if (group != "SALES") {
+            ASSERT_EQ(AddGroupEntry(*session, *editor, name, group), 1);
+        }
     host.ClearRecords();
     AddProfileGroup(*session, *editor, name);
     EXPECT_EQ(host.MessageTexts(),
