@@ -15,48 +15,16 @@
 
 #include "graphs/history_gathering.h"
 #include "loggen/meter_record.h"
+#include "testing/scratch.h"
 
 namespace qx::graphs::testing {
 
-class FixedZone {
+using qx::testing::FixedZone;
+
+// A directory of the running test's own.
+class TempLogDir : public qx::testing::TestDirectory {
 public:
-    explicit FixedZone(const char* zone) {
-        const char* old = std::getenv("TZ");
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~FixedZone() {
-        if (had_)
-            ::setenv("TZ", old_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    bool had_ = false;
-    std::string old_;
-};
-
-class TempLogDir {
-public:
-    TempLogDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = std::filesystem::temp_directory_path() /
-                ("qxgraphs-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempLogDir() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    TempLogDir() : TestDirectory("qxgraphs") {}
 };
 
 inline loggen::MeterEvent Event(uint16_t code, uint32_t license, uint32_t user, int year,

@@ -13,27 +13,14 @@
 
 #include "loggen/meter_record.h"
 #include "reports/log_scan.h"
+#include "testing/scratch.h"
 
 namespace qx::reports::testing {
 
-class TempDir {
+// A directory of the running test's own.
+class TempDir : public qx::testing::TestDirectory {
 public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // Parameterised tests have "/" in their names; one directory per test all the same.
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        path_ = std::filesystem::temp_directory_path() /
-                ("qxreports-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : TestDirectory("qxreports") {}
 };
 
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
@@ -78,28 +65,7 @@ struct RecordingScanHost : LogScanHost {
     std::vector<ui::MessageBoxRequest> messages;
 };
 
-// Runs the scan in a fixed time zone so calendar times are the same everywhere.
-class FixedZone {
-public:
-    explicit FixedZone(const char* zone) {
-        const char* old = std::getenv("TZ");
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~FixedZone() {
-        if (had_)
-            ::setenv("TZ", old_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    bool had_ = false;
-    std::string old_;
-};
+using qx::testing::FixedZone;
 
 }  // namespace qx::reports::testing
 
