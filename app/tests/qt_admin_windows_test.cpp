@@ -10,8 +10,8 @@
 #include "admin/domain_list.h"
 #include "admin/user_sets.h"
 #include "app/command_dispatch.h"
-#include "demo_console.h"
 #include "menus/menus.h"
+#include "qt_console.h"
 #include "testing/qt_snapshots.h"
 #include "ui/qt/qt_host.h"
 
@@ -50,29 +50,7 @@ void SnapshotPickerOf(const std::string& name, const QString& button) {
     });
 }
 
-class QtAdminWindowsTest : public DemoConsole {
-protected:
-    static void SetUpTestSuite() { qx::testing::StartOffscreenQt("windows_qt_tests"); }
-    void TearDown() override {
-        if (qtRun && qtRun->mainWindow && !qtRun->mainWindow->Closed()) qtRun->mainWindow->Close();
-        QApplication::processEvents();
-        qtRun.reset();
-        DemoConsole::TearDown();
-    }
-    void OpenOnQt(std::vector<std::string> args = {}) {
-        StartUpOptions options;
-        options.args = {"quorumix"};
-        options.args.insert(options.args.end(), args.begin(), args.end());
-        options.libraryDirectory = BinDirectory().string();
-        options.instanceLockPath = (root / "run" / "quorumix.lock").string();
-        qtRun = windows::OpenConsole(qt, std::move(options), {});
-        ASSERT_FALSE(qtRun->exitCode);
-        QApplication::processEvents();
-    }
-    ConsoleSession& qtSession() { return *qtRun->session; }
-    ui::qt::QtHost qt{res::ConsoleResources()};
-    std::unique_ptr<ConsoleRun> qtRun;
-};
+using QtAdminWindowsTest = QtConsoleTest;
 
 TEST_F(QtAdminWindowsTest, AdministrationDialogsOnNetWare) {
     OpenOnQt();

@@ -10,48 +10,15 @@
 #include <regex>
 
 #include "app/command_dispatch.h"
-#include "demo_console.h"
 #include "menus/menus.h"
+#include "qt_console.h"
 #include "testing/qt_snapshots.h"
 #include "ui/qt/qt_host.h"
 
 namespace qx::app::windows::testing {
 namespace {
 
-// The server dialog with the demo domain opened, as after the user's double click.
-class DomainOpened final : public ui::DialogProcedure {
-public:
-    explicit DomainOpened(std::unique_ptr<ui::DialogProcedure> inner) : inner_(std::move(inner)) {}
-    void OnOpen(ui::Dialog& d) override {
-        inner_->OnOpen(d);
-        d.UserDoubleClickItem(211, d.FindExact(211, -1, "zWQUORUMIX"));
-    }
-    void OnCommand(ui::Dialog& d, int id, ui::Notify code) override {
-        inner_->OnCommand(d, id, code);
-    }
-    std::string ItemIcon(ui::Dialog& d, int list, int index, const std::string& text) override {
-        return inner_->ItemIcon(d, list, index, text);
-    }
-    bool OnDrawItem(ui::Dialog& d, ui::Canvas& c, const ui::ListItemDraw& item) override {
-        return inner_->OnDrawItem(d, c, item);
-    }
-
-private:
-    std::unique_ptr<ui::DialogProcedure> inner_;
-};
-
-class QtServerFaults : public DemoConsole {
-protected:
-    static void SetUpTestSuite() { qx::testing::StartOffscreenQt("windows_qt_tests"); }
-    void TearDown() override {
-        if (qtRun && qtRun->mainWindow && !qtRun->mainWindow->Closed()) qtRun->mainWindow->Close();
-        QApplication::processEvents();
-        qtRun.reset();
-        DemoConsole::TearDown();
-    }
-    ui::qt::QtHost qt{res::ConsoleResources()};
-    std::unique_ptr<ConsoleRun> qtRun;
-};
+using QtServerFaults = QtConsoleTest;
 
 TEST_F(QtServerFaults, RefusedNtRegistryOpensNoBoxWhileTheListIsDrawn) {
     const fs::path description = network() / "network.json";
@@ -66,17 +33,7 @@ TEST_F(QtServerFaults, RefusedNtRegistryOpensNoBoxWhileTheListIsDrawn) {
                                                      "\"reg_init_answer\": 5",
                                                      std::regex_constants::format_first_only);
 
-    StartUpOptions options;
-    options.args = {"quorumix"};
-    options.libraryDirectory = BinDirectory().string();
-    options.instanceLockPath = (root / "run" / "quorumix.lock").string();
-    qtRun = windows::OpenConsole(qt, std::move(options), [](ConsoleSession& session) {
-        session.commands().RegisterDialog("CSERVER", [](ConsoleSession& s) {
-            return std::make_unique<DomainOpened>(s.serverSelection().NewDialog());
-        });
-    });
-    ASSERT_FALSE(qtRun->exitCode);
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(OpenOnQt({}, ServerDialogWithDomainOpened(false)));
 
     // Every box that comes up is answered with OK, as the user did; the dialog is looked at
     // once it is drawn and then closed with Escape. Bounded: 50 looks, 100 ms apart.

@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "app/command_dispatch.h"
-#include "demo_console.h"
 #include "menus/menus.h"
+#include "qt_console.h"
 #include "testing/qt_snapshots.h"
 #include "ui/qt/qt_host.h"
 
@@ -27,53 +27,9 @@ void SnapshotNextModal(const std::string& name, std::function<void(QWidget&)> lo
     });
 }
 
-// The server dialog with the demo network's domain opened, as a user would after a double click.
-class DomainOpened final : public ui::DialogProcedure {
-public:
-    explicit DomainOpened(std::unique_ptr<ui::DialogProcedure> inner) : inner_(std::move(inner)) {}
-    void OnOpen(ui::Dialog& d) override {
-        inner_->OnOpen(d);
-        d.UserDoubleClickItem(211, d.FindExact(211, -1, "zWQUORUMIX"));
-        d.UserSelectItem(210, 0);
-    }
-    void OnCommand(ui::Dialog& d, int id, ui::Notify code) override {
-        inner_->OnCommand(d, id, code);
-    }
-    std::string ItemIcon(ui::Dialog& d, int list, int index, const std::string& text) override {
-        return inner_->ItemIcon(d, list, index, text);
-    }
-    bool OnDrawItem(ui::Dialog& d, ui::Canvas& c, const ui::ListItemDraw& item) override {
-        return inner_->OnDrawItem(d, c, item);
-    }
-
-private:
-    std::unique_ptr<ui::DialogProcedure> inner_;
-};
-
-class QtWindowsTest : public DemoConsole {
+class QtWindowsTest : public QtConsoleTest {
 protected:
-    static void SetUpTestSuite() { qx::testing::StartOffscreenQt("windows_qt_tests"); }
-    void TearDown() override {
-        if (qtRun && qtRun->mainWindow && !qtRun->mainWindow->Closed()) qtRun->mainWindow->Close();
-        QApplication::processEvents();
-        qtRun.reset();
-        DemoConsole::TearDown();
-    }
-    void OpenOnQt() {
-        StartUpOptions options;
-        options.args = {"quorumix"};
-        options.libraryDirectory = BinDirectory().string();
-        options.instanceLockPath = (root / "run" / "quorumix.lock").string();
-        qtRun = windows::OpenConsole(qt, std::move(options), [](ConsoleSession& session) {
-            session.commands().RegisterDialog("CSERVER", [](ConsoleSession& s) {
-                return std::make_unique<DomainOpened>(s.serverSelection().NewDialog());
-            });
-        });
-        ASSERT_FALSE(qtRun->exitCode);
-        QApplication::processEvents();
-    }
-    ui::qt::QtHost qt{res::ConsoleResources()};
-    std::unique_ptr<ConsoleRun> qtRun;
+    void OpenOnQt() { QtConsoleTest::OpenOnQt({}, ServerDialogWithDomainOpened(true)); }
 };
 
 TEST_F(QtWindowsTest, MainWindowAboutBoxAndServerDialog) {
