@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "console/helpers/license_item.h"
 #include "console/helpers/list_fillers.h"
 #include "graphs/history_texts.h"
 #include "graphs/ui/gathering_window.h"
@@ -21,8 +22,6 @@ using ::qx::ui::Notify;
 
 namespace {
 
-constexpr int kIconSize = 16;
-constexpr int kNameGap = 3;
 constexpr const char* kMonthAbbreviations[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -108,22 +107,8 @@ void SelectHistoryLicenseDialog::OnCommand(Dialog& dialog, int id, Notify code) 
 // default maximum in edit 802.
 bool SelectHistoryLicenseDialog::OnDrawItem(Dialog& dialog, ::qx::ui::Canvas& canvas,
                                             const ::qx::ui::ListItemDraw& item) {
-    using SystemColor = ::qx::ui::WindowSystem::SystemColor;
-    const ::qx::ui::WindowSystem& system = dialog.System();
-    const ::qx::ui::Rect& r = item.rect;
-    canvas.FillRect(r, ::qx::ui::Brush::Solid(system.SysColor(
-                           item.selected ? SystemColor::Highlight : SystemColor::Window)));
-    const bool global = profiles::IsGlobalProfile(console_.context(), item.text);
-    const int iconTop = r.top + std::max(0, (r.Height() - kIconSize) / 2);
-    canvas.DrawPicture({r.left, iconTop, r.left + kIconSize, iconTop + kIconSize},
-                       global ? "LicenseGlobal" : "LicenseSingle");
-    canvas.SetFont(::qx::ui::Font{.face = dialog.Template().fontFace, .height = -12});
-    canvas.SetBackgroundMode(::qx::ui::BackgroundMode::Transparent);
-    canvas.SetTextColor(
-        system.SysColor(item.selected ? SystemColor::HighlightText : SystemColor::WindowText));
-    const int textTop = r.top + std::max(0, (r.Height() - canvas.TextExtent(item.text).height) / 2);
-    canvas.TextOut(r.left + kIconSize + kNameGap, textTop, item.text);
-    if (item.focused) canvas.DrawFocusRect(r);
+    app::helpers::DrawLicenseItem(dialog, canvas, item,
+                                  profiles::IsGlobalProfile(console_.context(), item.text));
     if (item.selected) ShowDefaultMaximum(dialog, item.text);
     return true;
 }

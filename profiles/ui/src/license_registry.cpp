@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "admin/admin_object.h"
+#include "console/helpers/license_item.h"
 #include "net/directory_types.h"
 #include "net/nlm_channel.h"
 #include "profiles/profile_object.h"
@@ -26,8 +27,6 @@ using ::qx::ui::Notify;
 constexpr int kMaxListedProfiles = 10000;
 // NLM_GRID byte 32: the server's time zone has been set.
 constexpr std::size_t kTimeZoneSetByte = 32;
-constexpr int kIconSize = 16;
-constexpr int kNameGap = 3;
 
 bool TimeZoneIsSet(app::ConsoleContext& context) {
     net::Segment grid{};
@@ -125,23 +124,9 @@ void LicenseRegistryDialog::OnCommand(Dialog& dialog, int id, Notify code) {
 // right of the icon, centred in the item; selected entries in the highlight colours.
 bool LicenseRegistryDialog::OnDrawItem(Dialog& dialog, ::qx::ui::Canvas& canvas,
                                        const ::qx::ui::ListItemDraw& item) {
-    using SystemColor = ::qx::ui::WindowSystem::SystemColor;
-    const ::qx::ui::WindowSystem& system = dialog.System();
-    const ::qx::ui::Rect& r = item.rect;
-    canvas.FillRect(r, ::qx::ui::Brush::Solid(system.SysColor(
-                           item.selected ? SystemColor::Highlight : SystemColor::Window)));
     const bool global = IsGlobalProfile(session_.context(), item.text);
     if (global) work_.globalSeen = true;
-    const int iconTop = r.top + std::max(0, (r.Height() - kIconSize) / 2);
-    canvas.DrawPicture({r.left, iconTop, r.left + kIconSize, iconTop + kIconSize},
-                       global ? "LicenseGlobal" : "LicenseSingle");
-    canvas.SetFont(::qx::ui::Font{.face = dialog.Template().fontFace, .height = -12});
-    canvas.SetBackgroundMode(::qx::ui::BackgroundMode::Transparent);
-    canvas.SetTextColor(
-        system.SysColor(item.selected ? SystemColor::HighlightText : SystemColor::WindowText));
-    const int textTop = r.top + std::max(0, (r.Height() - canvas.TextExtent(item.text).height) / 2);
-    canvas.TextOut(r.left + kIconSize + kNameGap, textTop, item.text);
-    if (item.focused) canvas.DrawFocusRect(r);
+    app::helpers::DrawLicenseItem(dialog, canvas, item, global);
     return true;
 }
 

@@ -1,0 +1,15 @@
+// One entry of an owner-drawn list of license profiles (the License Registry, SELECT_HLS): the
+// profile's icon at the left edge (LicenseGlobal for a global profile, else LicenseSingle), its
+// name 3 pixels right of the icon, both centred in the item, a selected entry in the highlight
+// colours and the focus rectangle on the focused one.
+#pragma once
+
+#include "ui/canvas.h"
+#include "ui/dialog.h"
+
+namespace qx::app::helpers {
+
+void DrawLicenseItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw& item,
+                     bool global);
+
+}  // namespace qx::app::helpers

@@ -1,0 +1,34 @@
+#include "console/helpers/license_item.h"
+
+#include <algorithm>
+
+#include "ui/window_system.h"
+
+namespace qx::app::helpers {
+namespace {
+
+constexpr int kIconSize = 16;
+constexpr int kNameGap = 3;
+
+}  // namespace
+
+void DrawLicenseItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw& item,
+                     bool global) {
+    using SystemColor = ui::WindowSystem::SystemColor;
+    const ui::WindowSystem& system = dialog.System();
+    const ui::Rect& r = item.rect;
+    canvas.FillRect(r, ui::Brush::Solid(system.SysColor(item.selected ? SystemColor::Highlight
+                                                                      : SystemColor::Window)));
+    const int iconTop = r.top + std::max(0, (r.Height() - kIconSize) / 2);
+    canvas.DrawPicture({r.left, iconTop, r.left + kIconSize, iconTop + kIconSize},
+                       global ? "LicenseGlobal" : "LicenseSingle");
+    canvas.SetFont(ui::Font{.face = dialog.Template().fontFace, .height = -12});
+    canvas.SetBackgroundMode(ui::BackgroundMode::Transparent);
+    canvas.SetTextColor(
+        system.SysColor(item.selected ? SystemColor::HighlightText : SystemColor::WindowText));
+    const int textTop = r.top + std::max(0, (r.Height() - canvas.TextExtent(item.text).height) / 2);
+    canvas.TextOut(r.left + kIconSize + kNameGap, textTop, item.text);
+    if (item.focused) canvas.DrawFocusRect(r);
+}
+
+}  // namespace qx::app::helpers
