@@ -174,6 +174,11 @@ TEST_F(DaemonLimits, AConnectionIdleInAHalfSentFrameIsDropped) {
 // Out of descriptors, the accept loop waits instead of spinning: with a limit of 40 descriptors
 // and 60 workstations knocking, the daemon uses little processor time over a second.
 TEST_F(DaemonLimits, OutOfDescriptorsTheAcceptLoopBacksOff) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitizer's own run-time misreports inside a daemon that is out of descriptors (its
+    // check of a thread's type reported a mismatch there); the ordinary build runs this test.
+    GTEST_SKIP() << "not under the sanitizers: the daemon is starved of descriptors on purpose";
+#endif
     DaemonProcess daemon(dir_.Path(), {}, /*openFiles=*/40);
     ASSERT_GT(daemon.Port(), 0);
     std::vector<int> fds;
