@@ -17,6 +17,7 @@
 #include "console/console_session.h"
 #include "reports/ui/preview_window.h"
 #include "reports/ui/print_preview.h"
+#include "summary_report_text.h"
 #include "test_support.h"
 #include "testing/fake_bindery.h"
 #include "testing/run_program.h"
@@ -27,33 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A summary report of `pages` pages as the console writes it.
-std::string SummaryReport(int pages) {
-    std::string text;
-    int counted = 0;
-    for (int page = 1; page <= pages; ++page) {
-        text +=
-            "\rType of Report: Summary of License use Report\n\nFile Server:    ALPHA\n"
-            "Requested by:   SUPERVISOR\nPrint Date:     March 2, 2026\n\n"
-            "Report Dates:   All Dates  \n\n"
-            "License Name           Elapsed Time  #Execd  #Queued  #Purged  #Rejected  #Max\n" +
-            std::string(80, '-') + "\n";
-        for (int i = 1; i <= 40; ++i) {
-            char line[128];
-            std::snprintf(line, sizeof line,
-                          "LICENSE_%-12d%4d days %2d:%02d    %4d     %4d     %4d       %4d  %4d\n",
-                          ++counted, counted % 30, counted % 24, counted % 60, counted * 3,
-                          counted % 7, counted % 5, counted % 3, counted % 11);
-            text += line;
-            if (i % 5 == 0) text += "\n";
-        }
-        char trailer[64];
-        std::snprintf(trailer, sizeof trailer, "\n\r                                    Page %3d\f",
-                      page);
-        text += trailer;
-    }
-    return text;
-}
+using testing::SummaryReport;
 
 struct PrintPreviewOnQt : ::testing::Test {
     void SetUp() override {
