@@ -1,18 +1,20 @@
 // The local history's gathering of one license over a large generated log, against `cat` of
 // the same file and against the log scan alone.
 //
-//   bench_history_gathering [--dir DIR] [--license N] [--days D] [--repeat R]
+//   bench_history_gathering [--dir DIR] [--license N] [--days D] [--repeat R] [--gather-once]
 //
 // Reads DIR/METER.LOG as run_reports_bench.sh generates it (10 million records, 400 licenses
 // APP_0000..., 2000 users USER0000..., bindery byte order, five years up to 20 December 2026),
 // warms the page cache, then times R runs of `cat METER.LOG > /dev/null` and of the gathering
 // of license N over the last D days (default 0 and 114: the largest range), and prints the best
 // of each and their ratio. The gathering's memory is its tables (115 day maxima, the 22,080-byte
-// half-hour block, the user tally), whatever the size of the log.
+// half-hour block, the user tally), whatever the size of the log. --gather-once gathers once
+// and prints what it found, so the whole process can be timed against `cat` from outside.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +26,7 @@
 
 #include "graphs/history_dates.h"
 #include "graphs/history_gathering.h"
+#include "reports/report_engine.h"
 
 extern char** environ;
 
@@ -61,8 +64,16 @@ int Cat(const fs::path& file) {
 }
 
 // The scan's host: a tick per record (the gathering window's host passes every 1024th on).
+// Ticks as the gathering window's host does, once every kRecordsPerTick records.
 struct QuietHost : reports::LogScanHost {
-    void Tick(uint64_t, uint64_t) override { ++ticks; }
+    void Tick(uint64_t, uint64_t) override {
+        if (--countdown != 0) return;
+        countdown = reports::kRecordsPerTick;
+        ++ticks;
+    }
+    uint32_t RecordsUntilTick() const { return countdown; }
+    void SkipRecords(uint32_t n) { countdown -= n; }
+    uint32_t countdown = 1;
     bool Cancelled() const override { return false; }
     void ShowMessage(const ui::MessageBoxRequest& r) override {
         std::fprintf(stderr, "message: %s\n", r.text.c_str());
@@ -76,23 +87,16 @@ struct QuietHost : reports::LogScanHost {
 int main(int argc, char** argv) {
     std::string dir = "/tmp/qxbench-reports";
     int license = 0, days = graphs::kMaxHistoryDays, repeat = 5;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string a = argv[i], v = argv[i + 1];
-        if (a == "--dir")
-            dir = v;
-        else if (a == "--license")
-            license = std::stoi(v);
-        else if (a == "--days")
-            days = std::stoi(v);
-        else if (a == "--repeat")
-            repeat = std::stoi(v);
-        else {
-            std::fprintf(stderr,
-                         "usage: bench_history_gathering [--dir DIR] [--license N] "
-                         "[--days D] [--repeat R]\n");
-            return 2;
-        }
-    }
+    bool gatherOnce = false;
+    CLI::App options{"The local history's gathering of one license over a large log."};
+    options.add_option("--dir", dir, "the folder of METER.LOG");
+    options.add_option("--license", license, "the license APP_N")->check(CLI::Range(0, 9999));
+    options.add_option("--days", days, "the days of the range")
+        ->check(CLI::Range(1, graphs::kMaxHistoryDays));
+    options.add_option("--repeat", repeat, "timed runs of each")->check(CLI::Range(1, 100));
+    options.add_flag("--gather-once", gatherOnce,
+                     "one gathering, untimed: for timing the whole process from outside");
+    CLI11_PARSE(options, argc, argv);
     const fs::path log = fs::path(dir) / "METER.LOG";
     if (!fs::exists(log)) {
         std::fprintf(stderr, "%s is missing: run bench/run_reports_bench.sh first\n", log.c_str());
@@ -106,7 +110,7 @@ int main(int argc, char** argv) {
         userTexts.push_back(
             graphs::TallyEntry{name, 0x02000000u + static_cast<uint32_t>(i), 0, 0}.Text());
     }
-    Cat(log);  // warms the page cache
+    if (!gatherOnce) Cat(log);  // warms the page cache
 
     graphs::LocalHistory history;
     history.SelectionOpened();
@@ -122,6 +126,14 @@ int main(int argc, char** argv) {
                                            reports::LicenseIdOrder::MostSignificantFirst);
         graphs::GatherHistory({{"METER.LOG", log}}, gathering, host, false);
     };
+    if (gatherOnce) {
+        gather();
+        uint64_t uses = 0;
+        for (const graphs::TallyEntry& e : tally.Entries()) uses += e.uses;
+        std::printf("APP_%04d over %d days: %llu uses tallied\n", license, days,
+                    static_cast<unsigned long long>(uses));
+        return 0;
+    }
     // The scan alone (lengths, ticks, record copies) with a consumer that only counts.
     uint64_t records = 0;
     auto scanOnly = [&] {

@@ -10,14 +10,22 @@ HistoryGathering::HistoryGathering(LocalHistory& history, UserTally& tally, uint
                                    reports::LicenseIdOrder order)
     : history_(history), tally_(tally), licenseId_(licenseId), order_(order) {}
 
-void HistoryGathering::operator()(const UsageRecord& record) {
-    if (record.LicenseId(order_) != licenseId_) return;
+bool HistoryGathering::Concerns(const UsageRecord& record, reports::CalendarCache& calendar) const {
+    if (record.LicenseId(order_) != licenseId_) return false;
     const uint16_t code = record.Code();
-    const bool use = reports::IsCompletedUse(code) || code == reports::kEventPurgedWithCount;
-    const bool request = reports::HasTimeInOnly(code);
-    if (!use && !request) return;
-    if (!InRange(record)) return;
-    if (use) {
+    const bool useOrRequest = reports::IsCompletedUse(code) ||
+                              code == reports::kEventPurgedWithCount ||
+                              reports::HasTimeInOnly(code);
+    return useOrRequest && InRange(record, calendar);
+}
+
+void HistoryGathering::operator()(const UsageRecord& record) {
+    if (Concerns(record, calendar_)) Take(record);
+}
+
+void HistoryGathering::Take(const UsageRecord& record) {
+    const uint16_t code = record.Code();
+    if (reports::IsCompletedUse(code) || code == reports::kEventPurgedWithCount) {
         TallyUse(record);
         AccumulateUse(record);
     } else {
@@ -27,12 +35,12 @@ void HistoryGathering::operator()(const UsageRecord& record) {
 
 // RecordInRange through the day cache: the time in, else the time out, within [start, end]
 // (codes 2 and 3 by their time in).
-bool HistoryGathering::InRange(const UsageRecord& record) {
+bool HistoryGathering::InRange(const UsageRecord& record, reports::CalendarCache& calendar) const {
     const std::time_t start = history_.range.start, end = history_.range.end;
     if (start == end || start == 0 || end == 0) return true;
-    const std::time_t in = calendar_.Convert(reports::TimeIn(record));
+    const std::time_t in = calendar.Convert(reports::TimeIn(record));
     if (in >= start && in <= end) return true;
-    const std::time_t out = calendar_.Convert(reports::TimeOut(record));
+    const std::time_t out = calendar.Convert(reports::TimeOut(record));
     return out >= start && out <= end;
 }
 
@@ -132,13 +140,6 @@ void HistoryGathering::BuildTopUsers(bool isNDS) {
         InsertTopUser(&history_.byUses, index, entries[i].uses, name);
         InsertTopUser(&history_.byTime, index, entries[i].seconds, name);
     }
-}
-
-int GatherHistory(const std::vector<reports::LogFile>& files, HistoryGathering& gathering,
-                  reports::LogScanHost& host, bool isNDS) {
-    const int status = reports::ScanLogFilesWith(files, gathering, host);
-    gathering.BuildTopUsers(isNDS);
-    return status;
 }
 
 }  // namespace qx::graphs

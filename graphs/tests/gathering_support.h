@@ -60,6 +60,9 @@ struct ScanHost : reports::LogScanHost {
     bool Cancelled() const override { return cancelled; }
     void ShowMessage(const ui::MessageBoxRequest& request) override { messages.push_back(request); }
     void Beep() override {}
+    // The threaded scan's counting: every record ticks.
+    uint32_t RecordsUntilTick() const { return 1; }
+    void SkipRecords(uint32_t) {}
 
     int ticks = 0;
     int cancelAfterTicks = -1;  // > 0: the tick of that record sets the cancel flag
