@@ -1,6 +1,7 @@
 #include "testing/fake_bindery.h"
 
 #include <cstring>
+#include <utility>
 
 namespace qx::testing {
 namespace {
@@ -17,7 +18,7 @@ net::Segment TextSegment(const std::string& text) {
     return s;
 }
 
-FakeBindery::FakeBindery() {
+FakeBindery::FakeBindery(std::unique_ptr<net::NdsMapping> nds) {
     nw.NW_GetFileServerInformation = [](uint16_t, char* name, uint8_t* major, uint8_t* minor,
                                         uint8_t*, uint16_t*, uint16_t*, uint16_t*, uint16_t*) {
         if (name) std::strcpy(name, "ALPHA");
@@ -112,7 +113,7 @@ FakeBindery::FakeBindery() {
         *id = o->id;
         return uint16_t{0};
     };
-    context_ = std::make_unique<app::ConsoleContext>(boxes, hooks);
+    context_ = std::make_unique<app::ConsoleContext>(boxes, hooks, std::move(nds));
     context_->libraries().InstallForTest(nw.Entries(), true, nt.Entries(), false);
     app::AppState& state = context_->state();
     state.CurrentConnection = 1;

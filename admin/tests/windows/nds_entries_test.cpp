@@ -1,7 +1,8 @@
 // The user lists' entry forms on an NDS server, on the in-memory bindery with the server taken as
 // NDS: the excluded users are listed as "name.context" (the bare name with the base context
 // "[Root]") and stored from the root, with a leading "."; NOTIFY_U shows the IDs with their
-// bytes reversed.
+// bytes reversed; the lists are scanned with the base context as the name context, the user's
+// own set back after the scan.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "admin/ui/user_picker_dialog.h"
 #include "catalog/console_resources.h"
 #include "net/directory_types.h"
+#include "net/testing/recording_nds.h"
 #include "testing/fake_bindery.h"
 #include "ui/headless/headless_host.h"
 
@@ -20,6 +22,9 @@ namespace {
 class NdsEntries : public ::testing::Test {
 protected:
     NdsEntries() {
+        // Without an NDS context the store takes the bindery road; the mapping still hears
+        // the name-context calls.
+        nds->context = false;
         aliceId = bindery.AddObject("ALICE", net::kTypeUser);
         bindery.AddObject("BOB", net::kTypeUser);
         bindery.nw.NW_AddObjectToSet = [this](uint16_t, const char*, uint16_t, const char* property,
@@ -47,7 +52,24 @@ protected:
         return offered;
     }
 
-    qx::testing::FakeBindery bindery;
+    // The scans and the name-context calls, in the order they came.
+    std::vector<std::string> ScansAndContexts() {
+        std::vector<std::string> seen;
+        for (const std::string& call : nds->calls)
+            if (call.starts_with("SetNameContext") || call == "RestoreCurrentContext" ||
+                call == "scan")
+                seen.push_back(call);
+        return seen;
+    }
+    void CountScans() {
+        bindery.nw.NW_ScanObject = [this, scan = bindery.nw.NW_ScanObject](auto... arguments) {
+            nds->calls.emplace_back("scan");
+            return scan(arguments...);
+        };
+    }
+
+    net::testing::RecordingNdsMapping* nds = new net::testing::RecordingNdsMapping;
+    qx::testing::FakeBindery bindery{std::unique_ptr<net::NdsMapping>(nds)};
     qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
     std::vector<std::string> added;
     uint32_t aliceId = 0;
@@ -83,6 +105,41 @@ TEST_F(NdsEntries, NotifyEntriesShowTheIdWithItsBytesReversed) {
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries[0], expected);
     EXPECT_EQ(added, std::vector<std::string>{"NOTIFY_USERS:ALICE"}) << "the name without the ID";
+}
+
+TEST_F(NdsEntries, ThePickerScansFromTheBaseContextForTheWholeFill) {
+    CountScans();
+    for (const char* base : {"OU=SALES.O=QX", ""}) {
+        SCOPED_TRACE(base);
+        bindery.Context().state().BaseContextForLists = base;
+        nds->calls.clear();
+        ExcludeEveryone();
+        const std::string set = std::string("SetNameContext ") + (*base ? base : "[Root]");
+        // ALICE, BOB and the scan's end.
+        EXPECT_EQ(ScansAndContexts(),
+                  (std::vector<std::string>{set, "scan", "scan", "scan", "RestoreCurrentContext"}));
+    }
+}
+
+TEST_F(NdsEntries, NotifyListSetsTheBaseContextForEachScanStepOnly) {
+    bindery.Context().state().BaseContextForLists = "OU=SALES.O=QX";
+    CountScans();
+    host.AnswerDialog(NotifyUsersDialog::kTemplate, [&](qx::ui::Dialog& d) { d.UserClick(2); });
+    NotifyUsersDialog procedure(bindery.Context());
+    host.RunDialog(NotifyUsersDialog::kTemplate, procedure, 0);
+    const std::vector<std::string> step = {"SetNameContext OU=SALES.O=QX", "scan",
+                                           "RestoreCurrentContext"};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), step.begin(), step.end());
+    EXPECT_EQ(ScansAndContexts(), expected);
+}
+
+TEST_F(NdsEntries, BinderyServersLeaveTheNameContextAlone) {
+    bindery.Context().state().IsNDS = false;
+    bindery.Context().state().BaseContextForLists = "OU=SALES.O=QX";
+    ExcludeEveryone();
+    EXPECT_EQ(nds->Count("RestoreCurrentContext"), 0);
+    for (const std::string& call : nds->calls) EXPECT_FALSE(call.starts_with("SetNameContext"));
 }
 
 }  // namespace

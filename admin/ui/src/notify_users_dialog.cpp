@@ -7,6 +7,7 @@
 #include "admin/ui/user_list_dialog.h"
 #include "admin/user_sets.h"
 #include "dialog_help.h"
+#include "list_name_context.h"
 #include "net/directory_types.h"
 #include "net/nlm_channel.h"
 #include "net/window_hooks.h"
@@ -58,9 +59,13 @@ void NotifyUsersDialog::FillNotifyList(Dialog& dialog) {
         net::ScannedObject object;
         std::vector<std::string> members;
         for (int guard = 0; guard < 65536; ++guard) {
-            if (context_.store().ScanObject(state.CurrentConnection, "*", net::kTypeUser, &id,
-                                            &object) != 0)
-                break;
+            uint16_t scanned;
+            {
+                const ListNameContextScope scanFromListContext(context_);  // this step only
+                scanned = context_.store().ScanObject(state.CurrentConnection, "*", net::kTypeUser,
+                                                      &id, &object);
+            }
+            if (scanned != 0) break;
             uint32_t listed = id;
             if (state.IsNDS) {
                 uint32_t found = 0;

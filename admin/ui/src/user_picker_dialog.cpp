@@ -5,6 +5,7 @@
 
 #include "admin/admin_object.h"
 #include "admin/user_sets.h"
+#include "list_name_context.h"
 #include "net/directory_types.h"
 #include "net/window_hooks.h"
 #include "strings/string_table.h"
@@ -93,6 +94,7 @@ void UserPickerDialog::FillFromNtUsers(Dialog& dialog) {
 void UserPickerDialog::FillFromNetWare(Dialog& dialog) {
     const app::AppState& state = context_.state();
     const std::string listContext = ListContext(state);
+    const ListNameContextScope scanFromListContext(context_);  // the whole fill
     uint32_t id = net::kScanStart;
     net::ScannedObject object;
     for (int guard = 0; guard < 65536; ++guard) {

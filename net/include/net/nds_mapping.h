@@ -33,6 +33,9 @@ public:
     virtual void SetInitialNameContext() = 0;
     // Empties the name context: a server without NDS became current.
     virtual void ClearNameContext() = 0;
+    // Sets the name context for the steps that follow (the user lists are scanned from
+    // BASE_CONTEXT_FOR_UG, or "[Root]"); RestoreCurrentContext sets the user's own back.
+    virtual void SetNameContext(const std::string& nameContext) = 0;
     // The rights test of the object store: enough rights on the console's container ("." and the
     // name context, looked up from "[Root]"). Sets the application state's NdsPartialRights.
     virtual bool NdsEffectiveRights() = 0;
@@ -103,6 +106,7 @@ public:
     void RestoreCurrentContext() override {}
     void SetInitialNameContext() override {}
     void ClearNameContext() override {}
+    void SetNameContext(const std::string&) override {}
     bool NdsEffectiveRights() override { return false; }
     uint16_t GetBinderyContext(uint16_t, std::string& binderyContext) override {
         binderyContext.clear();

@@ -23,7 +23,8 @@ public:
         std::map<std::string, std::vector<net::Segment>> properties;
     };
 
-    FakeBindery();
+    // `nds`: the context's NDS mapping (null: the mapping without NDS).
+    explicit FakeBindery(std::unique_ptr<net::NdsMapping> nds = nullptr);
     // A console context on this bindery: current connection 1, server "ALPHA", bindery kind,
     // supervisor rights.
     app::ConsoleContext& Context() { return *context_; }

@@ -38,6 +38,9 @@ public:
     void RestoreCurrentContext() override;
     void SetInitialNameContext() override { calls.emplace_back("SetInitialNameContext"); }
     void ClearNameContext() override { calls.emplace_back("ClearNameContext"); }
+    void SetNameContext(const std::string& nameContext) override {
+        calls.emplace_back("SetNameContext " + nameContext);
+    }
     bool NdsEffectiveRights() override;
     uint16_t GetBinderyContext(uint16_t conn, std::string& out) override;
     uint16_t MapIdToDistinguishedName(uint16_t, uint32_t, std::string& name) override {
