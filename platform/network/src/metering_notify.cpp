@@ -25,15 +25,15 @@ std::string UsageNoticeText(UsageLevel level, const std::string& license, int in
     char text[128];
     switch (level) {
         case UsageLevel::Full:
-            std::snprintf(text, sizeof text, "License %s at 100%% use (%d of %d).",
+            std::snprintf(text, sizeof text, "License %s at 100%% (%d of %d)",
                           license.c_str(), inUse, licensed);
             break;
         case UsageLevel::Ninety:
-            std::snprintf(text, sizeof text, "License %s at 90%% use (%d of %d).", license.c_str(),
+            std::snprintf(text, sizeof text, "License %s at 90%% (%d of %d)", license.c_str(),
                           inUse, licensed);
             break;
         case UsageLevel::Overflow:
-            std::snprintf(text, sizeof text, "License %s overflows: %d in use, alert at %d.",
+            std::snprintf(text, sizeof text, "License %s overflow (%d, alert %d)",
                           license.c_str(), inUse, licensed);
             break;
     }
