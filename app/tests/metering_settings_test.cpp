@@ -76,6 +76,11 @@ protected:
         EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
         return result.output;
     }
+    static uintmax_t SizeOf(const fs::path& file) {
+        std::error_code ec;
+        const uintmax_t size = fs::file_size(file, ec);
+        return ec ? 0 : size;
+    }
     fs::path OnSys(const std::string& below) {
         return network() / "servers" / "ALPHA" / "volumes" / "SYS" / below;
     }
@@ -88,22 +93,22 @@ TEST_F(MeteringSettingsTest, MeterPathSetInTheConsoleMovesTheServersRecordsAndTh
         SCOPED_TRACE(dir);
         SetMeterPath(std::string("sys:system\\") + dir + "\\");
         ASSERT_GT(RunWp("JOE"), 0);
-        EXPECT_EQ(fs::file_size(OnSys(std::string("SYSTEM/") + dir + "/METER.LOG")), 33u)
+        EXPECT_EQ(SizeOf(OnSys(std::string("SYSTEM/") + dir + "/METER.LOG")), 33u)
             << "one completed use";
         const std::vector<std::string> listed = ListedLogs();
         ASSERT_EQ(listed.size(), 1u);
         EXPECT_EQ(listed[0].rfind("METER.LOG\t", 0), 0u) << listed[0];
         EXPECT_NE(listed[0].find("[33 bytes]"), std::string::npos) << listed[0];
     }
-    EXPECT_EQ(fs::file_size(OnSys("SYSTEM/NEWLOG/METER.LOG")), 33u) << "the old log is left";
+    EXPECT_EQ(SizeOf(OnSys("SYSTEM/NEWLOG/METER.LOG")), 33u) << "the old log is left";
     EXPECT_FALSE(fs::exists(OnSys("SYSTEM/QXLOG/METER.LOG")));
 
     // A volume the server does not have: the console stores it as typed, the server refuses it
     // and keeps its records in SYS:\SYSTEM.
     SetMeterPath("nosuch:\\logs");
     ASSERT_GT(RunWp("JOE"), 0);
-    EXPECT_EQ(fs::file_size(OnSys("SYSTEM/METER.LOG")), 33u);
-    EXPECT_EQ(fs::file_size(OnSys("SYSTEM/OTHERLOG/METER.LOG")), 33u);
+    EXPECT_EQ(SizeOf(OnSys("SYSTEM/METER.LOG")), 33u);
+    EXPECT_EQ(SizeOf(OnSys("SYSTEM/OTHERLOG/METER.LOG")), 33u);
 }
 
 // SUPERVISOR — whose console is logged in here — chosen in NOTIFY_U at 100 % with a prefix:
