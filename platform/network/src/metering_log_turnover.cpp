@@ -151,14 +151,16 @@ std::string LogTurnover::Archive(const fs::path& dir) {
 }
 
 std::string LogTurnover::ArchiveIfDue(const fs::path& dir, int64_t now) {
+    // One decision at a time, on the setting as it is now: two workstations' processes never
+    // both archive for one turn.
+    Database& db = *store_.db;
+    WriteTransaction tx(db);
     Segment seg;
     if (bindery_.ReadPropertyValue(Caller::Server(), kAdminName, kAdminType, kTurnover, 1, &seg) !=
         0)
         return {};
     const TurnoverSetting s = DecodeTurnover(seg.data);
     if (s.mode == 3 || (s.mode == 0 && s.days == 0)) return {};
-    Database& db = *store_.db;
-    WriteTransaction tx(db);
     std::string archived;
     if (s.mode == 0) {
         if (now < EveryNDaysDue(s.nextArchive, clock_)) return {};
