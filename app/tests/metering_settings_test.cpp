@@ -48,10 +48,10 @@ protected:
     int RunWp(const std::string& user) {
         qx::testing::ProgramOptions options;
         options.timeoutMs = 60000;
-        const auto result = qx::testing::RunProgram(
-            {(BinDirectory() / "qxnet").string(), "run", "ALPHA", user, kProgram, "--hold", "0",
-             "--password-stdin"},
-            "\n", options);
+        const auto result =
+            qx::testing::RunProgram({(BinDirectory() / "qxnet").string(), "run", "ALPHA", user,
+                                     kProgram, "--hold", "0", "--password-stdin"},
+                                    "\n", options);
         EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
         const size_t at = result.output.find("(station ");
         return at == std::string::npos ? -1 : std::stoi(result.output.substr(at + 9));

@@ -21,8 +21,8 @@ constexpr int kMaxArchiveNumber = 999;
 // The entries of a log directory the service looks at for archive numbers.
 constexpr int kMaxDirectoryEntries = 100000;
 
-constexpr size_t kDays = 0, kNext = 2, kWeekday = 16, kHour = 20, kMonthDays = 32,
-                 kMonthHours = 37, kMode = 48;
+constexpr size_t kDays = 0, kNext = 2, kWeekday = 16, kHour = 20, kMonthDays = 32, kMonthHours = 37,
+                 kMode = 48;
 
 // The fields that make up a schedule of modes 1 and 2 (mode, weekday, hour, days, hours).
 std::vector<uint8_t> ScheduleKey(const SegmentData& s) {

@@ -20,29 +20,28 @@ constexpr size_t kPrefixSize = 20;
 
 }  // namespace
 
-std::string UsageNoticeText(UsageLevel level, const std::string& license, int inUse,
-                            int licensed) {
+std::string UsageNoticeText(UsageLevel level, const std::string& license, int inUse, int licensed) {
     char text[128];
     switch (level) {
         case UsageLevel::Full:
-            std::snprintf(text, sizeof text, "License %s at 100%% (%d of %d)",
-                          license.c_str(), inUse, licensed);
+            std::snprintf(text, sizeof text, "License %s at 100%% (%d of %d)", license.c_str(),
+                          inUse, licensed);
             break;
         case UsageLevel::Ninety:
             std::snprintf(text, sizeof text, "License %s at 90%% (%d of %d)", license.c_str(),
                           inUse, licensed);
             break;
         case UsageLevel::Overflow:
-            std::snprintf(text, sizeof text, "License %s overflow (%d, alert %d)",
-                          license.c_str(), inUse, licensed);
+            std::snprintf(text, sizeof text, "License %s overflow (%d, alert %d)", license.c_str(),
+                          inUse, licensed);
             break;
     }
     return text;
 }
 
 void KeepServerMessage(Database& db, uint16_t station, const std::string& text) {
-    auto ins =
-        db.Prepare("INSERT INTO broadcasts(station, from_station, text, time) VALUES(?1, 0, ?2, ?3)");
+    auto ins = db.Prepare(
+        "INSERT INTO broadcasts(station, from_station, text, time) VALUES(?1, 0, ?2, ?3)");
     ins.Bind(1, int64_t(station)).Bind(2, text.substr(0, kBroadcastLength)).Bind(3, QxClock_Now());
     ins.Run();
     auto trim = db.Prepare(
@@ -81,7 +80,8 @@ void LicenseUses::NotifySignificantUse(const Profile& p, int inUse) {
     }
     // Every station where a user of NOTIFY_USERS is logged in (stations are bounded by the
     // server's connections).
-    auto st = store_.db->Prepare("SELECT station, object_id, pid FROM stations WHERE object_id != 0");
+    auto st =
+        store_.db->Prepare("SELECT station, object_id, pid FROM stations WHERE object_id != 0");
     std::vector<uint16_t> stations;
     while (st.Step()) {
         std::string name;

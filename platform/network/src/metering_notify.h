@@ -28,8 +28,7 @@ inline constexpr int kMaxServerMessagesKept = 64;
 enum class UsageLevel { Full = 0, Ninety = 1, Overflow = 2 };  // the byte of NOTIFY_HOW
 
 // The notice's text without its prefix.
-std::string UsageNoticeText(UsageLevel level, const std::string& license, int inUse,
-                            int licensed);
+std::string UsageNoticeText(UsageLevel level, const std::string& license, int inUse, int licensed);
 
 // Keeps a message from the server (station 0) for the station, the oldest beyond
 // kMaxServerMessagesKept dropped.

@@ -20,7 +20,8 @@ struct Answer {
     int message = 0;
 };
 
-inline Answer Ask(Client& c, ConnId conn, uint8_t code, const std::string& program, uint32_t token = 0) {
+inline Answer Ask(Client& c, ConnId conn, uint8_t code, const std::string& program,
+                  uint32_t token = 0) {
     std::vector<uint8_t> request(kLicenseRequestSize, 0);
     request[0] = code;
     if (code == kLicenseOpenProgram)

@@ -244,8 +244,8 @@ TEST_F(MeteringSettingsTest, EveryNDaysTurnsTheLogOverAtTheNthMidnight) {
         EXPECT_EQ(SizeOf(OnSys("SYSTEM/METER.001")), 2 * kRecordSize);
         EXPECT_EQ(SizeOf(OnSys("SYSTEM/METER.LOG")), kRecordSize) << "a new log";
         SegmentData stored = ReadAdmin("METER_TURNOVER");
-        const int64_t storedNext = int32_t(stored[2] | stored[3] << 8 | stored[4] << 16 |
-                                           uint32_t(stored[5]) << 24);
+        const int64_t storedNext =
+            int32_t(stored[2] | stored[3] << 8 | stored[4] << 16 | uint32_t(stored[5]) << 24);
         EXPECT_EQ(storedNext, due + 60 + (days - 1) * kDay) << "archive time + (N - 1) days";
         EXPECT_EQ(stored[0], days);
 
@@ -263,7 +263,7 @@ TEST_F(MeteringSettingsTest, EveryNDaysTurnsTheLogOverAtTheNthMidnight) {
 // its last day). A schedule newly set never archives at once for a turn that already passed.
 TEST_F(MeteringSettingsTest, WeeklyAndMonthlyTurnsFollowTheServersClock) {
     Workstation joe = Station("JOE");
-    const int64_t tuesday = QxClock_Now();          // 14 November 2023 22:13:20
+    const int64_t tuesday = QxClock_Now();             // 14 November 2023 22:13:20
     const int64_t wednesday = MidnightAfter(tuesday);  // 15 November 00:00
     SegmentData rate{};
     rate[16] = 3;  // Wednesday
@@ -343,7 +343,8 @@ TEST_F(MeteringSettingsTest, TheTurnoverTakesTheNextNumberAboveTheHighest) {
     fs::create_directories(dir_.Path() / "numbers");
     for (const char* name : {"METER.003", "METER.999"})
         std::ofstream(dir_.Path() / "numbers" / name) << "x";
-    EXPECT_EQ(NextArchiveName(dir_.Path() / "numbers"), "METER.001") << "after 999: the lowest free";
+    EXPECT_EQ(NextArchiveName(dir_.Path() / "numbers"), "METER.001")
+        << "after 999: the lowest free";
     EXPECT_EQ(NextArchiveName(dir_.Path() / "nothing"), "METER.001");
 }
 
@@ -361,7 +362,8 @@ protected:
         ASSERT_EQ(admin_->CreateProperty(sup_, "QUORUMIX_ADMIN", kAdmin, "NOTIFY_USERS", 2, 0x31),
                   0);
         ASSERT_EQ(
-            admin_->AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "NOTIFY_USERS", "ANN", kUser), 0);
+            admin_->AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "NOTIFY_USERS", "ANN", kUser),
+            0);
     }
     void SetLevels(const std::optional<Levels>& levels) {
         admin_->DeleteProperty(sup_, "QUORUMIX_ADMIN", kAdmin, "NOTIFY_HOW");
@@ -498,7 +500,8 @@ TEST_F(MeteringSettingsTest, TheProgramsOfASuiteTakeTheSuitesLicenseOneSeatAStat
         Write(name, "OPTIONS", member);
     }
     Workstation joe = Station("JOE"), ann = Station("ANN");
-    Answer word = Ask(*joe.client, joe.conn, kLicenseOpenProgram, "SYS:\\APPS\\WINWORD\\WINWORD.EXE");
+    Answer word =
+        Ask(*joe.client, joe.conn, kLicenseOpenProgram, "SYS:\\APPS\\WINWORD\\WINWORD.EXE");
     ASSERT_EQ(word.outcome, LicenseOutcome::Granted);
     Answer excel = Ask(*joe.client, joe.conn, kLicenseOpenProgram, "SYS:\\APPS\\EXCEL\\EXCEL.EXE");
     ASSERT_EQ(excel.outcome, LicenseOutcome::Granted) << "the same station's seat";
@@ -506,34 +509,39 @@ TEST_F(MeteringSettingsTest, TheProgramsOfASuiteTakeTheSuitesLicenseOneSeatAStat
     EXPECT_EQ(Read("OFFICE", "DEPTH")[16], 0) << "one seat";
     EXPECT_EQ(Read("WORD", "DEPTH")[0], 0) << "the application's own license is not taken";
 
-    Answer refused = Ask(*ann.client, ann.conn, kLicenseOpenProgram, "SYS:\\APPS\\WINWORD\\WINWORD.EXE");
+    Answer refused =
+        Ask(*ann.client, ann.conn, kLicenseOpenProgram, "SYS:\\APPS\\WINWORD\\WINWORD.EXE");
     EXPECT_EQ(refused.outcome, LicenseOutcome::Rejected);
-    EXPECT_EQ(Messages(ann), std::vector<std::string>{"License OFFICE is unavailable, cannot queue."});
+    EXPECT_EQ(Messages(ann),
+              std::vector<std::string>{"License OFFICE is unavailable, cannot queue."});
 
     ASSERT_EQ(Ask(*joe.client, joe.conn, kLicenseEndUse, "", word.token).outcome,
               LicenseOutcome::Ended);
     EXPECT_EQ(Read("OFFICE", "DEPTH")[0], uint8_t(joe.station)) << "EXCEL still holds the seat";
-    EXPECT_EQ(Ask(*ann.client, ann.conn, kLicenseOpenProgram, "SYS:\\APPS\\EXCEL\\EXCEL.EXE").outcome,
-              LicenseOutcome::Rejected);
+    EXPECT_EQ(
+        Ask(*ann.client, ann.conn, kLicenseOpenProgram, "SYS:\\APPS\\EXCEL\\EXCEL.EXE").outcome,
+        LicenseOutcome::Rejected);
     ASSERT_EQ(Ask(*joe.client, joe.conn, kLicenseEndUse, "", excel.token).outcome,
               LicenseOutcome::Ended);
     EXPECT_EQ(Read("OFFICE", "DEPTH")[0], 0) << "freed with the station's last program";
-    EXPECT_EQ(Ask(*ann.client, ann.conn, kLicenseOpenProgram, "SYS:\\APPS\\EXCEL\\EXCEL.EXE").outcome,
-              LicenseOutcome::Granted);
+    EXPECT_EQ(
+        Ask(*ann.client, ann.conn, kLicenseOpenProgram, "SYS:\\APPS\\EXCEL\\EXCEL.EXE").outcome,
+        LicenseOutcome::Granted);
 
     // Every record names the suite (license ID high byte first on NetWare 3).
     std::vector<uint8_t> log = FileBytes(OnSys("SYSTEM/METER.LOG"));
     ASSERT_EQ(log.size(), 4 * kRecordSize) << "two refusals and two uses";
     for (size_t at = 0; at < log.size(); at += kRecordSize) {
-        uint32_t license = uint32_t(log[at + 4]) << 24 | log[at + 5] << 16 | log[at + 6] << 8 |
-                           log[at + 7];
+        uint32_t license =
+            uint32_t(log[at + 4]) << 24 | log[at + 5] << 16 | log[at + 6] << 8 | log[at + 7];
         EXPECT_EQ(license, officeId) << at;
     }
 
     // An application whose suite is no longer a suite is metered on its own license.
     Write("OFFICE", "OPTIONS", SegmentData{});
-    EXPECT_EQ(Ask(*joe.client, joe.conn, kLicenseOpenProgram, "SYS:\\APPS\\WINWORD\\WINWORD.EXE").outcome,
-              LicenseOutcome::Granted);
+    EXPECT_EQ(
+        Ask(*joe.client, joe.conn, kLicenseOpenProgram, "SYS:\\APPS\\WINWORD\\WINWORD.EXE").outcome,
+        LicenseOutcome::Granted);
     EXPECT_EQ(Read("WORD", "DEPTH")[0], uint8_t(joe.station));
 }
 
