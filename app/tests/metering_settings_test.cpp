@@ -1,17 +1,21 @@
 // The administrator's settings reach the metering service, end to end: METER_PATH set in the
 // console's path dialog moves where `qxnet run` has the server write its records and where the
 // console's log selection (SELECT_LOG) finds them; a path the server refuses sends the records
-// to SYS:\SYSTEM; the users chosen in NOTIFY_U get the notice of their level at their stations
+// to SYS:\SYSTEM; the archive rate saved in LOG_ARCHIVE_OPT turns the log over; the users chosen in
+// NOTIFY_U get the notice of their level at their stations
 // (`qxnet messages`), and nobody else.
 #include <filesystem>
 
+#include "admin/ui/archive_rate_dialog.h"
 #include "admin/ui/meter_path_dialog.h"
 #include "admin/ui/notify_users_dialog.h"
 #include "app/command_dispatch.h"
 #include "demo_console.h"
 #include "menus/menus.h"
+#include "net/testing/fake_clock.h"
 #include "profiles/profile_record.h"
 #include "profiles/tracked_files.h"
+#include "qxclock.h"
 #include "reports/ui/select_log_dialog.h"
 #include "testing/run_program.h"
 
@@ -109,6 +113,47 @@ TEST_F(MeteringSettingsTest, MeterPathSetInTheConsoleMovesTheServersRecordsAndTh
     ASSERT_GT(RunWp("JOE"), 0);
     EXPECT_EQ(SizeOf(OnSys("SYSTEM/METER.LOG")), 33u);
     EXPECT_EQ(SizeOf(OnSys("SYSTEM/OTHERLOG/METER.LOG")), 33u);
+}
+
+// "Archive METER.LOG every 1 days" saved by the console three days ago (its clock set back): the
+// next record the server writes finds the turn passed, archives the log as METER.001 and stores
+// its own next archive time (now + 0 days) in the console's layout, which the dialog shows again.
+TEST_F(MeteringSettingsTest, TheArchiveRateSavedInTheConsoleTurnsTheServersLogOver) {
+    OpenConsole();
+    MakeProfileAndUser();
+    SetMeterPath("SYS:\\SYSTEM\\QXLOG");
+    ASSERT_GT(RunWp("JOE"), 0);
+    {
+        net::testing::FakeClock threeDaysAgo(QxClock_TickCount(), QxClock_Now() - 3 * 86400);
+        bool saved = false;
+        host.AnswerDialog(admin::ui::ArchiveRateDialog::kTemplate, [&](ui::Dialog& d) {
+            d.UserClick(admin::ui::kEveryNDaysRadio);
+            d.UserType(admin::ui::kDaysEdit, "1");
+            d.UserClick(1);
+            saved = d.Ended();
+        });
+        DispatchCommand(session(), res::kCmdArchiveRate);
+        ASSERT_TRUE(saved);
+    }
+    EXPECT_EQ(SizeOf(OnSys("SYSTEM/QXLOG/METER.LOG")), 33u) << "not yet archived";
+    const int64_t before = QxClock_Now();
+    ASSERT_GT(RunWp("JOE"), 0);
+    const int64_t after = QxClock_Now();
+    EXPECT_EQ(SizeOf(OnSys("SYSTEM/QXLOG/METER.001")), 33u) << "the first use, archived";
+    EXPECT_EQ(SizeOf(OnSys("SYSTEM/QXLOG/METER.LOG")), 33u) << "the second, in a new log";
+
+    net::Segment stored{};
+    uint8_t more = 0, flags = 0;
+    ASSERT_EQ(session().context().store().ReadPropertyValue(
+                  state().CurrentConnection, "QUORUMIX_ADMIN", net::kTypeAdminObject,
+                  "METER_TURNOVER", 1, stored.data(), &more, &flags),
+              0);
+    const admin::ArchiveRate rate = admin::DecodeArchiveRate(stored);
+    EXPECT_EQ(rate.days, 1);
+    EXPECT_GE(rate.nextArchive, before);
+    EXPECT_LE(rate.nextArchive, after);
+    EXPECT_EQ(admin::ShownArchiveMode(rate), admin::ArchiveMode::EveryNDays);
+    EXPECT_EQ(ListedLogs().size(), 2u) << "METER.LOG and METER.001";
 }
 
 // SUPERVISOR — whose console is logged in here — chosen in NOTIFY_U at 100 % with a prefix:
