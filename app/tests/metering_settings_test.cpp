@@ -1,9 +1,9 @@
 // The administrator's settings reach the metering service, end to end: METER_PATH set in the
 // console's path dialog moves where `qxnet run` has the server write its records and where the
 // console's log selection (SELECT_LOG) finds them; a path the server refuses sends the records
-// to SYS:\SYSTEM; the archive rate saved in LOG_ARCHIVE_OPT turns the log over; the users chosen in
-// NOTIFY_U get the notice of their level at their stations
-// (`qxnet messages`), and nobody else.
+// to SYS:\SYSTEM; the archive rate saved in LOG_ARCHIVE_OPT turns the log over; the users
+// chosen in NOTIFY_U get the notice of their level at their stations (`qxnet messages`), and
+// nobody else.
 #include <filesystem>
 
 #include "admin/ui/archive_rate_dialog.h"
