@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "crypto.h"
+#include "metering_log_file.h"
 #include "password.h"
 #include "qxclock.h"
 #include "qxnw.h"
@@ -128,7 +129,13 @@ Code MeteringService::ShortRequest(const Caller& caller, uint16_t code,
             std::memcpy(reply->data(), text, n);
             return 0;
         }
-        default:  // presence and the re-read requests: the service takes note and answers 0
+        case kRereadSettings: {  // the archive rate may have changed: turn the log over if due
+            if (caller.objectId == 0) return 0;
+            ServerClock clock(bindery_);
+            MeterLog(store_, bindery_, clock).TurnOverIfDue(QxClock_Now());
+            return 0;
+        }
+        default:  // presence and the other re-read requests: the service takes note and answers 0
             return 0;
     }
 }

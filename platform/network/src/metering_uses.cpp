@@ -332,10 +332,12 @@ uint32_t LicenseUses::Insert(const Profile& p, uint16_t station, uint32_t object
 
 // Ends one use or request: a use writes its record (1 at its program's end, 5 when purged) and
 // frees its DEPTH entry; a request frees its QUEUE entry.
-void LicenseUses::EndOne(const Profile& p, const Use& use, uint16_t code) {
+void LicenseUses::EndOne(const Profile& p, const Use& given, uint16_t code) {
+    Use use = given;
+    LoadUse(given.token, &use);  // a suite's seat may have passed to it since it was read
     if (use.state == kInUse) {
         AppendRecord(p, code, use, QxClock_Now(), LiveCount(p.name));
-        if (use.slot >= 0) WriteDepthEntry(p, use.slot, nullptr);
+        if (use.slot >= 0 && !PassSuiteSeat(p, use)) WriteDepthEntry(p, use.slot, nullptr);
     } else {
         WriteQueueEntry(p, use.slot, nullptr);
     }
@@ -365,6 +367,7 @@ void LicenseUses::PromoteQueued(const Profile& p) {
             "UPDATE license_uses SET state = 0, slot = ?1, since = ?2 WHERE token = ?3");
         st.Bind(1, int64_t(slot)).Bind(2, granted.since).Bind(3, int64_t(u.token)).Run();
         WriteDepthEntry(p, slot, &granted);
+        NotifySignificantUse(p, LiveCount(p.name));
         SendStatus(u.station, kHeld, p.name, granted.since + int64_t(p.holdMinutes) * 60);
     }
 }
@@ -399,6 +402,7 @@ uint16_t LicenseUses::OpenProgram(const Caller& caller, const RequestingStation&
         Reply(reply, LicenseOutcome::NotMetered, 0, nullptr, 0);
         return 0;
     }
+    TakeSuiteLicense(&p);
     SweepStale(p);
     PromoteQueued(p);
     auto count = store_.db->Prepare("SELECT COUNT(*) FROM license_uses WHERE station = ?1");
@@ -439,6 +443,11 @@ uint16_t LicenseUses::OpenProgram(const Caller& caller, const RequestingStation&
             Reply(reply, LicenseOutcome::Queued, kStillQueued, &p, u.token);
             return 0;
         }
+    if (uint32_t shared = ShareSuiteSeat(p, use)) {
+        tx.Commit();
+        Reply(reply, LicenseOutcome::Granted, 0, &p, shared);
+        return 0;
+    }
     bool someoneWaits = false;
     for (const Use& u : UsesOf(p.name)) someoneWaits = someoneWaits || u.state == kWaiting;
     int slot = someoneWaits ? -1 : FreeDepthSlot(p);
@@ -447,6 +456,7 @@ uint16_t LicenseUses::OpenProgram(const Caller& caller, const RequestingStation&
         use.slot = slot;
         use.token = Insert(p, station.number, caller.objectId, loginTime, kInUse, slot, station);
         WriteDepthEntry(p, slot, &use);
+        NotifySignificantUse(p, LiveCount(p.name));
         tx.Commit();
         Reply(reply, LicenseOutcome::Granted, 0, &p, use.token);
         return 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bindery.h"
+#include "metering_clock.h"
 #include "network/license_requests.h"
 #include "server_store.h"
 
@@ -76,11 +77,19 @@ private:
     void Reply(std::vector<uint8_t>* reply, LicenseOutcome outcome, int message, const Profile* p,
                uint32_t token);
 
+    // metering_suites.cpp: a program of a suite takes the suite's license; the programs of one
+    // station share that station's seat of the suite.
+    void TakeSuiteLicense(Profile* p);
+    uint32_t ShareSuiteSeat(const Profile& p, const Use& use);
+    bool PassSuiteSeat(const Profile& p, const Use& ending);
+    // metering_notify.cpp: the notices of significant usage to the users of NOTIFY_USERS after a
+    // grant brought the license's live uses to `inUse`.
+    void NotifySignificantUse(const Profile& p, int inUse);
+
     ServerStore& store_;
     Bindery bindery_;
-    // The server's time zone, read once per request: hours behind UTC, none when not set.
-    bool zoneRead_ = false;
-    std::optional<int> zoneBehindUtc_;
+    // The server's time zone, read once per request.
+    ServerClock clock_{bindery_};
 };
 
 }  // namespace qx::network

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "bindery.h"
+#include "metering_log_turnover.h"
 #include "metering_uses.h"
 
 namespace qx::network {
@@ -79,6 +80,7 @@ CREATE TABLE IF NOT EXISTS afp_entries (
   UNIQUE (volume, path));
 )sql");
     CreateLicenseUseSchema(db);
+    CreateLogTurnoverSchema(db);
 }
 
 ServerStore::ServerStore(const std::filesystem::path& networkDir, const ServerDescription& desc)
