@@ -54,7 +54,6 @@ struct DrawnRect {
     Pen pen;
     Brush brush;                      // the selected brush (the outline's fill)
     std::optional<Color> filledWith;  // the FillRect of the same rectangle just before it
-    std::optional<Color> filledAfter;  // a FillRect inside it right after it (paper)
 };
 struct DrawnText {
     std::string text;
@@ -94,7 +93,7 @@ Drawn Read(const RecordingCanvas& canvas) {
                 break;
             }
             case DrawCall::Op::Rectangle: {
-                DrawnRect r{c.rect, pen, brush, std::nullopt, std::nullopt};
+                DrawnRect r{c.rect, pen, brush, std::nullopt};
                 for (size_t j = i; j-- > 0;) {  // the fill just before, past pen and brush
                     if (calls[j].op == DrawCall::Op::FillRect) {
                         if (calls[j].rect == c.rect) r.filledWith = calls[j].brush.color;
@@ -104,8 +103,6 @@ Drawn Read(const RecordingCanvas& canvas) {
                         calls[j].op != DrawCall::Op::SetBrush)
                         break;
                 }
-                if (i + 1 < calls.size() && calls[i + 1].op == DrawCall::Op::FillRect)
-                    r.filledAfter = calls[i + 1].brush.color;
                 d.rects.push_back(r);
                 break;
             }
@@ -500,13 +497,16 @@ TEST_F(DailyGraphTest, PrintSendsTheDayWithItsTitleToTheDefaultPrinter) {
     EXPECT_EQ(TextAt(d, 354, 224)->text, "Queues/Rejects (most in half hour):    7");
     EXPECT_EQ(TextAt(d, 40, 224)->font, (Font{"Arial", -8, 0, 700}));
     EXPECT_EQ(TextAt(d, 0, 19)->text, "  7");
-    // The same bars, outlined first and filled inside the outline.
+    // The same bars, each one rectangle with the thin pen and its brush.
     const std::vector<DrawnRect> bars = Bars(d);
     ASSERT_EQ(bars.size(), 3u);
     EXPECT_EQ(bars[1].rect, (Rect{292, 93, 297, 184}));
-    EXPECT_FALSE(bars[1].filledWith);
-    EXPECT_EQ(bars[1].filledAfter, kGreen);
-    EXPECT_EQ(bars[2].filledAfter, kRed);
+    EXPECT_EQ(bars[1].brush, Brush::Solid(kGreen));
+    EXPECT_EQ(bars[2].brush, Brush::Solid(kRed));
+    for (const DrawnRect& b : bars) {
+        EXPECT_EQ(b.pen, Pen::Solid(1, kBlack));
+        EXPECT_FALSE(b.filledWith);
+    }
     const auto lines = page.Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "FillRect 0 0 640 300 solid #c0c0c0"), 0)
         << "no grey on paper";

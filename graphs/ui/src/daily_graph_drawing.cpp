@@ -1,7 +1,7 @@
 // The daily graph's drawing in the console's logical units (origin top left, y downward). The
 // same calls paint the window and the printed page; the printed variant differs in its font,
-// the place of the second text box and of the scale's labels, and in outlining the bars before
-// filling them.
+// the place of the second text box and of the scale's labels, and in drawing each bar as one
+// filled rectangle.
 #include "graphs/ui/daily_graph_drawing.h"
 
 #include <algorithm>
@@ -112,15 +112,16 @@ void DrawScale(Canvas& c, unsigned maximum, bool print, bool dayFirstDates) {
     }
 }
 
-// A bar standing on the base line; on paper the outline goes first and the fill inside it.
+// A bar standing on the base line, outlined with the thin pen: on screen filled and then
+// outlined; on paper one rectangle with the pen and the brush, so that the printer lays the
+// fill right inside the outline (a fill after the outline would cover it, one inside a
+// logical unit of margin leaves a white seam on paper).
 void DrawBar(Canvas& c, int x, int width, unsigned height, const Brush& brush, bool print) {
     const Rect bar{x, kBaseLine - static_cast<int>(height), x + width, kBaseLine};
     c.SetPen(kThinPen);
     if (!print) c.FillRect(bar, brush);
-    c.SetBrush(Brush::Null());
+    c.SetBrush(print ? brush : Brush::Null());
     c.Rectangle(bar);
-    if (print)
-        c.FillRect(Rect{bar.left + 1, bar.top + 1, bar.right - 1, bar.bottom - 1}, brush);
 }
 
 void DrawLocalDay(Canvas& c, const DayDrawing& d) {
