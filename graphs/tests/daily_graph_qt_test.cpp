@@ -2,7 +2,8 @@
 // license of ALPHA gathered over the demo's months, its busiest day grabbed as the window shows
 // it (<build>/ui-snapshots/daily_graph.png), in the in-use view (daily_graph_toggled.png), and
 // printed through a PDF printer standing in for the default one, rendered with pdftoppm
-// (daily_graph_printed.png) — pictures for a person to look at.
+// (daily_graph_printed.png), and a day without uses (daily_graph_no_activity.png) — pictures
+// for a person to look at.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -184,6 +185,17 @@ TEST_F(DailyGraphOnQt, TheBusiestDayOnScreenToggledAndPrinted) {
     const QImage page(QString::fromStdString(prefix + ".png"));
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(page.width(), 510) << "letter at 60 dpi";
+
+    // A neighbouring day with its uses taken out of the table: the red box, no button.
+    const int other = day > 0 ? day - 1 : day + 1;
+    for (int s = 0; s < kHalfHoursPerDay; ++s) history.halfHours->At(other, s).inUse = 0;
+    w->UserCommand(other < day ? kPreviousDayCommand : kNextDayCommand);
+    EXPECT_TRUE(Snapshot(*w, "daily_graph_no_activity"));
+    QWidget* button = nullptr;
+    for (QWidget* child : host.WidgetOf(w->Id())->findChildren<QWidget*>())
+        if (child->inherits("QPushButton")) button = child;
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isVisible());
 }
 
 }  // namespace

@@ -450,6 +450,8 @@ TEST_F(QtHostTest, RebuildingAMenuBarKeepsOneBarOfRightAlignedItems) {
     WindowSpec spec{.className = "Graph1ViewClass", .menuName = "Graph1ViewMenu"};
     Window* w = host.OpenWindow(spec, plain);
     ASSERT_NE(w, nullptr);
+    w->Show(true);
+    QApplication::processEvents();
     for (bool enabled : {false, true, false}) {
         w->MenuBar().EnableItem(801, enabled);
         w->MenuChanged();
@@ -461,6 +463,7 @@ TEST_F(QtHostTest, RebuildingAMenuBarKeepsOneBarOfRightAlignedItems) {
     const QList<QMenuBar*> bars = main->menuBar()->findChildren<QMenuBar*>();
     ASSERT_EQ(bars.size(), 1);
     EXPECT_EQ(main->menuBar()->cornerWidget(Qt::TopRightCorner), bars[0]);
+    EXPECT_TRUE(bars[0]->isVisible()) << "rebuilt while the window is on screen";
     ASSERT_EQ(bars[0]->actions().size(), 2);
     EXPECT_EQ(bars[0]->actions()[0]->text().toStdString(), "P&revious Day");
     EXPECT_FALSE(bars[0]->actions()[0]->isEnabled());

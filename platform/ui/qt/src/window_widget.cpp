@@ -158,6 +158,7 @@ void WindowWidget::BuildMenu() {
         }
     }
     bar->setCornerWidget(right, Qt::TopRightCorner);
+    if (right) right->show();  // a child made after its window is shown stays hidden unasked
     bar->setVisible(!window_.MenuBar().Bar().empty());
 }
 
