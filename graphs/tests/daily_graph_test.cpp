@@ -36,8 +36,8 @@ using ::qx::ui::Color;
 using ::qx::ui::DrawCall;
 using ::qx::ui::Font;
 using ::qx::ui::Pen;
-using ::qx::ui::Rect;
 using ::qx::ui::RecordingCanvas;
+using ::qx::ui::Rect;
 using ::qx::ui::Rgb;
 using ::qx::ui::Window;
 
@@ -178,8 +178,8 @@ protected:
         UserTally tally = UserTally::FromTexts({TallyText("ALICE", 0x11), TallyText("BOB", 0x22)});
         HistoryGathering gathering(history, tally, kLicense,
                                    reports::LicenseIdOrder::LeastSignificantFirst);
-        ASSERT_EQ(GatherHistory({{"SYS:\\SYSTEM\\METER.LOG", dir.path() / "METER.LOG"}},
-                                gathering, scan, false),
+        ASSERT_EQ(GatherHistory({{"SYS:\\SYSTEM\\METER.LOG", dir.path() / "METER.LOG"}}, gathering,
+                                scan, false),
                   0);
     }
 
@@ -309,9 +309,10 @@ TEST_F(DailyGraphTest, TheScaleDividesTheMaximumIntoStepsAndLabelsTheHours) {
     };
     const std::vector<Case> cases = {
         {1, 1, {"  1"}, {}},
-        {7, 1, {"  1", "  2", "  3", "  4", "  5", "  6", "  7"},
-         {162, 139, 116, 93, 70, 47}},
-        {40, 5, {"  5", " 10", " 15", " 20", " 25", " 30", " 35", " 40"},
+        {7, 1, {"  1", "  2", "  3", "  4", "  5", "  6", "  7"}, {162, 139, 116, 93, 70, 47}},
+        {40,
+         5,
+         {"  5", " 10", " 15", " 20", " 25", " 30", " 35", " 40"},
          {164, 144, 124, 104, 84, 64, 44}},
         // 260: a step of 50 gives five equal parts of 52.
         {260, 50, {" 52", "104", "156", "208", "260"}, {152, 120, 88, 56}},
@@ -354,9 +355,9 @@ TEST_F(DailyGraphTest, TheHoursReadAsTwelveHourTimesOrAsTheTwentyFourWithDayFirs
             ASSERT_NE(t, nullptr) << j;
             hours.push_back(t->text);
         }
-        const std::vector<std::string> twelve = {"0a", "1", "2", "3",  "4",  "5",  "6", "7",
-                                                 "8",  "9", "10", "11", "12", "1",  "2", "3",
-                                                 "4",  "5", "6",  "7",  "8",  "9",  "10", "11p"};
+        const std::vector<std::string> twelve = {"0a", "1", "2",  "3",  "4",  "5", "6",  "7",
+                                                 "8",  "9", "10", "11", "12", "1", "2",  "3",
+                                                 "4",  "5", "6",  "7",  "8",  "9", "10", "11p"};
         std::vector<std::string> twentyFour;
         for (int j = 0; j < 24; ++j) twentyFour.push_back(std::to_string(j));
         EXPECT_EQ(hours, dayFirst ? twentyFour : twelve);

@@ -30,9 +30,9 @@ std::string DayCaption(std::time_t rangeStart, int day, bool dayFirstDates, DayG
     const char* month = res::LoadText(res::IDS_MONTH_JANUARY + tm.tm_mon);
     const bool global = mode == DayGraphMode::Global;
     if (dayFirstDates)
-        return res::FormatText(global ? res::IDS_VIEWING_GLOBAL_ACTIVITY_735
-                                      : res::IDS_VIEWING_ACTIVITY_734,
-                               weekday, tm.tm_mday, month);
+        return res::FormatText(
+            global ? res::IDS_VIEWING_GLOBAL_ACTIVITY_735 : res::IDS_VIEWING_ACTIVITY_734, weekday,
+            tm.tm_mday, month);
     return res::FormatText(global ? res::IDS_VIEWING_GLOBAL_ACTIVITY : res::IDS_VIEWING_ACTIVITY,
                            weekday, month, tm.tm_mday);
 }

@@ -172,12 +172,12 @@ unsigned DayScaleStep(unsigned maximum) {
 }
 
 ::qx::ui::Font DayScreenFont() { return ::qx::ui::Font{"MS Sans Serif", 14, 6, 700}; }
-::qx::ui::Font PrintTitleFont() { return ::qx::ui::Font{"Arial", -8, 0, 700}; }
-::qx::ui::Font SmallHeadingFont() { return ::qx::ui::Font{"Arial", 9, 0, 700}; }
+::qx::ui::Font DayPrintFont() { return ::qx::ui::Font{"Arial", -8, 0, 700}; }
+::qx::ui::Font DayHeadingFont() { return ::qx::ui::Font{"Arial", 9, 0, 700}; }
 ::qx::ui::Font DayScaleFont() { return ::qx::ui::Font{"Arial", 11, 0, 400}; }
 
 void DrawDay(Canvas& canvas, const DayDrawing& day) {
-    canvas.SetFont(day.print ? PrintTitleFont() : DayScreenFont());
+    canvas.SetFont(day.print ? DayPrintFont() : DayScreenFont());
     canvas.SetBackgroundMode(BackgroundMode::Transparent);
     if (!day.brushes) return;
     switch (day.mode) {

@@ -76,10 +76,10 @@ private:
 
     ConsoleSession* console_;
     LocalHistory* history_;
-    int dayIndex_;                            // DayIndex
-    int lastDayIndex_ = 0;                    // LastDayIndex
+    int dayIndex_;                             // DayIndex
+    int lastDayIndex_ = 0;                     // LastDayIndex
     DayGraphMode mode_ = DayGraphMode::Local;  // DayGraphMode
-    std::string license_;                     // DayGraphLicense, for the printed title
+    std::string license_;                      // DayGraphLicense, for the printed title
     app::helpers::SharedBrushes brushes_;
     bool buttonAdded_ = false;
     bool focusRepainted_ = false;
@@ -100,9 +100,9 @@ void DailyGraphProcedure::Rebind(ConsoleSession& console, LocalHistory& history)
     lastDayIndex_ = std::clamp<int>(history.range.days, 0, kMaxHistoryDays);
     dayIndex_ = std::clamp(dayIndex_, 0, lastDayIndex_);
     // The console's brushes, made at start-up; the same set when this session made none.
-    brushes_ = console.brushes.created ? console.brushes
-                                       : app::helpers::CreateSharedBrushes(
-                                             console.state().RunningUnderOS2);
+    brushes_ = console.brushes.created
+                   ? console.brushes
+                   : app::helpers::CreateSharedBrushes(console.state().RunningUnderOS2);
 }
 
 void DailyGraphProcedure::MoveTo(Window& window, ConsoleSession& console, LocalHistory& history,
@@ -129,13 +129,12 @@ DayDrawing DailyGraphProcedure::Drawing(const LocalDay& day, bool print) const {
 }
 
 void DailyGraphProcedure::ShowDay(Window& window) {
-    window.SetCaption(
-        DayCaption(history_->range.start, dayIndex_, history_->dayFirstDates, mode_));
+    window.SetCaption(DayCaption(history_->range.start, dayIndex_, history_->dayFirstDates, mode_));
     window.MenuBar().EnableItem(kPreviousDayCommand, dayIndex_ > 0);
     window.MenuBar().EnableItem(kNextDayCommand, dayIndex_ < lastDayIndex_);
     window.MenuChanged();
-    ShowToggleButton(window, mode_ == DayGraphMode::Local && history_->halfHours &&
-                                 ReadDay().HasActivity());
+    ShowToggleButton(
+        window, mode_ == DayGraphMode::Local && history_->halfHours && ReadDay().HasActivity());
     window.Invalidate();
 }
 
@@ -202,7 +201,7 @@ void DailyGraphProcedure::Print(Window& window) {
     const DayDrawing drawing = Drawing(day, true);
     PrintGraphOnDefaultPrinter(console_->system(), window.Id(), kLocalHistoryDocument,
                                [&](Canvas& page) {
-                                   page.SetFont(SmallHeadingFont());
+                                   page.SetFont(DayHeadingFont());
                                    page.SetTextColor(kBlack);
                                    page.SetBackgroundMode(::qx::ui::BackgroundMode::Transparent);
                                    page.TextOut(kPrintTitleX, kPrintTitleY, title);
@@ -234,7 +233,8 @@ void DailyGraphProcedure::OnDestroy(Window&) {
 
 bool OpenDailyGraph(ConsoleSession& console, LocalHistory& history, int dayIndex) {
     if (!history.halfHours) return false;  // no half-hour data: no daily graph
-    const int day = std::clamp(dayIndex, 0, std::clamp<int>(history.range.days, 0, kMaxHistoryDays));
+    const int day =
+        std::clamp(dayIndex, 0, std::clamp<int>(history.range.days, 0, kMaxHistoryDays));
     ::qx::ui::WindowSystem& system = console.system();
     if (Window* open = system.FindWindow(kGraph1ViewClass)) {
         if (!DailyProcedure() || &open->Procedure() != DailyProcedure().get()) return false;

@@ -36,10 +36,11 @@ unsigned DayScaleStep(unsigned maximum);
 // The "&Toggle View" button: beside the first text box, as wide as its text asks.
 ::qx::ui::Rect ToggleButtonRect(int textLength);
 
-// The fonts of the daily graph (shared with the history graph in their values).
-::qx::ui::Font DayScreenFont();      // "MS Sans Serif" bold 14 x 6
-::qx::ui::Font PrintTitleFont();     // "Arial" bold, character height 8
-::qx::ui::Font SmallHeadingFont();   // "Arial" bold, height 9
-::qx::ui::Font DayScaleFont();       // "Arial" normal, height 11
+// The fonts of the daily graph; the print and heading fonts have the values of the history
+// graph's print title font and small heading font.
+::qx::ui::Font DayScreenFont();   // "MS Sans Serif" bold 14 x 6: the text boxes on screen
+::qx::ui::Font DayPrintFont();    // "Arial" bold, character height 8: the text boxes on paper
+::qx::ui::Font DayHeadingFont();  // "Arial" bold, height 9: the printed title line
+::qx::ui::Font DayScaleFont();    // "Arial" normal, height 11: the scale and the hours
 
 }  // namespace qx::graphs::ui
