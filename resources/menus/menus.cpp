@@ -81,7 +81,8 @@ const MenuTemplate kHistoryGraphMenu{
 
 const MenuTemplate kGraph1ViewMenu{
     "Graph1ViewMenu",
-    {Item("&Done", 999), Item("&Print", 800), RightItem("P&revious Day", 801), RightItem("&Next Day", 802)},
+    {Item("&Done", 999), Item("&Print", 800), Item("&Save As...", 803), RightItem("P&revious Day", 801),
+     RightItem("&Next Day", 802)},
 };
 
 const MenuTemplate kGlsViewMenu{

@@ -130,6 +130,8 @@ struct LocalHistory {
 
     bool selectionOpen = false;      // SELECT_HLS is open
     bool historyWindowOpen = false;  // the history graph window exists
+    // The daily graph's "&Toggle View" (in-use bars only), kept for the next daily graph.
+    bool dayGraphInUseOnly = false;
 
     // What the selection's OK clears before a gathering (the half-hour block is zeroed too).
     void ClearForGathering();

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
@@ -439,6 +441,52 @@ TEST_F(QtHostTest, AGraphWindowWithRightAlignedMenuItemsAndAScrollBar) {
         host.WidgetOf(w->Id())->grab().save(QString::fromStdString(SnapshotPath("window_graph"))));
     w->Close();
     QApplication::processEvents();
+}
+
+// A graph window grays a right-aligned item and redraws its menu bar on every change of day:
+// each rebuild leaves one bar of right-aligned items, in the corner, with the new state.
+TEST_F(QtHostTest, RebuildingAMenuBarKeepsOneBarOfRightAlignedItems) {
+    WindowProcedure plain;
+    WindowSpec spec{.className = "Graph1ViewClass", .menuName = "Graph1ViewMenu"};
+    Window* w = host.OpenWindow(spec, plain);
+    ASSERT_NE(w, nullptr);
+    w->Show(true);
+    QApplication::processEvents();
+    for (bool enabled : {false, true, false}) {
+        w->MenuBar().EnableItem(801, enabled);
+        w->MenuChanged();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    auto* main = qobject_cast<QMainWindow*>(host.WidgetOf(w->Id()));
+    ASSERT_NE(main, nullptr);
+    const QList<QMenuBar*> bars = main->menuBar()->findChildren<QMenuBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_EQ(main->menuBar()->cornerWidget(Qt::TopRightCorner), bars[0]);
+    EXPECT_TRUE(bars[0]->isVisible()) << "rebuilt while the window is on screen";
+    ASSERT_EQ(bars[0]->actions().size(), 2);
+    EXPECT_EQ(bars[0]->actions()[0]->text().toStdString(), "P&revious Day");
+    EXPECT_FALSE(bars[0]->actions()[0]->isEnabled());
+    EXPECT_EQ(main->menuBar()->actions()[0]->text().toStdString(), "&Done");
+    w->Close();
+    QApplication::processEvents();
+}
+
+// A font asked with a character width is that wide on the sans face too (whose condensed cut
+// stands in for Arial and MS Sans Serif): the daily graph's "MS Sans Serif" bold 14 x 6 fits
+// its text boxes of 6 pixels a character.
+TEST_F(QtHostTest, AFontOfAGivenWidthKeepsToIt) {
+    QImage image(700, 40, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QtCanvas canvas(painter, DeviceCaps{700, 40, 96, 96}, nullptr, &image);
+    for (const Font& font : {Font{"MS Sans Serif", 14, 6, 700}, Font{"Arial", 11, 5, 400},
+                             Font{"Swiss", 16, 8, 700}}) {
+        canvas.SetFont(font);
+        const std::string text = "Today's Maximum In-Use:    8";
+        const double perCharacter =
+            static_cast<double>(canvas.TextExtent(text).width) / static_cast<double>(text.size());
+        EXPECT_NEAR(perCharacter, font.width, 0.6) << font.face << " " << font.width;
+    }
 }
 
 TEST_F(QtHostTest, EveryPictureRendersOnASheet) {

@@ -69,10 +69,13 @@ QFont MakeFont(const Font& font) {
     // The sans face here runs wider than Arial and MS Sans Serif; its condensed cut matches them.
     if (f.family() == "DejaVu Sans") f.setStretch(QFont::SemiCondensed);
     if (font.width > 0) {
+        // The stretch is a share of the face's normal width: scale the one set above (the
+        // condensed cut), not the normal width, by the asked width over the measured one.
         const QFontMetricsF m(f);
+        const double base = f.stretch() > 0 ? f.stretch() : 100.0;
         if (m.averageCharWidth() > 0)
             f.setStretch(std::clamp(
-                static_cast<int>(std::lround(font.width * 100.0 / m.averageCharWidth())), 1, 4000));
+                static_cast<int>(std::lround(font.width * base / m.averageCharWidth())), 1, 4000));
     }
     return f;
 }

@@ -119,6 +119,14 @@ WindowWidget::~WindowWidget() {
 void WindowWidget::BuildMenu() {
     QMenuBar* bar = menuBar();
     bar->clear();
+    // The right-aligned items of the last build go with their bar: left as a child of the menu
+    // bar, it would stand over the left end once it is no longer the corner widget. Deleted
+    // later, as BuildMenu may run from one of its own items.
+    if (QWidget* oldRight = bar->cornerWidget(Qt::TopRightCorner)) {
+        bar->setCornerWidget(nullptr, Qt::TopRightCorner);
+        oldRight->hide();
+        oldRight->deleteLater();
+    }
     QMenuBar* right = nullptr;
     for (const MenuItem& item : window_.MenuBar().Bar()) {
         QMenuBar* target = bar;
@@ -150,6 +158,7 @@ void WindowWidget::BuildMenu() {
         }
     }
     bar->setCornerWidget(right, Qt::TopRightCorner);
+    if (right) right->show();  // a child made after its window is shown stays hidden unasked
     bar->setVisible(!window_.MenuBar().Bar().empty());
 }
 
