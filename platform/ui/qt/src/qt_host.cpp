@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPageSize>
@@ -317,6 +318,16 @@ std::unique_ptr<PrintJob> QtHost::OpenPdfPrinter(const std::string& path) {
 
 std::unique_ptr<ImageSurface> QtHost::CreateImage(Size pixels) {
     return std::make_unique<QtImage>(pixels, Resources());
+}
+
+std::string QtHost::AskSaveFileName(WindowId owner, const std::string& title,
+                                    const std::string& suggestedName,
+                                    const std::vector<std::string>& filters) {
+    QStringList filterList;
+    for (const std::string& f : filters) filterList << Q(f);
+    const QString chosen = QFileDialog::getSaveFileName(WidgetOf(owner), Q(title), Q(suggestedName),
+                                                        filterList.join(";;"));
+    return chosen.toStdString();
 }
 
 bool QtHost::ShowHelp(const std::string& file, unsigned context) {

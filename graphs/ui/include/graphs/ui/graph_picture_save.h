@@ -1,0 +1,32 @@
+// "Save As Picture..." of the graph windows: the graph as a PNG or a one-page PDF on the
+// workstation, where it can be pasted into a document. The name comes from the window
+// system's save-file question on this machine; a volume or UNC name typed there
+// ("SYS:\PICS\DAY.PNG", "\\ALPHA\SYS\PICS\DAY.PNG") is a file on the current server's volumes,
+// reached as the console reaches every server file and never outside the volume.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "console/console_session.h"
+#include "ui/canvas.h"
+#include "ui/geometry.h"
+#include "ui/window.h"
+
+namespace qx::graphs::ui {
+// Asks for a file name and writes the drawing there: a PNG of `pixels` or, for a name ending
+// in .pdf (any case), a one-page PDF drawn at the printer's resolution. Answers false when
+// the user cancelled or the file could not be written (after the message).
+bool SaveGraphPicture(app::windows::ConsoleSession& console, ::qx::ui::WindowId owner,
+                      const std::string& title, ::qx::ui::Size pixels,
+                      const std::function<void(::qx::ui::Canvas&, ::qx::ui::DeviceCaps)>& draw);
+
+// The drawing receives for a PNG the caps `pixels` at the screen's resolution, for a PDF the
+// page's; this tells the PNG's apart.
+bool IsPictureCaps(const ::qx::ui::DeviceCaps& caps, ::qx::ui::Size pixels);
+
+// Where a chosen name is written on this machine: a local path as it is (".png" added when
+// the name has no extension), a volume or UNC path through the volumes of the network; empty
+// when such a path reaches no file of a volume.
+std::string PictureTarget(app::windows::ConsoleSession& console, const std::string& chosen);
+}
