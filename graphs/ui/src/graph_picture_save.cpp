@@ -51,12 +51,17 @@ bool IsPictureCaps(const ::qx::ui::DeviceCaps& caps, ::qx::ui::Size pixels) {
 std::string PictureTarget(app::windows::ConsoleSession& console, const std::string& chosen) {
     if (IsServerPath(chosen)) {
         std::string path = chosen;
-        if (path.rfind("\\\\", 0) != 0) path = "\\\\" + console.state().ServerName + "\\" + path;
+        if (path.rfind("\\\\", 0) != 0) {
+            // "SYS:\PICS\DAY.PNG" is "\\SERVER\SYS\PICS\DAY.PNG" on the current server.
+            std::erase(path, ':');
+            path = "\\\\" + console.state().ServerName + "\\" + path;
+        }
         reports::ReportSession session(console.context(), console.currentLogChoice);
         const fs::path host = session.Resolver()(path);
         return host.empty() ? std::string{} : host.string();
     }
     fs::path local(chosen);
+    if (local.filename().empty()) return {};  // a directory, not a file
     if (!local.has_extension()) local += ".png";
     return local.string();
 }
