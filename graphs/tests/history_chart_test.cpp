@@ -211,6 +211,20 @@ TEST_F(ChartTest, BarsOnScreenAndOnPaper) {
     ASSERT_EQ(paper.size(), 4u);
     EXPECT_EQ(paper[0].second, green);
     EXPECT_EQ(paper[2].second, red) << "above 100% stays red on paper";
+
+    // 114 days: bodies of 2 units are filled without the outline that would hide their colour.
+    history.range.days = 114;
+    history.range.start = HistoryRangeStart(history.range.end, 114);
+    const ChartReading narrow = Draw();
+    const auto fills = narrow.ShapesOf(DrawCall::Op::FillRect);
+    std::vector<::qx::ui::Rect> barFills;
+    for (const testing::DrawnShape& s : fills)
+        if (s.rect.bottom == 304 || s.rect.bottom == 305) barFills.push_back(s.rect);
+    EXPECT_EQ(barFills, (std::vector<::qx::ui::Rect>{
+                            {34, 182, 36, 304}, {38, 59, 40, 304}, {42, 58, 44, 304},
+                            {150, 301, 152, 304}}));
+    for (const testing::DrawnShape& s : narrow.ShapesOf(DrawCall::Op::Rectangle))
+        EXPECT_FALSE(s.rect.bottom == 304 && s.rect.top >= 58) << s.rect.left;
 }
 
 TEST_F(ChartTest, FocusRectangleOnTheScreenOnly) {

@@ -175,13 +175,18 @@ void ChartPainter::Scale() {
     c_.SetBackgroundMode(BackgroundMode::Transparent);
 }
 
+// A bar is filled and outlined in thin black; a body of two units or less is only filled, as
+// its outline would cover the whole of it and every bar would look black.
 void ChartPainter::Bars(const BarLayout& layout) {
     c_.SetPen(kThinPen);
+    const bool outlined = layout.body > 2;
     for (int day = 0; day <= h_.range.days && day < kDaySlots; ++day) {
         const auto bar = BarOf(layout, day, h_.dayMaxima[day], h_.graphMaximum);
         if (!bar) continue;
         const Brush& fill = bar->over ? b_.red : (paper_ ? b_.green : b_.blue);
-        if (paper_) {
+        if (!outlined) {
+            c_.FillRect(bar->rect, fill);
+        } else if (paper_) {
             c_.SetBrush(fill);
             c_.Rectangle(bar->rect);
         } else {
