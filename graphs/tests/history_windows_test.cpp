@@ -270,6 +270,20 @@ TEST_F(GraphsConsole, Command471RunsTheRegisteredSelection) {
     EXPECT_EQ(host.DialogsRun(), (std::vector<std::string>{"SELECT_HLS"}));
 }
 
+TEST_F(GraphsConsole, TheExitSequenceClosesTheHistoryWindow) {
+    AnswerPastDays();
+    host.AnswerDialog(SelectHistoryLicenseDialog::kTemplate, [](Dialog& d) {
+        d.UserClick(1);
+        d.UserClick(2);
+    });
+    EXPECT_TRUE(session->RunRegisteredDialog(SelectHistoryLicenseDialog::kTemplate));
+    ::qx::ui::Window* window = host.FindWindow(kHistoryViewClass);
+    ASSERT_NE(window, nullptr) << ::testing::PrintToString(host.MessageTexts());
+    for (auto& step : session->exitSteps) step();
+    EXPECT_TRUE(window->Closed());
+    EXPECT_EQ(host.FindWindow(kHistoryViewClass), nullptr);
+}
+
 class GraphsWithoutLogs : public GraphsConsole {
 protected:
     void CreateNetwork() override { DemoNetwork::CreateNetwork(); }
