@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTextBrowser>
@@ -325,8 +326,15 @@ std::string QtHost::AskSaveFileName(WindowId owner, const std::string& title,
                                     const std::vector<std::string>& filters) {
     QStringList filterList;
     for (const std::string& f : filters) filterList << Q(f);
-    const QString chosen = QFileDialog::getSaveFileName(WidgetOf(owner), Q(title), Q(suggestedName),
-                                                        filterList.join(";;"));
+    QString selectedFilter;
+    QString chosen = QFileDialog::getSaveFileName(WidgetOf(owner), Q(title), Q(suggestedName),
+                                                  filterList.join(";;"), &selectedFilter);
+    // A name typed without an extension takes the one of the filter chosen ("(*.pdf)").
+    if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty()) {
+        static const QRegularExpression extension(R"(\(\*\.(\w+)\))");
+        const QRegularExpressionMatch match = extension.match(selectedFilter);
+        if (match.hasMatch()) chosen += "." + match.captured(1);
+    }
     return chosen.toStdString();
 }
 
