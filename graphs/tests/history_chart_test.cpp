@@ -144,6 +144,8 @@ TEST(HistoryScale, BarsScaleToTheMaximumAndClipAtHundredPercent) {
     // With 100% = 100 one user is 2 units: t 303, whose bar would start below 304; it is drawn
     // as the one-unit sliver between the two lines, as GDI draws such a rectangle.
     EXPECT_EQ(BarOf(layout, 1, 1, 100)->rect, (::qx::ui::Rect{48, 304, 62, 305}));
+    // 100% = 1 and a count whose height overflows 32 bits is still a full red bar.
+    EXPECT_TRUE(BarOf(layout, 1, 65535, 1)->over);
     EXPECT_EQ(LayOutBars(114).pitch, 4);
     EXPECT_EQ(LayOutBars(114).body, 2);
     EXPECT_EQ(LayOutBars(1).pitch, 285);

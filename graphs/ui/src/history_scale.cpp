@@ -34,10 +34,11 @@ BarLayout LayOutBars(int days) {
 std::optional<DayBar> BarOf(const BarLayout& layout, int day, uint16_t value,
                             uint16_t graphMaximum) {
     if (value == 0) return std::nullopt;
-    const int32_t height = (250000 / std::max<int32_t>(graphMaximum, 1)) * value / 1000;
-    int top = kPlotBottom - height;
+    // The product is taken in 64 bits: with 100% = 1 user a count above 8589 would overflow 32.
+    const int64_t height = int64_t{250000 / std::max<int32_t>(graphMaximum, 1)} * value / 1000;
     const int left = layout.Left(day), right = left + layout.body;
-    if (top < kPlotTop) return DayBar{{left, 58, right, 304}, true};
+    if (kPlotBottom - height < kPlotTop) return DayBar{{left, 58, right, 304}, true};
+    int top = kPlotBottom - static_cast<int>(height);
     if (top + 2 >= 304) top = 303;
     const int from = top == kPlotTop ? top + 4 : top + 2;
     // The smallest bars start below 304; GDI draws such a rectangle between the two lines.
