@@ -87,8 +87,8 @@ struct ChartReading {
     std::vector<int> ScaleLines(::qx::ui::Color penColor, int width) const {
         std::vector<int> ys;
         for (const DrawnLine& l : lines)
-            if (l.from.x == 30 && l.to.x == 605 && l.from.y == l.to.y &&
-                l.pen.color == penColor && l.pen.width == width)
+            if (l.from.x == 30 && l.to.x == 605 && l.from.y == l.to.y && l.pen.color == penColor &&
+                l.pen.width == width)
                 ys.push_back(l.from.y);
         return ys;
     }

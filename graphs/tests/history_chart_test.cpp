@@ -159,9 +159,14 @@ TEST(HistoryScale, AClickChoosesTheDayUnderItInsideThePlotOnly) {
         std::optional<int> day;
     };
     const Case cases[] = {
-        {{29, 100}, std::nullopt}, {{30, 306}, std::nullopt}, {{606, 100}, std::nullopt},
-        {{100, 54}, std::nullopt}, {{30, 55}, 0},            {{47, 305}, 0},
-        {{48, 200}, 1},            {{30 + 18 * 29 + 17, 100}, 29},
+        {{29, 100}, std::nullopt},
+        {{30, 306}, std::nullopt},
+        {{606, 100}, std::nullopt},
+        {{100, 54}, std::nullopt},
+        {{30, 55}, 0},
+        {{47, 305}, 0},
+        {{48, 200}, 1},
+        {{30 + 18 * 29 + 17, 100}, 29},
         {{605, 100}, 30},  // right of the last bar: the last day
     };
     for (const Case& c : cases)
@@ -174,8 +179,8 @@ TEST_F(ChartTest, ScaleGridAndLabelsAsDrawn) {
     EXPECT_EQ(r.ScaleLines(kBlack, 3), (std::vector<int>{55, 305}));
     EXPECT_EQ(r.ScaleLines(kLightGrey, 1),
               (std::vector<int>{305, 274, 243, 212, 180, 149, 118, 87, 55}));
-    for (const auto& [y, label] : std::vector<std::pair<int, std::string>>{
-             {269, "  5"}, {238, " 10"}, {82, " 35"}}) {
+    for (const auto& [y, label] :
+         std::vector<std::pair<int, std::string>>{{269, "  5"}, {238, " 10"}, {82, " 35"}}) {
         const testing::DrawnText* t = r.Text(label);
         ASSERT_NE(t, nullptr) << label;
         EXPECT_EQ(t->at, (::qx::ui::Point{13, y})) << label;
@@ -197,8 +202,8 @@ TEST_F(ChartTest, BarsOnScreenAndOnPaper) {
         for (const testing::DrawnShape& s : r.shapes)
             if ((s.op == DrawCall::Op::FillRect || s.op == DrawCall::Op::Rectangle) &&
                 s.brush.kind == ::qx::ui::Brush::Kind::Solid && s.rect.bottom >= 304 &&
-                s.rect.bottom <= 305 &&
-                s.rect.top >= 58 && s.rect.left >= 30 && s.rect.right <= 605)
+                s.rect.bottom <= 305 && s.rect.top >= 58 && s.rect.left >= 30 &&
+                s.rect.right <= 605)
                 out.emplace_back(s.rect, s.brush.color);
         return out;
     };
@@ -222,9 +227,9 @@ TEST_F(ChartTest, BarsOnScreenAndOnPaper) {
     std::vector<::qx::ui::Rect> barFills;
     for (const testing::DrawnShape& s : fills)
         if (s.rect.bottom == 304 || s.rect.bottom == 305) barFills.push_back(s.rect);
-    EXPECT_EQ(barFills, (std::vector<::qx::ui::Rect>{
-                            {34, 182, 36, 304}, {38, 59, 40, 304}, {42, 58, 44, 304},
-                            {150, 301, 152, 304}}));
+    EXPECT_EQ(barFills,
+              (std::vector<::qx::ui::Rect>{
+                  {34, 182, 36, 304}, {38, 59, 40, 304}, {42, 58, 44, 304}, {150, 301, 152, 304}}));
     for (const testing::DrawnShape& s : narrow.ShapesOf(DrawCall::Op::Rectangle))
         EXPECT_FALSE(s.rect.bottom == 304 && s.rect.top >= 58) << s.rect.left;
 }
@@ -241,11 +246,10 @@ TEST_F(ChartTest, MondaysAreLabelledUnderTheBars) {
     // Mar 1 is a Sunday: the Mondays are days 1, 8, 15, 22 and 29; pitch 18 → x = day × 18 + 37.
     std::vector<std::string> labels;
     for (const testing::DrawnText& t : r.texts)
-        if (t.at.y == 311 || t.at.y == 321)
-            labels.push_back(std::to_string(t.at.x) + ":" + t.text);
-    EXPECT_EQ(labels, (std::vector<std::string>{"45:Mar", "51:2", "171:Mar", "177:9", "297:Mar",
-                                                "303:16", "423:Mar", "429:23", "549:Mar",
-                                                "555:30"}));
+        if (t.at.y == 311 || t.at.y == 321) labels.push_back(std::to_string(t.at.x) + ":" + t.text);
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"45:Mar", "51:2", "171:Mar", "177:9", "297:Mar", "303:16",
+                                        "423:Mar", "429:23", "549:Mar", "555:30"}));
     int ticks = 0;
     for (const testing::DrawnLine& l : r.lines) ticks += l.from.y == 307 && l.to.y == 311;
     EXPECT_EQ(ticks, 5);
@@ -266,11 +270,10 @@ TEST_F(ChartTest, TopFiveListsAndPies) {
                                               "DORA        :     3", "-EMPTY-     :     0",
                                               "-EMPTY-     :     0"}));
     // Drawn from the fifth line up; one day exactly reads "DAY ".
-    EXPECT_EQ(times, (std::vector<std::string>{"405:-EMPTY-     :             0",
-                                               "389:-EMPTY-     :             0",
-                                               "373:-EMPTY-     :             0",
-                                               "357:DORA        :  0 DAYS  5:02",
-                                               "341:BERT        :  1 DAY   1:01"}));
+    EXPECT_EQ(times, (std::vector<std::string>{
+                         "405:-EMPTY-     :             0", "389:-EMPTY-     :             0",
+                         "373:-EMPTY-     :             0", "357:DORA        :  0 DAYS  5:02",
+                         "341:BERT        :  1 DAY   1:01"}));
     EXPECT_EQ(r.Text("Top 5 Users (Number of Uses)")->at, (::qx::ui::Point{10, 423}));
     EXPECT_EQ(r.Text("Top 5 Users (Time In Use)")->color, Rgb(0, 0, 123));
 

@@ -142,9 +142,10 @@ TEST_F(HistoryWindowTest, ChangeGraphingMaximumTakesWholeNumbersUpToAThousand) {
         uint16_t maximum;  // after the dialog
     };
     const Case cases[] = {
-        {"25", false, 25},   {" 60 ", false, 60},  {"0", false, 1},   {"1000", false, 1000},
-        {"5000", false, 1000}, {"99999999999", false, 1000}, {"", true, 40},
-        {"abc", true, 40},   {"-3", true, 40},     {"2.5", true, 40},
+        {"25", false, 25},     {" 60 ", false, 60},   {"0", false, 1},
+        {"1000", false, 1000}, {"5000", false, 1000}, {"99999999999", false, 1000},
+        {"", true, 40},        {"abc", true, 40},     {"-3", true, 40},
+        {"2.5", true, 40},
     };
     ::qx::ui::Window& w = Open();
     for (const Case& c : cases) {

@@ -18,7 +18,8 @@ inline constexpr const char* kTooManyDaysText =
     "You have selected more than 114 days for your History Graph.  Current capacity for "
     "graphing is 114 days, please adjust your date range to continue.";
 // The history graph window.
-inline constexpr const char* kHistoryWindowCaptionText = "Local History for License %s on Server %s";
+inline constexpr const char* kHistoryWindowCaptionText =
+    "Local History for License %s on Server %s";
 inline constexpr const char* kHistoryDocumentName = "QUORUMIX Local History document";
 inline constexpr const char* kUnableToStartPrintJobText = "Unable to start print job";
 inline constexpr const char* kGraphMaximumNotANumberText =

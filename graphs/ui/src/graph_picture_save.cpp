@@ -101,8 +101,8 @@ bool SaveGraphPicture(app::windows::ConsoleSession& console, ::qx::ui::WindowId 
     }
     std::unique_ptr<::qx::ui::ImageSurface> image = system.CreateImage(pixels);
     const ::qx::ui::DeviceCaps screen = system.ScreenCaps();
-    draw(image->Surface(), ::qx::ui::DeviceCaps{pixels.width, pixels.height,
-                                                screen.pixelsPerInchX, screen.pixelsPerInchY});
+    draw(image->Surface(), ::qx::ui::DeviceCaps{pixels.width, pixels.height, screen.pixelsPerInchX,
+                                                screen.pixelsPerInchY});
     if (!image->SavePng(target)) return failWritten();
     return true;
 }

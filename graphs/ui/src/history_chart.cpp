@@ -75,7 +75,10 @@ class ChartPainter {
 public:
     ChartPainter(Canvas& canvas, const LocalHistory& history,
                  const app::helpers::SharedBrushes& brushes, const HistoryChartStyle& style)
-        : c_(canvas), h_(history), b_(brushes), s_(style),
+        : c_(canvas),
+          h_(history),
+          b_(brushes),
+          s_(style),
           paper_(style.surface == ChartSurface::Paper) {}
 
     BarLayout Draw();
@@ -280,7 +283,8 @@ void ChartPainter::Lists() {
     c_.SetFont(paper_ ? kPrintListFont : kScreenListFont);
     c_.SetTextColor(kBlack);
     const int top = paper_ ? 346 : 341;
-    for (int r = 0; r < kTopUserCount; ++r) c_.TextOut(112, top + 16 * r, UsesListLine(h_.byUses[r]));
+    for (int r = 0; r < kTopUserCount; ++r)
+        c_.TextOut(112, top + 16 * r, UsesListLine(h_.byUses[r]));
     for (int r = kTopUserCount - 1; r >= 0; --r)
         c_.TextOut(392, top + 16 * r, TimeListLine(h_.byTime[r]));
 }

@@ -572,7 +572,8 @@ TEST_F(QtHostTest, PrintingIntoAPdfFile) {
 }
 
 // The save-file question is Qt's file dialog: the name chosen there comes back (with the chosen
-// filter's extension when it has none), Cancel gives an empty name. The dialog is grabbed to <build>/ui-snapshots/save_file_question.png.
+// filter's extension when it has none), Cancel gives an empty name. The dialog is grabbed to
+// <build>/ui-snapshots/save_file_question.png.
 TEST_F(QtHostTest, TheSaveFileQuestionAnswersTheChosenNameOrNothing) {
     const std::string chosen = kSnapshots + "/chosen_picture.png";
     bool grabbed = false;

@@ -332,7 +332,8 @@ std::string HeadlessHost::AskSaveFileName(WindowId, const std::string& title, co
                                           const std::vector<std::string>&) {
     RefuseModalWhilePainting("the save-file question " + title);
     saveFileQuestions_.push_back(title);
-    if (saveFileAnswers_.empty()) throw Unanswered("save-file question without an answer: " + title);
+    if (saveFileAnswers_.empty())
+        throw Unanswered("save-file question without an answer: " + title);
     std::string path = std::move(saveFileAnswers_.front());
     saveFileAnswers_.pop_front();
     return path;

@@ -20,10 +20,10 @@ enum class ChartSurface { Screen, Paper };
 
 struct HistoryChartStyle {
     ChartSurface surface = ChartSurface::Screen;
-    int clientWidth = 0;              // screen: the title box reaches the right edge
-    int displayPixelsPerInchY = 96;   // as recorded at start-up: above 96 the range line rises
-    std::string caption;              // paper: the window caption at the top
-    int focusDay = -1;                // screen: the column with the focus rectangle (-1: none)
+    int clientWidth = 0;             // screen: the title box reaches the right edge
+    int displayPixelsPerInchY = 96;  // as recorded at start-up: above 96 the range line rises
+    std::string caption;             // paper: the window caption at the top
+    int focusDay = -1;               // screen: the column with the focus rectangle (-1: none)
 };
 
 // Draws the chart of `history`; answers where the bars stand (the clicks use it).
