@@ -4,7 +4,7 @@
 // by its procedure (icons, highlight, focus rectangle). The history window shows a real
 // gathering of a license of ALPHA over the demo's months; its "Save As Picture..." writes a PNG
 // (history_picture.png) and a one-page PDF — the printed page — that pdftoppm renders
-// (history_page-1.png).
+// (history_page-1.png); thirty days show the wide bars (history_window_30_days.png).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -176,28 +176,34 @@ std::string FileStart(const std::filesystem::path& path, size_t bytes) {
     return start;
 }
 
-TEST_F(GraphWindowsOnQt, HistoryWindowOnTheDemoLogs) {
-    // WORDPERFECT on ALPHA over the last 114 days of every METER.* file, gathered as SELECT_HLS
-    // gathers it.
-    session->currentLogChoice = res::LoadText(res::IDS_ALL_METER_FILES_SELECTED);
-    LocalHistory history;
-    ASSERT_TRUE(history.SelectionOpened());
+// WORDPERFECT on ALPHA over the last `days` days of every METER.* file, gathered as SELECT_HLS
+// gathers it; answers the highest day maximum.
+uint16_t GatherDemoHistory(app::windows::ConsoleSession& session, ScriptedQtHost& host,
+                           LocalHistory& history, int16_t days) {
+    session.currentLogChoice = res::LoadText(res::IDS_ALL_METER_FILES_SELECTED);
+    EXPECT_TRUE(history.SelectionOpened());
     history.license = "WORDPERFECT";
-    history.range.days = 114;
+    history.range.days = days;
     history.range.end = TodayAtRangeEnd();
-    reports::ReportSession reportSession(*startUp.context, session->currentLogChoice);
+    reports::ReportSession reportSession(session.context(), session.currentLogChoice);
     std::vector<std::string> order;
     reportSession.ListLogFiles(reports::LogListForm::Order, &order);
-    ASSERT_GT(order.size(), 1u);
+    EXPECT_GT(order.size(), 1u);
     reports::ProgressState progress;
-    GatheringWindow gathering(*session, history, reportSession, progress, order);
+    GatheringWindow gathering(session, history, reportSession, progress, order);
     host.RunDialog(kGatheringTemplate, gathering, 0);
-    ASSERT_FALSE(gathering.Outcome().cancelled);
+    EXPECT_FALSE(gathering.Outcome().cancelled);
+    uint16_t highest = 0;
+    for (uint16_t v : history.dayMaxima) highest = std::max(highest, v);
+    return highest;
+}
+
+TEST_F(GraphWindowsOnQt, HistoryWindowOnTheDemoLogs) {
+    LocalHistory history;
+    const uint16_t highest = GatherDemoHistory(*session, host, history, 114);
     ASSERT_TRUE(history.HasActivity());
     // The demo's profiles allow one user; 100% just below the busiest days shows blue bars and
     // the red ones above 100%.
-    uint16_t highest = 0;
-    for (uint16_t v : history.dayMaxima) highest = std::max(highest, v);
     ASSERT_GT(highest, 2);
     history.SetGraphMaximum(highest - 1);
 
@@ -236,9 +242,9 @@ TEST_F(GraphWindowsOnQt, HistoryWindowOnTheDemoLogs) {
     EXPECT_EQ(FileStart(pdf, 5), "%PDF-");
     const std::string prefix = std::string(QX_SNAPSHOT_DIR) + "/history_page";
     for (int page = 1; page <= 2; ++page) fs::remove(prefix + "-" + std::to_string(page) + ".png");
-    const qx::testing::ProgramResult rendered = qx::testing::RunProgram(
-        {"/usr/bin/pdftoppm", "-r", "80", "-png", pdf.string(), prefix}, {},
-        {.env = {}, .timeoutMs = 60000});
+    const qx::testing::ProgramResult rendered =
+        qx::testing::RunProgram({"/usr/bin/pdftoppm", "-r", "80", "-png", pdf.string(), prefix}, {},
+                                {.env = {}, .timeoutMs = 60000});
     ASSERT_EQ(rendered.exitCode, 0) << rendered.errors;
     EXPECT_TRUE(fs::exists(prefix + "-1.png"));
     EXPECT_FALSE(fs::exists(prefix + "-2.png")) << "one page";
@@ -248,6 +254,25 @@ TEST_F(GraphWindowsOnQt, HistoryWindowOnTheDemoLogs) {
     EXPECT_EQ(host.FindWindow(kHistoryViewClass), nullptr);
     history.SelectionClosed();
     EXPECT_FALSE(history.halfHours);
+}
+
+// Thirty days: wide outlined bars, the busiest reaching 100%, and the Mondays labelled
+// (history_window_30_days.png).
+TEST_F(GraphWindowsOnQt, ThirtyDaysOfTheDemoLogs) {
+    LocalHistory history;
+    const uint16_t highest = GatherDemoHistory(*session, host, history, 30);
+    ASSERT_TRUE(history.HasActivity());
+    history.SetGraphMaximum(highest);
+    ASSERT_TRUE(OpenHistoryWindow(*session, history));
+    ::qx::ui::Window* window = host.FindWindow(kHistoryViewClass);
+    ASSERT_NE(window, nullptr);
+    window->UserMouseDown({30 + 18 * 10 + 5, 200});  // the focus moves to day 10
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    const QImage image = host.WidgetOf(window->Id())->grab().toImage();
+    EXPECT_TRUE(image.save(QString::fromStdString(SnapshotPath("history_window_30_days"))));
+    window->Close();
+    QCoreApplication::processEvents();
+    history.SelectionClosed();
 }
 
 }  // namespace
