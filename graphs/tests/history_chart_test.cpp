@@ -322,6 +322,14 @@ TEST_F(ChartTest, TitleTextsAndTheMaximumOfOne) {
     const testing::DrawnText* title = r.Text(HistoryRangeText(history));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->at, (::qx::ui::Point{44, 21}));
+    // A display of more than 96 pixels per inch raises the range line.
+    canvas.Clear();
+    HistoryChartStyle large;
+    large.clientWidth = 684;
+    large.displayPixelsPerInchY = 120;
+    DrawHistoryChart(canvas, history, brushes, large);
+    EXPECT_EQ(ChartReading::Of(canvas).Text(HistoryRangeText(history))->at,
+              (::qx::ui::Point{44, 18}));
 }
 
 TEST_F(ChartTest, PaperHasTheCaptionAndLabelsAtTheLeftEdge) {
