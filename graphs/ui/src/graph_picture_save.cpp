@@ -1,4 +1,5 @@
 #include "graphs/ui/graph_picture_save.h"
+#include "graphs/ui/graph_picture_target.h"
 
 #include <algorithm>
 #include <cctype>

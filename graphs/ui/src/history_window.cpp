@@ -6,6 +6,7 @@
 #include "graphs/history_texts.h"
 #include "graphs/ui/daily_graph_window.h"
 #include "graphs/ui/graph_picture_save.h"
+#include "graphs/ui/graph_picture_target.h"
 #include "graphs/ui/graph_printing.h"
 #include "graphs/ui/history_window_hook.h"
 #include "graphs/ui/select_graph_max_dialog.h"

@@ -2,7 +2,9 @@
 // workstation, where it can be pasted into a document. The name comes from the window
 // system's save-file question on this machine; a volume or UNC name typed there
 // ("SYS:\PICS\DAY.PNG", "\\ALPHA\SYS\PICS\DAY.PNG") is a file on the current server's volumes,
-// reached as the console reaches every server file and never outside the volume.
+// reached as the console reaches every server file and never outside the volume
+// (graph_picture_target.h). The drawing receives, for a PNG, the caps `pixels` at the screen's
+// resolution (IsPictureCaps), for a PDF the page's.
 #pragma once
 
 #include <functional>
@@ -21,12 +23,4 @@ bool SaveGraphPicture(app::windows::ConsoleSession& console, ::qx::ui::WindowId 
                       const std::string& title, ::qx::ui::Size pixels,
                       const std::function<void(::qx::ui::Canvas&, ::qx::ui::DeviceCaps)>& draw);
 
-// The drawing receives for a PNG the caps `pixels` at the screen's resolution, for a PDF the
-// page's; this tells the PNG's apart.
-bool IsPictureCaps(const ::qx::ui::DeviceCaps& caps, ::qx::ui::Size pixels);
-
-// Where a chosen name is written on this machine: a local path as it is (".png" added when
-// the name has no extension), a volume or UNC path through the volumes of the network; empty
-// when such a path reaches no file of a volume.
-std::string PictureTarget(app::windows::ConsoleSession& console, const std::string& chosen);
 }
