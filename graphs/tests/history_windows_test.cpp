@@ -1,6 +1,6 @@
 // SELECT_HLS, HISTORY_DATE_RANGE and the GatheringWindow on the headless host over the embedded
 // demo network (ALPHA with its four months of METER.LOG, SUPERVISOR logged in), with the real
-// service libraries: a gathering that finds activity and reaches the history window's hook,
+// service libraries: a gathering that finds activity and opens the history window,
 // one that finds nothing, a cancelled one, the date rules with their messages and the value
 // kept in MISC_ITEMS, the viewer-in-use refusal, and command 471's registration.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "graphs/history_texts.h"
 #include "graphs/ui/graph_windows.h"
 #include "graphs/ui/history_date_range_dialog.h"
+#include "graphs/ui/history_window_hook.h"
 #include "graphs/ui/select_history_license_dialog.h"
 #include "testing/demo_network.h"
 #include "ui/headless/headless_host.h"
@@ -95,16 +96,23 @@ TEST_F(GraphsConsole, GatheringWithActivityReachesTheHistoryWindowAndStaysOpen) 
     EXPECT_EQ(history.range.days, 44);
     EXPECT_EQ(admin::ReadMiscDays(context(), admin::MiscDaysField::History), 45);
     ASSERT_TRUE(history.HasActivity()) << ::testing::PrintToString(host.MessageTexts());
-    EXPECT_TRUE(Showed(kHistoryWindowNotAvailableText));
+    EXPECT_TRUE(host.MessageTexts().empty()) << ::testing::PrintToString(host.MessageTexts());
     uint16_t highest = 0;
     for (uint16_t v : history.dayMaxima) highest = std::max(highest, v);
     EXPECT_GT(highest, 0);
     EXPECT_NE(history.halfHours->Bytes(), std::vector<uint8_t>(kHalfHourTableBytes, 0));
-    EXPECT_TRUE(history.license.empty()) << "no window took the history";
+    ::qx::ui::Window* window = host.FindWindow(kHistoryViewClass);
+    ASSERT_NE(window, nullptr) << "the history window took the history";
+    EXPECT_EQ(window->Caption(), "Local History for License " + license + " on Server ALPHA");
+    EXPECT_EQ(history.license, license);
 
     d->UserClick(2);
     host.Finish(*d);
-    EXPECT_FALSE(history.halfHours) << "freed when the selection closes without a window";
+    EXPECT_TRUE(history.halfHours) << "the history window still shows the half-hour table";
+    window->UserCommand(521);
+    EXPECT_EQ(host.FindWindow(kHistoryViewClass), nullptr);
+    EXPECT_FALSE(history.halfHours) << "freed when the last of the two closes";
+    EXPECT_TRUE(history.license.empty());
 }
 
 TEST_F(GraphsConsole, NothingFoundNamesTheRangeAndClearsTheLicense) {
@@ -118,7 +126,7 @@ TEST_F(GraphsConsole, NothingFoundNamesTheRangeAndClearsTheLicense) {
     EXPECT_EQ(history.range.days, 31);
     EXPECT_TRUE(history.license.empty());
     EXPECT_FALSE(history.HasActivity());
-    EXPECT_FALSE(Showed(kHistoryWindowNotAvailableText));
+    EXPECT_EQ(host.FindWindow(kHistoryViewClass), nullptr);
     d->UserClick(2);
     host.Finish(*d);
 }
@@ -133,7 +141,7 @@ TEST_F(GraphsConsole, CancelAskedAndConfirmedShowsNothing) {
     d->UserClick(1);
     EXPECT_TRUE(procedure.Progress().cancel);
     EXPECT_TRUE(history.license.empty());
-    EXPECT_FALSE(Showed(kHistoryWindowNotAvailableText));
+    EXPECT_EQ(host.FindWindow(kHistoryViewClass), nullptr);
     EXPECT_FALSE(Showed("No activity found"));
     d->UserClick(2);
     host.Finish(*d);
@@ -150,9 +158,10 @@ TEST_F(GraphsConsole, CancelDeclinedGoesOnToTheEnd) {
     EXPECT_FALSE(procedure.Progress().cancel);
     EXPECT_TRUE(Showed("Do you wish to stop processing the report?"));
     EXPECT_TRUE(history.HasActivity());
-    EXPECT_TRUE(Showed(kHistoryWindowNotAvailableText));
+    ASSERT_NE(host.FindWindow(kHistoryViewClass), nullptr);
     d->UserClick(2);
     host.Finish(*d);
+    host.FindWindow(kHistoryViewClass)->Close();
 }
 
 TEST_F(GraphsConsole, OpenHistoryViewerRefusesANewGathering) {
@@ -259,6 +268,20 @@ TEST_F(GraphsConsole, Command471RunsTheRegisteredSelection) {
     host.AnswerDialog(SelectHistoryLicenseDialog::kTemplate, [](Dialog& d) { d.UserClick(2); });
     EXPECT_TRUE(session->RunRegisteredDialog(SelectHistoryLicenseDialog::kTemplate));
     EXPECT_EQ(host.DialogsRun(), (std::vector<std::string>{"SELECT_HLS"}));
+}
+
+TEST_F(GraphsConsole, TheExitSequenceClosesTheHistoryWindow) {
+    AnswerPastDays();
+    host.AnswerDialog(SelectHistoryLicenseDialog::kTemplate, [](Dialog& d) {
+        d.UserClick(1);
+        d.UserClick(2);
+    });
+    EXPECT_TRUE(session->RunRegisteredDialog(SelectHistoryLicenseDialog::kTemplate));
+    ::qx::ui::Window* window = host.FindWindow(kHistoryViewClass);
+    ASSERT_NE(window, nullptr) << ::testing::PrintToString(host.MessageTexts());
+    for (auto& step : session->exitSteps) step();
+    EXPECT_TRUE(window->Closed());
+    EXPECT_EQ(host.FindWindow(kHistoryViewClass), nullptr);
 }
 
 class GraphsWithoutLogs : public GraphsConsole {

@@ -76,7 +76,8 @@ const MenuTemplate kPrintPreviewMenu{
 
 const MenuTemplate kHistoryGraphMenu{
     "HistoryGraphMenu",
-    {Item("&Done", 521), Item("&Print", 800), RightItem("&Change Graphing Maximum", 788)},
+    {Item("&Done", 521), Item("&Print", 800), Item("Save &As Picture...", 803),
+     RightItem("&Change Graphing Maximum", 788)},
 };
 
 const MenuTemplate kGraph1ViewMenu{

@@ -17,8 +17,17 @@ inline constexpr const char* kMustEnterBothDatesText =
 inline constexpr const char* kTooManyDaysText =
     "You have selected more than 114 days for your History Graph.  Current capacity for "
     "graphing is 114 days, please adjust your date range to continue.";
-// Until the history graph window is part of the console, a gathering with activity ends here.
-inline constexpr const char* kHistoryWindowNotAvailableText =
-    "The History Graph window is not available in this version of Quorumix.";
+// The history graph window.
+inline constexpr const char* kHistoryWindowCaptionText =
+    "Local History for License %s on Server %s";
+inline constexpr const char* kHistoryDocumentName = "QUORUMIX Local History document";
+inline constexpr const char* kUnableToStartPrintJobText = "Unable to start print job";
+inline constexpr const char* kGraphMaximumNotANumberText =
+    "The 100% Usage must be a whole number of concurrent users (at most 1000).";
+// The global history graph shares the history window's class; its drawing is not built yet.
+inline constexpr const char* kGlobalHistoryNotBuiltText =
+    "The Global History Graph is not available in this version of Quorumix.";
+// Saving a graph as a picture.
+inline constexpr const char* kSaveGraphPictureTitle = "Save Graph As Picture";
 
 }  // namespace qx::graphs

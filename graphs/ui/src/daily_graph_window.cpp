@@ -17,7 +17,7 @@
 #include "graphs/ui/daily_graph_day.h"
 #include "graphs/ui/daily_graph_drawing.h"
 #include "graphs/ui/daily_graph_names.h"
-#include "graphs/ui/graph_page_printing.h"
+#include "graphs/ui/graph_printing.h"
 #include "graphs/ui/graph_picture_save.h"
 #include "graphs/ui/history_window_hook.h"
 #include "strings/string_ids.h"
@@ -199,14 +199,15 @@ void DailyGraphProcedure::Print(Window& window) {
                               console_->state().ServerName;
     const LocalDay day = ReadDay();
     const DayDrawing drawing = Drawing(day, true);
-    PrintGraphOnDefaultPrinter(console_->system(), window.Id(), kLocalHistoryDocument,
-                               [&](Canvas& page) {
-                                   page.SetFont(DayHeadingFont());
-                                   page.SetTextColor(kBlack);
-                                   page.SetBackgroundMode(::qx::ui::BackgroundMode::Transparent);
-                                   page.TextOut(kPrintTitleX, kPrintTitleY, title);
-                                   DrawDay(page, drawing);
-                               });
+    PrintGraph(console_->system(), window.Id(), kLocalHistoryDocument,
+               [&](Canvas& page, ::qx::ui::DeviceCaps caps) {
+                   page.SetMapping(GraphPageMapping(caps));
+                   page.SetFont(DayHeadingFont());
+                   page.SetTextColor(kBlack);
+                   page.SetBackgroundMode(::qx::ui::BackgroundMode::Transparent);
+                   page.TextOut(kPrintTitleX, kPrintTitleY, title);
+                   DrawDay(page, drawing);
+               });
 }
 
 // The picture is the window's drawing: its grey client area with the day as on screen.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "graphs/history_tables.h"
+#include "graphs/ui/history_window_hook.h"
 #include "graphs/ui/select_history_license_dialog.h"
 
 namespace qx::graphs::ui {
@@ -14,7 +15,13 @@ void RegisterGraphWindows(app::windows::ConsoleSession& session) {
         SelectHistoryLicenseDialog::kTemplate, [history](app::windows::ConsoleSession& console) {
             return std::make_unique<SelectHistoryLicenseDialog>(console, *history);
         });
-    session.exitSteps.push_back([history] { history->Release(); });
+    // At exit the history graph window (and with it the daily graph) closes while the session
+    // it draws from still exists, then the tables go.
+    session.exitSteps.push_back([&session, history] {
+        if (::qx::ui::Window* window = session.system().FindWindow(kHistoryViewClass))
+            window->Close();
+        history->Release();
+    });
 }
 
 }  // namespace qx::graphs::ui

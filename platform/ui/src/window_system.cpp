@@ -36,6 +36,11 @@ Color WindowSystem::SysColor(SystemColor which) const {
     return Rgb(0, 0, 0);
 }
 
+std::string WindowSystem::AskSaveFileName(WindowId, const std::string&, const std::string&,
+                                          const std::vector<std::string>&) {
+    return {};
+}
+
 std::uint32_t WindowSystem::TickCount() { return QxClock_TickCount(); }
 
 std::int64_t WindowSystem::Now() { return QxClock_Now(); }

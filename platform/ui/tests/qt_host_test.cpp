@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -616,6 +617,44 @@ TEST_F(QtHostTest, PrintingIntoAPdfFile) {
     QFile pdf(QString::fromStdString(path));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(4) == "%PDF");
+}
+
+// The save-file question is Qt's file dialog: the name chosen there comes back (with the chosen
+// filter's extension when it has none), Cancel gives an empty name. The dialog is grabbed to
+// <build>/ui-snapshots/save_file_question.png.
+TEST_F(QtHostTest, TheSaveFileQuestionAnswersTheChosenNameOrNothing) {
+    const std::string chosen = kSnapshots + "/chosen_picture.png";
+    bool grabbed = false;
+    auto answer = [&](bool accept, const std::string& typed = {}, const char* filter = nullptr) {
+        QTimer::singleShot(50, [&, accept, typed, filter] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Save Graph As Picture");
+            if (!grabbed) grabbed = dialog->grab().save(QString::fromStdString(
+                              SnapshotPath("save_file_question")));
+            if (!accept) {
+                dialog->reject();
+                return;
+            }
+            // Typed into the dialog's file name field, as a user does.
+            if (filter) dialog->selectNameFilter(filter);
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(typed.empty() ? chosen : typed));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+    const std::vector<std::string> filters = {"PNG picture (*.png)", "PDF document (*.pdf)"};
+    answer(true);
+    EXPECT_EQ(host.AskSaveFileName(0, "Save Graph As Picture", kSnapshots + "/graph.png", filters),
+              chosen);
+    answer(false);
+    EXPECT_EQ(host.AskSaveFileName(0, "Save Graph As Picture", "graph.png", filters), "");
+    // Without an extension the name takes the chosen filter's.
+    answer(true, kSnapshots + "/chosen_page", "PDF document (*.pdf)");
+    EXPECT_EQ(host.AskSaveFileName(0, "Save Graph As Picture", "graph.png", filters),
+              kSnapshots + "/chosen_page.pdf");
+    EXPECT_TRUE(grabbed);
 }
 
 TEST_F(QtHostTest, HelpOpensItsPagesAndFailsForAnUnknownContext) {

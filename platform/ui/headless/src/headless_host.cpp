@@ -328,6 +328,17 @@ std::unique_ptr<ImageSurface> HeadlessHost::CreateImage(Size pixels) {
     return std::make_unique<RecordingImage>(pixels, &renderer_);
 }
 
+std::string HeadlessHost::AskSaveFileName(WindowId, const std::string& title, const std::string&,
+                                          const std::vector<std::string>&) {
+    RefuseModalWhilePainting("the save-file question " + title);
+    saveFileQuestions_.push_back(title);
+    if (saveFileAnswers_.empty())
+        throw Unanswered("save-file question without an answer: " + title);
+    std::string path = std::move(saveFileAnswers_.front());
+    saveFileAnswers_.pop_front();
+    return path;
+}
+
 bool HeadlessHost::ShowHelp(const std::string& file, unsigned context) {
     const bool found = FindHelpTopic(Resources().HelpDirectory(), file, context).has_value();
     help_.push_back(HelpRequest{file, context, found});

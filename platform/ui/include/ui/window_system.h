@@ -77,6 +77,14 @@ public:
     virtual std::unique_ptr<PrintJob> OpenPdfPrinter(const std::string& path) = 0;
     virtual std::unique_ptr<ImageSurface> CreateImage(Size pixels) = 0;
 
+    // ---- the workstation's files (COMMDLG's GetSaveFileName)
+    // Asks the user for the name of a file of this machine to write, offering suggestedName and
+    // the filters ("PNG picture (*.png)"); empty when the user cancelled. The default (a host
+    // without a file dialog) answers empty.
+    virtual std::string AskSaveFileName(WindowId owner, const std::string& title,
+                                        const std::string& suggestedName,
+                                        const std::vector<std::string>& filters);
+
     // ---- help: opens the help file at a context (0: contents); false when that fails.
     virtual bool ShowHelp(const std::string& file, unsigned context) = 0;
 

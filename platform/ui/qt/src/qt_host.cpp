@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTextBrowser>
@@ -317,6 +319,23 @@ std::unique_ptr<PrintJob> QtHost::OpenPdfPrinter(const std::string& path) {
 
 std::unique_ptr<ImageSurface> QtHost::CreateImage(Size pixels) {
     return std::make_unique<QtImage>(pixels, Resources());
+}
+
+std::string QtHost::AskSaveFileName(WindowId owner, const std::string& title,
+                                    const std::string& suggestedName,
+                                    const std::vector<std::string>& filters) {
+    QStringList filterList;
+    for (const std::string& f : filters) filterList << Q(f);
+    QString selectedFilter;
+    QString chosen = QFileDialog::getSaveFileName(WidgetOf(owner), Q(title), Q(suggestedName),
+                                                  filterList.join(";;"), &selectedFilter);
+    // A name typed without an extension takes the one of the filter chosen ("(*.pdf)").
+    if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty()) {
+        static const QRegularExpression extension(R"(\(\*\.(\w+)\))");
+        const QRegularExpressionMatch match = extension.match(selectedFilter);
+        if (match.hasMatch()) chosen += "." + match.captured(1);
+    }
+    return chosen.toStdString();
 }
 
 bool QtHost::ShowHelp(const std::string& file, unsigned context) {

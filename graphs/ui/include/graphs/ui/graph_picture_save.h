@@ -1,5 +1,10 @@
-// Saving a graph window's drawing to a file of the user's choice: a PNG picture, or a one-page
-// PDF for a name ending in ".pdf".
+// "Save As Picture..." of the graph windows: the graph as a PNG or a one-page PDF on the
+// workstation, where it can be pasted into a document. The name comes from the window
+// system's save-file question on this machine; a volume or UNC name typed there
+// ("SYS:\PICS\DAY.PNG", "\\ALPHA\SYS\PICS\DAY.PNG") is a file on the current server's volumes,
+// reached as the console reaches every server file and never outside the volume
+// (graph_picture_target.h). The drawing receives, for a PNG, the caps `pixels` at the screen's
+// resolution (IsPictureCaps), for a PDF the page's.
 #pragma once
 
 #include <functional>
@@ -7,6 +12,8 @@
 
 #include "console/console_session.h"
 #include "ui/canvas.h"
+#include "ui/geometry.h"
+#include "ui/window.h"
 
 namespace qx::graphs::ui {
 // Asks for a file name and writes the drawing there: a PNG of `pixels` or, for a name ending

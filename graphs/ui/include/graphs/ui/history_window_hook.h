@@ -1,6 +1,5 @@
 // Where a gathering with activity goes next: the history graph window (class
-// "HistoryViewClass") on the gathered tables. The window itself comes with the history graph;
-// until then OpenHistoryWindow says that it is not available in this version.
+// "HistoryViewClass", history_window.h) on the gathered tables.
 #pragma once
 
 #include "console/console_session.h"

@@ -70,6 +70,10 @@ public:
     void AnswerMessageBox(const std::string& fragment, MessageAnswer answer);
     // Answer of OK/Cancel boxes without a script (OK boxes always answer Ok).
     void SetDefaultAnswer(MessageAnswer answer) { defaultAnswer_ = answer; }
+    // The next save-file question answers path ("" : the user cancelled); a question without
+    // an answer throws Unanswered. Each question's title is recorded.
+    void AnswerSaveFileName(std::string path) { saveFileAnswers_.push_back(std::move(path)); }
+    const std::vector<std::string>& SaveFileQuestions() const { return saveFileQuestions_; }
 
     // ---- driving a dialog from the test itself (the top-level dialog under test)
     // Builds the dialog and runs its OnOpen; the test then calls its User… operations and
@@ -145,6 +149,9 @@ public:
     std::unique_ptr<PrintJob> OpenPdfPrinter(const std::string& path) override;
     std::unique_ptr<ImageSurface> CreateImage(Size pixels) override;
     bool ShowHelp(const std::string& file, unsigned context) override;
+    std::string AskSaveFileName(WindowId owner, const std::string& title,
+                                const std::string& suggestedName,
+                                const std::vector<std::string>& filters) override;
 
     PrintedDocument& NewDocument(std::string pdfPath);
 
@@ -178,6 +185,8 @@ private:
     int painting_ = 0;  // paints under way
     std::map<WindowId, std::vector<std::shared_ptr<RecordingCanvas>>> updatePaints_;
     std::map<SystemColor, Color> sysColors_;
+    std::deque<std::string> saveFileAnswers_;
+    std::vector<std::string> saveFileQuestions_;
 };
 
 }  // namespace qx::ui::headless

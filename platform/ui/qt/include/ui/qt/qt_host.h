@@ -46,6 +46,11 @@ public:
     std::unique_ptr<PrintJob> OpenPdfPrinter(const std::string& path) override;
     std::unique_ptr<ImageSurface> CreateImage(Size pixels) override;
     bool ShowHelp(const std::string& file, unsigned context) override;
+    // Qt's save-file dialog over the owner's widget; a name without an extension takes the one
+    // of the filter chosen.
+    std::string AskSaveFileName(WindowId owner, const std::string& title,
+                                const std::string& suggestedName,
+                                const std::vector<std::string>& filters) override;
 
     // Internal: widgets register themselves while they exist.
     void Register(WindowId id, QWidget* widget);
