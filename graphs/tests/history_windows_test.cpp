@@ -14,8 +14,10 @@
 #include "console/startup/start_up.h"
 #include "console/startup/window_system_hooks.h"
 #include "graphs/history_texts.h"
+#include "graphs/ui/daily_graph_names.h"
 #include "graphs/ui/graph_windows.h"
 #include "graphs/ui/history_date_range_dialog.h"
+#include "graphs/ui/history_scale.h"
 #include "graphs/ui/history_window_hook.h"
 #include "graphs/ui/select_history_license_dialog.h"
 #include "testing/demo_network.h"
@@ -282,6 +284,36 @@ TEST_F(GraphsConsole, TheExitSequenceClosesTheHistoryWindow) {
     for (auto& step : session->exitSteps) step();
     EXPECT_TRUE(window->Closed());
     EXPECT_EQ(host.FindWindow(kHistoryViewClass), nullptr);
+}
+
+// The two graph windows together: a click on a day of the history graph opens the daily graph
+// on that day, a click on another day moves it there, closing the history graph closes it.
+TEST_F(GraphsConsole, ADayClickedInTheHistoryOpensItsDailyGraph) {
+    SelectHistoryLicenseDialog procedure(*session, this->history);
+    auto selection = host.Open(SelectHistoryLicenseDialog::kTemplate, procedure);
+    AnswerPastDays();
+    selection->UserClick(1);
+    selection->UserClick(2);
+    host.Finish(*selection);
+    ::qx::ui::Window* history = host.FindWindow(kHistoryViewClass);
+    ASSERT_NE(history, nullptr) << ::testing::PrintToString(host.MessageTexts());
+    host.PaintWindow(*history);
+    const BarLayout bars = LayOutBars(this->history.range.days);
+    auto clickDay = [&](int day) {
+        history->UserMouseDown({bars.Left(day) + bars.pitch / 2, 200});
+    };
+
+    clickDay(3);
+    ::qx::ui::Window* daily = host.FindWindow(kGraph1ViewClass);
+    ASSERT_NE(daily, nullptr) << ::testing::PrintToString(host.MessageTexts());
+    const std::string third = daily->Caption();
+    clickDay(10);
+    EXPECT_EQ(host.FindWindow(kGraph1ViewClass), daily) << "one daily graph, moved to the day";
+    EXPECT_NE(daily->Caption(), third) << "the caption names the new day";
+    history->UserCommand(521);
+    EXPECT_EQ(host.FindWindow(kGraph1ViewClass), nullptr);
+    EXPECT_EQ(host.FindWindow(kHistoryViewClass), nullptr);
+    EXPECT_FALSE(this->history.halfHours) << "both closed: the half-hour table is freed";
 }
 
 class GraphsWithoutLogs : public GraphsConsole {
