@@ -46,7 +46,13 @@ std::optional<RecipientConnection> ConnectRecipient(app::ConsoleContext& context
         attached = net::AttachAndAuthenticate(context.nw(), context.nds(), server.c_str(),
                                               user.c_str(), password.c_str());
     }
-    if (attached.code == 0) return RecipientConnection{attached.connection, true};
+    if (attached.code == 0) {
+        // An NDS server was authenticated from the initial name context: the context in use is
+        // put back.
+        if (context.nw().NW_IsDSServer(attached.connection, nullptr) == 1)
+            context.nds().RestoreCurrentContext();
+        return RecipientConnection{attached.connection, true};
+    }
     if (attached.attachFailed) {
         context.Show(res::FormatText(res::IDS_ATTACH_SERVER_FAILED_CODE, server.c_str(),
                                      static_cast<unsigned>(attached.code)),
