@@ -82,8 +82,8 @@ public:
             if (policy.confirm &&
                 c_.Show(res::FormatText(res::IDS_CONFIRM_OVERWRITE_LICENSE, profile_.c_str(),
                                         recipientName_.c_str()),
-                        c_.state().Caption, ui::MessageIcon::Question,
-                        ui::MessageButtons::OkCancel, owner_) != ui::MessageAnswer::Ok)
+                        c_.state().Caption, ui::MessageIcon::Question, ui::MessageButtons::OkCancel,
+                        owner_) != ui::MessageAnswer::Ok)
                 return false;
             return true;
         }
@@ -129,10 +129,9 @@ private:
             if (!ReadSource(property.name, segment, &data, &more)) return;
             if (clearIdCache && segment == 1)
                 std::memset(data.data() + kProfileIdCacheOffset, 0, kProfileIdCacheLength);
-            const uint16_t written =
-                c_.store().WritePropertyValue(recipient_, profile_.c_str(),
-                                              net::kTypeLicenseProfile, target,
-                                              static_cast<uint8_t>(segment), data.data(), more);
+            const uint16_t written = c_.store().WritePropertyValue(
+                recipient_, profile_.c_str(), net::kTypeLicenseProfile, target,
+                static_cast<uint8_t>(segment), data.data(), more);
             if (written != 0)
                 c_.Show(res::FormatText(res::IDS_REPLICATION_WRITE_FAILED, profile_.c_str(),
                                         static_cast<unsigned>(written), target, segment),
@@ -230,8 +229,8 @@ ReplicationResult ReplicateProfile(app::ConsoleContext& context, const std::stri
                                    const ReplicationPolicy& policy, ui::WindowId owner) {
     Replication replication(context, profile, recipient, recipientName, owner);
     app::AppState& state = context.state();
-    const uint16_t pushed = replication.recipientIsNds() ? DirectNdsWorkToPushServer(context, owner)
-                                                         : 0;
+    const uint16_t pushed =
+        replication.recipientIsNds() ? DirectNdsWorkToPushServer(context, owner) : 0;
     const uint16_t savedTarget = state.ReplicationTargetConnection;
     if (pushed != 0) state.ReplicationTargetConnection = pushed;
     ReplicationResult result = ReplicationResult::Skipped;

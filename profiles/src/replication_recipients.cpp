@@ -61,9 +61,10 @@ std::optional<RecipientConnection> ConnectRecipient(app::ConsoleContext& context
         return {};
     }
     // The failed login has been undone (logged out and detached, or the NDS slot freed).
-    const std::string text = attached.code == net::kNdsAuthenticationFailed
-                                 ? res::LoadText(res::IDS_LOGIN_FAILED_SERVER_NDS)
-                                 : res::FormatText(res::IDS_REPLICATION_LOGIN_FAILED, server.c_str());
+    const std::string text =
+        attached.code == net::kNdsAuthenticationFailed
+            ? res::LoadText(res::IDS_LOGIN_FAILED_SERVER_NDS)
+            : res::FormatText(res::IDS_REPLICATION_LOGIN_FAILED, server.c_str());
     context.Show(text, res::LoadText(res::IDS_QUORUMIX_FAILED_LOGIN), ui::MessageIcon::Error,
                  ui::MessageButtons::Ok, owner);
     return {};

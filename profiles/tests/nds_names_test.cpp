@@ -119,7 +119,8 @@ TEST(ReplicationNames, TheRecipientsKindNamesIdentificationAndQueue) {
         const char* fourToThree;
         const char* fourToFour;
     } cases[] = {
-        {"IDENTIFICATION", "IDENTIFICATION", "IDENTIFICATION4", "IDENTIFICATION", "IDENTIFICATION4"},
+        {"IDENTIFICATION", "IDENTIFICATION", "IDENTIFICATION4", "IDENTIFICATION",
+         "IDENTIFICATION4"},
         {"IDENTIFICATION4", "IDENTIFICATION4", "IDENTIFICATION4", "IDENTIFICATION",
          "IDENTIFICATION4"},
         {"QUEUE", "QUEUE", "QUEUE4", "QUEUE", "QUEUE4"},

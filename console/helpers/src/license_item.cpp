@@ -25,8 +25,7 @@ void DrawIconItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw
     canvas.FillRect(r, ui::Brush::Solid(system.SysColor(item.selected ? SystemColor::Highlight
                                                                       : SystemColor::Window)));
     const int iconTop = r.top + std::max(0, (r.Height() - kIconSize) / 2);
-    canvas.DrawPicture({r.left, iconTop, r.left + kIconSize, iconTop + kIconSize},
-                       icon);
+    canvas.DrawPicture({r.left, iconTop, r.left + kIconSize, iconTop + kIconSize}, icon);
     canvas.SetFont(ui::Font{.face = dialog.Template().fontFace, .height = -12});
     canvas.SetBackgroundMode(ui::BackgroundMode::Transparent);
     canvas.SetTextColor(

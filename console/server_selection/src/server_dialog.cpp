@@ -18,7 +18,6 @@
 namespace qx::net::selection {
 namespace {
 
-
 // REG_Init with one of the special texts ("\0LOGON", "\0KILL"); the buffer receives the answer.
 uint16_t RegInitSpecial(const NtEntries& nt, const char* word, std::string* answer) {
     char buffer[64] = {};

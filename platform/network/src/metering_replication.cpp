@@ -32,8 +32,8 @@ bool IsLicenseManager(Bindery& b, const Caller& caller) {
     std::string name;
     uint16_t type = 0;
     if (caller.objectId == 0 || !b.Describe(caller.objectId, &name, &type)) return false;
-    return b.IsObjectInSet(Caller::Server(), kAdminObjectName, kAdminObjectType, kManagerList,
-                           name, type) == 0;
+    return b.IsObjectInSet(Caller::Server(), kAdminObjectName, kAdminObjectType, kManagerList, name,
+                           type) == 0;
 }
 
 // The object IDs of a set's segments (high byte first, 0 a free slot), named on `b`.
@@ -43,11 +43,12 @@ std::vector<std::pair<std::string, uint16_t>> SetMembers(Bindery& b, const Calle
     std::vector<std::pair<std::string, uint16_t>> members;
     for (int segment = 1; segment <= kMaxSegments; ++segment) {
         Segment value;
-        if (b.ReadPropertyValue(actor, profile, kLicenseProfileType, property,
-                                uint8_t(segment), &value) != 0)
+        if (b.ReadPropertyValue(actor, profile, kLicenseProfileType, property, uint8_t(segment),
+                                &value) != 0)
             break;
         for (size_t at = 0; at + 4 <= value.data.size(); at += 4) {
-            const uint32_t id = uint32_t(value.data[at]) << 24 | uint32_t(value.data[at + 1]) << 16 |
+            const uint32_t id = uint32_t(value.data[at]) << 24 |
+                                uint32_t(value.data[at + 1]) << 16 |
                                 uint32_t(value.data[at + 2]) << 8 | value.data[at + 3];
             std::string name;
             uint16_t type = 0;
@@ -81,9 +82,9 @@ Code CopyProperty(Bindery& from, const Caller& sourceActor, Bindery& to,
         if (from.ReadPropertyValue(sourceActor, profile, kLicenseProfileType, property.name,
                                    uint8_t(segment), &value) != 0)
             return 0;
-        if (Code written = to.WritePropertyValue(recipientActor, profile, kLicenseProfileType,
-                                                 property.name, uint8_t(segment), value.data,
-                                                 value.more))
+        if (Code written =
+                to.WritePropertyValue(recipientActor, profile, kLicenseProfileType, property.name,
+                                      uint8_t(segment), value.data, value.more))
             return written;
         if (value.more == 0) return 0;
     }
@@ -140,8 +141,8 @@ Code CopyProfileToRecipient(ServerStore& source, const Caller& sourceActor, Serv
 
     WriteTransaction tx(*recipient.db);
     const int64_t created = request.time ? int64_t(request.time) : QxClock_Now();
-    Code code = to.CreateObject(recipientActor, request.profile, kLicenseProfileType, 0, 0x31,
-                                created);
+    Code code =
+        to.CreateObject(recipientActor, request.profile, kLicenseProfileType, 0, 0x31, created);
     if (code == NWCC_OBJECT_EXISTS) {
         if (request.newOnly || request.confirm) return REG_OBJECT_EXISTS;
     } else if (code != 0) {
@@ -152,9 +153,9 @@ Code CopyProfileToRecipient(ServerStore& source, const Caller& sourceActor, Serv
 
     uint32_t sequence = 0xFFFFFFFFu;
     PropertyEntry property;
-    for (int i = 0; i < kMaxProperties &&
-                    from.ScanProperty(sourceActor, request.profile, kLicenseProfileType, "*",
-                                      &sequence, &property) == 0;
+    for (int i = 0;
+         i < kMaxProperties && from.ScanProperty(sourceActor, request.profile, kLicenseProfileType,
+                                                 "*", &sequence, &property) == 0;
          ++i) {
         if (Code copied =
                 CopyProperty(from, sourceActor, to, recipientActor, request.profile, property))
@@ -181,9 +182,8 @@ Code Session::NtReplication(const std::string& name, uint16_t type, const std::s
             if (Code standing = ReplicationStanding(*source, NtCaller(source), &sourceActor))
                 return standing;
         }
-        if (type == kTypeReplicationDone) return name.empty() && property.empty()
-                                                     ? Code(0)
-                                                     : Code(REG_INVALID_PARAMETER);
+        if (type == kTypeReplicationDone)
+            return name.empty() && property.empty() ? Code(0) : Code(REG_INVALID_PARAMETER);
         ProfileReplicationRequest request;
         if (Code parsed = ParseReplicationRequest(name, property, io->data, &request))
             return parsed;

@@ -37,9 +37,9 @@ protected:
         ASSERT_EQ(client_->RegCreateObject("WORD", kProfile, 0, 0x31, 0), 0);
         ASSERT_EQ(client_->RegCreateProperty("WORD", kProfile, "IDENTIFICATION", 0, 0x31), 0);
         identification_[0] = 5;
-        ASSERT_EQ(
-            client_->RegWritePropertyValue("WORD", kProfile, "IDENTIFICATION", 1, identification_, 0),
-            0);
+        ASSERT_EQ(client_->RegWritePropertyValue("WORD", kProfile, "IDENTIFICATION", 1,
+                                                 identification_, 0),
+                  0);
         ASSERT_EQ(client_->RegCreateProperty("WORD", kProfile, "FN", 0, 0x31), 0);
         ASSERT_EQ(client_->RegWritePropertyValue("WORD", kProfile, "FN", 1, Bytes("WP.EXE"), 0xFF),
                   0);
@@ -127,10 +127,14 @@ TEST_F(NtReplication, EachFlagSkipsWhatItShouldAndTheDefaultOverwrites) {
         int maximumAfter;  // -1: ECHO has no WORD after
     };
     const Case cases[] = {
-        {"000", true, 0, 5},      {"000", false, 0, 5},
-        {"100", true, REG_OBJECT_EXISTS, 9}, {"100", false, 0, 5},
-        {"010", true, REG_OBJECT_EXISTS, 9}, {"010", false, 0, 5},
-        {"001", true, 0, 5},      {"001", false, REG_NOT_FOUND, -1},
+        {"000", true, 0, 5},
+        {"000", false, 0, 5},
+        {"100", true, REG_OBJECT_EXISTS, 9},
+        {"100", false, 0, 5},
+        {"010", true, REG_OBJECT_EXISTS, 9},
+        {"010", false, 0, 5},
+        {"001", true, 0, 5},
+        {"001", false, REG_NOT_FOUND, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.flags) + (c.onEcho ? " on ECHO" : " not on ECHO"));

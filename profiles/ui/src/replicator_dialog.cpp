@@ -30,7 +30,8 @@ bool IsPolicySkip(uint16_t code) { return code == REG_OBJECT_EXISTS || code == R
 
 std::vector<std::string> SelectedTexts(Dialog& dialog, int listId) {
     std::vector<std::string> texts;
-    for (int index : dialog.SelectedIndexes(listId)) texts.push_back(dialog.ItemText(listId, index));
+    for (int index : dialog.SelectedIndexes(listId))
+        texts.push_back(dialog.ItemText(listId, index));
     return texts;
 }
 
