@@ -317,6 +317,34 @@ TEST_F(ReplicatorOnNetwork, ARecipientWhoseLoginFailsIsSkippedAndTheOthersAreDon
     }
 }
 
+// A recipient logged in to as a user without rights there (DELTA has no metering service to lend
+// its own): the object cannot be made, so it is taken as there, and every write of the copy
+// fails with its message, one a segment, naming the profile, the code, the property, the segment.
+TEST_F(ReplicatorOnNetwork, WritesTheRecipientRefusesAreToldOneBySegment) {
+    ASSERT_EQ(CreateProfile(c(), "WP"), 0);
+    const uint16_t delta = Attach("DELTA");
+    ASSERT_EQ(c().nw().NW_CreateObject(delta, "MARY", 0x0100, 0, 0x31), 0);
+    c().nw().NW_LogoutFromFileServer(delta);
+    c().nw().NW_DetachFromFileServer(delta);
+    Dialog& d = OpenReplicator();
+    Select(kReplicateProfiles, {"WP"});
+    Select(kReplicateServers, {"DELTA"});
+    d.UserType(kReplicateLoginName, "MARY");
+    d.UserClick(kReplicateOk);
+    const std::vector<std::string> texts = host.MessageTexts();
+    ASSERT_FALSE(texts.empty());
+    for (const char* property : {"IDENTIFICATION", "FN", "QUEUE", "DEPTH", "DEPTH_OUT"}) {
+        const std::string text =
+            std::string("WRITE on replication failed: [WP] [89ff] Prop[") + property + "] Seg[1]";
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), text), 1) << text;
+    }
+    EXPECT_EQ(texts.size(), 5u);
+    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ::qx::ui::MessageIcon::Warning);
+    EXPECT_EQ(host.MessageBoxes()[0].request.caption, state().Caption);
+    EXPECT_FALSE(IsAttached("DELTA"));
+    EXPECT_FALSE(Has(Attach("DELTA"), "WP"));
+}
+
 TEST_F(ReplicatorOnNetwork, AServerWithoutProfilesSaysSoAndCloses) {
     Dialog& d = OpenReplicator();
     EXPECT_TRUE(d.Ended());
