@@ -1,6 +1,7 @@
 #include "profiles/profile_replication.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "admin/admin_object.h"
@@ -9,6 +10,7 @@
 #include "net/directory_types.h"
 #include "net/nlm_channel.h"
 #include "profiles/profile_names.h"
+#include "profiles/replication_recipients.h"
 #include "strings/string_table.h"
 
 namespace qx::profiles {
@@ -202,6 +204,9 @@ uint16_t DirectNdsWorkToPushServer(app::ConsoleContext& c, ui::WindowId owner) {
     std::string server = SegmentText(segment);
     server = server.substr(0, server.find('.'));
     if (server.empty()) return 0;
+    // A server the console is attached to already keeps its connection: authenticating it again
+    // would free the slot when that fails.
+    if (std::optional<uint16_t> existing = FindServerConnection(c, server)) return *existing;
     const net::AttachResult attached =
         net::AttachAndAuthenticate(c.nw(), c.nds(), server.c_str(), "", "");
     c.nds().RestoreCurrentContext();

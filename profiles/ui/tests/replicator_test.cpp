@@ -198,6 +198,54 @@ TEST_F(ReplicatorOnNetwork, NetWare3To4TakesTheNds4NamesAndClearsTheIdCacheAndTo
         << dump;
 }
 
+// An NDS recipient directs the NDS work to NDS_PUSH_SERVER of the current administration object:
+// one that does not authenticate is told (text 783) and the copy goes on; a NetWare 3 recipient
+// does not look at it.
+TEST_F(ReplicatorOnNetwork, AnNdsRecipientWarnsOfAPushServerThatDoesNotAuthenticate) {
+    ASSERT_EQ(CreateProfile(c(), "WP"), 0);
+    const uint16_t alpha = state().CurrentConnection;
+    c().store().CreateProperty(alpha, "QUORUMIX_ADMIN", net::kTypeAdminObject, "NDS_PUSH_SERVER", 0,
+                               0x31);
+    net::Segment push{};
+    std::memcpy(push.data(), "NOWHERE.QUORUMIX", 16);
+    ASSERT_EQ(c().store().WritePropertyValue(alpha, "QUORUMIX_ADMIN", net::kTypeAdminObject,
+                                             "NDS_PUSH_SERVER", 1, push.data(), 0),
+              0);
+    const uint16_t bravo = Attach("BRAVO");
+    Dialog& d = OpenReplicator();
+    Select(kReplicateProfiles, {"WP"});
+    Select(kReplicateServers, {"BRAVO", "DELTA"});
+    d.UserClick(kReplicateOk);
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host.MessageBoxes()[0].request.text,
+              "*** WARNING ***\n\nUnable to Authenticate to server [NOWHERE].  All NDS activity "
+              "will be directed towards chosen server.  You may want to find out why your "
+              "connection did not Authenticate.");
+    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ::qx::ui::MessageIcon::Error);
+    EXPECT_EQ(MaximumOn(bravo, "WP"), 1);
+    EXPECT_EQ(state().ReplicationTargetConnection, 0);
+    EXPECT_EQ(MaximumOn(Attach("DELTA"), "WP"), 1);
+
+    // A push server the console is attached to keeps its connection (authenticating it again
+    // would free its slot): no message, the copy made.
+    host.Finish(*replicatorDialog);
+    replicatorDialog.reset();
+    host.ClearRecords();
+    push.fill(0);
+    std::memcpy(push.data(), "BRAVO.QUORUMIX", 14);
+    ASSERT_EQ(c().store().WritePropertyValue(alpha, "QUORUMIX_ADMIN", net::kTypeAdminObject,
+                                             "NDS_PUSH_SERVER", 1, push.data(), 0),
+              0);
+    SetProfileMaximum(c(), "WP", 6);
+    Dialog& again = OpenReplicator();
+    Select(kReplicateProfiles, {"WP"});
+    Select(kReplicateServers, {"BRAVO"});
+    again.UserClick(kReplicateOk);
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{});
+    EXPECT_TRUE(IsAttached("BRAVO"));
+    EXPECT_EQ(MaximumOn(bravo, "WP"), 6);
+}
+
 TEST_F(ReplicatorOnNetwork, ThePolicyButtonsClearEachOtherAndThemselves) {
     ASSERT_EQ(CreateProfile(c(), "WP"), 0);
     Dialog& d = OpenReplicator();
