@@ -90,10 +90,14 @@ int NlmChannel::NtServiceProbe() {
 }
 
 uint16_t NlmChannel::NtPresence(const std::string& server) {
+    return NtShortRequestTo(server, kNlmPresence);
+}
+
+uint16_t NlmChannel::NtShortRequestTo(const std::string& server, uint16_t code) {
     NtRecord record{};
     PutTextField(&record[kNtServerAt], kObjectNameField, server.c_str());
     record[kNtKindAt] = kNtKindShort;
-    PutLE16(&record[kNtBodyAt], kNlmPresence);
+    PutLE16(&record[kNtBodyAt], code);
     uint8_t more = 0, flags = 0;
     return libraries_.nt().REG_ReadPropertyValue("", kTypeNtServiceRequest, "", 1, record.data(),
                                                  &more, &flags);

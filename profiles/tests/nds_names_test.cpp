@@ -18,6 +18,7 @@
 #include "profiles/profile_names.h"
 #include "profiles/profile_passwords.h"
 #include "profiles/profile_record.h"
+#include "profiles/profile_replication.h"
 #include "profiles/tracked_groups.h"
 
 namespace qx::profiles {
@@ -106,6 +107,44 @@ TEST_F(NdsProfile, TheCopyTakesTheNetWare4NamesAndLeavesOptionsOut) {
         EXPECT_EQ(onBindery ? std::string(onBindery) : "-",
                   t.bindery ? std::string(t.bindery) : "-");
     }
+}
+
+// Replication names by direction: NetWare 3 to 3 keeps every name; with NDS on either side the
+// two changing names take the recipient's form, and only then is the profile-ID cache cleared.
+TEST(ReplicationNames, TheRecipientsKindNamesIdentificationAndQueue) {
+    struct {
+        const char* source;
+        const char* threeToThree;
+        const char* threeToFour;
+        const char* fourToThree;
+        const char* fourToFour;
+    } cases[] = {
+        {"IDENTIFICATION", "IDENTIFICATION", "IDENTIFICATION4", "IDENTIFICATION",
+         "IDENTIFICATION4"},
+        {"IDENTIFICATION4", "IDENTIFICATION4", "IDENTIFICATION4", "IDENTIFICATION",
+         "IDENTIFICATION4"},
+        {"QUEUE", "QUEUE", "QUEUE4", "QUEUE", "QUEUE4"},
+        {"QUEUE4", "QUEUE4", "QUEUE4", "QUEUE", "QUEUE4"},
+        {"OPTIONS", "OPTIONS", "OPTIONS", "OPTIONS", "OPTIONS"},
+        {"DEPTH", "DEPTH", "DEPTH", "DEPTH", "DEPTH"},
+        {"NULL", nullptr, nullptr, nullptr, nullptr},
+    };
+    const auto name = [](const char* source, bool from, bool to) {
+        const char* n = ReplicatedPropertyName(source, from, to);
+        return n ? std::string(n) : std::string("-");
+    };
+    const auto expected = [](const char* n) { return n ? std::string(n) : std::string("-"); };
+    for (auto t : cases) {
+        SCOPED_TRACE(t.source);
+        EXPECT_EQ(name(t.source, false, false), expected(t.threeToThree));
+        EXPECT_EQ(name(t.source, false, true), expected(t.threeToFour));
+        EXPECT_EQ(name(t.source, true, false), expected(t.fourToThree));
+        EXPECT_EQ(name(t.source, true, true), expected(t.fourToFour));
+    }
+    EXPECT_FALSE(ClearsProfileIdCache(false, false));
+    EXPECT_TRUE(ClearsProfileIdCache(false, true));
+    EXPECT_TRUE(ClearsProfileIdCache(true, false));
+    EXPECT_TRUE(ClearsProfileIdCache(true, true));
 }
 
 TEST_F(NdsProfile, AFailedPasswordChangeIsSetAgainThroughTheKeyPair) {

@@ -5,6 +5,7 @@
 #include "admin/admin_object.h"
 #include "console/helpers/list_fillers.h"
 #include "console/server_selection/attach_and_login.h"
+#include "console/server_selection/microsoft_network.h"
 #include "console/server_selection/server_lists.h"
 #include "console/startup/server_setup.h"
 #include "net/byte_order.h"
@@ -16,12 +17,6 @@
 
 namespace qx::net::selection {
 namespace {
-
-constexpr std::size_t kWorkBuffer = 256;
-constexpr uint16_t kMsNetWorkgroups = 0;  // GetMSNet: workgroups and domains
-constexpr uint16_t kMsNetServersOf = 1;   // GetMSNet: the servers of one workgroup or domain
-constexpr uint16_t kMsNetConnected = 66;  // GetMSNet: the NT servers connected to
-constexpr uint8_t kMsNetListSegment = 254;
 
 // REG_Init with one of the special texts ("\0LOGON", "\0KILL"); the buffer receives the answer.
 uint16_t RegInitSpecial(const NtEntries& nt, const char* word, std::string* answer) {
@@ -83,19 +78,8 @@ void ServerDialog::FillLists(ui::Dialog& dialog) {
 }
 
 void ServerDialog::AddMicrosoftNetwork(ui::Dialog& dialog) {
-    char work[kWorkBuffer] = {};
-    ui::ListWindowAdapter resources(dialog, kResourcesList);
-    if (state().NtLibraryIsNtVariant) {
-        // The library fills the list itself; the list window travels as the object name.
-        context_.store().ReadPropertyValue(state().CurrentConnection,
-                                           reinterpret_cast<const char*>(resources.Handle()),
-                                           kTypeRegistryNetworkList, "", kMsNetListSegment,
-                                           reinterpret_cast<uint8_t*>(work), nullptr, nullptr);
-    } else {
-        context_.nt().GetMSNet(kMsNetWorkgroups, resources.Handle(), "", 1, work);
-    }
-    ui::ListWindowAdapter connected(dialog, kConnectedList);
-    context_.nt().GetMSNet(kMsNetConnected, connected.Handle(), "", 1, work);
+    AddMicrosoftNetworkDomains(context_, dialog, kResourcesList);
+    AddConnectedNtServers(context_, dialog, kConnectedList);
 }
 
 std::string ServerDialog::CurrentLoginName(ui::Dialog& dialog) {
@@ -157,20 +141,7 @@ void ServerDialog::ResourcesListNotified(ui::Dialog& dialog, ui::Notify code) {
 
 // Replaces a workgroup or domain entry by the servers it holds.
 void ServerDialog::ExpandWorkgroup(ui::Dialog& dialog, int listId, const std::string& entry) {
-    const int index = dialog.FindExact(listId, -1, entry);
-    if (index >= 0) dialog.DeleteItem(listId, index);
-    const std::string name = entry.substr(2);
-    char work[kWorkBuffer] = {};
-    ui::ListWindowAdapter list(dialog, listId);
-    if (state().NtLibraryIsNtVariant) {
-        std::strncpy(work, name.c_str(), sizeof work - 1);
-        context_.store().ReadPropertyValue(state().CurrentConnection,
-                                           reinterpret_cast<const char*>(list.Handle()),
-                                           kTypeRegistryDomainServers, "", kMsNetListSegment,
-                                           reinterpret_cast<uint8_t*>(work), nullptr, nullptr);
-    } else {
-        context_.nt().GetMSNet(kMsNetServersOf, list.Handle(), name.c_str(), 1, work);
-    }
+    selection::ExpandWorkgroup(context_, dialog, listId, entry);
     GiveIcons(dialog);
 }
 

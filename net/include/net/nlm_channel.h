@@ -77,6 +77,9 @@ public:
     // is read straight from the NT services library, without the store's reconnection and
     // retry, so a ping opens no registry connection and shows no message.
     uint16_t NtPresence(const std::string& server);
+    // A short request to the metering service of the NT server `server` in the same way (the
+    // refresh request 212 to a replication's recipients).
+    uint16_t NtShortRequestTo(const std::string& server, uint16_t code);
 
     // A request record of `kind` for the current NT server (name and kind filled in).
     NtRecord MakeNtRecord(uint8_t kind) const;

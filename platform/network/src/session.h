@@ -224,6 +224,10 @@ private:
     };
     NtListing ntListing_;
     Code NtDirectoryEntry(const std::string& pattern, uint8_t segment, Segment* io);
+    // The NT service's license-profile replication, pseudo-objects 0xC0C0 / 0xC1C1
+    // (metering_replication.cpp).
+    Code NtReplication(const std::string& name, uint16_t type, const std::string& property,
+                       uint8_t segment, Segment* io);
     bool ipxUp_ = false;
     std::array<uint8_t, 6> node_{};
     std::vector<uint16_t> sockets_;

@@ -2,6 +2,7 @@
 // that server; the service request record and the pseudo-objects.
 #include "session.h"
 
+#include "metering_replication.h"
 #include "session_internal.h"
 
 namespace qx::network {
@@ -194,6 +195,9 @@ Code Session::RegReadPropertyValue(const std::string& name, uint16_t type,
         }
     }
     if (!registry_) return REG_NOT_INITIALISED;
+    // License-profile replication by the NT service (metering_replication.cpp).
+    if (type == kTypeReplicateProfile || type == kTypeReplicationDone)
+        return NtReplication(name, type, property, segment, io);
     if (MeteringService::IsPseudoObjectType(type)) {
         Code code = 0;
         MeteringService(*registry_).PseudoObject(NtCaller(registry_), type, true, &io->data, &code);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "profiles/ui/license_registry.h"
+#include "profiles/ui/replicator_dialog.h"
 
 namespace qx::profiles::ui {
 
@@ -14,6 +15,13 @@ void RegisterProfileWindows(app::windows::ConsoleSession& session) {
                                       [](app::windows::ConsoleSession& console) {
                                           return std::make_unique<LicenseRegistryDialog>(console);
                                       });
+    // The License Profile Replicator (command 431): REPLICATE_LP, on NT servers REPLICATE_LPNT.
+    for (const bool nt : {false, true})
+        session.commands().RegisterDialog(
+            nt ? ReplicatorDialog::kNtTemplate : ReplicatorDialog::kTemplate,
+            [nt](app::windows::ConsoleSession& console) {
+                return std::make_unique<ReplicatorDialog>(console, nt);
+            });
 }
 
 }  // namespace qx::profiles::ui

@@ -1,7 +1,8 @@
 // The license profile windows on the Qt host, offscreen, on the demo network: the License
 // Registry with a global and a single profile, the editor on each of its nine pages (and one
-// page of the large-display template), and LP_TIME_R with some restricted hours, saved as PNG
-// files in <build>/profiles-snapshots/ to be looked at.
+// page of the large-display template), LP_TIME_R with some restricted hours, and the replicator
+// on ALPHA (REPLICATE_LP) and on an NT server (REPLICATE_LPNT), saved as PNG files in
+// <build>/profiles-snapshots/ to be looked at.
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include "profiles/profile_options.h"
 #include "profiles/profile_record.h"
 #include "profiles/ui/profile_editor.h"
+#include "profiles/ui/replicator_dialog.h"
 #include "profiles/ui/time_restrictions_dialog.h"
 #include "registry_on_network.h"
 #include "testing/qt_snapshots.h"
@@ -172,6 +174,78 @@ TEST_F(QtProfileWindows, RegistryEditorPagesAndTimeRestrictions) {
         *paint, {700, 420}, &res::ConsoleResources(),
         qx::testing::SnapshotPath(kSnapshots, "time_restrictions_120dpi")));
     large120.Finish(*dialog);
+}
+
+// REPLICATE_LP filled: two profiles and two servers chosen, BRAVO attached (SRVconico), DELTA
+// not (SRVresico), existing-only and confirm set.
+TEST_F(QtProfileWindows, ReplicatorOnNetWare) {
+    uint16_t bravo = 0;
+    c().nw().NW_AttachToFileServer("BRAVO", 0, &bravo);
+    ASSERT_EQ(c().nw().NW_LoginToFileServer(bravo, "SUPERVISOR", 0x0100, ""), 0);
+    Looked<ReplicatorDialog> look(
+        [](Dialog& d, QWidget& w) {
+            for (const char* name : {"EXCEL", "WORDPERFECT"})
+                d.UserSelectItem(kReplicateProfiles, d.FindExact(kReplicateProfiles, -1, name));
+            for (const char* name : {"BRAVO", "DELTA"})
+                d.UserSelectItem(kReplicateServers, d.FindExact(kReplicateServers, -1, name));
+            d.UserClick(kReplicateExistingOnly);
+            d.UserClick(kReplicateConfirm);
+            d.UserType(kReplicatePassword, "SECRET");
+            EXPECT_TRUE(d.IsEnabled(kReplicateOk));
+            Grab(w, "replicate_lp");
+        },
+        *session, false);
+    qt.RunDialog(ReplicatorDialog::kTemplate, look, 0);
+}
+
+// The replicator on CHARLIE, one of three NT servers of a workgroup: the workgroup opened into
+// the other two, one chosen, new-only set.
+class QtNtReplicator : public testing::RegistryOnNetwork {
+protected:
+    static void SetUpTestSuite() { qx::testing::StartOffscreenQt("profiles_ui_qt_tests"); }
+    void CreateNetwork() override {
+        Qxnet({"init", network().string(), "--server", "ALPHA:NW3", "--server", "CHARLIE:NT",
+               "--server", "ECHO:NT", "--server", "FOXTROT:NT"});
+    }
+    void LogInAtStart() override {
+        Login("ALPHA", "SUPERVISOR");
+        Login("CHARLIE", "ADMINISTRATOR");
+    }
+    void SetUp() override {
+        RegistryOnNetwork::SetUp();
+        qtHooks = std::make_unique<app::WindowSystemHooks>(qt);
+        ASSERT_NO_FATAL_FAILURE(StartCore(/*nt=*/true, qt, *qtHooks));
+        session = std::make_unique<app::windows::ConsoleSession>(*context, qt);
+        for (const char* name : {"PROJECT", "VISIO", "WINWORD"})
+            ASSERT_EQ(CreateProfile(c(), name), 0);
+        EnableGlobal(c(), "PROJECT");
+    }
+    void TearDown() override {
+        session.reset();
+        if (context) app::ReleaseConsole(*context);
+        context.reset();
+        QApplication::processEvents();
+        RegistryOnNetwork::TearDown();
+    }
+
+    ::qx::ui::qt::QtHost qt{res::ConsoleResources()};
+    std::unique_ptr<app::WindowSystemHooks> qtHooks;
+};
+
+TEST_F(QtNtReplicator, ReplicatorOnNt) {
+    Looked<ReplicatorDialog> look(
+        [](Dialog& d, QWidget& w) {
+            d.UserSelectItem(kReplicateProfiles, d.FindExact(kReplicateProfiles, -1, "WINWORD"));
+            d.UserSelectItem(kReplicateServers, d.FindExact(kReplicateServers, -1, "zWWORKGROUP"));
+            const int echo = d.FindExact(kReplicateServers, -1, "zSWORKGROUP:ECHO");
+            ASSERT_GE(echo, 0);
+            d.UserSelectItem(kReplicateServers, echo);
+            d.UserClick(kReplicateNewOnly);
+            EXPECT_TRUE(d.IsEnabled(kReplicateOk));
+            Grab(w, "replicate_lpnt");
+        },
+        *session, true);
+    qt.RunDialog(ReplicatorDialog::kNtTemplate, look, 0);
 }
 
 }  // namespace

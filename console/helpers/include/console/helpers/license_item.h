@@ -4,6 +4,8 @@
 // colours and the focus rectangle on the focused one.
 #pragma once
 
+#include <string>
+
 #include "ui/canvas.h"
 #include "ui/dialog.h"
 
@@ -11,5 +13,9 @@ namespace qx::app::helpers {
 
 void DrawLicenseItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw& item,
                      bool global);
+
+// The same drawing with any icon and text (the replicator's server entries).
+void DrawIconItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw& item,
+                  const std::string& icon, const std::string& text);
 
 }  // namespace qx::app::helpers
