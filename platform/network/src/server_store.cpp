@@ -1,10 +1,13 @@
 #include "server_store.h"
 
+#include "metering_checkout.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "bindery.h"
+#include "metering_checkout.h"
 #include "metering_uses.h"
 
 namespace qx::network {
@@ -79,6 +82,7 @@ CREATE TABLE IF NOT EXISTS afp_entries (
   UNIQUE (volume, path));
 )sql");
     CreateLicenseUseSchema(db);
+    CreateConnectionSchemas(db);
 }
 
 ServerStore::ServerStore(const std::filesystem::path& networkDir, const ServerDescription& desc)
