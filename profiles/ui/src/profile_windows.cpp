@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "profiles/ui/in_use_connections_dialog.h"
 #include "profiles/ui/license_registry.h"
 
 namespace qx::profiles::ui {
@@ -13,6 +14,11 @@ void RegisterProfileWindows(app::windows::ConsoleSession& session) {
     session.commands().RegisterDialog(LicenseRegistryDialog::kTemplate,
                                       [](app::windows::ConsoleSession& console) {
                                           return std::make_unique<LicenseRegistryDialog>(console);
+                                      });
+    // The in-use connections of an NT server, which the dispatcher offers after the version.
+    session.commands().RegisterDialog(InUseConnectionsDialog::kTemplate,
+                                      [](app::windows::ConsoleSession& console) {
+                                          return std::make_unique<InUseConnectionsDialog>(console);
                                       });
 }
 
