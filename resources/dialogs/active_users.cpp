@@ -1,6 +1,6 @@
 // "ACTIVE_USERS": the active (or queued) users of a license profile — list 101 (sorted, tab
 // stops), the selected user's full name (or computer) 102, login time 103 and start or queued
-// time 104, the message edit 112 with "&Send" 122, and the check-out buttons "&Insert" 411 and
+// time 104 (read-only edits, which the labels' mnemonics reach), the message edit 112 with "&Send" 122, and the check-out buttons "&Insert" 411 and
 // "&Delete" 410; the hidden NT user list 331.
 #include "ui/dialog_template.h"
 
@@ -16,12 +16,12 @@ const DialogTemplate kActiveUsers{
     .controls = {
         {.id = 101, .kind = ControlKind::ListBox, .x = 8, .y = 8, .width = 226, .height = 98,
          .style = kSorted | kTabStops},
-        {.id = 883, .kind = ControlKind::Static, .text = "&Full Name:", .x = 8, .y = 114, .width = 50, .height = 8},
-        {.id = 102, .kind = ControlKind::Static, .x = 62, .y = 113, .width = 172, .height = 10, .style = kBorder},
-        {.id = -1, .kind = ControlKind::Static, .text = "Login Time:", .x = 8, .y = 128, .width = 50, .height = 8},
-        {.id = 103, .kind = ControlKind::Static, .x = 62, .y = 127, .width = 172, .height = 10, .style = kBorder},
-        {.id = 425, .kind = ControlKind::Static, .text = "     &Start Time:", .x = 8, .y = 142, .width = 50, .height = 8},
-        {.id = 104, .kind = ControlKind::Static, .x = 62, .y = 141, .width = 172, .height = 10, .style = kBorder},
+        {.id = 883, .kind = ControlKind::Static, .text = "&Full Name:", .x = 8, .y = 115, .width = 58, .height = 8},
+        {.id = 102, .kind = ControlKind::Edit, .x = 68, .y = 113, .width = 166, .height = 12, .style = kReadOnly},
+        {.id = -1, .kind = ControlKind::Static, .text = "Login Time:", .x = 8, .y = 129, .width = 58, .height = 8},
+        {.id = 103, .kind = ControlKind::Edit, .x = 68, .y = 127, .width = 166, .height = 12, .style = kReadOnly},
+        {.id = 425, .kind = ControlKind::Static, .text = "     &Start Time:", .x = 8, .y = 143, .width = 58, .height = 8},
+        {.id = 104, .kind = ControlKind::Edit, .x = 68, .y = 141, .width = 166, .height = 12, .style = kReadOnly},
         {.id = -1, .kind = ControlKind::Static, .text = "&Message:", .x = 8, .y = 160, .width = 50, .height = 8},
         {.id = 112, .kind = ControlKind::Edit, .x = 8, .y = 170, .width = 226, .height = 12, .maxLength = 55},
         {.id = 1, .kind = ControlKind::PushButton, .text = "&Cancel", .x = 242, .y = 8, .width = 50, .height = 14},
