@@ -206,6 +206,39 @@ TEST_F(ActiveUsers, CheckOutAndCheckInRoundTrip) {
     host.Finish(*d);
 }
 
+// While QLS_CHECKOUT is open the dialog is not the active window: its timer refreshes nothing.
+// A refused check-out (the user holds the license offline already) says so and sends no more.
+TEST_F(ActiveUsers, NoRefreshWhileAChildIsOpenAndARefusedCheckOutIsTold) {
+    testing::Station joe = Run("JOE");
+    ActiveUsersDialog users(*session, "WP", UsersView::Active);
+    auto d = Open(users);
+    const uint32_t next = users.NextRefresh();
+    auto checkOutJoe = [&](Dialog& q) {
+        char joeLine[32];
+        std::snprintf(joeLine, sizeof joeLine, "%4d\tJOE", joe.number);
+        q.SetItemSelected(kCheckOutList, -1, false);
+        q.SetItemSelected(kCheckOutList, q.FindExact(kCheckOutList, -1, joeLine), true);
+        clock.Advance(3 * kUsersRefreshMs);
+        host.RunDueTimers();
+        EXPECT_EQ(users.NextRefresh(), next) << "no refresh while the child is open";
+        q.UserDoubleClickItem(kCheckOutList, q.FindExact(kCheckOutList, -1, joeLine));
+    };
+    host.AnswerDialog(CheckOutDialog::kTemplate, checkOutJoe);
+    d->UserClick(kUsersCheckOut);
+    EXPECT_EQ(ListCheckedOut(c(), "WP").size(), 1u) << "a double click acts as OK";
+    host.ClearRecords();
+    host.AnswerDialog(CheckOutDialog::kTemplate, checkOutJoe);
+    d->UserClick(kUsersCheckOut);
+    EXPECT_EQ(host.MessageTexts(),
+              std::vector<std::string>{res::LoadText(res::IDS_CHECK_OUT_NOT_SUPPORTED)});
+    EXPECT_EQ(host.MessageBoxes().back().request.icon, ::qx::ui::MessageIcon::Error);
+    clock.Advance(kUsersTickMs);
+    host.RunDueTimers();
+    EXPECT_NE(users.NextRefresh(), next) << "the first tick after the child closed refreshes";
+    EXPECT_EQ(d->ItemCount(kUsersList), 2);
+    host.Finish(*d);
+}
+
 TEST_F(ActiveUsers, MessageToAllListsEachRecipient) {
     host.AnswerMessageBox(res::LoadText(res::IDS_NO_ACTIVE_USERS_FOUND), ::qx::ui::MessageAnswer::Ok);
     Dialog& owner = OpenRegistry();
