@@ -28,6 +28,9 @@ constexpr size_t kAnswerWorkstationSize = kAnswerObjectId - kAnswerWorkstation;
 constexpr uint8_t kConnectionNotInUse = 0xFF;
 // The send-message question: the server's name at 3, the text at 39.
 constexpr size_t kMessageText = 39;
+// A workstation keeps its newest messages only, so that a sender cannot make the server hold an
+// unbounded number of them.
+constexpr int kMessagesKept = 32;
 // Windows error numbers of the NT answers.
 constexpr Code kNtAccessDenied = 5, kNtNotFound = 2, kNtInvalidHandle = 6,
                kNtNotEnoughMemory = 8, kNtAlreadyExists = 183, kNtInvalidParameter = 87;
@@ -117,6 +120,10 @@ Code MeteringService::NtSendMessage(const Caller& caller, const std::string& wor
     auto st = store_.db->Prepare(
         "INSERT INTO broadcasts(station, from_station, text, time) VALUES(?1, 0, ?2, ?3)");
     st.Bind(1, int64_t(c.number)).Bind(2, message).Bind(3, QxClock_Now()).Run();
+    auto old = store_.db->Prepare(
+        "DELETE FROM broadcasts WHERE station = ?1 AND id NOT IN (SELECT id FROM broadcasts WHERE "
+        "station = ?1 ORDER BY id DESC LIMIT ?2)");
+    old.Bind(1, int64_t(c.number)).Bind(2, int64_t(kMessagesKept)).Run();
     tx.Commit();
     io->fill(0);
     return 0;

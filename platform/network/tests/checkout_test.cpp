@@ -4,6 +4,7 @@
 // address and the message to a workstation (0xBCDE).
 #include <cstring>
 
+#include "database.h"
 #include "qxnt.h"
 #include "qxnw.h"
 #include "support.h"
@@ -300,6 +301,14 @@ TEST_F(NtCheckOutTest, MessagesAndCheckOutsNeedTheRightsToManageLicenses) {
     EXPECT_EQ(message(*admin_, workstation, "Please log out"), 0);
     EXPECT_EQ(message(*admin_, "NOBODY", "Please log out"), REG_NOT_FOUND);
     EXPECT_EQ(message(*admin_, workstation, ""), 87) << "no text";
+    // The server keeps a workstation's newest 32 messages, however many come.
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(message(*admin_, workstation, "again"), 0);
+    {
+        Database db((dir_.Path() / "servers" / "CHARLIE" / "directory.db").string());
+        auto st = db.Prepare("SELECT COUNT(*) FROM broadcasts WHERE station = 1");
+        ASSERT_TRUE(st.Step());
+        EXPECT_EQ(st.Int(0), 32);
+    }
 
     ASSERT_EQ(admin_->RegCreateUser("CAROL", "PW"), 0);
     auto carol = Embedded(dir_.Path());

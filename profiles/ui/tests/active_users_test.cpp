@@ -86,6 +86,15 @@ TEST_F(ActiveUsers, SendReachesTheStationAndTheDetailsShowTheTimes) {
         received = joe.run->ReadLine(1000);
     EXPECT_NE(received.find("Message from station "), std::string::npos) << received;
     EXPECT_NE(received.find(": Please save your work"), std::string::npos) << received;
+    // The server kept it for JOE's station, as `qxnet messages` shows.
+    const qx::testing::ProgramResult messages = qx::testing::RunProgram(
+        {(qx::testing::BinDirectory() / "qxnet").string(), "messages", "ALPHA", "--station",
+         std::to_string(joe.number)});
+    EXPECT_NE(messages.output.find("station " + std::to_string(joe.number) + " from station"),
+              std::string::npos)
+        << messages.output << messages.errors;
+    EXPECT_NE(messages.output.find("Please save your work"), std::string::npos)
+        << messages.output << messages.errors;
     host.Finish(*d);
 }
 
