@@ -39,19 +39,22 @@ protected:
         StoreFileEntry(c(), "WP", FileListKind::DosWindows, kWpProgram);
     }
     void AddUser(const std::string& user) { Qxnet({"user", "add", "ALPHA", user}); }
-    // `user` runs WP.EXE on ALPHA in a child process; the test fails unless it is granted.
-    Station Run(const std::string& user, const std::string& server = "ALPHA") {
+    // `user` runs WP.EXE on ALPHA in a child process; the test fails unless one of its first
+    // lines says `expected` ("granted", or "Queued for license").
+    Station Run(const std::string& user, const std::string& expected = "granted") {
         Station s;
         s.run = std::make_unique<qx::testing::RunningProgram>(
             std::vector<std::string>{(qx::testing::BinDirectory() / "qxnet").string(), "run",
-                                     server, user, kWpProgram, "--hold", "120",
+                                     "ALPHA", user, kWpProgram, "--hold", "120",
                                      "--password-stdin"},
             std::map<std::string, std::string>{}, "\n");
-        s.firstLine = s.run->ReadLine(20000);
-        const std::size_t at = s.firstLine.find("granted (station ");
-        EXPECT_NE(at, std::string::npos) << s.firstLine;
+        // The server's status message may come first.
+        for (int i = 0; i < 4 && s.firstLine.find(expected) == std::string::npos; ++i)
+            s.firstLine = s.run->ReadLine(20000);
+        EXPECT_NE(s.firstLine.find(expected), std::string::npos) << s.firstLine;
+        const std::size_t at = s.firstLine.find("(station ");
         if (at != std::string::npos)
-            s.number = static_cast<uint16_t>(std::stoul(s.firstLine.substr(at + 17)));
+            s.number = static_cast<uint16_t>(std::stoul(s.firstLine.substr(at + 9)));
         return s;
     }
     std::vector<std::string> Lines(const ::qx::ui::Dialog& d) const {

@@ -8,7 +8,9 @@
 #include "net/byte_order.h"
 #include "net/directory_types.h"
 #include "profiles/check_out.h"
+#include "profiles/profile_limits.h"
 #include "profiles/profile_names.h"
+#include "profiles/ui/profile_editor.h"
 #include "profiles/profile_segments.h"
 #include "profiles/ui/check_out_dialog.h"
 #include "profiles/ui/in_use_connections_dialog.h"
@@ -96,6 +98,43 @@ TEST_F(ActiveUsers, SendReachesTheStationAndTheDetailsShowTheTimes) {
     EXPECT_NE(messages.output.find("Please save your work"), std::string::npos)
         << messages.output << messages.errors;
     host.Finish(*d);
+}
+
+// A real queued request: listed in the queued view until the license is freed for it.
+TEST_F(ActiveUsers, AQueuedStationIsListedUntilItsRequestIsGranted) {
+    SetProfileMaximum(c(), "WP", 1);
+    SetQueueHoldTime(c(), "WP", 5);
+    testing::Station joe = Run("JOE");
+    testing::Station ann = Run("ANN", "Queued for license WP");
+    ActiveUsersDialog queued(*session, "WP", UsersView::Queued);
+    auto d = Open(queued);
+    EXPECT_EQ(Lines(*d), std::vector<std::string>{UseLine(ann.number, "ANN")});
+    EXPECT_NE(d->Text(kUsersSinceTime).find("m ("), std::string::npos);
+    EXPECT_EQ(joe.run->Stop(), 0);
+    // ANN's run asks again every half second: once granted, her request leaves the queue.
+    std::string line;
+    for (int i = 0; i < 20 && line.find("granted") == std::string::npos; ++i)
+        line = ann.run->ReadLine(1000);
+    EXPECT_NE(line.find("License WP granted"), std::string::npos) << line;
+    NextRefresh();
+    EXPECT_EQ(d->ItemCount(kUsersList), 0);
+    host.Finish(*d);
+}
+
+// The editor's three buttons open the windows of the current profile.
+TEST_F(ActiveUsers, TheEditorsButtonsOpenTheWindows) {
+    host.AnswerDialogAlways(ActiveUsersDialog::kTemplate, [](Dialog& u) { u.UserClick(1); });
+    EditProfile("WP", [](Dialog& e) {
+        EXPECT_TRUE(e.IsEnabled(kActiveUsers));
+        e.UserClick(kActiveUsers);
+        e.UserClick(kQueuedUsers);
+        e.UserClick(kMessageToAll);
+        e.UserClick(kEditorOk);
+    });
+    int opened = 0;
+    for (const std::string& name : host.DialogsRun()) opened += name == ActiveUsersDialog::kTemplate;
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(Count(res::LoadText(res::IDS_NO_ACTIVE_USERS_FOUND)), 1);
 }
 
 // Table entries that must not count: another login of the connection, entries past the
