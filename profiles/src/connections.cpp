@@ -20,7 +20,8 @@ constexpr std::size_t kMessageServerAt = 3, kMessageTextAt = 39;
 constexpr const char* kNotLoggedIn = "NOT_LOGGED_IN";
 
 std::string Field(const uint8_t* p, std::size_t width) {
-    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), width));
+    return std::string(reinterpret_cast<const char*>(p),
+                       strnlen(reinterpret_cast<const char*>(p), width));
 }
 
 bool NtConnectionFacts(app::ConsoleContext& context, uint16_t number, ConnectionFacts* out) {
@@ -30,7 +31,8 @@ bool NtConnectionFacts(app::ConsoleContext& context, uint16_t number, Connection
     net::PutLE16(&record[kQueryConnectionAt], number);
     if (context.nlm().ReadNtRecord(record) != 0 || record[0] != 0) return false;
     std::memcpy(out->loginTime.data(), &record[kAnswerLoginAt], out->loginTime.size());
-    out->workstation = Field(&record[kAnswerWorkstationAt], kAnswerObjectIdAt - kAnswerWorkstationAt);
+    out->workstation =
+        Field(&record[kAnswerWorkstationAt], kAnswerObjectIdAt - kAnswerWorkstationAt);
     out->objectId = net::GetLE32(&record[kAnswerObjectIdAt]);
     return true;
 }
@@ -57,7 +59,8 @@ bool GetConnectionFacts(app::ConsoleContext& context, uint16_t number, Connectio
 std::string ShownUserName(app::ConsoleContext& context, const ConnectionFacts& facts,
                           const NtUserNames& ntNames) {
     const app::AppState& s = context.state();
-    if (s.IsNT) return ntNames ? ntNames(facts.objectId) : res::LoadText(res::IDS_ERROR_GETTING_NAME);
+    if (s.IsNT)
+        return ntNames ? ntNames(facts.objectId) : res::LoadText(res::IDS_ERROR_GETTING_NAME);
     if (s.IsNDS) {
         std::string dn;
         if (context.nds().MapIdToDistinguishedName(s.CurrentConnection, facts.objectId, dn) == 0 &&
@@ -68,8 +71,8 @@ std::string ShownUserName(app::ConsoleContext& context, const ConnectionFacts& f
 }
 
 int CountNtConnections(app::ConsoleContext& context) {
-    const int n = context.nlm().NlmRequest(context.state().CurrentConnection,
-                                           net::kNlmConnectionsInUse);
+    const int n =
+        context.nlm().NlmRequest(context.state().CurrentConnection, net::kNlmConnectionsInUse);
     return n < 0 ? 0 : n;
 }
 
@@ -84,9 +87,9 @@ std::vector<ServerConnection> ListConnections(app::ConsoleContext& context,
         if (wanted == 0) return out;
     } else {
         uint16_t maxConnections = 0;
-        if (context.nw().NW_GetFileServerInformation(s.CurrentConnection, nullptr, nullptr,
-                                                     nullptr, nullptr, &maxConnections, nullptr,
-                                                     nullptr, nullptr) != 0)
+        if (context.nw().NW_GetFileServerInformation(s.CurrentConnection, nullptr, nullptr, nullptr,
+                                                     nullptr, &maxConnections, nullptr, nullptr,
+                                                     nullptr) != 0)
             return out;
         last = std::min(maxConnections, kMaxConnectionNumber);
     }

@@ -63,9 +63,9 @@ std::string TimeText(int year, int month, int day, int hour, int minute) {
 std::string CheckedOutAddress(const CheckedOutEntry& e, bool nt) {
     char text[48];
     if (!nt)
-        std::snprintf(text, sizeof text, "%02X%02X%02X%02X:%02X%02X%02X%02X%02X%02X",
-                      e.network[0], e.network[1], e.network[2], e.network[3], e.node[0], e.node[1],
-                      e.node[2], e.node[3], e.node[4], e.node[5]);
+        std::snprintf(text, sizeof text, "%02X%02X%02X%02X:%02X%02X%02X%02X%02X%02X", e.network[0],
+                      e.network[1], e.network[2], e.network[3], e.node[0], e.node[1], e.node[2],
+                      e.node[3], e.node[4], e.node[5]);
     else if (e.NodeIsIpv4())
         std::snprintf(text, sizeof text, "%03d.%03d.%03d.%03d", e.node[2], e.node[3], e.node[4],
                       e.node[5]);
@@ -87,8 +87,8 @@ std::string CheckedOutLine(const std::string& user, const CheckedOutEntry& e, bo
 std::vector<LiveUse> ListLiveUses(app::ConsoleContext& context, const std::string& profile,
                                   const NtUserNames& ntNames) {
     std::vector<LiveUse> out;
-    const uint16_t maximum = std::min<uint16_t>(
-        GetProfileMaximum(context, profile), kDepthMaximumCounted);
+    const uint16_t maximum =
+        std::min<uint16_t>(GetProfileMaximum(context, profile), kDepthMaximumCounted);
     // On NT servers the month, day and hour of the login suffice.
     const std::size_t compared = context.state().IsNT ? 3 : 6;
     const int segments = DepthSegmentCount(maximum);

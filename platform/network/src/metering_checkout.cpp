@@ -263,9 +263,8 @@ Code CheckOuts::CheckIn(const Caller& caller, bool mayManage, const uint8_t* pay
                 std::memcmp(e + kEntryNode, payload + kInNode, 6) != 0)
                 continue;
             std::memset(e, 0, kEntrySize);
-            Code code = bindery_.WritePropertyValue(service, profile, kProfileType,
-                                                    kCheckOutTable, uint8_t(segment), seg.data,
-                                                    seg.more);
+            Code code = bindery_.WritePropertyValue(service, profile, kProfileType, kCheckOutTable,
+                                                    uint8_t(segment), seg.data, seg.more);
             if (code != 0) return code;
             tx.Commit();
             return 0;

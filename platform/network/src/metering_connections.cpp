@@ -32,8 +32,8 @@ constexpr size_t kMessageText = 39;
 // unbounded number of them.
 constexpr int kMessagesKept = 32;
 // Windows error numbers of the NT answers.
-constexpr Code kNtAccessDenied = 5, kNtNotFound = 2, kNtInvalidHandle = 6,
-               kNtNotEnoughMemory = 8, kNtAlreadyExists = 183, kNtInvalidParameter = 87;
+constexpr Code kNtAccessDenied = 5, kNtNotFound = 2, kNtInvalidHandle = 6, kNtNotEnoughMemory = 8,
+               kNtAlreadyExists = 183, kNtInvalidParameter = 87;
 
 // The check-out answers as the NT service gives them.
 Code ToNtAnswer(Code code) {

@@ -100,8 +100,7 @@ TEST_F(CheckOutTest, CheckOutWritesTheUserTheTimeAndTheStationsAddressAndCheckIn
     EXPECT_EQ(Send(*admin_, sup_, 51, CheckInPayload(joeInfo_.objectId, joe.network + 1, joe.node)),
               0x89FC)
         << "another workstation's entry";
-    ASSERT_EQ(Send(*admin_, sup_, 51, CheckInPayload(joeInfo_.objectId, joe.network, joe.node)),
-              0);
+    ASSERT_EQ(Send(*admin_, sup_, 51, CheckInPayload(joeInfo_.objectId, joe.network, joe.node)), 0);
     EXPECT_EQ(CheckedOut(), std::vector<uint8_t>(128, 0));
     EXPECT_EQ(Send(*admin_, sup_, 51, CheckInPayload(joeInfo_.objectId, joe.network, joe.node)),
               0x89FC)
@@ -154,8 +153,7 @@ TEST_F(CheckOutTest, OnlyThoseWhoManageLicensesCheckOutAndIn) {
     ASSERT_EQ(admin_->CreateObject(sup_, "QUORUMIX_ADMIN", kAdmin, 0, 0x31), 0);
     ASSERT_EQ(admin_->CreateProperty(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", 2, 0x31), 0);
     ASSERT_EQ(admin_->AddObjectToSet(sup_, "QUORUMIX_ADMIN", kAdmin, "LP_MGRS", "ANN", kUser), 0);
-    EXPECT_EQ(Send(*ann, annConn, 51, CheckInPayload(joeInfo_.objectId, joe.network, joe.node)),
-              0);
+    EXPECT_EQ(Send(*ann, annConn, 51, CheckInPayload(joeInfo_.objectId, joe.network, joe.node)), 0);
 }
 
 // Requests that do not say what they are about, or name a login that is over, change nothing.

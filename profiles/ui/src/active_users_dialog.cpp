@@ -82,9 +82,9 @@ void ActiveUsersDialog::UpdateCaption(Dialog& dialog, std::size_t total) {
 void ActiveUsersDialog::OnOpen(Dialog& dialog) {
     dialog_ = &dialog;
     app::AppState& s = session_.state();
-    dialog.SetText(kUsersSinceLabel, res::LoadText(view_ == UsersView::Active
-                                                       ? res::IDS_ACTIVE_START_TIME_LABEL
-                                                       : res::IDS_ACTIVE_QUEUED_TIME_LABEL));
+    dialog.SetText(kUsersSinceLabel,
+                   res::LoadText(view_ == UsersView::Active ? res::IDS_ACTIVE_START_TIME_LABEL
+                                                            : res::IDS_ACTIVE_QUEUED_TIME_LABEL));
     dialog.SetText(kUsersFullNameLabel, res::LoadText(s.IsNT ? res::IDS_ACTIVE_COMPUTER_LABEL
                                                              : res::IDS_ACTIVE_FULL_NAME_LABEL));
     dialog.SetTabStops(kUsersList, {kListTabStop});
@@ -99,8 +99,9 @@ void ActiveUsersDialog::OnOpen(Dialog& dialog) {
         --childrenOpen_;
     }
     nextRefresh_ = ::qx::ui::WindowSystem::TickCount() + kUsersRefreshMs;
-    if (s.IsNT) app::helpers::FillUserList(session_.context(), {dialog, kUsersNtList},
-                                           app::helpers::kUserNtForm);
+    if (s.IsNT)
+        app::helpers::FillUserList(session_.context(), {dialog, kUsersNtList},
+                                   app::helpers::kUserNtForm);
     Fill(dialog);
     if (view_ == UsersView::Queued) {
         // Check-out and check-in concern the active users only.

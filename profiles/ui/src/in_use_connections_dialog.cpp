@@ -21,9 +21,10 @@ void InUseConnectionsDialog::OnOpen(Dialog& dialog) {
         ConnectionFacts facts;
         if (!GetConnectionFacts(context, n, &facts)) continue;
         ++answered;
-        const std::string name = facts.workstation.empty()
-                                     ? std::string(::qx::res::LoadText(::qx::res::IDS_NO_MACHINE_NAME))
-                                     : facts.workstation;
+        const std::string name =
+            facts.workstation.empty()
+                ? std::string(::qx::res::LoadText(::qx::res::IDS_NO_MACHINE_NAME))
+                : facts.workstation;
         char line[96];
         std::snprintf(line, sizeof line, "%s...\t%d", name.c_str(), n);
         dialog.AddItem(kInUseList, line);

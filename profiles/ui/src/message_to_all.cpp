@@ -59,8 +59,7 @@ void SendAllResultsDialog::OnOpen(Dialog& dialog) {
     dialog.SetTabStops(kSendAllResults, {10});
     unsigned recipients = 0;
     for (const LiveUse& use : ListLiveUses(context, profile_, StoreNames(context))) {
-        const bool sent =
-            SendToConnection(context, use.connection, text_, use.facts.workstation);
+        const bool sent = SendToConnection(context, use.connection, text_, use.facts.workstation);
         char line[160];
         std::snprintf(line, sizeof line, "%4d\t%s [%s]", use.connection, use.user.c_str(),
                       res::LoadText(sent ? res::IDS_MESSAGE_SENT : res::IDS_MESSAGE_NOT_SENT));

@@ -59,7 +59,8 @@ protected:
     }
     std::vector<std::string> Lines(const ::qx::ui::Dialog& d) const {
         std::vector<std::string> lines;
-        for (int i = 0; i < d.ItemCount(kUsersList); ++i) lines.push_back(d.ItemText(kUsersList, i));
+        for (int i = 0; i < d.ItemCount(kUsersList); ++i)
+            lines.push_back(d.ItemText(kUsersList, i));
         return lines;
     }
     std::string Selected(const ::qx::ui::Dialog& d) const {

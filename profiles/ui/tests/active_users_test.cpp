@@ -5,17 +5,17 @@
 // all and the in-use connections of an NT server.
 #include <cstring>
 
+#include "active_users_on_network.h"
 #include "net/byte_order.h"
 #include "net/directory_types.h"
 #include "profiles/check_out.h"
 #include "profiles/profile_limits.h"
 #include "profiles/profile_names.h"
-#include "profiles/ui/profile_editor.h"
 #include "profiles/profile_segments.h"
 #include "profiles/ui/check_out_dialog.h"
 #include "profiles/ui/in_use_connections_dialog.h"
 #include "profiles/ui/message_to_all.h"
-#include "active_users_on_network.h"
+#include "profiles/ui/profile_editor.h"
 #include "strings/string_table.h"
 
 namespace qx::profiles::ui {
@@ -89,9 +89,9 @@ TEST_F(ActiveUsers, SendReachesTheStationAndTheDetailsShowTheTimes) {
     EXPECT_NE(received.find("Message from station "), std::string::npos) << received;
     EXPECT_NE(received.find(": Please save your work"), std::string::npos) << received;
     // The server kept it for JOE's station, as `qxnet messages` shows.
-    const qx::testing::ProgramResult messages = qx::testing::RunProgram(
-        {(qx::testing::BinDirectory() / "qxnet").string(), "messages", "ALPHA", "--station",
-         std::to_string(joe.number)});
+    const qx::testing::ProgramResult messages =
+        qx::testing::RunProgram({(qx::testing::BinDirectory() / "qxnet").string(), "messages",
+                                 "ALPHA", "--station", std::to_string(joe.number)});
     EXPECT_NE(messages.output.find("station " + std::to_string(joe.number) + " from station"),
               std::string::npos)
         << messages.output << messages.errors;
@@ -132,7 +132,8 @@ TEST_F(ActiveUsers, TheEditorsButtonsOpenTheWindows) {
         e.UserClick(kEditorOk);
     });
     int opened = 0;
-    for (const std::string& name : host.DialogsRun()) opened += name == ActiveUsersDialog::kTemplate;
+    for (const std::string& name : host.DialogsRun())
+        opened += name == ActiveUsersDialog::kTemplate;
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(Count(res::LoadText(res::IDS_NO_ACTIVE_USERS_FOUND)), 1);
 }
@@ -162,8 +163,11 @@ TEST_F(ActiveUsers, StaleAndUncountedEntriesAreLeftOut) {
         {"live", 1, 1, {entry(own, 0)}, 1},
         {"logged out and in again", 1, 1, {entry(own, 1)}, 0},
         {"free entry 0x8000 and up", 1, 1, {entry(0x8000 | own, 0)}, 0},
-        {"maximum 10: two entries of segment 2", 10, 2,
-         {entry(own, 0), entry(own, 0), entry(own, 0), entry(own, 0)}, 2},
+        {"maximum 10: two entries of segment 2",
+         10,
+         2,
+         {entry(own, 0), entry(own, 0), entry(own, 0), entry(own, 0)},
+         2},
         {"maximum 9: one entry of segment 2", 9, 2, {entry(own, 0), entry(own, 0)}, 1},
     };
     for (const Case& c : cases) {
@@ -288,7 +292,8 @@ TEST_F(ActiveUsers, NoRefreshWhileAChildIsOpenAndARefusedCheckOutIsTold) {
 }
 
 TEST_F(ActiveUsers, MessageToAllListsEachRecipient) {
-    host.AnswerMessageBox(res::LoadText(res::IDS_NO_ACTIVE_USERS_FOUND), ::qx::ui::MessageAnswer::Ok);
+    host.AnswerMessageBox(res::LoadText(res::IDS_NO_ACTIVE_USERS_FOUND),
+                          ::qx::ui::MessageAnswer::Ok);
     Dialog& owner = OpenRegistry();
     SendMessageToAll(*session, owner, "WP");
     ASSERT_FALSE(host.MessageTexts().empty());
