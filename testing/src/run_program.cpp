@@ -136,7 +136,7 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
     return result;
 }
 
-// ----- RunningProgram -----------------------------------------------------------------------------
+// ----- RunningProgram ---------------------------------------------------------------------------
 
 RunningProgram::RunningProgram(const std::vector<std::string>& argv,
                                const std::map<std::string, std::string>& env,

@@ -350,7 +350,7 @@ Code MeteringService::NtRecord(const Caller& caller, SegmentData* record) {
         return kNtNotServed;
     }
     if (kind == kKindPayload) return NtPayloadRecord(caller, record);
-    return 87;                                      // ERROR_INVALID_PARAMETER
+    return 87;  // ERROR_INVALID_PARAMETER
 }
 
 }  // namespace qx::network

@@ -78,8 +78,7 @@ private:
     // Check-out and check-in (metering_checkout.cpp), the connection count and the NT
     // connection questions (metering_connections.cpp).
     bool MayManageLicenses(const Caller& caller);
-    Code CheckOutRequest(const Caller& caller, uint16_t code, const uint8_t* payload,
-                         size_t size);
+    Code CheckOutRequest(const Caller& caller, uint16_t code, const uint8_t* payload, size_t size);
     Code NtConnectionQuery(const Caller& caller, SegmentData* record);
     Code NtPayloadRecord(const Caller& caller, SegmentData* record);
     static bool TouchesManagerList(uint16_t op, const std::string& name1, uint16_t type1,

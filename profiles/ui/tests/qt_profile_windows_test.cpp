@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "profiles/check_out.h"
 #include "profiles/profile_global.h"
 #include "profiles/profile_limits.h"
 #include "profiles/profile_notes.h"
 #include "profiles/profile_options.h"
 #include "profiles/profile_record.h"
-#include "profiles/check_out.h"
 #include "profiles/tracked_files.h"
 #include "profiles/ui/active_users_dialog.h"
 #include "profiles/ui/check_out_dialog.h"
@@ -197,8 +197,8 @@ TEST_F(QtProfileWindows, ActiveUsersAndCheckOut) {
                                        "IDENTIFICATION", 1, fullName.data(), net::kLastSegment);
         runs.push_back(std::make_unique<qx::testing::RunningProgram>(
             std::vector<std::string>{(qx::testing::BinDirectory() / "qxnet").string(), "run",
-                                     "ALPHA", user, "SYS:\\APPS\\123\\123.EXE", "--hold",
-                                     "120", "--password-stdin"},
+                                     "ALPHA", user, "SYS:\\APPS\\123\\123.EXE", "--hold", "120",
+                                     "--password-stdin"},
             std::map<std::string, std::string>{}, "\n"));
         const std::string granted = runs.back()->ReadLine(20000);
         ASSERT_NE(granted.find("granted (station "), std::string::npos) << granted;
@@ -208,8 +208,8 @@ TEST_F(QtProfileWindows, ActiveUsersAndCheckOut) {
             ConnectionFacts facts;
             ASSERT_TRUE(GetConnectionFacts(c(), station, &facts));
             uint32_t id = 0;
-            c().store().GetObjectID(state().CurrentConnection, "LOTUS123",
-                                    net::kTypeLicenseProfile, &id);
+            c().store().GetObjectID(state().CurrentConnection, "LOTUS123", net::kTypeLicenseProfile,
+                                    &id);
             ASSERT_EQ(CheckOutLicense(c(), "LOTUS123", id, station, facts), 0);
         }
     }
