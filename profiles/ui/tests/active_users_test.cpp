@@ -61,6 +61,10 @@ TEST_F(ActiveUsers, AUseAppearsWithinOneRefreshAndGoesWhenItsProgramEnds) {
     // ANN's line selected; her program ends: the line goes, the selection moves to JOE's.
     d->UserSelectItem(kUsersList, d->FindExact(kUsersList, -1, UseLine(ann.number, "ANN")));
     EXPECT_EQ(ann.run->Stop(), 0);
+    // Until the refresh her line is still there; a message to it finds nobody.
+    d->UserType(kUsersMessage, "Are you there?");
+    d->UserClick(kUsersSend);
+    EXPECT_EQ(host.MessageTexts().back(), res::LoadText(res::IDS_MESSAGE_NOT_SENT));
     NextRefresh();
     EXPECT_EQ(Lines(*d), std::vector<std::string>{UseLine(joe.number, "JOE")});
     EXPECT_EQ(Selected(*d), UseLine(joe.number, "JOE"));
@@ -386,6 +390,14 @@ TEST_F(NtActiveUsers, InUseConnectionsListsTheWorkstations) {
     EXPECT_NE(line.find("...\t1"), std::string::npos) << line;
     EXPECT_EQ(d->SelectedIndex(kInUseList), 0);
     host.Finish(*d);
+
+    // The NT send-message question reaches the workstation of the connection.
+    ConnectionFacts facts;
+    ASSERT_TRUE(GetConnectionFacts(c(), 1, &facts));
+    EXPECT_EQ(line.substr(0, line.find("...")), facts.workstation);
+    EXPECT_TRUE(SendToConnection(c(), 1, "Please log out", facts.workstation));
+    EXPECT_FALSE(SendToConnection(c(), 1, "Please log out", "NOWHERE"));
+    EXPECT_FALSE(GetConnectionFacts(c(), 2, &facts)) << "not in use";
 }
 
 // NetWare lines: "NNNNNNNN:HHHHHHHHHHHH"; NT: an adapter address or IPv4 with its hex field.
