@@ -1,9 +1,10 @@
 // The workstation's connections to NT servers. Opening an NT server's store (RegInit, with the
 // workstation's NT logon there) makes the workstation one of the server's in-use connections,
 // numbered by the server from 1 to 1000, with the user, the time of the logon, the workstation's
-// name ("QXWS" and its node's last three bytes) and its address (IPv4, the loopback network:
-// 127.0.0.1). The metering service answers the connection query, the connection count and the
-// NT message from them; the connection ends with the session (or with its process).
+// name ("QXWS" and its node's last five bytes: as unique as the node) and its address (IPv4, the
+// loopback network: 127.0.0.1). The metering service answers the connection query, the
+// connection count and the NT message from them; the connection ends with the session (or with
+// its process).
 #include <cstdio>
 
 #include "metering_checkout.h"
@@ -41,8 +42,8 @@ void Session::OpenNtConnection(ServerStore* s) {
             if (!used.count(n)) number = n;
         if (number == 0) return;  // every connection in use: the store works without one
         char workstation[16];
-        std::snprintf(workstation, sizeof workstation, "QXWS%02X%02X%02X", node_[3], node_[4],
-                      node_[5]);
+        std::snprintf(workstation, sizeof workstation, "QXWS%02X%02X%02X%02X%02X", node_[1],
+                      node_[2], node_[3], node_[4], node_[5]);
         const uint8_t address[6] = {0, 0, 127, 0, 0, 1};
         auto ins = s->db->Prepare(
             "INSERT INTO nt_connections(number, owner, pid, object_id, login_time, workstation, "

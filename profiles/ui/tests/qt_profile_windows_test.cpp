@@ -18,6 +18,7 @@
 #include "profiles/tracked_files.h"
 #include "profiles/ui/active_users_dialog.h"
 #include "profiles/ui/check_out_dialog.h"
+#include "profiles/ui/in_use_connections_dialog.h"
 #include "profiles/ui/profile_editor.h"
 #include "profiles/ui/time_restrictions_dialog.h"
 #include "registry_on_network.h"
@@ -234,6 +235,44 @@ TEST_F(QtProfileWindows, ActiveUsersAndCheckOut) {
         },
         *session, "LOTUS123", NtUserNames{});
     qt.RunDialog(CheckOutDialog::kTemplate, checkOut, 0);
+}
+
+// The same on an NT server: a license checked out to the console's own NT connection (its IPv4
+// address), and LNTC_DLG with the server's in-use connections.
+class QtProfileWindowsNt : public QtProfileWindows {
+protected:
+    void SetUp() override {
+        RegistryOnNetwork::SetUp();
+        qtHooks = std::make_unique<app::WindowSystemHooks>(qt);
+        ASSERT_NO_FATAL_FAILURE(StartCore(/*nt=*/true, qt, *qtHooks));
+        session = std::make_unique<app::windows::ConsoleSession>(*context, qt);
+        state().NlmGridBytes[0] = 1;
+        ASSERT_EQ(CreateProfile(c(), "LOTUS123"), 0);
+    }
+};
+
+TEST_F(QtProfileWindowsNt, ActiveUsersAndInUseConnections) {
+    ConnectionFacts facts;
+    ASSERT_TRUE(GetConnectionFacts(c(), 1, &facts));
+    uint32_t id = 0;
+    c().store().GetObjectID(state().CurrentConnection, "LOTUS123", net::kTypeLicenseProfile, &id);
+    ASSERT_EQ(CheckOutLicense(c(), "LOTUS123", id, 1, facts), 0);
+    Looked<ActiveUsersDialog> users(
+        [](Dialog& d, QWidget& w) {
+            ASSERT_EQ(d.ItemCount(kUsersList), 1);
+            d.UserSelectItem(kUsersList, 0);
+            Grab(w, "active_users_nt");
+        },
+        *session, "LOTUS123", UsersView::Active);
+    qt.RunDialog(ActiveUsersDialog::kTemplate, users, 0);
+
+    Looked<InUseConnectionsDialog> connections(
+        [](Dialog& d, QWidget& w) {
+            EXPECT_EQ(d.ItemCount(kInUseList), 1);
+            Grab(w, "lntc_dlg");
+        },
+        *session);
+    qt.RunDialog(InUseConnectionsDialog::kTemplate, connections, 0);
 }
 
 }  // namespace
