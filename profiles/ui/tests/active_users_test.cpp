@@ -104,6 +104,29 @@ TEST_F(ActiveUsers, SendReachesTheStationAndTheDetailsShowTheTimes) {
     host.Finish(*d);
 }
 
+// The same connection found with another user: the line is replaced, the selection stays.
+TEST_F(ActiveUsers, AConnectionWithAnotherUserReplacesItsLine) {
+    std::array<uint8_t, 7> login{};
+    const uint16_t own = OwnStation(&login);
+    DepthEntry e;
+    e.connection = own;
+    std::memcpy(e.loginTime.data(), &login[1], 6);
+    net::Segment seg{};
+    PutDepthEntry(&seg, 0, e);
+    WriteProfileSegment(c(), "WP", kDepthProperty, 1, seg, net::kLastSegment);
+    ActiveUsersDialog users(*session, "WP", UsersView::Active);
+    auto d = Open(users);
+    ASSERT_EQ(Lines(*d), std::vector<std::string>{UseLine(own, "SUPERVISOR")});
+    // The console's connection logs in as JOE (the frozen clock gives the same login time).
+    const uint16_t conn = state().CurrentConnection;
+    ASSERT_EQ(c().nw().NW_LogoutFromFileServer(conn), 0);
+    ASSERT_EQ(c().nw().NW_LoginToFileServer(conn, "JOE", net::kTypeUser, ""), 0);
+    NextRefresh();
+    EXPECT_EQ(Lines(*d), std::vector<std::string>{UseLine(own, "JOE")});
+    EXPECT_EQ(Selected(*d), UseLine(own, "JOE"));
+    host.Finish(*d);
+}
+
 // A real queued request: listed in the queued view until the license is freed for it.
 TEST_F(ActiveUsers, AQueuedStationIsListedUntilItsRequestIsGranted) {
     SetProfileMaximum(c(), "WP", 1);
