@@ -136,4 +136,93 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
     return result;
 }
 
+// ----- RunningProgram ---------------------------------------------------------------------------
+
+RunningProgram::RunningProgram(const std::vector<std::string>& argv,
+                               const std::map<std::string, std::string>& env,
+                               const std::string& input) {
+    int out[2] = {-1, -1}, in[2] = {-1, -1};
+    if (::pipe2(out, O_CLOEXEC) != 0) return;
+    if (::pipe2(in, O_CLOEXEC) != 0) {
+        CloseBoth(out);
+        return;
+    }
+    // A short input fits the pipe's buffer: written before the program starts.
+    if (!input.empty()) {
+        const ssize_t written = ::write(in[1], input.data(), input.size());
+        (void)written;  // a program that reads less than it was given sees the rest at its end
+    }
+    ::close(in[1]);
+    const int inputEnd = in[0];
+    std::vector<std::string> args = argv, envs = ChildEnvironment(env);
+    std::vector<char*> argp = Pointers(args), envp = Pointers(envs);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inputEnd, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()) == 0) pid_ = pid;
+    posix_spawn_file_actions_destroy(&actions);
+    if (inputEnd >= 0) ::close(inputEnd);
+    ::close(out[1]);
+    out_ = out[0];
+}
+
+RunningProgram::~RunningProgram() { Stop(); }
+
+std::string RunningProgram::ReadLine(int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (true) {
+        const size_t nl = buffered_.find('\n');
+        if (nl != std::string::npos) {
+            std::string line = buffered_.substr(0, nl);
+            buffered_.erase(0, nl + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (out_ < 0 || left.count() <= 0) return {};
+        pollfd p{out_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
+        char buf[1024];
+        const ssize_t r = ::read(out_, buf, sizeof buf);
+        if (r <= 0) {
+            ::close(out_);
+            out_ = -1;
+            continue;
+        }
+        buffered_.append(buf, static_cast<size_t>(r));
+    }
+}
+
+int RunningProgram::Wait(int timeoutMs) {
+    if (pid_ <= 0) return -1;
+    for (int waited = 0; waited <= timeoutMs; waited += 10) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        ::usleep(10000);
+    }
+    return -1;
+}
+
+int RunningProgram::Stop() {
+    if (pid_ <= 0) return -1;
+    ::kill(pid_, SIGTERM);
+    int code = Wait(3000);
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        code = -1;
+    }
+    if (out_ >= 0) ::close(out_);
+    out_ = -1;
+    return code;
+}
+
 }  // namespace qx::testing

@@ -69,5 +69,19 @@ TEST(RunProgram, AChildOverItsTimeIsKilled) {
     EXPECT_EQ(r.output, "started\n");
 }
 
+// A program kept running: its lines as they come (bounded waits), its input, its stop.
+TEST(RunningProgram, LinesInputAndStop) {
+    RunningProgram p({"/bin/sh", "-c", "read x; echo got $x; echo err >&2; sleep 30"}, {}, "one\n");
+    ASSERT_TRUE(p.Started());
+    EXPECT_EQ(p.ReadLine(5000), "got one");
+    EXPECT_EQ(p.ReadLine(5000), "err");
+    EXPECT_EQ(p.ReadLine(100), "") << "nothing more within the bound";
+    EXPECT_EQ(p.Stop(), -1) << "ended by the signal";
+    EXPECT_EQ(p.ReadLine(100), "");
+
+    RunningProgram done({"/bin/sh", "-c", "exit 4"});
+    EXPECT_EQ(done.Wait(5000), 4);
+}
+
 }  // namespace
 }  // namespace qx::testing

@@ -4,6 +4,7 @@
 
 #include "crypto.h"
 #include "metering_log_file.h"
+#include "metering_checkout.h"
 #include "password.h"
 #include "qxclock.h"
 #include "qxnw.h"
@@ -41,9 +42,10 @@ constexpr Served kDispatch[] = {
     {kOpenProgram, true, "a workstation starts a program: ask for its license"},
     {kEndUse, true, "the program of a license use ended"},
     {kPollRequest, true, "a queued license request asks again"},
-    {kCheckOut, false, "check a license out"},
-    {kCheckIn, false, "check a license in"},
-    {kInUseConnections, false, "number of in-use connections"},
+    // Check-out and check-in (metering_checkout.cpp); 84 answers on NT servers only.
+    {kCheckOut, true, "check a license out"},
+    {kCheckIn, true, "check a license in"},
+    {kInUseConnections, true, "number of in-use connections"},
     {kRereadDomains, true, "re-read the domain list"},
     {kRereadSettings, true, "re-read the settings"},
     {kPresence, true, "presence"},
@@ -123,6 +125,9 @@ Code MeteringService::ShortRequest(const Caller& caller, uint16_t code,
     if (!s || !s->served) return kNotServed;
     switch (code) {
         case kLicenseManager: return IsLicenseManager(caller) ? Code(0) : NWCC_NO_SUCH_MEMBER;
+        case kInUseConnections: return kNotServed;  // NT servers only (NtRecord)
+        case kCheckOut:
+        case kCheckIn: return kBadRequest;  // payload requests only
         case kVersion: {
             const char* text = VersionText();
             size_t n = std::min(reply->size() ? reply->size() - 1 : 0, std::strlen(text));
@@ -145,6 +150,7 @@ Code MeteringService::PayloadRequest(const Caller& caller, const RequestingStati
                                      std::vector<uint8_t>* reply) {
     const Served* s = Find(code);
     if (!s || !s->served) return kNotServed;
+    if (code == kCheckOut || code == kCheckIn) return CheckOutRequest(caller, code, payload, size);
     if (reply->size() < kLicenseReplySize) return kBadRequest;
     LicenseUses uses(store_);
     switch (code) {
@@ -323,6 +329,14 @@ Code MeteringService::NtRecord(const Caller& caller, SegmentData* record) {
     SegmentData& rec = *record;
     uint8_t kind = rec[kRecordKind];
     uint16_t code = Le16(&rec[kRecordBody]);
+    if (kind == kKindShort && code == kInUseConnections) {
+        if (caller.objectId == 0) return 5;  // ERROR_ACCESS_DENIED
+        const int inUse = CountNtConnections(*store_.db);
+        rec.fill(0);
+        rec[0] = uint8_t(inUse);
+        rec[1] = uint8_t(inUse >> 8);
+        return 0;
+    }
     if (kind == kKindShort) {
         std::vector<uint8_t> reply(kSegmentSize, 0);
         Code c = ShortRequest(caller, code, &reply);
@@ -338,10 +352,12 @@ Code MeteringService::NtRecord(const Caller& caller, SegmentData* record) {
             rec.fill(0);
             return 0;
         }
-        return kNtNotServed;  // "!!" connection and user queries: later work
+        if (rec[kRecordBody] == '!' && rec[kRecordBody + 1] == '!')
+            return NtConnectionQuery(caller, record);
+        return kNtNotServed;
     }
-    if (kind == kKindPayload) return kNtNotServed;  // check-out / check-in: later work
-    return 87;                                      // ERROR_INVALID_PARAMETER
+    if (kind == kKindPayload) return NtPayloadRecord(caller, record);
+    return 87;  // ERROR_INVALID_PARAMETER
 }
 
 }  // namespace qx::network

@@ -61,6 +61,10 @@ public:
     // global-license requests are served by later work: nothing is answered yet.
     bool Datagram(const std::vector<uint8_t>& packet, std::vector<uint8_t>* reply);
 
+    // The NT send-message question (pseudo-object 0xBCDE, property METER_PATH, the object name
+    // the workstation's): bytes 3… the server's name, bytes 39… the text; 0 when sent.
+    Code NtSendMessage(const Caller& caller, const std::string& workstation, SegmentData* io);
+
     static const char* VersionText();
 
 private:
@@ -71,6 +75,12 @@ private:
                std::vector<uint8_t>* reply);
     Code PerformProxied(const Caller& caller, const std::vector<uint8_t>& request);
     bool IsLicenseManager(const Caller& caller);
+    // Check-out and check-in (metering_checkout.cpp), the connection count and the NT
+    // connection questions (metering_connections.cpp).
+    bool MayManageLicenses(const Caller& caller);
+    Code CheckOutRequest(const Caller& caller, uint16_t code, const uint8_t* payload, size_t size);
+    Code NtConnectionQuery(const Caller& caller, SegmentData* record);
+    Code NtPayloadRecord(const Caller& caller, SegmentData* record);
     static bool TouchesManagerList(uint16_t op, const std::string& name1, uint16_t type1,
                                    const std::string& name2, const std::string& text1);
 

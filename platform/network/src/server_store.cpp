@@ -1,11 +1,14 @@
 #include "server_store.h"
 
+#include "metering_checkout.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "bindery.h"
 #include "metering_log_turnover.h"
+#include "metering_checkout.h"
 #include "metering_uses.h"
 
 namespace qx::network {
@@ -81,6 +84,7 @@ CREATE TABLE IF NOT EXISTS afp_entries (
 )sql");
     CreateLicenseUseSchema(db);
     CreateLogTurnoverSchema(db);
+    CreateConnectionSchemas(db);
 }
 
 ServerStore::ServerStore(const std::filesystem::path& networkDir, const ServerDescription& desc)

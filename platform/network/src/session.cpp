@@ -42,6 +42,9 @@ Session::~Session() {
             ReleaseStation(c);
         } catch (...) {}
     }
+    try {
+        CloseNtConnections();
+    } catch (...) {}
     if (ipxUp_) engine_->Ipx().CloseAll(node_);
 }
 

@@ -208,6 +208,11 @@ private:
     // Who the registry calls on `server` act as (anonymous without a logon there).
     Caller NtCaller(const ServerStore* server) const;
     std::vector<std::string> registryServers_;
+    // The workstation's connections to NT servers (session_nt_connections.cpp): one per NT
+    // server whose store it opened, numbered by that server, ended with the session.
+    std::map<const ServerStore*, uint16_t> ntConnections_;
+    void OpenNtConnection(ServerStore* server);
+    void CloseNtConnections();
     // The directories of open file searches (dirId = index + 1), each with the server it lies on.
     struct SearchDir {
         const ServerStore* server;

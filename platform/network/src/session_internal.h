@@ -30,6 +30,7 @@ constexpr uint16_t kTypeShares = 0x0808;
 constexpr uint16_t kTypeUsersPseudo = 0x2096;
 constexpr uint16_t kTypeServiceRequest = 0xABCD;
 constexpr uint16_t kTypeNtDirectory = 0xAFF1;
+constexpr uint16_t kTypeNtMessage = 0xBCDE;
 constexpr uint8_t kRequesterMajor = 4, kRequesterMinor = 10, kRequesterRevision = 0;
 
 inline bool ProcessAlive(int64_t pid) {

@@ -19,6 +19,7 @@ Code Session::OpenRegistry(const std::string& server) {
         return REG_ACCESS_DENIED;
     if (answer == REG_OK || answer == REG_ALREADY_CONNECTED) {
         registry_ = s;
+        OpenNtConnection(s);
         if (std::find(registryServers_.begin(), registryServers_.end(), s->description.name) ==
             registryServers_.end())
             registryServers_.push_back(s->description.name);
@@ -198,6 +199,14 @@ Code Session::RegReadPropertyValue(const std::string& name, uint16_t type,
     // License-profile replication by the NT service (metering_replication.cpp).
     if (type == kTypeReplicateProfile || type == kTypeReplicationDone)
         return NtReplication(name, type, property, segment, io);
+    if (type == kTypeNtMessage && UpperName(property) == "METER_PATH" && segment == 1) {
+        // The message to an NT workstation, named by the object name.
+        try {
+            return MeteringService(*registry_).NtSendMessage(NtCaller(registry_), name, &io->data);
+        } catch (const std::exception&) {
+            return 31;
+        }
+    }
     if (MeteringService::IsPseudoObjectType(type)) {
         Code code = 0;
         MeteringService(*registry_).PseudoObject(NtCaller(registry_), type, true, &io->data, &code);

@@ -2,6 +2,7 @@
 // connection and server information, broadcast messages.
 #include "session.h"
 
+#include "metering_checkout.h"
 #include "session_internal.h"
 
 namespace qx::network {
@@ -100,6 +101,8 @@ Code Session::NewStation(ServerStore* s, uint32_t objectId, ConnId* conn) {
         // A new station does not see the messages of the one that had its number before.
         auto old = s->db->Prepare("DELETE FROM broadcasts WHERE station = ?1");
         old.Bind(1, int64_t(station)).Run();
+        // The server knows the station's workstation address (a check-out entry carries it).
+        RecordStationAddress(*s->db, station, kWorkstationNetwork, node_);
         tx.Commit();
     } catch (const std::exception&) {
         return NWCC_FAILURE;

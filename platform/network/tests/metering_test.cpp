@@ -93,7 +93,7 @@ TEST_F(MeteringTest, ShortRequestsOfALoadedService) {
     EXPECT_STREQ(reinterpret_cast<const char*>(reply.data()), MeteringService::VersionText());
     EXPECT_EQ(Send(*client_, sup_, {209, 0xDA}, 256, &reply), kBadRequest);
     EXPECT_EQ(Send(*client_, sup_, ShortRequest(50), 256, &reply),
-              kNotServed);  // check-out: later work
+              kBadRequest);  // check-out comes with its payload only
 }
 
 TEST_F(MeteringTest, LicenseManagerCheckFollowsLpMgrs) {

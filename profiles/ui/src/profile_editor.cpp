@@ -11,9 +11,11 @@
 #include "profiles/profile_notes.h"
 #include "profiles/profile_record.h"
 #include "profiles/profile_segments.h"
+#include "profiles/ui/active_users_dialog.h"
 #include "profiles/ui/global_password_dialog.h"
 #include "profiles/ui/license_password_dialog.h"
 #include "profiles/ui/license_registry.h"
+#include "profiles/ui/message_to_all.h"
 #include "profiles/ui/profile_window_texts.h"
 #include "profiles/ui/time_restrictions_dialog.h"
 #include "profiles/ui/tracked_lists.h"
@@ -78,9 +80,6 @@ void ProfileEditorDialog::OnOpen(Dialog& dialog) {
             dialog.SetPageTitle(page, "");
             dialog.EnablePage(page, false);
         }
-    // Active and queued users and the message to all come with the live use of a license;
-    // until then their buttons stay disabled.
-    for (int id : {kActiveUsers, kQueuedUsers, kMessageToAll}) dialog.Enable(id, false);
     c.hooks().SetHourglass(false);
     firstInitDone_ = true;
 }
@@ -265,6 +264,9 @@ void ProfileEditorDialog::OnCommand(Dialog& dialog, int id, Notify code) {
                 dialog.MessageBox(res::LoadText(res::IDS_ERROR_HELP_UNAVAILABLE_MAKE),
                                   session_.state().Caption, MessageIcon::Error);
             return;
+        case kActiveUsers: ShowActiveUsers(session_, dialog, profile()); return;
+        case kQueuedUsers: ShowQueuedUsers(session_, dialog, profile()); return;
+        case kMessageToAll: SendMessageToAll(session_, dialog, profile()); return;
         case kEditorOk: dialog.End(1); return;
         default: return;
     }

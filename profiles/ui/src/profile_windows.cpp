@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "profiles/ui/in_use_connections_dialog.h"
 #include "profiles/ui/license_registry.h"
 #include "profiles/ui/replicator_dialog.h"
 
@@ -22,6 +23,11 @@ void RegisterProfileWindows(app::windows::ConsoleSession& session) {
             [nt](app::windows::ConsoleSession& console) {
                 return std::make_unique<ReplicatorDialog>(console, nt);
             });
+    // The in-use connections of an NT server, which the dispatcher offers after the version.
+    session.commands().RegisterDialog(InUseConnectionsDialog::kTemplate,
+                                      [](app::windows::ConsoleSession& console) {
+                                          return std::make_unique<InUseConnectionsDialog>(console);
+                                      });
 }
 
 }  // namespace qx::profiles::ui

@@ -10,16 +10,22 @@
 #include <filesystem>
 #include <functional>
 
+#include "profiles/check_out.h"
 #include "profiles/profile_global.h"
 #include "profiles/profile_limits.h"
 #include "profiles/profile_notes.h"
 #include "profiles/profile_options.h"
 #include "profiles/profile_record.h"
+#include "profiles/tracked_files.h"
+#include "profiles/ui/active_users_dialog.h"
+#include "profiles/ui/check_out_dialog.h"
+#include "profiles/ui/in_use_connections_dialog.h"
 #include "profiles/ui/profile_editor.h"
 #include "profiles/ui/replicator_dialog.h"
 #include "profiles/ui/time_restrictions_dialog.h"
 #include "registry_on_network.h"
 #include "testing/qt_snapshots.h"
+#include "testing/run_program.h"
 #include "ui/qt/qt_canvas.h"
 #include "ui/qt/qt_host.h"
 
@@ -246,6 +252,101 @@ TEST_F(QtNtReplicator, ReplicatorOnNt) {
         },
         *session, true);
     qt.RunDialog(ReplicatorDialog::kNtTemplate, look, 0);
+}
+
+// ACTIVE_USERS with two live users (stations running WP.EXE in child processes) and a license
+// checked out to one of them, and QLS_CHECKOUT with the server's logged-in connections.
+TEST_F(QtProfileWindows, ActiveUsersAndCheckOut) {
+    SetProfileMaximum(c(), "LOTUS123", 5);
+    StoreFileEntry(c(), "LOTUS123", FileListKind::DosWindows, "SYS:\\APPS\\123\\123.EXE");
+    std::vector<std::unique_ptr<qx::testing::RunningProgram>> runs;
+    for (const char* user : {"JOE", "ANN"}) {
+        Qxnet({"user", "add", "ALPHA", user});
+        // The full name the detail field shows.
+        net::Segment fullName{};
+        const std::string name = std::string(user) == "JOE" ? "Joe Average" : "Ann Other";
+        std::copy(name.begin(), name.end(), fullName.begin());
+        c().store().CreateProperty(state().CurrentConnection, user, net::kTypeUser,
+                                   "IDENTIFICATION", net::kStaticFlags, net::kConsoleSecurity);
+        c().store().WritePropertyValue(state().CurrentConnection, user, net::kTypeUser,
+                                       "IDENTIFICATION", 1, fullName.data(), net::kLastSegment);
+        runs.push_back(std::make_unique<qx::testing::RunningProgram>(
+            std::vector<std::string>{(qx::testing::BinDirectory() / "qxnet").string(), "run",
+                                     "ALPHA", user, "SYS:\\APPS\\123\\123.EXE", "--hold", "120",
+                                     "--password-stdin"},
+            std::map<std::string, std::string>{}, "\n"));
+        const std::string granted = runs.back()->ReadLine(20000);
+        ASSERT_NE(granted.find("granted (station "), std::string::npos) << granted;
+        if (std::string(user) == "ANN") {
+            const uint16_t station =
+                static_cast<uint16_t>(std::stoul(granted.substr(granted.find("station ") + 8)));
+            ConnectionFacts facts;
+            ASSERT_TRUE(GetConnectionFacts(c(), station, &facts));
+            uint32_t id = 0;
+            c().store().GetObjectID(state().CurrentConnection, "LOTUS123", net::kTypeLicenseProfile,
+                                    &id);
+            ASSERT_EQ(CheckOutLicense(c(), "LOTUS123", id, station, facts), 0);
+        }
+    }
+    Looked<ActiveUsersDialog> users(
+        [](Dialog& d, QWidget& w) {
+            EXPECT_EQ(d.ItemCount(kUsersList), 3);
+            d.UserSelectItem(kUsersList, 0);
+            d.UserType(kUsersMessage, "Please save your work");
+            Grab(w, "active_users");
+            const int out = d.FindPrefix(kUsersList, -1, "OUT\t");
+            ASSERT_GE(out, 0);
+            d.UserSelectItem(kUsersList, out);
+            Grab(w, "active_users_checked_out");
+        },
+        *session, "LOTUS123", UsersView::Active);
+    qt.RunDialog(ActiveUsersDialog::kTemplate, users, 0);
+
+    Looked<CheckOutDialog> checkOut(
+        [](Dialog& d, QWidget& w) {
+            EXPECT_GE(d.ItemCount(kCheckOutList), 3);
+            Grab(w, "qls_checkout");
+        },
+        *session, "LOTUS123", NtUserNames{});
+    qt.RunDialog(CheckOutDialog::kTemplate, checkOut, 0);
+}
+
+// The same on an NT server: a license checked out to the console's own NT connection (its IPv4
+// address), and LNTC_DLG with the server's in-use connections.
+class QtProfileWindowsNt : public QtProfileWindows {
+protected:
+    void SetUp() override {
+        RegistryOnNetwork::SetUp();
+        qtHooks = std::make_unique<app::WindowSystemHooks>(qt);
+        ASSERT_NO_FATAL_FAILURE(StartCore(/*nt=*/true, qt, *qtHooks));
+        session = std::make_unique<app::windows::ConsoleSession>(*context, qt);
+        state().NlmGridBytes[0] = 1;
+        ASSERT_EQ(CreateProfile(c(), "LOTUS123"), 0);
+    }
+};
+
+TEST_F(QtProfileWindowsNt, ActiveUsersAndInUseConnections) {
+    ConnectionFacts facts;
+    ASSERT_TRUE(GetConnectionFacts(c(), 1, &facts));
+    uint32_t id = 0;
+    c().store().GetObjectID(state().CurrentConnection, "LOTUS123", net::kTypeLicenseProfile, &id);
+    ASSERT_EQ(CheckOutLicense(c(), "LOTUS123", id, 1, facts), 0);
+    Looked<ActiveUsersDialog> users(
+        [](Dialog& d, QWidget& w) {
+            ASSERT_EQ(d.ItemCount(kUsersList), 1);
+            d.UserSelectItem(kUsersList, 0);
+            Grab(w, "active_users_nt");
+        },
+        *session, "LOTUS123", UsersView::Active);
+    qt.RunDialog(ActiveUsersDialog::kTemplate, users, 0);
+
+    Looked<InUseConnectionsDialog> connections(
+        [](Dialog& d, QWidget& w) {
+            EXPECT_EQ(d.ItemCount(kInUseList), 1);
+            Grab(w, "lntc_dlg");
+        },
+        *session);
+    qt.RunDialog(InUseConnectionsDialog::kTemplate, connections, 0);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_P(RegistryOnBothKinds, AddCreatesTheProfileWithItsBytesAndOpensTheEditor) {
         EXPECT_FALSE(d.IsChecked(kGlobalLicense));
         EXPECT_FALSE(d.IsEnabled(kGlobalPasswordButton));
         EXPECT_TRUE(d.IsChecked(kOwnedSame));
-        EXPECT_FALSE(d.IsEnabled(kActiveUsers));
+        EXPECT_TRUE(d.IsEnabled(kActiveUsers));
         CloseEditor(d);
     });
     r.UserClick(kRegistryAdd);

@@ -31,4 +31,31 @@ inline constexpr const char* kUnset = "\x01";
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& input = {},
                          const ProgramOptions& options = {});
 
+// A program kept running beside the test (a workstation's `qxnet run ... --hold S`): its
+// standard input is `input` (at most a pipe's buffer, then its end), its output and errors come
+// through one pipe, read line by line.
+// Stopped (SIGTERM, then SIGKILL after 3 s) when it goes out of scope.
+class RunningProgram {
+public:
+    explicit RunningProgram(const std::vector<std::string>& argv,
+                            const std::map<std::string, std::string>& env = {},
+                            const std::string& input = {});
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    // The next line it writes; empty when it ended or wrote none within timeoutMs.
+    std::string ReadLine(int timeoutMs = 10000);
+    // Stops it and answers its exit status (-1 when it did not end normally).
+    int Stop();
+    // Waits (at most timeoutMs) for it to end by itself; its exit status, -1 when it did not.
+    int Wait(int timeoutMs);
+
+private:
+    int pid_ = -1;
+    int out_ = -1;
+    std::string buffered_;
+};
+
 }  // namespace qx::testing
