@@ -310,7 +310,8 @@ bool MeteringService::Datagram(const std::vector<uint8_t>& packet, std::vector<u
     return false;  // global-license requests (request code at data bytes 0-1): later work
 }
 
-Code MeteringService::NtRecord(const Caller& caller, SegmentData* record) {
+Code MeteringService::NtRecord(const Caller& caller, SegmentData* record,
+                               const RequestingStation* station) {
     if (!store_.description.meteringLoaded) return kNtServiceNotLoaded;
     std::lock_guard lock(store_.mutex);
     SegmentData& rec = *record;
@@ -333,7 +334,11 @@ Code MeteringService::NtRecord(const Caller& caller, SegmentData* record) {
         }
         return kNtNotServed;  // "!!" connection and user queries: later work
     }
-    if (kind == kKindPayload) return kNtNotServed;  // check-out / check-in: later work
+    if (kind == kKindPayload) {
+        // License requests of NT workstations (metering_nt_uses.cpp).
+        if (IsNtLicenseRecord(rec)) return NtLicenseRequest(caller, station, code, record);
+        return kNtNotServed;  // check-out / check-in: later work
+    }
     return 87;                                      // ERROR_INVALID_PARAMETER
 }
 

@@ -42,6 +42,7 @@ Session::~Session() {
             ReleaseStation(c);
         } catch (...) {}
     }
+    while (!ntStations_.empty()) EndNtStation(ntStations_.begin()->first);
     if (ipxUp_) engine_->Ipx().CloseAll(node_);
 }
 
