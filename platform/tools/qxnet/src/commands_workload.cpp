@@ -1,7 +1,8 @@
 // qxnet workload: many stations of a server's users running programs at random for a bounded
 // time — a live network for the console to watch. Each station is a workstation of its own
 // (OpenWorkstations: embedded on one engine, or each a connection to qxnetd) logged in (NetWare)
-// or on (NT) as its user, with the password given once for all of them. The stations follow the
+// or on (NT) as its user, with the password given once for all of them (typed, one line of
+// standard input, or the first line of a file only its owner may read). The stations follow the
 // plan drawn from the seed (workload_plan.h): at each planned start the station asks for the
 // program's license, runs it when granted, waits in the queue (asking again every half second)
 // until its next start comes, and ends the use when the program's time is over. At the end of
@@ -11,7 +12,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <sys/stat.h>
+
 #include <csignal>
+#include <fstream>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -42,6 +46,7 @@ struct Options {
     double pace = 20;
     std::vector<std::string> programs;
     bool passwordStdin = false;
+    std::string passwordFile;
 };
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -58,7 +63,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     app.add_option("--seed", o.seed);
     app.add_option("--pace", o.pace)->check(CLI::Range(0.2, 3600.0));
     app.add_option("--program", o.programs);
-    app.add_flag("--password-stdin", o.passwordStdin);
+    auto* fromStdin = app.add_flag("--password-stdin", o.passwordStdin);
+    app.add_option("--password-file", o.passwordFile)->excludes(fromStdin);
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
@@ -87,6 +93,19 @@ std::vector<std::string> ServerUsers(net::Client& client, const net::ServerSumma
                            "login " + server.name + " SUPERVISOR)"};
     std::sort(users.begin(), users.end());
     return users;
+}
+
+// The first line of a file that only its owner may read (a setting kept for unattended runs).
+std::optional<std::string> ReadPasswordFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw CommandError{"cannot read " + path};
+    if (st.st_mode & (S_IRWXG | S_IRWXO))
+        throw CommandError{path + " may be read by others: allow its owner alone (chmod 600)"};
+    std::ifstream in(path);
+    std::string line;
+    if (!std::getline(in, line)) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
 }
 
 enum class State { Idle, Using, Waiting };
@@ -235,8 +254,10 @@ int WorkloadCommand(const Invocation& in) {
     bool asked = false;
     auto passwordSource = [&]() -> std::optional<std::string> {
         if (!asked) {
-            password = ReadPassword("Password of the users on " + server.name + ": ",
-                                    o.passwordStdin);
+            password = o.passwordFile.empty()
+                           ? ReadPassword("Password of the users on " + server.name + ": ",
+                                          o.passwordStdin)
+                           : ReadPasswordFile(o.passwordFile);
             asked = true;
         }
         return password;

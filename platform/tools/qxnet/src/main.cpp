@@ -101,15 +101,15 @@ const Command kCommands[] = {
      qxnet::RunCommand},
     {{"workload"},
      "workload SERVER --users N --minutes M [--seed S] [--pace SECONDS] [--program PATH]...\n"
-     "      [--password-stdin]",
+     "      [--password-stdin | --password-file FILE]",
      "Runs N stations on SERVER for M minutes (1 to 1440; N 1 to 1000), each logged in (on an\n"
      "NT server: logged on) as one of the server's users in turn, starting programs at random\n"
      "(the demo's programs, or each --program PATH): a station starts a program every SECONDS\n"
      "(default 20) on average, runs it when its license is granted, waits in the queue when it\n"
      "is queued, and is refused when it is refused, as the license profiles decide. The same\n"
      "seed (default 1) gives the same users, starts and programs. The users' password is asked\n"
-     "for once without echo, or read as one line of standard input (the demo's users have\n"
-     "none). At the end of the time, on SIGINT or on SIGTERM every use ends and every station\n"
+     "for once without echo, or read as one line of standard input or from the first line of\n"
+     "FILE (readable by its owner alone); the demo's users have none. At the end of the time, on SIGINT or on SIGTERM every use ends and every station\n"
      "is logged out; then the counts and the service's answer times are printed. Needs a login\n"
      "to SERVER that may list its users (qxnet login SERVER SUPERVISOR).",
      qxnet::WorkloadCommand},
