@@ -124,6 +124,30 @@ protected:
             EXPECT_EQ(st.processId, int64_t(getpid())) << "station " << st.station << " of "
                                                         << st.objectName << " is left";
     }
+    // ALPHA's METER.LOG and the event codes of its records from byte `from` on.
+    fs::path AlphaLog() const {
+        fs::path log;
+        EXPECT_EQ(net::ResolveVolumePath(Network(), "ALPHA", "SYS:\\SYSTEM\\QXLOG\\METER.LOG",
+                                         &log),
+                  0);
+        return log;
+    }
+    std::vector<int> CodesFrom(uintmax_t from) const {
+        std::ifstream in(AlphaLog(), std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        std::vector<int> codes;
+        for (size_t at = from; at + 4 <= bytes.size() && bytes[at] >= 5;
+             at += bytes[at] | bytes[at + 1] << 8)
+            codes.push_back(bytes[at + 2] | bytes[at + 3] << 8);
+        return codes;
+    }
+    // The workload ended its uses itself (records of code 1), none was purged (code 5) as a
+    // station that vanished would be.
+    void ExpectUsesEndedNotPurged(uintmax_t from) const {
+        const std::vector<int> codes = CodesFrom(from);
+        EXPECT_GT(std::count(codes.begin(), codes.end(), 1), 0);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 5), 0);
+    }
     static size_t Count(const std::string& text, const std::string& key) {
         const size_t at = text.find(key);
         return at == std::string::npos ? size_t(-1) : std::stoul(text.substr(at + key.size()));
@@ -134,6 +158,7 @@ protected:
 };
 
 TEST_F(Workload, TheSeedGivesItsCountOfStartsAndTheEndLeavesNoUseOrStation) {
+    const uintmax_t before = fs::file_size(AlphaLog());
     ProcessResult r = Run({"workload", "ALPHA", "--users", "14", "--seconds", "3", "--pace",
                            "0.4", "--seed", "7", "--password-stdin"},
                           "\n");
@@ -153,6 +178,7 @@ TEST_F(Workload, TheSeedGivesItsCountOfStartsAndTheEndLeavesNoUseOrStation) {
     EXPECT_GT(Count(r.out, "rejected "), 0u) << r.out;
     EXPECT_NE(r.out.find("time is up: 14 stations logged out"), std::string::npos) << r.out;
     ExpectNothingLeftOnAlpha();
+    ExpectUsesEndedNotPurged(before);
 }
 
 TEST_F(Workload, SigtermEndsEveryUseAndLogsTheStationsOut) {
@@ -163,6 +189,7 @@ TEST_F(Workload, SigtermEndsEveryUseAndLogsTheStationsOut) {
     std::vector<std::string> argv = {QX_QXNET,  "workload", "ALPHA",          "--users",
                                      "12",      "--minutes", "10",             "--pace",
                                      "0.3",     "--password-file", password.string()};
+    const uintmax_t before = fs::file_size(AlphaLog());
     qx::testing::Daemon workload(argv, env);
     std::string first = workload.ReadLine();
     ASSERT_NE(first.find("Workload on ALPHA: 12 stations"), std::string::npos) << first;
@@ -180,6 +207,7 @@ TEST_F(Workload, SigtermEndsEveryUseAndLogsTheStationsOut) {
     admin.reset();
     EXPECT_EQ(workload.Stop(), 0);
     ExpectNothingLeftOnAlpha();
+    ExpectUsesEndedNotPurged(before);
 }
 
 TEST_F(Workload, OptionsOutOfRangeAreRefused) {
