@@ -112,8 +112,8 @@ protected:
     uint16_t LiveUse(const char* profile) {
         uint8_t data[128] = {};
         if (context().store().ReadPropertyValue(context().state().CurrentConnection, profile,
-                                                net::kTypeLicenseProfile, "DEPTH", 1, data,
-                                                nullptr, nullptr) != 0)
+                                                net::kTypeLicenseProfile, "DEPTH", 1, data, nullptr,
+                                                nullptr) != 0)
             return 0;
         for (int at = 0; at < 128; at += 16)
             if (uint16_t conn = uint16_t(data[at] | data[at + 1] << 8); conn && conn < 0x8000)
@@ -165,8 +165,7 @@ TEST_F(WorkloadThroughDaemon, TwoWorkloadsMeterOneServerAndTheirLogReportsAlike)
     EXPECT_NE(user, "SUPERVISOR");
     for (const auto& load : loads) {
         ASSERT_EQ(load.exitCode, 0) << load.output << load.errors;
-        EXPECT_NE(load.output.find("refused by the service 0\n"), std::string::npos)
-            << load.output;
+        EXPECT_NE(load.output.find("refused by the service 0\n"), std::string::npos) << load.output;
         EXPECT_NE(load.output.find("time is up: 8 stations logged out"), std::string::npos)
             << load.output;
     }

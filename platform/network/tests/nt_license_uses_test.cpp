@@ -181,12 +181,10 @@ TEST_F(NtLicenseUsesTest, OnlyALoggedOnStationAsksAndItEndsOnlyItsOwnUses) {
     EXPECT_EQ(AskNt(*ann, kLicensePollRequest, "", granted.token).code, kNtLicenseNoSuchUse);
 
     // A path that does not end within the record is malformed; nothing is granted for it.
-    EXPECT_EQ(AskNt(*ann, kLicenseOpenProgram, std::string(76, 'A')).code,
-              kNtLicenseBadRequest);
-    // A station holds at most kLicenseMaxPerStation uses and requests.
+    EXPECT_EQ(AskNt(*ann, kLicenseOpenProgram, std::string(76, 'A')).code, kNtLicenseBadRequest);
+    // A station holds at most kLicenseMaxPerStation uses and requests (here: JOE's use and
+    // tracked uses of a program the profile only logs, which are never limited otherwise).
     Write("WINWORD", kProfile, "FN_TRACKED", Bytes("NOTEPAD.EXE"));
-    ASSERT_EQ(admin_->RegCreateObject("NOTEPAD", kProfile, 0, 0x31, 0), 0);
-    Write("NOTEPAD", kProfile, "FN_TRACKED", Bytes("NOTEPAD.EXE"));
     for (size_t n = 1; n < kLicenseMaxPerStation; ++n)
         ASSERT_EQ(AskNt(*joe, kLicenseOpenProgram, "NOTEPAD.EXE").code, 0) << n;
     EXPECT_EQ(AskNt(*joe, kLicenseOpenProgram, "NOTEPAD.EXE").code, kNtLicenseTooMany);

@@ -55,8 +55,8 @@ void ShowNewMessages(net::Client& client, const std::string& server, uint16_t st
 }
 
 // Sleeps in small steps until `seconds` passed (negative: until stopped), printing messages.
-void Hold(net::Client& client, const std::string& server, const MeteredStation& s,
-          double seconds, size_t* seen) {
+void Hold(net::Client& client, const std::string& server, const MeteredStation& s, double seconds,
+          size_t* seen) {
     const uint32_t start = QxClock_TickCount();
     while (!gStop && (seconds < 0 || QxClock_TickCount() - start < uint32_t(seconds * 1000))) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -80,7 +80,7 @@ int RunCommand(const Invocation& in) {
     auto client = OpenNetwork(in.networkDir);
     net::ServerSummary server = FindServer(*client, cl.Positional()[0]);
     const size_t longest = server.kind == net::ServerKind::NT ? net::kNtLicenseMaxProgramPath
-                                                               : net::kLicenseMaxProgramPath;
+                                                              : net::kLicenseMaxProgramPath;
     if (program.empty() || program.size() > longest)
         throw UsageError{"the program's path must have 1 to " + std::to_string(longest) +
                          " characters on " + server.name};
@@ -90,8 +90,8 @@ int RunCommand(const Invocation& in) {
         return ReadPassword("Password for " + user + " on " + server.name + ": ", passwordStdin);
     });
     // Where the station is: its number on NetWare; on NT the service keeps it to itself.
-    const std::string at = station.IsNT() ? "on " + server.name
-                                          : "station " + std::to_string(station.Number());
+    const std::string at =
+        station.IsNT() ? "on " + server.name : "station " + std::to_string(station.Number());
     std::signal(SIGINT, OnStop);
     std::signal(SIGTERM, OnStop);
     size_t seen = 0;

@@ -10,13 +10,13 @@
 // station is logged out; then the tool prints what happened and how fast the service answered.
 #include <CLI/CLI.hpp>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <chrono>
-#include <sys/stat.h>
 
 #include <csignal>
-#include <fstream>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -57,8 +57,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     app.add_option("--users", o.users)->required()->check(CLI::Range(1, 1000));
     auto* minutes = app.add_option("--minutes", o.minutes)->check(CLI::Range(1, 1440));
     // Tests and benchmarks: the time in seconds instead of minutes.
-    auto* seconds =
-        app.add_option("--seconds", o.seconds)->check(CLI::Range(1, 86400))->group("");
+    auto* seconds = app.add_option("--seconds", o.seconds)->check(CLI::Range(1, 86400))->group("");
     minutes->excludes(seconds);
     app.add_option("--seed", o.seed);
     app.add_option("--pace", o.pace)->check(CLI::Range(0.2, 3600.0));
@@ -123,15 +122,14 @@ struct Live {
 };
 
 struct Tally {
-    size_t starts = 0, granted = 0, queued = 0, grantedFromQueue = 0, rejected = 0,
-           notMetered = 0, withdrawn = 0, refusedByService = 0, ended = 0;
+    size_t starts = 0, granted = 0, queued = 0, grantedFromQueue = 0, rejected = 0, notMetered = 0,
+           withdrawn = 0, refusedByService = 0, ended = 0;
     std::vector<double> answerMs;
 };
 
 class Runner {
 public:
-    Runner(const Options& o, const std::vector<std::string>& programs)
-        : o_(o), programs_(programs) {}
+    explicit Runner(const std::vector<std::string>& programs) : programs_(programs) {}
 
     LicenseAnswer Ask(Live& s, uint8_t code, uint32_t token) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -207,7 +205,6 @@ public:
     Tally tally;
 
 private:
-    const Options& o_;
     const std::vector<std::string>& programs_;
 };
 
@@ -275,13 +272,14 @@ int WorkloadCommand(const Invocation& in) {
         for (size_t i = 0; i < opened; ++i) stations[i].station->Close();
         throw;
     }
-    std::printf("Workload on %s: %zu stations of %zu users for %.0f s (seed %u), %zu starts "
-                "planned.\n",
-                server.name.c_str(), opened, std::min(users.size(), opened), seconds, o.seed,
-                plan.Starts());
+    std::printf(
+        "Workload on %s: %zu stations of %zu users for %.0f s (seed %u), %zu starts "
+        "planned.\n",
+        server.name.c_str(), opened, std::min(users.size(), opened), seconds, o.seed,
+        plan.Starts());
     std::fflush(stdout);
 
-    Runner runner(o, o.programs);
+    Runner runner(o.programs);
     const auto begin = std::chrono::steady_clock::now();
     auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -303,17 +301,18 @@ int WorkloadCommand(const Invocation& in) {
         stations[i].client.reset();
     }
     const Tally& t = runner.tally;
-    std::printf("starts %zu: granted %zu, queued %zu (granted later %zu, withdrawn %zu), "
-                "rejected %zu, not metered %zu, refused by the service %zu\n",
-                t.starts, t.granted, t.queued, t.grantedFromQueue, t.withdrawn, t.rejected,
-                t.notMetered, t.refusedByService);
-    std::printf("requests %zu in %.1f s (%.1f per second); answer time median %.2f ms, 95th "
-                "percentile %.2f ms, max %.2f ms\n",
-                t.answerMs.size(), ran, ran > 0 ? double(t.answerMs.size()) / ran : 0.0,
-                Percentile(t.answerMs, 0.5), Percentile(t.answerMs, 0.95),
-                Percentile(t.answerMs, 1.0));
-    std::printf("%s: %zu stations logged out, every use ended.\n",
-                gStop ? "stopped" : "time is up", opened);
+    std::printf(
+        "starts %zu: granted %zu, queued %zu (granted later %zu, withdrawn %zu), "
+        "rejected %zu, not metered %zu, refused by the service %zu\n",
+        t.starts, t.granted, t.queued, t.grantedFromQueue, t.withdrawn, t.rejected, t.notMetered,
+        t.refusedByService);
+    std::printf(
+        "requests %zu in %.1f s (%.1f per second); answer time median %.2f ms, 95th "
+        "percentile %.2f ms, max %.2f ms\n",
+        t.answerMs.size(), ran, ran > 0 ? double(t.answerMs.size()) / ran : 0.0,
+        Percentile(t.answerMs, 0.5), Percentile(t.answerMs, 0.95), Percentile(t.answerMs, 1.0));
+    std::printf("%s: %zu stations logged out, every use ended.\n", gStop ? "stopped" : "time is up",
+                opened);
     return 0;
 }
 

@@ -16,8 +16,8 @@ constexpr uint16_t kTypeUser = 0x0100;
 struct MeteredProfile {
     const char* server;
     const char* profile;
-    uint16_t maximum;      // at most 8: DEPTH keeps its one segment
-    uint8_t holdMinutes;   // 0: no queue, requests above the maximum are refused
+    uint16_t maximum;                // at most 8: DEPTH keeps its one segment
+    uint8_t holdMinutes;             // 0: no queue, requests above the maximum are refused
     std::vector<const char*> files;  // FN entries, one a segment
 };
 

@@ -81,8 +81,7 @@ MeteredStation MeteredStation::Open(net::Client& client, const net::ServerSummar
     return s;
 }
 
-LicenseAnswer MeteredStation::Ask(uint8_t code, const std::string& program,
-                                  uint32_t token) const {
+LicenseAnswer MeteredStation::Ask(uint8_t code, const std::string& program, uint32_t token) const {
     const size_t length = std::min(program.size(), MaxProgramPath());
     if (nt_) {
         net::Segment io;
@@ -125,8 +124,9 @@ std::string LicenseRefusalText(const MeteredStation& station, net::Code code) {
             case net::kNtLicenseTooMany:
                 return "the station holds too many licenses and requests already";
             case net::kNtLicenseNotLoggedOn: return "the workstation is not logged on there";
-            default: return "the metering service refused the request: Windows error " +
-                            std::to_string(code);
+            default:
+                return "the metering service refused the request: Windows error " +
+                       std::to_string(code);
         }
     }
     switch (code) {

@@ -35,12 +35,11 @@ protected:
         fs::remove_all(template_);
         fs::create_directories(template_ / "run");
         fs::permissions(template_ / "run", fs::perms::owner_all);
-        ProcessResult r = qx::testing::Run(
-            {QX_QXNET, "demo", (template_ / "network").string(), "--seed",
-             std::to_string(kDemoSeed)},
-            {{"QX_REQUESTER", qx::testing::kUnset},
-             {"XDG_RUNTIME_DIR", (template_ / "run").string()},
-             {"HOME", template_.string()}});
+        ProcessResult r = qx::testing::Run({QX_QXNET, "demo", (template_ / "network").string(),
+                                            "--seed", std::to_string(kDemoSeed)},
+                                           {{"QX_REQUESTER", qx::testing::kUnset},
+                                            {"XDG_RUNTIME_DIR", (template_ / "run").string()},
+                                            {"HOME", template_.string()}});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     static void TearDownTestSuite() { fs::remove_all(template_); }
@@ -56,8 +55,7 @@ protected:
         fs::copy(template_ / "run", root_ / "run",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         ASSERT_EQ(Run({"login", "ALPHA", "SUPERVISOR", "--password-stdin"}, "\n").exitCode, 0);
-        ASSERT_EQ(Run({"login", "CHARLIE", "ADMINISTRATOR", "--password-stdin"}, "\n").exitCode,
-                  0);
+        ASSERT_EQ(Run({"login", "CHARLIE", "ADMINISTRATOR", "--password-stdin"}, "\n").exitCode, 0);
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -121,15 +119,14 @@ protected:
         std::vector<net::StationEntry> stations;
         ASSERT_EQ(admin->ServerConnections("ALPHA", &stations), 0);
         for (const auto& st : stations)
-            EXPECT_EQ(st.processId, int64_t(getpid())) << "station " << st.station << " of "
-                                                        << st.objectName << " is left";
+            EXPECT_EQ(st.processId, int64_t(getpid()))
+                << "station " << st.station << " of " << st.objectName << " is left";
     }
     // ALPHA's METER.LOG and the event codes of its records from byte `from` on.
     fs::path AlphaLog() const {
         fs::path log;
-        EXPECT_EQ(net::ResolveVolumePath(Network(), "ALPHA", "SYS:\\SYSTEM\\QXLOG\\METER.LOG",
-                                         &log),
-                  0);
+        EXPECT_EQ(
+            net::ResolveVolumePath(Network(), "ALPHA", "SYS:\\SYSTEM\\QXLOG\\METER.LOG", &log), 0);
         return log;
     }
     std::vector<int> CodesFrom(uintmax_t from) const {
@@ -159,8 +156,8 @@ protected:
 
 TEST_F(Workload, TheSeedGivesItsCountOfStartsAndTheEndLeavesNoUseOrStation) {
     const uintmax_t before = fs::file_size(AlphaLog());
-    ProcessResult r = Run({"workload", "ALPHA", "--users", "14", "--seconds", "3", "--pace",
-                           "0.4", "--seed", "7", "--password-stdin"},
+    ProcessResult r = Run({"workload", "ALPHA", "--users", "14", "--seconds", "3", "--pace", "0.4",
+                           "--seed", "7", "--password-stdin"},
                           "\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     qxnet::WorkloadShape shape;
@@ -186,9 +183,9 @@ TEST_F(Workload, SigtermEndsEveryUseAndLogsTheStationsOut) {
     std::ofstream(password) << "\n";
     fs::permissions(password, fs::perms::owner_read | fs::perms::owner_write);
     qx::testing::Environment env = Env();
-    std::vector<std::string> argv = {QX_QXNET,  "workload", "ALPHA",          "--users",
-                                     "12",      "--minutes", "10",             "--pace",
-                                     "0.3",     "--password-file", password.string()};
+    std::vector<std::string> argv = {
+        QX_QXNET, "workload", "ALPHA",           "--users",        "12", "--minutes", "10",
+        "--pace", "0.3",      "--password-file", password.string()};
     const uintmax_t before = fs::file_size(AlphaLog());
     qx::testing::Daemon workload(argv, env);
     std::string first = workload.ReadLine();
@@ -233,8 +230,8 @@ TEST_F(Workload, OptionsOutOfRangeAreRefused) {
     const fs::path open = root_ / "open";
     std::ofstream(open) << "\n";
     fs::permissions(open, fs::perms::owner_read | fs::perms::others_read);
-    ProcessResult r = Run({"workload", "ALPHA", "--users", "2", "--seconds", "1",
-                           "--password-file", open.string()});
+    ProcessResult r = Run(
+        {"workload", "ALPHA", "--users", "2", "--seconds", "1", "--password-file", open.string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("chmod 600"), std::string::npos) << r.err;
     ExpectNothingLeftOnAlpha();
@@ -260,15 +257,14 @@ TEST_F(Workload, RunAndTheWorkloadAreMeteredOnAnNtServer) {
               0);
     const uintmax_t before = fs::file_size(log);
 
-    std::vector<std::string> argv = {QX_QXNET, "run", "CHARLIE", users[0],
-                                     "SYS:\\APPS\\WINWORD\\WINWORD.EXE", "--hold", "60"};
+    std::vector<std::string> argv = {
+        QX_QXNET, "run", "CHARLIE", users[0], "SYS:\\APPS\\WINWORD\\WINWORD.EXE", "--hold", "60"};
     // The first station's password: one line of standard input is what `run` reads; the
     // daemon helper gives none, so the user logs on through `qxnet login` first.
     ASSERT_EQ(Run({"login", "CHARLIE", users[0], "--password-stdin"}, "\n").exitCode, 0);
     qx::testing::Daemon first(argv, Env());
     std::string granted = first.ReadLine();
-    ASSERT_NE(granted.find("License MSOFFICE granted (on CHARLIE)"), std::string::npos)
-        << granted;
+    ASSERT_NE(granted.find("License MSOFFICE granted (on CHARLIE)"), std::string::npos) << granted;
     uint32_t firstId = 0;
     ASSERT_EQ(admin->RegGetObjectID(users[0], 0x0100, &firstId), 0);
     net::Segment depth;
@@ -301,10 +297,10 @@ TEST_F(Workload, RunAndTheWorkloadAreMeteredOnAnNtServer) {
     EXPECT_EQ(bytes[before + 2], 2);
     EXPECT_EQ(bytes[before + 35], 1);
 
-    ProcessResult load = Run({"workload", "CHARLIE", "--users", "5", "--seconds", "2", "--pace",
-                              "0.3", "--program", "SYS:\\APPS\\WINWORD\\WINWORD.EXE",
-                              "--password-stdin"},
-                             "\n");
+    ProcessResult load =
+        Run({"workload", "CHARLIE", "--users", "5", "--seconds", "2", "--pace", "0.3", "--program",
+             "SYS:\\APPS\\WINWORD\\WINWORD.EXE", "--password-stdin"},
+            "\n");
     ASSERT_EQ(load.exitCode, 0) << load.out << load.err;
     EXPECT_GT(Count(load.out, "granted "), 0u) << load.out;
     EXPECT_GT(Count(load.out, "rejected "), 0u) << load.out;
