@@ -41,7 +41,11 @@ Code MeteringService::NtLicenseRequest(const Caller& caller, const RequestingSta
         default: result = uses.PollRequest(caller, *station, token, &reply); break;
     }
     switch (result) {
-        case 0: std::memcpy(record->data(), reply.data(), kSegmentSize); return 0;
+        case 0:
+            reply[kLicenseReplyStation] = uint8_t(station->number);
+            reply[kLicenseReplyStation + 1] = uint8_t(station->number >> 8);
+            std::memcpy(record->data(), reply.data(), kSegmentSize);
+            return 0;
         case kStationNotCaller: return kNtLicenseNotLoggedOn;
         case kLicenseTooMany: return kNtLicenseTooMany;
         case kLicenseNoSuchUse: return kNtLicenseNoSuchUse;

@@ -22,6 +22,7 @@ struct Answer {
     LicenseOutcome outcome = LicenseOutcome::NotMetered;
     int message = 0;
     uint32_t token = 0;
+    uint16_t station = 0;  // the station the service keeps for the workstation
 };
 
 // One license request in the NT record, as qxnet run sends it.
@@ -41,6 +42,7 @@ Answer AskNt(Client& c, uint16_t code, const std::string& program, uint32_t toke
     a.outcome = LicenseOutcome(io.data[kLicenseReplyOutcome]);
     a.message = io.data[kLicenseReplyMessage];
     for (int i = 0; i < 4; ++i) a.token |= uint32_t(io.data[kLicenseReplyToken + i]) << (8 * i);
+    a.station = uint16_t(io.data[kLicenseReplyStation] | io.data[kLicenseReplyStation + 1] << 8);
     return a;
 }
 
@@ -106,6 +108,7 @@ TEST_F(NtLicenseUsesTest, AnNtStationIsGrantedItsDepthEntryAndRefusedOverTheMaxi
     Answer granted = AskNt(*joe, kLicenseOpenProgram, "sys:/apps/winword/winword.exe");
     ASSERT_EQ(granted.code, 0);
     ASSERT_EQ(granted.outcome, LicenseOutcome::Granted);
+    EXPECT_EQ(granted.station, 1);
 
     // The entry: the station the service keeps for JOE's logon (the first one), JOE's ID low
     // byte first, the station's login time (month … weekday) and the start of the use.
@@ -193,9 +196,12 @@ TEST_F(NtLicenseUsesTest, OnlyALoggedOnStationAsksAndItEndsOnlyItsOwnUses) {
 TEST_F(NtLicenseUsesTest, TheStationEndsWithTheWorkstationOrALogonAsAnotherUser) {
     auto joe = Workstation("JOE");
     ASSERT_EQ(AskNt(*joe, kLicenseOpenProgram, kProgram).outcome, LicenseOutcome::Granted);
-    // Logged on again as ANN: JOE's station ends (its use purged) and ANN gets the license.
+    // Logged on again as ANN: JOE's station ends (its use purged) and ANN gets the license at
+    // a station of her own.
     ASSERT_EQ(joe->NtLogon("CHARLIE", "ANN", "PW", kNtLogonThisClientOnly), 0);
-    EXPECT_EQ(AskNt(*joe, kLicenseOpenProgram, kProgram).outcome, LicenseOutcome::Granted);
+    Answer ann1 = AskNt(*joe, kLicenseOpenProgram, kProgram);
+    EXPECT_EQ(ann1.outcome, LicenseOutcome::Granted);
+    EXPECT_EQ(ann1.station, 1) << "JOE's number is free again";
     joe.reset();  // the workstation ends: its use is purged, its DEPTH entry freed
     SegmentData depth = Depth();
     EXPECT_EQ(std::vector<uint8_t>(depth.begin(), depth.begin() + 16), std::vector<uint8_t>(16, 0));
@@ -205,8 +211,13 @@ TEST_F(NtLicenseUsesTest, TheStationEndsWithTheWorkstationOrALogonAsAnotherUser)
     for (size_t at = 0; at + 4 <= log.size(); at += log[at] | log[at + 1] << 8)
         purges += (log[at + 2] | log[at + 3] << 8) == 5;
     EXPECT_EQ(purges, 2);
+    // Both stations are gone: a new workstation gets number 1 again.
     auto ann = Workstation("ANN");
-    EXPECT_EQ(AskNt(*ann, kLicenseOpenProgram, kProgram).outcome, LicenseOutcome::Granted);
+    Answer again = AskNt(*ann, kLicenseOpenProgram, kProgram);
+    EXPECT_EQ(again.outcome, LicenseOutcome::Granted);
+    EXPECT_EQ(again.station, 1);
+    depth = Depth();
+    EXPECT_EQ(depth[0] | depth[1] << 8, 1);
 }
 
 }  // namespace

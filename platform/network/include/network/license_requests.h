@@ -36,6 +36,9 @@ inline constexpr size_t kLicenseReplyProfileId = 2;
 inline constexpr size_t kLicenseReplyToken = 6;
 inline constexpr size_t kLicenseReplyName = 10;
 inline constexpr size_t kLicenseReplyNameSize = 48;
+// In the NT record's reply only: bytes 58-59 the number of the station the service keeps for the
+// workstation (little-endian); a NetWare workstation knows its connection number itself.
+inline constexpr size_t kLicenseReplyStation = 58;
 
 // Completion codes besides 0: a station with too many uses and requests already (the service
 // keeps at most kLicenseMaxPerStation per station), an unknown token or one of another station.

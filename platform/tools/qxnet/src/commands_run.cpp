@@ -32,7 +32,7 @@ constexpr int kPollMs = 500;
 constexpr int kMaxWaitSeconds = 31 * 60;
 
 // One license request; a refusal of the service itself ends the run.
-LicenseAnswer Ask(const MeteredStation& station, uint8_t code, const std::string& program,
+LicenseAnswer Ask(MeteredStation& station, uint8_t code, const std::string& program,
                   uint32_t token) {
     LicenseAnswer a = station.Ask(code, program, token);
     if (a.code != 0) throw CommandError{LicenseRefusalText(station, a.code)};
@@ -89,9 +89,11 @@ int RunCommand(const Invocation& in) {
     MeteredStation station = MeteredStation::Open(*client, server, user, [&] {
         return ReadPassword("Password for " + user + " on " + server.name + ": ", passwordStdin);
     });
-    // Where the station is: its number on NetWare; on NT the service keeps it to itself.
-    const std::string at =
-        station.IsNT() ? "on " + server.name : "station " + std::to_string(station.Number());
+    // Where the station is: its number (on NT told with the first answer), and the NT server.
+    auto at = [&] {
+        return "station " + std::to_string(station.Number()) +
+               (station.IsNT() ? " on " + server.name : std::string());
+    };
     std::signal(SIGINT, OnStop);
     std::signal(SIGTERM, OnStop);
     size_t seen = 0;
@@ -104,7 +106,7 @@ int RunCommand(const Invocation& in) {
     ShowNewMessages(*client, server.name, station.Number(), &seen);
     const uint32_t waitStart = QxClock_TickCount();
     while (a.outcome == net::LicenseOutcome::Queued && !gStop) {
-        std::cout << "Queued for license " << a.license << " (" << at << ").\n";
+        std::cout << "Queued for license " << a.license << " (" << at() << ").\n";
         std::cout.flush();
         net::LicenseOutcome last = a.outcome;
         while (a.outcome == last && !gStop &&
@@ -117,7 +119,7 @@ int RunCommand(const Invocation& in) {
     }
     switch (a.outcome) {
         case net::LicenseOutcome::Granted:
-            std::cout << "License " << a.license << " granted (" << at << "); running " << program
+            std::cout << "License " << a.license << " granted (" << at() << "); running " << program
                       << ".\n";
             std::cout.flush();
             Hold(*client, server.name, station, hold, &seen);

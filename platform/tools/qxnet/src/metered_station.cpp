@@ -81,7 +81,7 @@ MeteredStation MeteredStation::Open(net::Client& client, const net::ServerSummar
     return s;
 }
 
-LicenseAnswer MeteredStation::Ask(uint8_t code, const std::string& program, uint32_t token) const {
+LicenseAnswer MeteredStation::Ask(uint8_t code, const std::string& program, uint32_t token) {
     const size_t length = std::min(program.size(), MaxProgramPath());
     if (nt_) {
         net::Segment io;
@@ -95,6 +95,9 @@ LicenseAnswer MeteredStation::Ask(uint8_t code, const std::string& program, uint
         else
             for (int i = 0; i < 4; ++i) payload[i] = static_cast<uint8_t>(token >> (8 * i));
         net::Code result = client_->RegReadPropertyValue("", kTypeServiceRequest, "", 1, &io);
+        if (result == 0)
+            number_ = uint16_t(io.data[net::kLicenseReplyStation] |
+                               io.data[net::kLicenseReplyStation + 1] << 8);
         return ReadReply(result, io.data.data());
     }
     std::vector<uint8_t> request(net::kLicenseRequestSize, 0);

@@ -38,12 +38,13 @@ public:
                                const std::string& user, const PasswordSource& password);
 
     // One license request; the answer's code says whether the service took it.
-    LicenseAnswer Ask(uint8_t code, const std::string& program, uint32_t token) const;
+    LicenseAnswer Ask(uint8_t code, const std::string& program, uint32_t token);
     // Logs out and detaches a login of its own (NetWare). An NT station ends with the client.
     void Close();
 
     bool IsNT() const { return nt_; }
-    // The NetWare station number (0 on NT, where the service keeps the number to itself).
+    // The station's number: the NetWare connection's; on NT the one the service keeps for the
+    // workstation, told with the answer to its first request (0 before).
     uint16_t Number() const { return number_; }
     // The longest program path a request carries.
     size_t MaxProgramPath() const {

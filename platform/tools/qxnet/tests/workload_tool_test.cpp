@@ -264,7 +264,8 @@ TEST_F(Workload, RunAndTheWorkloadAreMeteredOnAnNtServer) {
     ASSERT_EQ(Run({"login", "CHARLIE", users[0], "--password-stdin"}, "\n").exitCode, 0);
     qx::testing::Daemon first(argv, Env());
     std::string granted = first.ReadLine();
-    ASSERT_NE(granted.find("License MSOFFICE granted (on CHARLIE)"), std::string::npos) << granted;
+    ASSERT_NE(granted.find("License MSOFFICE granted (station 1 on CHARLIE)"), std::string::npos)
+        << granted;
     uint32_t firstId = 0;
     ASSERT_EQ(admin->RegGetObjectID(users[0], 0x0100, &firstId), 0);
     net::Segment depth;
@@ -306,6 +307,12 @@ TEST_F(Workload, RunAndTheWorkloadAreMeteredOnAnNtServer) {
     EXPECT_GT(Count(load.out, "rejected "), 0u) << load.out;
     EXPECT_EQ(Count(load.out, "refused by the service "), 0u) << load.out;
     EXPECT_EQ(TableEntries(*admin, 0, "MSOFFICE"), 0);
+    // The workload's five stations are gone: the next station is number 1 again.
+    ProcessResult after = Run({"run", "CHARLIE", users[1], "SYS:\\APPS\\WINWORD\\WINWORD.EXE",
+                               "--hold", "0", "--password-stdin"},
+                              "\n");
+    EXPECT_EQ(after.exitCode, 0) << after.out << after.err;
+    EXPECT_NE(after.out.find("granted (station 1 on CHARLIE)"), std::string::npos) << after.out;
 }
 
 }  // namespace
