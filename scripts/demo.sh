@@ -96,8 +96,9 @@ stop_workload() {
   workload_pids=()
 }
 trap 'stop_workload; rm -rf "$workload_dir"; [ -n "${scratch:-}" ] && rm -rf "$scratch"; true' EXIT
-start_workload ALPHA --users 12
-start_workload CHARLIE --users 3
+start_workload ALPHA --users 12 --pace 10
+start_workload CHARLIE --users 3 --pace 10 --program 'SYS:\APPS\WINWORD\WINWORD.EXE' \
+  --program 'SYS:\PUBLIC\DOS\COMMAND.COM'
 echo "Workload started: 12 stations on ALPHA and 3 on CHARLIE (logs in $workload_dir)"
 
 if [ ! -x "$bin/quorumix" ]; then

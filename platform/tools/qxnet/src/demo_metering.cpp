@@ -22,9 +22,9 @@ struct MeteredProfile {
 };
 
 const MeteredProfile kMetered[] = {
-    {"ALPHA", "WORDPERFECT", 4, 2, {"SYS:\\APPS\\WP\\WP.EXE"}},
+    {"ALPHA", "WORDPERFECT", 2, 2, {"SYS:\\APPS\\WP\\WP.EXE"}},
     {"ALPHA", "LOTUS123", 3, 0, {"123.EXE", "SYS:\\APPS\\LOTUS\\123.COM"}},
-    {"CHARLIE", "MSOFFICE", 2, 1, {"SYS:\\APPS\\WINWORD\\WINWORD.EXE"}},
+    {"CHARLIE", "MSOFFICE", 1, 1, {"SYS:\\APPS\\WINWORD\\WINWORD.EXE"}},
 };
 
 void Check(net::Code code, const ServerDirectory& d, const std::string& what) {
