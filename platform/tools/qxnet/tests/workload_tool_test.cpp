@@ -1,7 +1,7 @@
 // qxnet workload and qxnet run on an NT server, run as a user would in child processes on the
 // demo network: the seed's count of starts, nothing left behind at the end of the time or after
 // SIGTERM, options out of range refused; an NT station granted, refused over the maximum,
-// released, its METER.LOG records in the NT byte order.
+// released, its METER.LOG records in the NT byte order; an NT workload through qxnetd.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -311,6 +311,36 @@ TEST_F(Workload, RunAndTheWorkloadAreMeteredOnAnNtServer) {
     ProcessResult after = Run({"run", "CHARLIE", users[1], "SYS:\\APPS\\WINWORD\\WINWORD.EXE",
                                "--hold", "0", "--password-stdin"},
                               "\n");
+    EXPECT_EQ(after.exitCode, 0) << after.out << after.err;
+    EXPECT_NE(after.out.find("granted (station 1 on CHARLIE)"), std::string::npos) << after.out;
+}
+
+// Through qxnetd: NT stations log on for their workstation alone (no ticket) over the daemon's
+// protocol, meter against CHARLIE and are gone when the workload ends.
+TEST_F(Workload, AnNtWorkloadThroughTheDaemon) {
+    qx::testing::Daemon daemon({QX_QXNETD, "--network", Network(), "--port", "0"}, Env());
+    const std::string line = daemon.ReadLine();  // "qxnetd: serving DIR on 127.0.0.1:PORT"
+    ASSERT_NE(line.find("serving"), std::string::npos) << line;
+    const fs::path conf = root_ / "shared.conf";
+    std::ofstream(conf) << "mode = shared\ndaemon = 127.0.0.1:" << line.substr(line.rfind(':') + 1)
+                        << "\n";
+    qx::testing::Environment env = Env();
+    env["QX_NETWORK"] = qx::testing::kUnset;
+    env["QX_REQUESTER"] = conf.string();
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), QX_QXNET);
+        return qx::testing::Run(args, env, "\n");
+    };
+    ASSERT_EQ(run({"login", "CHARLIE", "ADMINISTRATOR", "--password-stdin"}).exitCode, 0);
+    ProcessResult load =
+        run({"workload", "CHARLIE", "--users", "6", "--seconds", "2", "--pace", "0.4", "--program",
+             "SYS:\\APPS\\WINWORD\\WINWORD.EXE", "--password-stdin"});
+    ASSERT_EQ(load.exitCode, 0) << load.out << load.err;
+    EXPECT_GT(Count(load.out, "granted "), 0u) << load.out;
+    EXPECT_GT(Count(load.out, "queued "), 0u) << load.out;
+    EXPECT_EQ(Count(load.out, "refused by the service "), 0u) << load.out;
+    ProcessResult after =
+        run({"run", "CHARLIE", "ADMINISTRATOR", "SYS:\\APPS\\WINWORD\\WINWORD.EXE", "--hold", "0"});
     EXPECT_EQ(after.exitCode, 0) << after.out << after.err;
     EXPECT_NE(after.out.find("granted (station 1 on CHARLIE)"), std::string::npos) << after.out;
 }
