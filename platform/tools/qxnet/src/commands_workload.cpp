@@ -121,10 +121,38 @@ struct Live {
     std::string program;  // of the use or the request
 };
 
+// The service's answer times in 10-microsecond steps up to 100 ms (and the longest exactly):
+// the same few kilobytes however long the workload runs.
+class AnswerTimes {
+public:
+    void Add(double ms) {
+        ++count_;
+        longest_ = std::max(longest_, ms);
+        ++steps_[std::min(kSteps - 1, size_t(ms * 100))];
+    }
+    size_t Count() const { return count_; }
+    double Longest() const { return longest_; }
+    // The time that `share` of the answers did not exceed (to the step, never above the
+    // longest).
+    double Percentile(double share) const {
+        const size_t wanted = std::max<size_t>(1, size_t(share * double(count_) + 0.5));
+        size_t seen = 0;
+        for (size_t i = 0; i < kSteps; ++i)
+            if ((seen += steps_[i]) >= wanted) return std::min(longest_, double(i + 1) / 100);
+        return longest_;
+    }
+
+private:
+    static constexpr size_t kSteps = 10000;
+    std::vector<size_t> steps_ = std::vector<size_t>(kSteps, 0);
+    size_t count_ = 0;
+    double longest_ = 0;
+};
+
 struct Tally {
     size_t starts = 0, granted = 0, queued = 0, grantedFromQueue = 0, rejected = 0, notMetered = 0,
            withdrawn = 0, refusedByService = 0, ended = 0;
-    std::vector<double> answerMs;
+    AnswerTimes answers;
 };
 
 class Runner {
@@ -134,7 +162,7 @@ public:
     LicenseAnswer Ask(Live& s, uint8_t code, uint32_t token) {
         const auto t0 = std::chrono::steady_clock::now();
         LicenseAnswer a = s.station->Ask(code, s.program, token);
-        tally.answerMs.push_back(
+        tally.answers.Add(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());
         if (a.code != 0) ++tally.refusedByService;
@@ -207,12 +235,6 @@ public:
 private:
     const std::vector<std::string>& programs_;
 };
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
 
 }  // namespace
 
@@ -309,8 +331,8 @@ int WorkloadCommand(const Invocation& in) {
     std::printf(
         "requests %zu in %.1f s (%.1f per second); answer time median %.2f ms, 95th "
         "percentile %.2f ms, max %.2f ms\n",
-        t.answerMs.size(), ran, ran > 0 ? double(t.answerMs.size()) / ran : 0.0,
-        Percentile(t.answerMs, 0.5), Percentile(t.answerMs, 0.95), Percentile(t.answerMs, 1.0));
+        t.answers.Count(), ran, ran > 0 ? double(t.answers.Count()) / ran : 0.0,
+        t.answers.Percentile(0.5), t.answers.Percentile(0.95), t.answers.Longest());
     std::printf("%s: %zu stations logged out, every use ended.\n", gStop ? "stopped" : "time is up",
                 opened);
     return 0;
