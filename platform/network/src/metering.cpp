@@ -339,7 +339,7 @@ Code MeteringService::NtRecord(const Caller& caller, SegmentData* record,
         if (IsNtLicenseRecord(rec)) return NtLicenseRequest(caller, station, code, record);
         return kNtNotServed;  // check-out / check-in: later work
     }
-    return 87;                                      // ERROR_INVALID_PARAMETER
+    return 87;  // ERROR_INVALID_PARAMETER
 }
 
 }  // namespace qx::network

@@ -190,8 +190,8 @@ Code Session::RegReadPropertyValue(const std::string& name, uint16_t type,
         try {
             // A license request comes from the workstation's station on that server.
             RequestingStation station;
-            const bool license = service->description.meteringLoaded &&
-                                 MeteringService::IsNtLicenseRecord(io->data);
+            const bool license =
+                service->description.meteringLoaded && MeteringService::IsNtLicenseRecord(io->data);
             if (license)
                 if (Code code = NtLicenseStation(service, &station)) return code;
             return MeteringService(*service).NtRecord(NtCaller(service), &io->data,

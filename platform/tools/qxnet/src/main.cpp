@@ -109,9 +109,10 @@ const Command kCommands[] = {
      "is queued, and is refused when it is refused, as the license profiles decide. The same\n"
      "seed (default 1) gives the same users, starts and programs. The users' password is asked\n"
      "for once without echo, or read as one line of standard input or from the first line of\n"
-     "FILE (readable by its owner alone); the demo's users have none. At the end of the time, on SIGINT or on SIGTERM every use ends and every station\n"
-     "is logged out; then the counts and the service's answer times are printed. Needs a login\n"
-     "to SERVER that may list its users (qxnet login SERVER SUPERVISOR).",
+     "FILE (readable by its owner alone); the demo's users have none. At the end of the time,\n"
+     "on SIGINT or on SIGTERM every use ends and every station is logged out; then the counts\n"
+     "and the service's answer times are printed. Needs a login to SERVER that may list its\n"
+     "users (qxnet login SERVER SUPERVISOR).",
      qxnet::WorkloadCommand},
     {{"messages"},
      "messages SERVER [--station N]",
