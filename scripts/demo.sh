@@ -11,7 +11,10 @@
 #   scripts/demo.sh --check              the no-display path end to end in a scratch home: the
 #                                        main window comes up on the virtual display behind the
 #                                        VNC server, its Exit button is pressed, the console must
-#                                        end with 0. Used by CI.
+#                                        end with 0 and the workload must have ended. Used by CI.
+#
+# A small workload runs in the background while the console runs (qxnet workload: 12 stations on
+# ALPHA, 3 on CHARLIE), so that the console shows live users at once; it ends with the script.
 #
 # QX_BUILD_DIR names an existing build to use instead of build/demo.
 set -euo pipefail
@@ -66,12 +69,46 @@ if ! printf '\n' | "$bin/qxnet" login CHARLIE ADMINISTRATOR --password-stdin; th
 fi
 "$bin/qxnet" servers
 
+# A small workload in the background, so that the console shows live users at once: stations of
+# the demo's users on ALPHA and on CHARLIE start the demo's programs at random (granted, queued,
+# refused). It ends with the script: when the console ends, on Ctrl+C, and on the check's path.
+workload_dir="$(mktemp -d)"
+workload_pids=()
+start_workload() {
+  # The demo's users have no password: one empty line on standard input.
+  printf '\n' | "$bin/qxnet" workload "$@" --minutes 240 --password-stdin \
+    >"$workload_dir/workload-$1.log" 2>&1 &
+  workload_pids+=("$!")
+}
+stop_workload() {
+  [ "${#workload_pids[@]}" -eq 0 ] && return 0
+  kill -TERM "${workload_pids[@]}" 2>/dev/null || true
+  # SIGTERM ends every use and logs the stations out; a workload that has not ended in 10 s
+  # is killed (its stations are swept with its process).
+  for _ in $(seq 100); do
+    alive=0
+    for pid in "${workload_pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ "$alive" -eq 0 ] && break
+    sleep 0.1
+  done
+  kill -KILL "${workload_pids[@]}" 2>/dev/null || true
+  wait "${workload_pids[@]}" 2>/dev/null || true
+  workload_pids=()
+}
+trap 'stop_workload; rm -rf "$workload_dir"; [ -n "${scratch:-}" ] && rm -rf "$scratch"; true' EXIT
+start_workload ALPHA --users 12 --pace 10
+start_workload CHARLIE --users 3 --pace 10 --program 'SYS:\APPS\WINWORD\WINWORD.EXE' \
+  --program 'SYS:\PUBLIC\DOS\COMMAND.COM'
+echo "Workload started: 12 stations on ALPHA and 3 on CHARLIE (logs in $workload_dir)"
+
 if [ ! -x "$bin/quorumix" ]; then
   echo "The console is not built yet; the workstation is logged in to the demo network above."
   exit 0
 fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "$bin/quorumix" "$@"
+  # Not exec: the workload ends when the console does.
+  "$bin/quorumix" "$@" && status=0 || status=$?
+  exit "$status"
 fi
 
 # --- No display: Xvfb on a free display number, x11vnc on loopback in front of it. -----------
@@ -86,6 +123,8 @@ while port_in_use "$port"; do port=$((port + 1)); done
 
 vnc_dir="$(mktemp -d)"
 cleanup() {
+  stop_workload
+  rm -rf "$workload_dir"
   [ -n "${vnc_pid:-}" ] && kill "$vnc_pid" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
@@ -179,3 +218,19 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 echo "demo check: the console ended cleanly (exit 0)"
+for pid in "${workload_pids[@]}"; do
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "demo check: a workload ended before the console" >&2
+    cat "$workload_dir"/*.log >&2
+    exit 1
+  fi
+done
+stop_workload
+for log in "$workload_dir"/*.log; do
+  if ! grep -q "^stopped: .* stations logged out, every use ended" "$log"; then
+    echo "demo check: a workload did not end cleanly" >&2
+    cat "$log" >&2
+    exit 1
+  fi
+done
+echo "demo check: the workload ended with the console, its stations logged out"

@@ -15,6 +15,7 @@ packages=(
   xvfb x11vnc xdotool x11-utils
   clang libclang-rt-14-dev  # the fuzz harnesses (libFuzzer) of fuzz/, scripts/fuzz.sh
   python3                   # fuzz/record_frames.py, which records the frames of the corpora
+  time                      # GNU time: CPU and memory of bench/run_workload_bench.sh
 )
 
 missing=()

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "crypto.h"
-#include "metering_log_file.h"
 #include "metering_checkout.h"
+#include "metering_log_file.h"
 #include "password.h"
 #include "qxclock.h"
 #include "qxnw.h"
@@ -323,7 +323,8 @@ bool MeteringService::Datagram(const std::vector<uint8_t>& packet, std::vector<u
     return false;  // global-license requests (request code at data bytes 0-1): later work
 }
 
-Code MeteringService::NtRecord(const Caller& caller, SegmentData* record) {
+Code MeteringService::NtRecord(const Caller& caller, SegmentData* record,
+                               const RequestingStation* station) {
     if (!store_.description.meteringLoaded) return kNtServiceNotLoaded;
     std::lock_guard lock(store_.mutex);
     SegmentData& rec = *record;
@@ -356,7 +357,11 @@ Code MeteringService::NtRecord(const Caller& caller, SegmentData* record) {
             return NtConnectionQuery(caller, record);
         return kNtNotServed;
     }
-    if (kind == kKindPayload) return NtPayloadRecord(caller, record);
+    if (kind == kKindPayload) {
+        // License requests of NT workstations (metering_nt_uses.cpp); check-out and check-in.
+        if (IsNtLicenseRecord(rec)) return NtLicenseRequest(caller, station, code, record);
+        return NtPayloadRecord(caller, record);
+    }
     return 87;  // ERROR_INVALID_PARAMETER
 }
 

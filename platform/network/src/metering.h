@@ -45,8 +45,13 @@ public:
                  std::vector<uint8_t>* reply);
     // The station logs out, logs in again or ends: its license uses end (metering_uses.h).
     void StationEnds(uint16_t station);
-    // The NT request record read through pseudo-object 0xABCD; the reply replaces it.
-    Code NtRecord(const Caller& caller, SegmentData* record);
+    // The NT request record read through pseudo-object 0xABCD; the reply replaces it. `station`
+    // is the workstation's station on this server for the license requests (IsNtLicenseRecord).
+    Code NtRecord(const Caller& caller, SegmentData* record,
+                  const RequestingStation* station = nullptr);
+    // Whether the record is a license request (kind 102, codes 60 / 61 / 62), which needs the
+    // station it comes from (metering_nt_uses.cpp).
+    static bool IsNtLicenseRecord(const SegmentData& record);
 
     // The pseudo-objects through which the service answers questions on a ReadPropertyValue
     // (0xAFF1 volumes and directories, 0xBCDE connections and messages, 0xC0C0/0xC1C1 profile
@@ -71,6 +76,8 @@ private:
     Code ShortRequest(const Caller& caller, uint16_t code, std::vector<uint8_t>* reply);
     Code PayloadRequest(const Caller& caller, const RequestingStation& station, uint16_t code,
                         const uint8_t* payload, size_t size, std::vector<uint8_t>* reply);
+    Code NtLicenseRequest(const Caller& caller, const RequestingStation* station, uint16_t code,
+                          SegmentData* record);
     Code Proxy(const Caller& caller, const std::vector<uint8_t>& request,
                std::vector<uint8_t>* reply);
     Code PerformProxied(const Caller& caller, const std::vector<uint8_t>& request);

@@ -35,7 +35,7 @@ Code Session::IssueNtTicket(const std::string& server, const std::string& user,
                             std::string* serverName, std::string* ticket, int64_t* expires) {
     ServerStore* s = NtServer(*engine_, server);
     if (!s) return REG_NETPATH_NOT_FOUND;
-    if (lifetimeSeconds <= 0) return REG_INVALID_PARAMETER;
+    if (lifetimeSeconds < 0) return REG_INVALID_PARAMETER;
     lifetimeSeconds = std::min(lifetimeSeconds, kMaxTicketLifetimeSeconds);
     std::vector<uint8_t> random = RandomBytes(32);
     std::string token = ToHex(random.data(), random.size());
@@ -47,6 +47,16 @@ Code Session::IssueNtTicket(const std::string& server, const std::string& user,
         // A wrong user name answers like a wrong password, so that logons do not reveal names.
         if (Bindery(db).Authenticate(user, kTypeUser, password, &objectId) != 0)
             return REG_BAD_PASSWORD;
+        if (lifetimeSeconds == kNtLogonThisClientOnly) {
+            // A logon of this session alone: no ticket; its NT station, if it holds one for
+            // another user, ends.
+            if (ntLogons_[s] != objectId) EndNtStation(s);
+            ntLogons_[s] = objectId;
+            *serverName = s->description.name;
+            ticket->clear();
+            *expires = 0;
+            return 0;
+        }
         WriteTransaction tx(db);
         auto purge = db.Prepare("DELETE FROM tickets WHERE expires <= ?1");
         purge.Bind(1, QxClock_Now()).Run();
@@ -56,6 +66,7 @@ Code Session::IssueNtTicket(const std::string& server, const std::string& user,
     } catch (const std::exception&) {
         return 31;  // ERROR_GEN_FAILURE
     }
+    if (ntLogons_[s] != objectId) EndNtStation(s);
     ntLogons_[s] = objectId;
     *serverName = s->description.name;
     *ticket = token;

@@ -72,10 +72,13 @@ Code ServiceClient::EndSessionTicket() {
 
 Code ServiceClient::NtLogon(const std::string& server, const std::string& user,
                             const std::string& password, int64_t lifetimeSeconds) {
-    if (lifetimeSeconds <= 0) return REG_INVALID_PARAMETER;
+    if (lifetimeSeconds < 0) return REG_INVALID_PARAMETER;
     TicketFile t;
     t.network = NetworkIdentity();
     t.user = user;
+    // A logon for this client alone leaves no ticket: the workstation's own logon stays.
+    if (lifetimeSeconds == kNtLogonThisClientOnly)
+        return IssueNtTicket(server, user, password, 0, &t.server, &t.ticket, &t.expires);
     if (Code code = IssueNtTicket(server, user, password, lifetimeSeconds, &t.server, &t.ticket,
                                   &t.expires))
         return code;

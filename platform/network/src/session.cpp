@@ -42,6 +42,8 @@ Session::~Session() {
             ReleaseStation(c);
         } catch (...) {}
     }
+    // The NT stations first (their license uses end), then the NT connections they stand on.
+    while (!ntStations_.empty()) EndNtStation(ntStations_.begin()->first);
     try {
         CloseNtConnections();
     } catch (...) {}

@@ -8,6 +8,7 @@
 
 #include "bindery.h"
 #include "engine.h"
+#include "metering_uses.h"  // RequestingStation
 #include "service_client.h"
 
 namespace qx::network {
@@ -233,6 +234,16 @@ private:
     // (metering_replication.cpp).
     Code NtReplication(const std::string& name, uint16_t type, const std::string& property,
                        uint8_t segment, Segment* io);
+    // The workstation's stations on the NT servers' metering services (session_nt_stations.cpp):
+    // one per NT server, opened by the first license request of the NT logon there and ended
+    // with the session or a logon as another user.
+    struct NtStation {
+        uint16_t number = 0;
+        uint32_t objectId = 0;
+    };
+    std::map<const ServerStore*, NtStation> ntStations_;
+    Code NtLicenseStation(ServerStore* server, RequestingStation* out);
+    void EndNtStation(const ServerStore* server);
     bool ipxUp_ = false;
     std::array<uint8_t, 6> node_{};
     std::vector<uint16_t> sockets_;

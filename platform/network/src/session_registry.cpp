@@ -190,7 +190,14 @@ Code Session::RegReadPropertyValue(const std::string& name, uint16_t type,
         if (!service) return named.empty() ? REG_NOT_INITIALISED : REG_NETPATH_NOT_FOUND;
         if (service->description.kind != ServerKind::NT) return REG_NETPATH_NOT_FOUND;
         try {
-            return MeteringService(*service).NtRecord(NtCaller(service), &io->data);
+            // A license request comes from the workstation's station on that server.
+            RequestingStation station;
+            const bool license =
+                service->description.meteringLoaded && MeteringService::IsNtLicenseRecord(io->data);
+            if (license)
+                if (Code code = NtLicenseStation(service, &station)) return code;
+            return MeteringService(*service).NtRecord(NtCaller(service), &io->data,
+                                                      license ? &station : nullptr);
         } catch (const std::exception&) {
             return 31;
         }

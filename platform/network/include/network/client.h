@@ -35,6 +35,8 @@ using RequesterConfig = requester::RequesterConfig;
 inline constexpr int64_t kTicketLifetimeSeconds = 12 * 3600;
 // The longest lifetime a server grants a ticket, whatever the workstation asks for.
 inline constexpr int64_t kMaxTicketLifetimeSeconds = 7 * 24 * 3600;
+// NtLogon's lifetime for a logon of this client alone, which leaves no ticket.
+inline constexpr int64_t kNtLogonThisClientOnly = 0;
 
 class Client {
 public:
@@ -91,6 +93,9 @@ public:
     // LeaveSessionTicket does for a NetWare login. From then on RegInit(server) opens the store
     // and the registry calls act with that user's rights. 0, REG_BAD_PASSWORD (86) for a wrong
     // password or an unknown user, REG_NETPATH_NOT_FOUND (53) for an unknown or non-NT server.
+    // With lifetimeSeconds kNtLogonThisClientOnly (0) the logon holds for this client alone
+    // and no ticket is left: the workstation's own logon (and later processes) stay as they were
+    // (qxnet run and qxnet workload log their stations on this way).
     virtual Code NtLogon(const std::string& server, const std::string& user,
                          const std::string& password,
                          int64_t lifetimeSeconds = kTicketLifetimeSeconds) = 0;
@@ -265,5 +270,12 @@ public:
 // Opens the client the configuration names. nullptr with a reason in *error when the network
 // directory or the daemon cannot be reached.
 std::unique_ptr<Client> OpenClient(const RequesterConfig& config, std::string* error);
+
+// `count` workstations of this process at once (a load of many users, qxnet workload): each
+// client is a workstation of its own, with its own stations and NT logons. Embedded they share
+// one engine on the network directory; through qxnetd each has its own connection to the
+// daemon. Empty with a reason in *error when the network cannot be reached.
+std::vector<std::unique_ptr<Client>> OpenWorkstations(const RequesterConfig& config, size_t count,
+                                                      std::string* error);
 
 }  // namespace qx::network

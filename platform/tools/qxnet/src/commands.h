@@ -28,6 +28,7 @@ int BinderyDumpCommand(const Invocation& in);
 int LogCommand(const Invocation& in);
 int RunCommand(const Invocation& in);
 int MessagesCommand(const Invocation& in);
+int WorkloadCommand(const Invocation& in);
 // Writes months of METER.LOG (and the license profiles it speaks of) on every demo server.
 bool GenerateDemoLogs(const std::string& networkDir, uint32_t seed);
 

@@ -5,6 +5,7 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "demo_metering.h"
 #include "demo_network.h"
 #include "network/network_admin.h"
 #include "network_access.h"
@@ -88,8 +89,11 @@ int DemoCommand(const Invocation& in) {
     }
     DemoPlan plan = PlanDemoNetwork(seed);
     BuildDemoNetwork(cl.Positional()[0], plan);
-    if (!cl.Has("no-logs") && !GenerateDemoLogs(cl.Positional()[0], seed))
-        throw CommandError{"cannot write the demo's METER.LOG files"};
+    if (!cl.Has("no-logs")) {
+        if (!GenerateDemoLogs(cl.Positional()[0], seed))
+            throw CommandError{"cannot write the demo's METER.LOG files"};
+        MeterDemoPrograms(cl.Positional()[0]);
+    }
     std::cout << "Created the demo network " << cl.Positional()[0] << " (seed " << seed << "):\n";
     for (size_t i = 0; i < plan.servers.size(); ++i)
         std::printf("  %-8s %-10s %2zu users, %zu groups%s\n", plan.servers[i].name.c_str(),
@@ -119,6 +123,9 @@ int ConnectionsCommand(const Invocation& in) {
     cl.ExpectPositional(1, 1);
     auto client = OpenNetwork(in.networkDir);
     net::ServerSummary server = FindServer(*client, cl.Positional()[0]);
+    // The workstation's login (qxnet login), which the station list is told to.
+    net::ConnId own = 0;
+    client->DefaultConnection(&own);
     std::vector<net::StationEntry> stations;
     net::Code code = client->ServerConnections(server.name, &stations);
     if (code != 0)

@@ -95,8 +95,25 @@ const Command kCommands[] = {
      "program, queues the request (qxnet waits until it is granted or its hold time is over) or\n"
      "refuses it. The program then runs for SECONDS (without --hold until interrupted) and its\n"
      "license is released. The station's messages are shown as they arrive. Exit status 3 when\n"
-     "the license was refused.",
+     "the license was refused. On a Windows NT server the station is the workstation's logon\n"
+     "there (qxnet login SERVER USER), else a logon of this run alone; paths have at most 75\n"
+     "characters there.",
      qxnet::RunCommand},
+    {{"workload"},
+     "workload SERVER --users N --minutes M [--seed S] [--pace SECONDS] [--program PATH]...\n"
+     "      [--password-stdin | --password-file FILE]",
+     "Runs N stations on SERVER for M minutes (1 to 1440; N 1 to 1000), each logged in (on an\n"
+     "NT server: logged on) as one of the server's users in turn, starting programs at random\n"
+     "(the demo's programs, or each --program PATH): a station starts a program every SECONDS\n"
+     "(default 20) on average, runs it when its license is granted, waits in the queue when it\n"
+     "is queued, and is refused when it is refused, as the license profiles decide. The same\n"
+     "seed (default 1) gives the same users, starts and programs. The users' password is asked\n"
+     "for once without echo, or read as one line of standard input or from the first line of\n"
+     "FILE (readable by its owner alone); the demo's users have none. At the end of the time,\n"
+     "on SIGINT or on SIGTERM every use ends and every station is logged out; then the counts\n"
+     "and the service's answer times are printed. Needs a login to SERVER that may list its\n"
+     "users (qxnet login SERVER SUPERVISOR).",
+     qxnet::WorkloadCommand},
     {{"messages"},
      "messages SERVER [--station N]",
      "Shows the broadcast messages received by the stations of SERVER where the workstation's\n"

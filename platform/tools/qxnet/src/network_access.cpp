@@ -10,7 +10,7 @@
 
 namespace qxnet {
 
-std::unique_ptr<net::Client> OpenNetwork(const std::optional<std::string>& networkDir) {
+net::RequesterConfig RequesterFor(const std::optional<std::string>& networkDir) {
     std::string error;
     std::optional<net::RequesterConfig> config;
     if (networkDir) {
@@ -22,7 +22,12 @@ std::unique_ptr<net::Client> OpenNetwork(const std::optional<std::string>& netwo
         if (!config)
             throw CommandError{error + "\n(name the network with --network DIR or $QX_NETWORK)"};
     }
-    auto client = net::OpenClient(*config, &error);
+    return *config;
+}
+
+std::unique_ptr<net::Client> OpenNetwork(const std::optional<std::string>& networkDir) {
+    std::string error;
+    auto client = net::OpenClient(RequesterFor(networkDir), &error);
     if (!client) throw CommandError{"cannot reach the network: " + error};
     return client;
 }

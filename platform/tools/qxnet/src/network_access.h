@@ -16,6 +16,8 @@ namespace net = qx::network;
 // Embedded on `networkDir` when given, else what the requester configuration names. Throws
 // CommandError when the network cannot be reached.
 std::unique_ptr<net::Client> OpenNetwork(const std::optional<std::string>& networkDir);
+// The requester configuration OpenNetwork uses. Throws CommandError when there is none.
+net::RequesterConfig RequesterFor(const std::optional<std::string>& networkDir);
 
 // The server named `name` (any case). Throws CommandError naming the servers there are.
 net::ServerSummary FindServer(net::Client& client, const std::string& name);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "demo_network.h"
+#include "workload_plan.h"
 
 namespace {
 
@@ -66,3 +69,48 @@ TEST(DemoPlan, GroupsHoldOnlyUsersOfTheirServer) {
 }
 
 }  // namespace
+
+// The workload's plan: the seed fixes it, every start lies within the time, stations take the
+// users in turn.
+TEST(WorkloadPlan, TheSeedFixesThePlanAndEveryStartLiesWithinTheTime) {
+    const std::vector<std::string> users = {"ANN", "BOB", "JOE"};
+    qxnet::WorkloadShape shape;
+    shape.stations = 7;
+    shape.seconds = 30;
+    shape.pace = 2;
+    shape.programs = 4;
+    shape.seed = 11;
+    auto starts = [](const qxnet::WorkloadPlan& p) {
+        std::vector<std::tuple<std::string, double, size_t, double>> all;
+        for (const auto& s : p.stations)
+            for (const auto& st : s.starts) all.emplace_back(s.user, st.at, st.program, st.runs);
+        return all;
+    };
+    const qxnet::WorkloadPlan plan = qxnet::PlanWorkload(users, shape);
+    EXPECT_EQ(starts(plan), starts(qxnet::PlanWorkload(users, shape)));
+    shape.seed = 12;
+    EXPECT_NE(starts(plan), starts(qxnet::PlanWorkload(users, shape)));
+
+    ASSERT_EQ(plan.stations.size(), 7u);
+    std::map<std::string, int> perUser;
+    size_t counted = 0;
+    for (const auto& s : plan.stations) {
+        ++perUser[s.user];
+        ASSERT_FALSE(s.starts.empty()) << "a station starts within its first pace";
+        EXPECT_LT(s.starts.front().at, shape.pace);
+        for (size_t i = 0; i < s.starts.size(); ++i) {
+            EXPECT_LT(s.starts[i].at, shape.seconds);
+            EXPECT_LT(s.starts[i].program, shape.programs);
+            EXPECT_GE(s.starts[i].runs, 0.2 * shape.pace);
+            EXPECT_LT(s.starts[i].runs, 0.9 * shape.pace);
+            if (i) {
+                EXPECT_GE(s.starts[i].at - s.starts[i - 1].at, 0.5 * shape.pace);
+            }
+        }
+        counted += s.starts.size();
+    }
+    EXPECT_EQ(plan.Starts(), counted);
+    EXPECT_EQ(perUser.size(), 3u) << "seven stations take the three users in turn";
+    for (const auto& [user, n] : perUser) EXPECT_TRUE(n == 2 || n == 3) << user;
+    EXPECT_TRUE(qxnet::PlanWorkload({}, shape).stations.empty());
+}
