@@ -2,7 +2,8 @@
 // listed and refreshed (new ones within one refresh, ended ones removed, the selection kept),
 // stale and uncounted table entries left out, the queue, check-out and check-in through the
 // metering service (NetWare and an NT workstation's IPv4 address), messages, the message to
-// all and the in-use connections of an NT server.
+// all and the in-use connections of an NT server, and a use at an NT workstation listed with its
+// user.
 #include <cstring>
 
 #include "active_users_on_network.h"
@@ -401,6 +402,38 @@ TEST_F(NtActiveUsers, CheckOutToAnNtWorkstationCarriesItsIpv4Address) {
     d->UserSelectItem(kUsersList, 0);
     d->UserClick(kUsersCheckIn);
     EXPECT_TRUE(ListCheckedOut(c(), "WP").empty());
+    host.Finish(*d);
+}
+
+// A use at an NT workstation: its station is the workstation's NT connection, so the line names
+// the connection and the user the connection query tells, and it goes when the program ends.
+TEST_F(NtActiveUsers, AnNtWorkstationsUseIsListedWithItsUser) {
+    ActiveUsersDialog users(*session, "WP", UsersView::Active);
+    auto d = host.Open(ActiveUsersDialog::kTemplate, users);
+    ASSERT_GT(d->ItemCount(kUsersNtList), 0) << "the hidden NT user list";
+    std::string user;
+    for (int i = 0; i < d->ItemCount(kUsersNtList) && user.empty(); ++i) {
+        const std::string entry = d->ItemText(kUsersNtList, i);  // 8 hex digits, the name
+        if (entry.size() > 8 && entry.substr(8) != "ADMINISTRATOR") user = entry.substr(8);
+    }
+    ASSERT_FALSE(user.empty());
+    const std::string qxnet = (qx::testing::BinDirectory() / "qxnet").string();
+    qx::testing::RunningProgram run(
+        std::vector<std::string>{qxnet, "run", "CHARLIE", user, testing::kWpProgram, "--hold",
+                                 "120", "--password-stdin"},
+        std::map<std::string, std::string>{}, "\n");
+    std::string granted;
+    for (int i = 0; i < 4 && granted.find("granted") == std::string::npos; ++i)
+        granted = run.ReadLine(20000);
+    ASSERT_NE(granted.find("granted (station "), std::string::npos) << granted;
+    const uint16_t station =
+        static_cast<uint16_t>(std::stoul(granted.substr(granted.find("(station ") + 9)));
+    EXPECT_NE(station, 1) << "the console's own connection is 1";
+    NextRefresh();
+    EXPECT_EQ(Lines(*d), std::vector<std::string>{UseLine(station, user)});
+    EXPECT_EQ(run.Stop(), 0);
+    NextRefresh();
+    EXPECT_TRUE(Lines(*d).empty());
     host.Finish(*d);
 }
 
