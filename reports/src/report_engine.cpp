@@ -1,9 +1,12 @@
 #include "reports/report_engine.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "reports/ordered_batches.h"
 #include "reports/parallel_scan.h"
 #include "reports/record_spill.h"
 #include "reports/work_pool.h"
@@ -275,6 +278,101 @@ struct ByUserWork : WorkBase {
     SharedPairs pairs;
 };
 
+// Detail lines formatted ahead on a worker: the bytes and where each line ends in them, with
+// their elapsed seconds and largest in-use count. kDeferred in `ends` stands for a record whose
+// user the NDS lookup may add: the calling thread takes it in its place (`deferred`, in order).
+struct FormattedLines {
+    static constexpr uint32_t kDeferred = ~uint32_t{0};
+    std::string text;
+    std::vector<uint32_t> ends;
+    std::vector<UsageRecord> deferred;
+    uint32_t elapsed = 0;
+    int maximum = 0;
+    void Clear() {
+        text.clear();
+        ends.clear();
+        deferred.clear();
+        elapsed = 0;
+        maximum = 0;
+    }
+};
+
+// Detail: the lines of the first selected license formatted on the workers during the scan;
+// the records of the other selected licenses that pass the filters held back (in a
+// RecordSpill, by the calling thread in log order) and formatted on the workers in their
+// license's turn.
+struct DetailWork : WorkBase {
+    struct Output {
+        FormattedLines first;       // the first selected license's lines
+        std::vector<uint8_t> held;  // later licenses' records: block (4 bytes), length, bytes
+    };
+    DetailWork(ReportRun& run, int workers, const IdIndex& blockOf,
+               const std::vector<size_t>& selected)
+        : WorkBase(run, workers), allUsers(run.Params().allUsers), blockOf(blockOf) {
+        for (const UserItem& user : run.Items().users) userNames.push_back(user.name);
+        for (size_t item : selected) licenseNames.push_back(run.Items().licenses[item].name);
+    }
+    // The user filter as it stood when the scan began: 1 passes (with the name to print), 0
+    // fails, -1 is the calling thread's to decide (the NDS lookup may add the user).
+    int UserFilter(const UsageRecord& r, const std::string** name) const {
+        const int32_t user = users.Find(r.UserId());
+        if (user >= 0) {
+            *name = &userNames[static_cast<size_t>(user)];
+            return 1;
+        }
+        if (!allUsers) return 0;
+        if (sideEffects) return -1;
+        *name = &unknown;
+        return 1;
+    }
+    // A record of license block `b` that passed the access kinds: the user filter, the date
+    // range and its line.
+    void Format(int worker, size_t b, const UsageRecord& r, FormattedLines& lines) {
+        const std::string* name = nullptr;
+        const int passes = UserFilter(r, &name);
+        if (passes == 0) return;
+        if (passes < 0) {
+            lines.ends.push_back(FormattedLines::kDeferred);
+            lines.deferred.push_back(r);
+            return;
+        }
+        RecordMeasure& measure = measures[static_cast<size_t>(worker)];
+        if (!measure.InRange(r)) return;
+        ReportLayout::AppendDetailLine(&lines.text, r, licenseNames[b], *name, run.Params(),
+                                       run.Server().isNDS);
+        lines.ends.push_back(static_cast<uint32_t>(lines.text.size()));
+        const uint16_t code = r.Code();
+        if (CountsElapsed(code)) lines.elapsed += static_cast<uint32_t>(measure.Elapsed(r));
+        if (CountsMaximum(code) && r.InUseCount() > lines.maximum) lines.maximum = r.InUseCount();
+    }
+    void Process(int worker, const UsageRecord& r, Output& out) {
+        const int32_t b = blockOf.Find(run.LicenseIdOf(r));
+        if (b < 0 || !run.PassesAccessKinds(r)) return;
+        if (b == 0) {
+            Format(worker, 0, r, out.first);
+            return;
+        }
+        // Held back only when it can pass: the filters are applied again in its turn.
+        const std::string* name = nullptr;
+        const int passes = UserFilter(r, &name);
+        if (passes == 0) return;
+        if (passes > 0 && !measures[static_cast<size_t>(worker)].InRange(r)) return;
+        const uint32_t block = static_cast<uint32_t>(b);
+        out.held.insert(out.held.end(),
+                        {static_cast<uint8_t>(block), static_cast<uint8_t>(block >> 8),
+                         static_cast<uint8_t>(block >> 16), static_cast<uint8_t>(block >> 24),
+                         static_cast<uint8_t>(r.length)});
+        out.held.insert(out.held.end(), r.bytes, r.bytes + r.length);
+    }
+    void EndBlock(int, Output&) {}
+
+    const bool allUsers;
+    const IdIndex& blockOf;
+    std::vector<std::string> userNames;     // the user items' names when the scan began
+    std::vector<std::string> licenseNames;  // by license block
+    const std::string unknown = "UNKNOWN";
+};
+
 class Engine {
 public:
     Engine(ReportRun& run, const std::vector<LogFile>& files)
@@ -291,7 +389,7 @@ public:
         switch (run_.Params().type) {
             case ReportType::LicenseSummary:
             case ReportType::CostSavings: Summary(); break;
-            case ReportType::Detail: ListOrdered(); break;
+            case ReportType::Detail: Detail(); break;
             case ReportType::PerLicenseByUser: ByUser(); break;
             case ReportType::PerUser: PerUser(); break;
         }
@@ -304,7 +402,7 @@ public:
 
 private:
     template <typename Consumer>
-    bool Scan(Consumer&& consumer) {
+    bool ScanLogOnce(Consumer&& consumer) {
         result_.status = ScanLogFilesWith(files_, consumer, host_);
         return result_.status == 0;
     }
@@ -400,7 +498,38 @@ private:
         run_.ItemDone(ItemListKind::Licenses, block.item);
     }
 
-    void ListOrdered() {
+    // The lines formatted ahead for a license block, written in order with the page
+    // accounting; the records left to this thread go through BlockRecord in their place.
+    void WriteFormatted(LicenseBlock& block, FormattedLines& lines) {
+        const LicenseItem& item = run_.Items().licenses[block.item];
+        size_t deferred = 0;
+        uint32_t from = 0;
+        for (size_t i = 0; i < lines.ends.size();) {
+            if (lines.ends[i] == FormattedLines::kDeferred) {
+                BlockRecord(block, lines.deferred[deferred++]);
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < lines.ends.size() && lines.ends[j] != FormattedLines::kDeferred) ++j;
+            if (block.titlePending) {
+                run_.Layout().LicenseTitle(item.name);
+                block.titlePending = false;
+            }
+            run_.Layout().DetailLines(lines.text, from, &lines.ends[i], j - i);
+            run_.CountPrinted(j - i);
+            block.printed += j - i;
+            from = lines.ends[j - 1];
+            i = j;
+        }
+        block.elapsed = static_cast<int32_t>(static_cast<uint32_t>(block.elapsed) + lines.elapsed);
+        block.maximum = std::max(block.maximum, lines.maximum);
+        lines.Clear();
+    }
+
+    // Detail: one scan; the first selected license's lines are written as the blocks come
+    // back, the others' records held back and formatted on the workers in their turn.
+    void Detail() {
         std::vector<size_t> selected = SelectedLicenses(run_);
         if (selected.empty()) return;
         // Which block each license ID belongs to (the first selected item with that ID).
@@ -412,33 +541,72 @@ private:
         for (size_t b = 0; b < selected.size(); ++b) blocks[b].item = selected[b];
 
         RecordSpill spill(selected.size());
-        BeginBlock(blocks[0]);
-        bool ok = Scan([&](const UsageRecord& r) {
-            int32_t b = blockOf.Find(run_.LicenseIdOf(r));
-            if (b < 0) return;
-            if (b == 0)
-                BlockRecord(blocks[0], r);
-            else if (spill.Ok())
-                spill.Append(static_cast<size_t>(b), r);
-        });
-        if (!ok) return;
+        DetailWork work(run_, Workers(), blockOf, selected);
+        struct Scan {
+            using Output = DetailWork::Output;
+            DetailWork& work;
+            std::function<void(Output&)> merge;
+            void Process(int worker, const UsageRecord& r, Output& out) {
+                work.Process(worker, r, out);
+            }
+            void EndBlock(int, Output&) {}
+            void Merge(Output& out) { merge(out); }
+        } scan{work, [&](DetailWork::Output& out) {
+                   WriteFormatted(blocks[0], out.first);
+                   for (size_t at = 0; at + 5 <= out.held.size();) {
+                       const uint8_t* h = &out.held[at];
+                       const size_t b =
+                           h[0] | (h[1] << 8) | (h[2] << 16) | (static_cast<size_t>(h[3]) << 24);
+                       if (spill.Ok()) spill.Append(b, h + 5, h[4]);
+                       at += 5 + h[4];
+                   }
+                   out.held.clear();
+               }};
+        if (!ScanParallel(scan)) return;
         if (run_.Progress().Cancelled()) return;
         EndBlock(blocks[0]);
+
+        // One set of batches for every license, so their buffers are reused.
+        struct Batch {
+            size_t block = 0;
+            std::vector<uint8_t> records;  // packed as the spill keeps them
+            FormattedLines lines;
+        };
+        constexpr size_t kBatchBytes = 256 * 1024;
+        OrderedBatches<Batch> batches(
+            pool_.get(),
+            [&](int worker, Batch& batch) {
+                RecordSpill::ForEachPacked(batch.records.data(), batch.records.size(),
+                                           [&](const UsageRecord& r) {
+                                               work.Format(worker, batch.block, r, batch.lines);
+                                           });
+            },
+            [&](Batch& batch) { WriteFormatted(blocks[batch.block], batch.lines); });
         for (size_t b = 1; b < blocks.size(); ++b) {
             if (run_.Progress().Cancelled()) return;
-            BeginBlock(blocks[b]);
             if (spill.Ok()) {
-                spill.ForEach(b, [&](const UsageRecord& r) {
-                    BlockRecord(blocks[b], r);
+                Batch* filling = nullptr;
+                spill.ForEachChunk(b, [&](const uint8_t* data, size_t size) {
+                    if (!filling) {
+                        filling = &batches.Next();
+                        filling->block = b;
+                        filling->records.clear();
+                    }
+                    filling->records.insert(filling->records.end(), data, data + size);
+                    if (filling->records.size() >= kBatchBytes) {
+                        batches.Submit();
+                        filling = nullptr;
+                    }
                     return true;
                 });
+                if (filling) batches.Submit();
+                batches.Finish();
             }
             if (!spill.Ok()) {
                 // The temporary file failed: read the log again for this license.
                 const uint32_t id = run_.Items().licenses[blocks[b].item].id;
                 blocks[b] = LicenseBlock{blocks[b].item};
-                if (run_.Params().type == ReportType::PerLicenseByUser) run_.ClearUserTotals();
-                if (!Scan([&](const UsageRecord& r) {
+                if (!ScanLogOnce([&](const UsageRecord& r) {
                         if (run_.LicenseIdOf(r) == id) BlockRecord(blocks[b], r);
                     }))
                     return;
@@ -481,7 +649,7 @@ private:
                 // The temporary file failed: read the log again for this license.
                 const uint32_t id = run_.Items().licenses[block.item].id;
                 run_.ClearUserTotals();
-                if (!Scan([&](const UsageRecord& r) {
+                if (!ScanLogOnce([&](const UsageRecord& r) {
                         if (run_.LicenseIdOf(r) == id) BlockRecord(block, r);
                     }))
                     return;

@@ -12,14 +12,14 @@
 
 #include "catalog/console_resources.h"
 #include "console/console_session.h"
-#include "reports/ui/preview_pages.h"
 #include "reports/report_layout.h"
+#include "reports/ui/preview_pages.h"
 #include "reports/ui/preview_window.h"
 #include "strings/string_table.h"
 #include "test_support.h"
 #include "testing/fake_bindery.h"
-#include "ui/recording_canvas.h"
 #include "ui/headless/headless_host.h"
+#include "ui/recording_canvas.h"
 
 namespace qx::reports {
 namespace {

@@ -102,7 +102,9 @@ public:
         if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 ||
             t.minute < 0 || t.minute > 59)
             return CalendarTime(t);
-        const int64_t key = (static_cast<int64_t>(t.year) * 16 + t.month) * 32 + t.day;
+        // Days numbered densely (31 to a month): any 4096 consecutive days (eleven years) have
+        // slots of their own.
+        const int64_t key = (static_cast<int64_t>(t.year) * 12 + (t.month - 1)) * 31 + t.day - 1;
         const size_t slot = static_cast<size_t>(key) & (kSlots - 1);
         if (!used_[slot] || keys_[slot] != key) Remember(t, key, slot);
         return midnight_[slot] + t.hour * 3600 + t.minute * 60;
@@ -110,7 +112,7 @@ public:
 
 private:
     void Remember(const RecordTime& t, int64_t key, size_t slot);
-    static constexpr size_t kSlots = 1024;
+    static constexpr size_t kSlots = 4096;
     int64_t keys_[kSlots];
     std::time_t midnight_[kSlots];
     bool used_[kSlots] = {};
