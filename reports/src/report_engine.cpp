@@ -9,6 +9,7 @@
 #include "reports/ordered_batches.h"
 #include "reports/parallel_scan.h"
 #include "reports/record_spill.h"
+#include "reports/spill_file.h"
 #include "reports/work_pool.h"
 #include "strings/string_ids.h"
 
@@ -297,18 +298,30 @@ struct FormattedLines {
     }
 };
 
+// Where a license's held-back records of one log block lie in the spill file.
+struct SpillSpan {
+    uint32_t block = 0;  // the license block
+    uint32_t size = 0;
+    uint64_t offset = 0;
+};
+
 // Detail: the lines of the first selected license formatted on the workers during the scan;
-// the records of the other selected licenses that pass the filters held back (in a
-// RecordSpill, by the calling thread in log order) and formatted on the workers in their
-// license's turn.
+// the records of the other selected licenses that can pass the filters held back, each worker
+// writing its log block's share into the spill file (packed as RecordSpill::ForEachPacked reads
+// them), and formatted on the workers in their license's turn.
 struct DetailWork : WorkBase {
     struct Output {
-        FormattedLines first;       // the first selected license's lines
-        std::vector<uint8_t> held;  // later licenses' records: block (4 bytes), length, bytes
+        FormattedLines first;                    // the first selected license's lines
+        std::vector<std::vector<uint8_t>> held;  // later licenses' records, by license block
+        std::vector<SpillSpan> spans;            // where EndBlock wrote them
     };
     DetailWork(ReportRun& run, int workers, const IdIndex& blockOf,
-               const std::vector<size_t>& selected)
-        : WorkBase(run, workers), allUsers(run.Params().allUsers), blockOf(blockOf) {
+               const std::vector<size_t>& selected, SpillFile& spill)
+        : WorkBase(run, workers),
+          allUsers(run.Params().allUsers),
+          blockOf(blockOf),
+          spill(spill),
+          packed(static_cast<size_t>(workers)) {
         for (const UserItem& user : run.Items().users) userNames.push_back(user.name);
         for (size_t item : selected) licenseNames.push_back(run.Items().licenses[item].name);
     }
@@ -357,19 +370,34 @@ struct DetailWork : WorkBase {
         const int passes = UserFilter(r, &name);
         if (passes == 0) return;
         if (passes > 0 && !measures[static_cast<size_t>(worker)].InRange(r)) return;
-        const uint32_t block = static_cast<uint32_t>(b);
-        out.held.insert(out.held.end(),
-                        {static_cast<uint8_t>(block), static_cast<uint8_t>(block >> 8),
-                         static_cast<uint8_t>(block >> 16), static_cast<uint8_t>(block >> 24),
-                         static_cast<uint8_t>(r.length)});
-        out.held.insert(out.held.end(), r.bytes, r.bytes + r.length);
+        if (out.held.size() != licenseNames.size()) out.held.resize(licenseNames.size());
+        std::vector<uint8_t>& held = out.held[static_cast<size_t>(b)];
+        held.push_back(static_cast<uint8_t>(r.length));
+        held.insert(held.end(), r.bytes, r.bytes + r.length);
     }
-    void EndBlock(int, Output&) {}
+    // The block's held records into the spill file, one write, license after license.
+    void EndBlock(int worker, Output& out) {
+        std::vector<uint8_t>& bytes = packed[static_cast<size_t>(worker)];
+        bytes.clear();
+        for (size_t b = 0; b < out.held.size(); ++b) {
+            std::vector<uint8_t>& held = out.held[b];
+            if (held.empty()) continue;
+            out.spans.push_back(
+                {static_cast<uint32_t>(b), static_cast<uint32_t>(held.size()), bytes.size()});
+            bytes.insert(bytes.end(), held.begin(), held.end());
+            held.clear();
+        }
+        if (bytes.empty()) return;
+        const uint64_t at = spill.Write(bytes.data(), bytes.size());
+        for (SpillSpan& span : out.spans) span.offset += at;
+    }
 
     const bool allUsers;
     const IdIndex& blockOf;
-    std::vector<std::string> userNames;     // the user items' names when the scan began
-    std::vector<std::string> licenseNames;  // by license block
+    SpillFile& spill;
+    std::vector<std::vector<uint8_t>> packed;  // by worker
+    std::vector<std::string> userNames;        // the user items' names when the scan began
+    std::vector<std::string> licenseNames;     // by license block
     const std::string unknown = "UNKNOWN";
 };
 
@@ -540,8 +568,9 @@ private:
         std::vector<LicenseBlock> blocks(selected.size());
         for (size_t b = 0; b < selected.size(); ++b) blocks[b].item = selected[b];
 
-        RecordSpill spill(selected.size());
-        DetailWork work(run_, Workers(), blockOf, selected);
+        SpillFile spill;
+        DetailWork work(run_, Workers(), blockOf, selected, spill);
+        std::vector<std::vector<SpillSpan>> spans(selected.size());  // by license block
         struct Scan {
             using Output = DetailWork::Output;
             DetailWork& work;
@@ -549,18 +578,12 @@ private:
             void Process(int worker, const UsageRecord& r, Output& out) {
                 work.Process(worker, r, out);
             }
-            void EndBlock(int, Output&) {}
+            void EndBlock(int worker, Output& out) { work.EndBlock(worker, out); }
             void Merge(Output& out) { merge(out); }
         } scan{work, [&](DetailWork::Output& out) {
                    WriteFormatted(blocks[0], out.first);
-                   for (size_t at = 0; at + 5 <= out.held.size();) {
-                       const uint8_t* h = &out.held[at];
-                       const size_t b =
-                           h[0] | (h[1] << 8) | (h[2] << 16) | (static_cast<size_t>(h[3]) << 24);
-                       if (spill.Ok()) spill.Append(b, h + 5, h[4]);
-                       at += 5 + h[4];
-                   }
-                   out.held.clear();
+                   for (const SpillSpan& span : out.spans) spans[span.block].push_back(span);
+                   out.spans.clear();
                }};
         if (!ScanParallel(scan)) return;
         if (run_.Progress().Cancelled()) return;
@@ -569,36 +592,46 @@ private:
         // One set of batches for every license, so their buffers are reused.
         struct Batch {
             size_t block = 0;
-            std::vector<uint8_t> records;  // packed as the spill keeps them
+            std::vector<SpillSpan> spans;
+            std::vector<uint8_t> records;  // read back on the worker
             FormattedLines lines;
         };
         constexpr size_t kBatchBytes = 256 * 1024;
         OrderedBatches<Batch> batches(
             pool_.get(),
             [&](int worker, Batch& batch) {
-                RecordSpill::ForEachPacked(batch.records.data(), batch.records.size(),
-                                           [&](const UsageRecord& r) {
-                                               work.Format(worker, batch.block, r, batch.lines);
-                                           });
+                for (const SpillSpan& span : batch.spans) {
+                    batch.records.resize(span.size);
+                    if (!spill.Read(span.offset, batch.records.data(), span.size)) return;
+                    RecordSpill::ForEachPacked(batch.records.data(), batch.records.size(),
+                                               [&](const UsageRecord& r) {
+                                                   work.Format(worker, batch.block, r, batch.lines);
+                                               });
+                }
             },
-            [&](Batch& batch) { WriteFormatted(blocks[batch.block], batch.lines); });
+            [&](Batch& batch) {
+                if (spill.Ok()) WriteFormatted(blocks[batch.block], batch.lines);
+                batch.lines.Clear();
+            });
         for (size_t b = 1; b < blocks.size(); ++b) {
             if (run_.Progress().Cancelled()) return;
             if (spill.Ok()) {
                 Batch* filling = nullptr;
-                spill.ForEachChunk(b, [&](const uint8_t* data, size_t size) {
+                size_t bytes = 0;
+                for (const SpillSpan& span : spans[b]) {
                     if (!filling) {
                         filling = &batches.Next();
                         filling->block = b;
-                        filling->records.clear();
+                        filling->spans.clear();
+                        bytes = 0;
                     }
-                    filling->records.insert(filling->records.end(), data, data + size);
-                    if (filling->records.size() >= kBatchBytes) {
+                    filling->spans.push_back(span);
+                    bytes += span.size;
+                    if (bytes >= kBatchBytes) {
                         batches.Submit();
                         filling = nullptr;
                     }
-                    return true;
-                });
+                }
                 if (filling) batches.Submit();
                 batches.Finish();
             }
