@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "reports/ordered_batches.h"
@@ -139,6 +140,69 @@ private:
     std::vector<std::mutex> locks_;
 };
 
+// Totals per (row, column) pair in one dense table when the pairs are few enough (rows are
+// users or licenses, columns licenses or users, both by item index): a record's pair is its
+// cell, found without hashing, and the table (24 bytes a pair, 19 MB for 2000 users and 400
+// licenses) is a quarter of the hash tables' size. Split by ranges of cells into parts, each
+// behind a lock of its own, small enough to stay in a core's cache while a worker adds a
+// block's shares of it.
+class PairGrid {
+public:
+    // The largest table kept dense; beyond it the engine keeps hashed pairs (SharedPairs).
+    static constexpr size_t kMaxCells = size_t{1} << 22;
+    static bool Fits(size_t rows, size_t columns) {
+        return columns > 0 && rows <= kMaxCells / columns;
+    }
+
+    PairGrid(size_t rows, size_t columns, size_t parts)
+        : columns_(columns), cells_(rows * columns) {
+        // Parts of a power of two cells each, at least as many as asked for.
+        const size_t wanted = std::max<size_t>(parts, 1);
+        while ((cells_.size() >> shift_) > wanted * 2 && shift_ < 31) ++shift_;
+        locks_ = std::vector<std::mutex>((cells_.size() >> shift_) + 1);
+    }
+    uint32_t Cell(size_t row, size_t column) const {
+        return static_cast<uint32_t>(row * columns_ + column);
+    }
+    size_t Parts() const { return locks_.size(); }
+    size_t PartOf(uint32_t cell) const { return cell >> shift_; }
+    const Totals& At(size_t row, size_t column) const { return cells_[Cell(row, column)]; }
+
+    struct Share {
+        uint32_t cell;
+        int32_t elapsed;
+        int16_t inUse;
+        uint16_t code;
+    };
+    // Adds the shares sorted by part (`byPart[p]`), then empties them; starts at part `first`
+    // and takes the parts whose locks are free first.
+    void Add(std::vector<std::vector<Share>>& byPart, size_t first) {
+        const size_t parts = byPart.size();
+        size_t left = 0;
+        for (const auto& shares : byPart) left += shares.empty() ? 0 : 1;
+        for (size_t round = 0; left > 0; ++round) {
+            for (size_t n = 0; n < parts && left > 0; ++n) {
+                const size_t p = (first + n) % parts;
+                auto& shares = byPart[p];
+                if (shares.empty()) continue;
+                std::unique_lock<std::mutex> lock(locks_[p], std::defer_lock);
+                if (round == 0 ? !lock.try_lock() : (lock.lock(), false)) continue;
+                for (const Share& share : shares)
+                    RecordMeasure::AccumulateValues(share.code, share.elapsed, share.inUse,
+                                                    &cells_[share.cell]);
+                shares.clear();
+                --left;
+            }
+        }
+    }
+
+private:
+    size_t columns_;
+    std::vector<Totals> cells_;
+    int shift_ = 0;
+    std::vector<std::mutex> locks_;
+};
+
 // ----- the work of each report on the worker threads ----------------------------------------
 // Each worker keeps its own totals (sums and maxima do not depend on the order of the
 // records); what does depend on it — a user the NDS lookup may add, on an NDS server with all
@@ -160,8 +224,19 @@ struct WorkBase {
 
 struct Deferred {
     std::vector<UsageRecord> records;
-    std::vector<std::vector<PairShare>> shares;  // by part of the pair totals
+    std::vector<std::vector<PairShare>> shares;       // by part of the pair totals
+    std::vector<std::vector<PairGrid::Share>> cells;  // by part of the pair grid
 };
+
+// A record's share of the grid's cell `cell`, put with the shares of its part.
+inline void ShareCell(Deferred& out, uint32_t cell, const UsageRecord& r, RecordMeasure& measure,
+                      const PairGrid& grid) {
+    const uint16_t code = r.Code();
+    if (out.cells.size() != grid.Parts()) out.cells.resize(grid.Parts());
+    out.cells[grid.PartOf(cell)].push_back(
+        {cell, CountsElapsed(code) ? measure.Elapsed(r) : 0,
+         static_cast<int16_t>(CountsMaximum(code) ? r.InUseCount() : 0), code});
+}
 
 // A record's share of the pair `key`, put with the shares of its part.
 inline void Share(Deferred& out, uint64_t key, const UsageRecord& r, RecordMeasure& measure,
@@ -216,7 +291,11 @@ struct PerUserWork : WorkBase {
         : WorkBase(run, workers),
           active(static_cast<size_t>(workers), std::vector<char>(run.Items().users.size())),
           pairs(static_cast<size_t>(workers)),
-          sequential(sequential) {}
+          sequential(sequential) {
+        const size_t rows = run.Items().users.size(), columns = run.Items().licenses.size();
+        if (PairGrid::Fits(rows, columns))
+            grid = std::make_unique<PairGrid>(rows, columns, static_cast<size_t>(workers) * 4);
+    }
     void Process(int worker, const UsageRecord& r, Output& out) {
         RecordMeasure& measure = measures[static_cast<size_t>(worker)];
         if (!measure.InRange(r)) return;
@@ -229,16 +308,37 @@ struct PerUserWork : WorkBase {
         }
         const int32_t license = run.LicenseItemOf(r);
         if (license < 0) return;
+        if (grid) {
+            // Only the eligible users are ever printed; their pairs are the grid's cells.
+            if (user >= 0)
+                ShareCell(out, grid->Cell(static_cast<size_t>(user), static_cast<size_t>(license)),
+                          r, measure, *grid);
+            return;
+        }
         Share(out, (uint64_t{r.UserId()} << 32) | static_cast<uint32_t>(license), r, measure,
               pairs);
     }
-    void EndBlock(int worker, Output& out) { pairs.Add(out.shares, static_cast<size_t>(worker)); }
+    void EndBlock(int worker, Output& out) {
+        if (grid) grid->Add(out.cells, static_cast<size_t>(worker));
+        pairs.Add(out.shares, static_cast<size_t>(worker));
+    }
+    // The totals of a user item's pair with license item `license` once no worker adds: the
+    // grid's cell for the users eligible when the scan began, else the hashed pairs.
+    Totals Pair(uint32_t userId, size_t license) const {
+        if (grid) {
+            const int32_t row = users.Find(userId);
+            if (row >= 0) return grid->At(static_cast<size_t>(row), license);
+        }
+        const Totals* found = pairs.Find((uint64_t{userId} << 32) | static_cast<uint32_t>(license));
+        return found ? *found : Totals{};
+    }
     void Merge(Output& out) {
         for (const UsageRecord& r : out.records) sequential(r);
         out.records.clear();
     }
     std::vector<std::vector<char>> active;  // by the index of the eligible users at the start
-    SharedPairs pairs;
+    std::unique_ptr<PairGrid> grid;         // (user, license) pairs of the eligible users
+    SharedPairs pairs;                      // the others' (all, without a grid)
     Sequential sequential;
 };
 
@@ -248,16 +348,22 @@ struct ByUserWork : WorkBase {
     struct Output : Deferred {
         std::vector<std::pair<int32_t, UsageRecord>> held;
     };
-    ByUserWork(ReportRun& run, int workers, const IdIndex& blockOf, RecordSpill& spill)
+    ByUserWork(ReportRun& run, int workers, const IdIndex& blockOf, size_t blocks,
+               RecordSpill& spill)
         : WorkBase(run, workers),
           allUsers(run.Params().allUsers),
           blockOf(blockOf),
           spill(spill),
-          pairs(static_cast<size_t>(workers)) {}
+          pairs(static_cast<size_t>(workers)) {
+        const size_t rows = blocks, columns = run.Items().users.size();
+        if (PairGrid::Fits(rows, columns))
+            grid = std::make_unique<PairGrid>(rows, columns, static_cast<size_t>(workers) * 4);
+    }
     void Process(int worker, const UsageRecord& r, Output& out) {
         const int32_t b = blockOf.Find(run.LicenseIdOf(r));
         if (b < 0) return;
-        if (users.Find(r.UserId()) < 0) {
+        const int32_t user = users.Find(r.UserId());
+        if (user < 0) {
             // Not an eligible user: fails, or passes as "UNKNOWN" without totals, or (NDS,
             // all users) is looked up in its license's turn.
             if (sideEffects) out.held.emplace_back(b, r);
@@ -265,9 +371,30 @@ struct ByUserWork : WorkBase {
         }
         RecordMeasure& measure = measures[static_cast<size_t>(worker)];
         if (!measure.InRange(r)) return;
-        Share(out, (uint64_t{static_cast<uint32_t>(b)} << 32) | r.UserId(), r, measure, pairs);
+        if (grid)
+            ShareCell(out, grid->Cell(static_cast<size_t>(b), static_cast<size_t>(user)), r,
+                      measure, *grid);
+        else
+            Share(out, (uint64_t{static_cast<uint32_t>(b)} << 32) | r.UserId(), r, measure, pairs);
     }
-    void EndBlock(int worker, Output& out) { pairs.Add(out.shares, static_cast<size_t>(worker)); }
+    void EndBlock(int worker, Output& out) {
+        if (grid)
+            grid->Add(out.cells, static_cast<size_t>(worker));
+        else
+            pairs.Add(out.shares, static_cast<size_t>(worker));
+    }
+    // The totals of license block `b` with a user eligible when the scan began (once no
+    // worker adds); none for a user added since.
+    std::optional<Totals> Pair(size_t b, uint32_t userId) const {
+        if (grid) {
+            const int32_t column = users.Find(userId);
+            if (column < 0) return std::nullopt;
+            return grid->At(b, static_cast<size_t>(column));
+        }
+        const Totals* found = pairs.Find((uint64_t{b} << 32) | userId);
+        if (!found) return std::nullopt;
+        return *found;
+    }
     void Merge(Output& out) {
         for (const auto& [b, r] : out.held)
             if (spill.Ok()) spill.Append(static_cast<size_t>(b), r);
@@ -276,7 +403,8 @@ struct ByUserWork : WorkBase {
     const bool allUsers;
     const IdIndex& blockOf;
     RecordSpill& spill;
-    SharedPairs pairs;
+    std::unique_ptr<PairGrid> grid;  // (license block, eligible user) pairs
+    SharedPairs pairs;               // the same, hashed, where the grid would be too large
 };
 
 // Detail lines formatted ahead on a worker: the bytes and where each line ends in them, with
@@ -658,10 +786,9 @@ private:
         for (size_t b = 0; b < selected.size(); ++b)
             blockOf.Insert(run_.Items().licenses[selected[b]].id, static_cast<int32_t>(b));
         RecordSpill held(selected.size());  // records of users the NDS lookup may add
-        ByUserWork work(run_, Workers(), blockOf, held);
+        ByUserWork work(run_, Workers(), blockOf, selected.size(), held);
         if (!ScanParallel(work)) return;
         if (run_.Progress().Cancelled()) return;
-        const SharedPairs& totals = work.pairs;
         auto& users = run_.Items().users;
         for (size_t b = 0; b < selected.size(); ++b) {
             if (run_.Progress().Cancelled()) return;
@@ -670,8 +797,8 @@ private:
             if (held.Ok()) {
                 for (size_t i = 0; i < users.size(); ++i) {
                     if (run_.EligibleUserOf(users[i].id) != static_cast<int32_t>(i)) continue;
-                    const Totals* found = totals.Find((uint64_t{b} << 32) | users[i].id);
-                    if (found) users[i].totals = *found;
+                    if (std::optional<Totals> found = work.Pair(b, users[i].id))
+                        users[i].totals = *found;
                 }
                 held.ForEach(b, [&](const UsageRecord& r) {
                     BlockRecord(block, r);
@@ -719,7 +846,6 @@ private:
         PerUserWork<decltype(sequential)> work(run_, Workers(), sequential);
         pairs = &work.pairs;
         bool ok = ScanParallel(work);
-        const SharedPairs& totals = work.pairs;
         for (const auto& marks : work.active)
             for (size_t i = 0; i < marks.size(); ++i)
                 if (marks[i]) {
@@ -733,11 +859,7 @@ private:
             if (!(run_.Params().allUsers || item.selected) || !item.active) continue;
             run_.Layout().BlockTitle(item.name);
             run_.CountPrinted();
-            for (size_t l = 0; l < licenses.size(); ++l) {
-                const Totals* found =
-                    totals.Find((uint64_t{item.id} << 32) | static_cast<uint32_t>(l));
-                licenses[l].totals = found ? *found : Totals{};
-            }
+            for (size_t l = 0; l < licenses.size(); ++l) licenses[l].totals = work.Pair(item.id, l);
             if (run_.PrintSortedLicenses(true, item.name) == 0)
                 run_.Layout().NothingFound(res::IDS_NO_LICENSE_ACTIVITY_FOUND);
             run_.Layout().EndOfBlock();
