@@ -214,10 +214,26 @@ struct WorkBase {
     WorkBase(ReportRun& run, int workers)
         : run(run),
           users(run.EligibleUsers()),
+          licenses(CountedLicenses(run)),
           sideEffects(run.UserFilterHasSideEffects()),
           measures(static_cast<size_t>(workers), run.Measure()) {}
+    // ReportRun::LicenseItemOf in one look-up: the license items that count (selected, or all
+    // licenses), each the first with its ID; the selection does not change during a scan.
+    static IdIndex CountedLicenses(ReportRun& run) {
+        IdIndex counted;
+        const auto& items = run.Items().licenses;
+        counted.Build(items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const int32_t index = static_cast<int32_t>(i);
+            if (run.FirstLicenseWithId(items[i].id) == index && run.LicenseCounts(index))
+                counted.Insert(items[i].id, index);
+        }
+        return counted;
+    }
+    int32_t LicenseItemOf(const UsageRecord& r) const { return licenses.Find(run.LicenseIdOf(r)); }
     ReportRun& run;
     const IdIndex users;
+    const IdIndex licenses;
     const bool sideEffects;
     std::vector<RecordMeasure> measures;
 };
@@ -248,38 +264,48 @@ inline void Share(Deferred& out, uint64_t key, const UsageRecord& r, RecordMeasu
          static_cast<int16_t>(CountsMaximum(code) ? r.InUseCount() : 0), code});
 }
 
-// License summary and cost savings: totals per license item.
+// License summary and cost savings: totals per license item, per log block (so a block's
+// records can be worked on while its chain is guessed: see ParallelScanLogFiles), added up on
+// the calling thread.
 template <typename Sequential>
 struct SummaryWork : WorkBase {
-    using Output = Deferred;
+    struct Output : Deferred {
+        std::vector<Totals> totals;  // by license item
+    };
+    static constexpr bool kSpeculative = true;
     SummaryWork(ReportRun& run, int workers, Sequential sequential)
         : WorkBase(run, workers),
           allUsers(run.Params().allUsers),
-          totals(static_cast<size_t>(workers), std::vector<Totals>(run.Items().licenses.size())),
+          totals(run.Items().licenses.size()),
           sequential(sequential) {}
-    void Process(int worker, const UsageRecord& r, Output& out) {
+    [[gnu::always_inline]] void Process(int worker, const UsageRecord& r, Output& out) {
         if (sideEffects && users.Find(r.UserId()) < 0) {
             out.records.push_back(r);
             return;
         }
-        const int32_t index = run.LicenseItemOf(r);
+        const int32_t index = LicenseItemOf(r);
         if (index < 0) return;
         if (!sideEffects && !allUsers && users.Find(r.UserId()) < 0) return;
         RecordMeasure& measure = measures[static_cast<size_t>(worker)];
         if (!measure.InRange(r)) return;
-        measure.Accumulate(r, &totals[static_cast<size_t>(worker)][static_cast<size_t>(index)]);
+        if (out.totals.size() != totals.size()) out.totals.resize(totals.size());
+        measure.Accumulate(r, &out.totals[static_cast<size_t>(index)]);
     }
     void EndBlock(int, Output&) {}
-    void Merge(Output& out) {
-        for (const UsageRecord& r : out.records) sequential(r);
+    void Discard(Output& out) {
         out.records.clear();
+        std::fill(out.totals.begin(), out.totals.end(), Totals{});
+    }
+    void Merge(Output& out) {
+        for (size_t i = 0; i < out.totals.size(); ++i) AddTotals(&totals[i], out.totals[i]);
+        for (const UsageRecord& r : out.records) sequential(r);
+        Discard(out);
     }
     void AddInto(std::vector<LicenseItem>& licenses) const {
-        for (const auto& part : totals)
-            for (size_t i = 0; i < licenses.size(); ++i) AddTotals(&licenses[i].totals, part[i]);
+        for (size_t i = 0; i < licenses.size(); ++i) AddTotals(&licenses[i].totals, totals[i]);
     }
     const bool allUsers;
-    std::vector<std::vector<Totals>> totals;
+    std::vector<Totals> totals;  // the blocks merged so far
     Sequential sequential;
 };
 
@@ -306,7 +332,7 @@ struct PerUserWork : WorkBase {
             out.records.push_back(r);
             return;
         }
-        const int32_t license = run.LicenseItemOf(r);
+        const int32_t license = LicenseItemOf(r);
         if (license < 0) return;
         if (grid) {
             // Only the eligible users are ever printed; their pairs are the grid's cells.

@@ -9,19 +9,18 @@ namespace qx::reports {
 void IdIndex::Build(size_t expected) {
     size_t capacity = 16;
     while (capacity < expected * 2 + 2) capacity <<= 1;
-    keys_.assign(capacity, 0);
-    values_.assign(capacity, -1);
+    slots_.assign(capacity, Slot{});
     mask_ = capacity - 1;
 }
 
 void IdIndex::Insert(uint32_t id, int32_t index) {
     for (size_t at = Hash(id) & mask_;; at = (at + 1) & mask_) {
-        if (values_[at] < 0) {
-            keys_[at] = id;
-            values_[at] = index;
+        Slot& slot = slots_[at];
+        if (slot.value < 0) {
+            slot = Slot{id, index};
             return;
         }
-        if (keys_[at] == id) return;
+        if (slot.key == id) return;
     }
 }
 
@@ -101,13 +100,6 @@ bool ReportRun::PassesUserFilter(const UsageRecord& record, int32_t* userIndex, 
     *userIndex = static_cast<int32_t>(at);
     *name = "." + *resolved;
     return true;
-}
-
-int32_t RecordMeasure::ElapsedAcrossDays(const UsageRecord& record) {
-    RecordTime in = TimeIn(record), out = TimeOut(record);
-    if (!in.present || !out.present) return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(calendar_.Convert(out)) -
-                                static_cast<uint32_t>(calendar_.Convert(in)));
 }
 
 bool RecordMeasure::InRangeSlow(const UsageRecord& record) {

@@ -19,7 +19,7 @@
 //
 // Host: a LogScanHost with `uint32_t RecordsUntilTick() const` (the record that ticks next,
 // counting from 1) and `void SkipRecords(uint32_t n)` (n records that do not tick).
-// With no pool every step runs on the calling thread, in the same order.
+// With no pool the sequential loop of ScanLogFilesWith hands the records to the work.
 #pragma once
 
 #include <algorithm>
@@ -121,8 +121,10 @@ ChainEnd FollowChain(const uint8_t* bytes, uint32_t at, uint32_t end, uint32_t d
 }
 
 // The worker's guess for a block: the chain from the first of its first kMaxRecordLength
-// offsets from which kResyncRecords records follow one another.
-inline void GuessChain(ScanSlot& slot, uint32_t blockBytes) {
+// offsets from which kResyncRecords records follow one another. `visit(offset)` is called for
+// each record of the chain.
+template <typename Visit>
+void GuessChain(ScanSlot& slot, uint32_t blockBytes, Visit&& visit) {
     slot.chain.clear();
     std::fill(slot.chainBits.begin(), slot.chainBits.end(), 0);
     slot.chainEnd = ChainEnd::Short;
@@ -140,6 +142,7 @@ inline void GuessChain(ScanSlot& slot, uint32_t blockBytes) {
             FollowChain(bytes, guess, blockBytes, dataEnd, &slot.chainStop, [&](uint32_t at) {
                 slot.chain.push_back(at);
                 slot.chainBits[at >> 6] |= uint64_t{1} << (at & 63);
+                visit(at);
                 return true;
             });
         return;
@@ -152,12 +155,44 @@ inline void GuessChain(ScanSlot& slot, uint32_t blockBytes) {
 // concurrently for different blocks); `void EndBlock(int worker, Output&)` (the same worker,
 // after the block's records); `void Merge(Output&)` (calling thread, file order; it also
 // clears the output for its next use).
+//
+// A work whose Process changes nothing but the output, and whose EndBlock does nothing, may say
+// so with `static constexpr bool kSpeculative = true` and `void Discard(Output&)`: its records
+// are then worked on while the block's chain is guessed, in the same pass over the block, and
+// the output is kept when the stitch confirms the guess from its first record (as a rule), or
+// discarded and the records taken worked on again.
 template <typename Work, typename Host>
 int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& host, WorkPool* pool,
                          size_t blockBytes) {
     using Output = typename Work::Output;
     using detail::ChainEnd;
     using detail::ScanSlot;
+    constexpr bool speculative = [] {
+        if constexpr (requires { Work::kSpeculative; })
+            return Work::kSpeculative;
+        else
+            return false;
+    }();
+    if (!pool) {
+        // One thread: the sequential loop (one pass, no blocks to stitch), the work's output
+        // ended and merged every kRecordsPerMerge records and at the end.
+        constexpr size_t kRecordsPerMerge = 32 * 1024;
+        Output output;
+        size_t records = 0;
+        const int status = ScanLogFilesWith(
+            files,
+            [&](const UsageRecord& record) {
+                work.Process(0, record, output);
+                if (++records % kRecordsPerMerge == 0) {
+                    work.EndBlock(0, output);
+                    work.Merge(output);
+                }
+            },
+            host);
+        work.EndBlock(0, output);
+        work.Merge(output);
+        return status;
+    }
     const uint32_t block = static_cast<uint32_t>(std::clamp<size_t>(blockBytes, 1, 1u << 30));
     const size_t slotCount = pool ? static_cast<size_t>(pool->Workers()) * 2 + 2 : 1;
     std::vector<ScanSlot> slots(slotCount);
@@ -199,24 +234,37 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         else
             task(0);
     };
+    // One record of a block's buffer to the work.
+    auto processAt = [&](int worker, const uint8_t* at, UsageRecord& record, Output& output) {
+        const int length = detail::LengthWord(at);
+        record.length = length;
+        std::memcpy(record.bytes, at, kMaxRecordLength);
+        if (length < detail::kInterpretedLength)
+            std::memset(record.bytes + length, 0,
+                        static_cast<size_t>(detail::kInterpretedLength - length));
+        if (record.Code() == kEventFiller) return;
+        work.Process(worker, record, output);
+    };
     // Hands the records taken from a block to a worker.
     auto process = [&](size_t index) {
-        setState(slots[index], ScanSlot::State::Processing);
+        ScanSlot& slot = slots[index];
+        if constexpr (speculative) {
+            // Worked on with the guess: kept when the records taken are the chain from its
+            // first record.
+            if (slot.prefix.empty() && slot.from == 0 && slot.count == slot.chain.size() &&
+                slot.got >= 0) {
+                slot.state = ScanSlot::State::Done;
+                return;
+            }
+            work.Discard(outputs[index]);
+        }
+        setState(slot, ScanSlot::State::Processing);
         run([&, index](int worker) {
             ScanSlot& s = slots[index];
             UsageRecord record;
             const size_t taken = s.Taken();
-            for (size_t i = 0; i < taken; ++i) {
-                const uint8_t* at = s.bytes + s.TakenAt(i);
-                const int length = detail::LengthWord(at);
-                record.length = length;
-                std::memcpy(record.bytes, at, kMaxRecordLength);
-                if (length < detail::kInterpretedLength)
-                    std::memset(record.bytes + length, 0,
-                                static_cast<size_t>(detail::kInterpretedLength - length));
-                if (record.Code() == kEventFiller) continue;
-                work.Process(worker, record, outputs[index]);
-            }
+            for (size_t i = 0; i < taken; ++i)
+                processAt(worker, s.bytes + s.TakenAt(i), record, outputs[index]);
             work.EndBlock(worker, outputs[index]);
             setState(s, ScanSlot::State::Done);
         });
@@ -246,14 +294,21 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             ScanSlot& slot = slots[index];
             slot.offset = segment + (readSeq - segmentSeq) * block;
             setState(slot, ScanSlot::State::Reading);
-            run([&, index](int) {
+            run([&, index](int worker) {
                 ScanSlot& s = slots[index];
                 s.got = handle.ReadAt(s.offset, s.bytes, block + kScanOverlap);
                 // The bytes after the end of the file read as zero (records copy a fixed size).
                 const size_t valid = s.got > 0 ? static_cast<size_t>(s.got) : 0;
                 std::memset(s.bytes + valid, 0,
                             block + kScanOverlap + LogReader::kReadAhead - valid);
-                detail::GuessChain(s, block);
+                if constexpr (speculative) {
+                    UsageRecord record;
+                    detail::GuessChain(s, block, [&](uint32_t at) {
+                        processAt(worker, s.bytes + at, record, outputs[index]);
+                    });
+                } else {
+                    detail::GuessChain(s, block, [](uint32_t) {});
+                }
                 setState(s, ScanSlot::State::Read);
             });
             ++readSeq;
@@ -269,6 +324,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         auto dropReadAhead = [&] {
             for (uint64_t n = scanSeq; n < readSeq; ++n) {
                 waitFor(slots[n % slotCount], ScanSlot::State::Read);
+                if constexpr (speculative) work.Discard(outputs[n % slotCount]);
                 slots[n % slotCount].state = ScanSlot::State::Free;
             }
             readSeq = scanSeq;

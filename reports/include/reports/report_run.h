@@ -83,15 +83,19 @@ public:
     int32_t Find(uint32_t id) const {
         if (mask_ == 0) return -1;
         for (size_t at = Hash(id) & mask_;; at = (at + 1) & mask_) {
-            if (values_[at] < 0) return -1;
-            if (keys_[at] == id) return values_[at];
+            const Slot& slot = slots_[at];
+            if (slot.value < 0) return -1;
+            if (slot.key == id) return slot.value;
         }
     }
 
 private:
     static size_t Hash(uint32_t id) { return (id * 0x9E3779B1u) >> 7; }
-    std::vector<uint32_t> keys_;
-    std::vector<int32_t> values_;
+    struct Slot {
+        uint32_t key = 0;
+        int32_t value = -1;  // -1: free
+    };
+    std::vector<Slot> slots_;  // a key and its value in one cache line
     size_t mask_ = 0;
 };
 
@@ -169,7 +173,13 @@ public:
 
 private:
     bool InRangeSlow(const UsageRecord& record);
-    int32_t ElapsedAcrossDays(const UsageRecord& record);
+    // (Inline: about one use in six runs over midnight.)
+    int32_t ElapsedAcrossDays(const UsageRecord& record) {
+        RecordTime in = TimeIn(record), out = TimeOut(record);
+        if (!in.present || !out.present) return 0;
+        return static_cast<int32_t>(static_cast<uint32_t>(calendar_.Convert(out)) -
+                                    static_cast<uint32_t>(calendar_.Convert(in)));
+    }
 
     std::time_t start_, end_;
     bool directCalendar_;
