@@ -698,7 +698,7 @@ private:
                 run_.Layout().LicenseTitle(item.name);
                 block.titlePending = false;
             }
-            run_.Layout().DetailLines(lines.text, from, &lines.ends[i], j - i);
+            run_.Layout().CountedLines(lines.text, from, &lines.ends[i], j - i, true);
             run_.CountPrinted(j - i);
             block.printed += j - i;
             from = lines.ends[j - 1];
@@ -848,7 +848,6 @@ private:
     // ----- per user: marking and totals in one pass ----------------------------------------
     void PerUser() {
         auto& users = run_.Items().users;
-        auto& licenses = run_.Items().licenses;
         run_.ClearUserTotals();
         for (auto& user : users) user.active = false;
         // (user ID, license item) -> totals, in the work; the records the workers leave to this
@@ -879,18 +878,96 @@ private:
                     if (now >= 0) users[static_cast<size_t>(now)].active = true;
                 }
         if (!ok || run_.Progress().Cancelled()) return;
-        for (size_t i = 0; i < users.size(); ++i) {
-            if (run_.Progress().Cancelled()) return;
+        PrintUsers(work);
+    }
+
+    // The per-user blocks of the active users in list order: each user's license lines sorted
+    // and formatted on the workers (PrintSortedItems over the user's pairs), written here with
+    // the title, the page accounting and "nothing found", as PrintSortedLicenses writes them.
+    template <typename Work>
+    void PrintUsers(const Work& work) {
+        auto& users = run_.Items().users;
+        auto& licenses = run_.Items().licenses;
+        const ReportParams& params = run_.Params();
+        const bool nds = run_.Server().isNDS;
+        std::vector<std::string> tabbed;  // the license names with their tab, for the sort
+        for (const LicenseItem& item : licenses) tabbed.push_back(item.name + "\t");
+        struct UserBatch {
+            std::vector<size_t> users;
+            std::vector<uint32_t> lines;  // by user: how many license lines
+            FormattedLines text;
+            std::vector<Totals> row;  // the worker's
+        };
+        constexpr size_t kUsersPerBatch = 16;
+        bool stopped = false;
+        std::optional<size_t> last;  // the last user printed
+        OrderedBatches<UserBatch> batches(
+            pool_.get(),
+            [&](int, UserBatch& batch) {
+                batch.row.resize(licenses.size());
+                for (size_t u : batch.users) {
+                    for (size_t l = 0; l < licenses.size(); ++l)
+                        batch.row[l] = work.Pair(users[u].id, l);
+                    uint32_t printed = 0;
+                    for (size_t l : SortedItemOrder(
+                             licenses.size(), params.sortKey, true,
+                             [&](size_t i) -> const Totals& { return batch.row[i]; },
+                             [&](size_t i) -> const std::string& { return tabbed[i]; })) {
+                        if (batch.row[l].LicenseSum() == 0) continue;
+                        ReportLayout::AppendPerUserLine(&batch.text.text, users[u].name,
+                                                        licenses[l].name, batch.row[l], params,
+                                                        nds);
+                        batch.text.ends.push_back(static_cast<uint32_t>(batch.text.text.size()));
+                        ++printed;
+                    }
+                    batch.lines.push_back(printed);
+                }
+            },
+            [&](UserBatch& batch) {
+                uint32_t from = 0;
+                size_t line = 0;
+                for (size_t k = 0; k < batch.users.size(); ++k) {
+                    const size_t u = batch.users[k];
+                    const uint32_t n = batch.lines[k];
+                    if (run_.Progress().Cancelled()) stopped = true;
+                    if (!stopped) {
+                        run_.Layout().BlockTitle(users[u].name);
+                        run_.CountPrinted();
+                        if (n == 0) {
+                            run_.Layout().NothingFound(res::IDS_NO_LICENSE_ACTIVITY_FOUND);
+                        } else {
+                            run_.Layout().CountedLines(batch.text.text, from,
+                                                       &batch.text.ends[line], n, false);
+                            run_.CountPrinted(n);
+                        }
+                        run_.Layout().EndOfBlock();
+                        run_.ItemDone(ItemListKind::Users, u);
+                        last = u;
+                    }
+                    if (n > 0) from = batch.text.ends[line + n - 1];
+                    line += n;
+                }
+                batch.users.clear();
+                batch.lines.clear();
+                batch.text.Clear();
+            });
+        UserBatch* filling = nullptr;
+        for (size_t i = 0; i < users.size() && !stopped; ++i) {
             const UserItem& item = users[i];
-            if (!(run_.Params().allUsers || item.selected) || !item.active) continue;
-            run_.Layout().BlockTitle(item.name);
-            run_.CountPrinted();
-            for (size_t l = 0; l < licenses.size(); ++l) licenses[l].totals = work.Pair(item.id, l);
-            if (run_.PrintSortedLicenses(true, item.name) == 0)
-                run_.Layout().NothingFound(res::IDS_NO_LICENSE_ACTIVITY_FOUND);
-            run_.Layout().EndOfBlock();
-            run_.ItemDone(ItemListKind::Users, i);
+            if (!(params.allUsers || item.selected) || !item.active) continue;
+            if (!filling) filling = &batches.Next();
+            filling->users.push_back(i);
+            if (filling->users.size() == kUsersPerBatch) {
+                batches.Submit();
+                filling = nullptr;
+            }
         }
+        if (filling) batches.Submit();
+        batches.Finish();
+        // The license items keep the totals of the last user printed, as after its lines.
+        if (last)
+            for (size_t l = 0; l < licenses.size(); ++l)
+                licenses[l].totals = work.Pair(users[*last].id, l);
     }
 
     int Workers() const { return pool_ ? pool_->Workers() : 1; }

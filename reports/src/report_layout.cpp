@@ -371,8 +371,8 @@ void ReportLayout::AppendDetailLine(std::string* bytes, const UsageRecord& recor
     bytes->append(line.View());
 }
 
-void ReportLayout::DetailLines(std::string_view text, uint32_t from, const uint32_t* ends,
-                               size_t count) {
+void ReportLayout::CountedLines(std::string_view text, uint32_t from, const uint32_t* ends,
+                                size_t count, bool grouped) {
     if (count == 0) return;
     if (params_.commaDelimited) {
         out_.Write(text.substr(from, ends[count - 1] - from));
@@ -383,7 +383,7 @@ void ReportLayout::DetailLines(std::string_view text, uint32_t from, const uint3
     size_t i = 0;
     while (i < count) {
         BeforeLine();
-        size_t run = static_cast<size_t>(5 - lineCounter_ % 5);
+        size_t run = grouped ? static_cast<size_t>(5 - lineCounter_ % 5) : count - i;
         if (params_.linesPerPage > lineCounter_)
             run = std::min(run, static_cast<size_t>(params_.linesPerPage - lineCounter_));
         run = std::min(run, count - i);
@@ -392,7 +392,7 @@ void ReportLayout::DetailLines(std::string_view text, uint32_t from, const uint3
         from = to;
         i += run;
         lineCounter_ += static_cast<int>(run) - 1;
-        CountLine(true);
+        CountLine(grouped);
     }
 }
 
@@ -467,26 +467,44 @@ void ReportLayout::LicenseSummaryLine(const LicenseItem& item) {
     CountLine(true);
 }
 
-void ReportLayout::PerUserLine(const std::string& blockName, const std::string& itemName,
-                               const Totals& t) {
-    Line line;
-    if (params_.commaDelimited) {
+// The bytes of a per-user line (no page accounting).
+static void FormatPerUserLine(Line& line, const std::string& blockName,
+                              const std::string& itemName, const Totals& t,
+                              const ReportParams& params, bool nds) {
+    if (params.commaDelimited) {
         line.Text(blockName);
         line.Char(',');
         line.Text(itemName);
         line.Char(',');
         AppendFigures(line, t, true, false);
         line.Char('\n');
+        return;
+    }
+    line.Text("  ");
+    line.Field(itemName, 18, nds);
+    AppendFigures(line, t, false, false);
+    line.Text("   (1)\n");
+}
+
+void ReportLayout::PerUserLine(const std::string& blockName, const std::string& itemName,
+                               const Totals& t) {
+    Line line;
+    FormatPerUserLine(line, blockName, itemName, t, params_, nds_);
+    if (params_.commaDelimited) {
         out_.Write(line.View());
         return;
     }
     BeforeLine();
-    line.Text("  ");
-    line.Field(itemName, 18, nds_);
-    AppendFigures(line, t, false, false);
-    line.Text("   (1)\n");
     out_.Write(line.View());
     CountLine(false);
+}
+
+void ReportLayout::AppendPerUserLine(std::string* bytes, const std::string& blockName,
+                                     const std::string& itemName, const Totals& totals,
+                                     const ReportParams& params, bool ndsServer) {
+    Line line;
+    FormatPerUserLine(line, blockName, itemName, totals, params, ndsServer);
+    bytes->append(line.View());
 }
 
 void ReportLayout::BlockTitle(const std::string& name) {

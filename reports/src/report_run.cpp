@@ -135,31 +135,16 @@ void ReportRun::ItemDone(ItemListKind list, size_t index) {
 // descending key value, equal keys by name as the sort list box orders them.
 std::vector<size_t> ReportRun::SortedOrder(bool licenses) const {
     const size_t n = licenses ? items_.licenses.size() : items_.users.size();
-    std::vector<size_t> order(n);
-    for (size_t i = 0; i < n; ++i) order[i] = i;
-    SortKey key = params_.sortKey;
-    if (key == SortKey::Name || (!licenses && key == SortKey::Maximum)) return order;
-    auto value = [&](size_t i) -> uint32_t {
-        const Totals& t = licenses ? items_.licenses[i].totals : items_.users[i].totals;
-        switch (key) {
-            case SortKey::ElapsedTime: return t.elapsed;
-            case SortKey::Executions: return t.executions;
-            case SortKey::QueuesRejects: return t.queued + t.rejected;
-            case SortKey::Purges: return t.purged;
-            case SortKey::Maximum: return t.maximum;
-            case SortKey::Name: break;
-        }
-        return 0;
-    };
-    auto name = [&](size_t i) -> const std::string& {
-        return licenses ? items_.licenses[i].name : items_.users[i].name;
-    };
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        uint32_t va = value(a), vb = value(b);
-        if (va != vb) return va > vb;
-        return ListBoxLess(name(a) + "\t", name(b) + "\t");
-    });
-    return order;
+    std::vector<std::string> tabbed;
+    if (params_.sortKey != SortKey::Name)
+        for (size_t i = 0; i < n; ++i)
+            tabbed.push_back((licenses ? items_.licenses[i].name : items_.users[i].name) + "\t");
+    return SortedItemOrder(
+        n, params_.sortKey, licenses,
+        [&](size_t i) -> const Totals& {
+            return licenses ? items_.licenses[i].totals : items_.users[i].totals;
+        },
+        [&](size_t i) -> const std::string& { return tabbed[i]; });
 }
 
 size_t ReportRun::PrintSortedLicenses(bool perUser, const std::string& blockName) {

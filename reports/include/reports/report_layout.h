@@ -49,9 +49,11 @@ public:
     static void AppendDetailLine(std::string* bytes, const UsageRecord& record,
                                  const std::string& licenseName, const std::string& userText,
                                  const ReportParams& params, bool ndsServer);
-    // `count` detail lines formatted by AppendDetailLine, the first starting at `from` in
-    // `text` and line i ending at ends[i], written with the page accounting of DetailLine.
-    void DetailLines(std::string_view text, uint32_t from, const uint32_t* ends, size_t count);
+    // `count` lines formatted ahead (AppendDetailLine, AppendPerUserLine), the first starting
+    // at `from` in `text` and line i ending at ends[i], written with the page accounting of
+    // their line: grouped for detail lines, ungrouped for per-user lines.
+    void CountedLines(std::string_view text, uint32_t from, const uint32_t* ends, size_t count,
+                      bool grouped);
 
     // Summaries.
     void LicenseSummaryLine(const LicenseItem& item);
@@ -59,6 +61,10 @@ public:
     // per-user report, the license of a per-license-by-user report).
     void PerUserLine(const std::string& blockName, const std::string& itemName,
                      const Totals& totals);
+    // Its bytes appended to `bytes`, without the page accounting (see AppendDetailLine).
+    static void AppendPerUserLine(std::string* bytes, const std::string& blockName,
+                                  const std::string& itemName, const Totals& totals,
+                                  const ReportParams& params, bool ndsServer);
     void BlockTitle(const std::string& name);  // user or license title (text form)
     void NothingFound(int stringId);           // 383 or 384 (text form)
     void EndOfBlock();                         // "*,\n" (comma-delimited form)

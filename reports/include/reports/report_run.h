@@ -2,6 +2,7 @@
 // visiting the log shares. The engine (report_engine.h) drives it over the log.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/log_files.h"
 #include "reports/log_scan.h"
 #include "reports/report_items.h"
 #include "reports/report_layout.h"
@@ -185,6 +187,35 @@ private:
     bool directCalendar_;
     CalendarCache calendar_;
 };
+
+// PrintSortedItems' order of `n` items: list order for the key "Name" (and for users also
+// "Maximum"), else by descending key value of `totalsOf(i)` and, among equal values, by
+// `tabbedNameOf(i)` (the item's name and a tab) in list-box order.
+template <typename TotalsOf, typename TabbedNameOf>
+std::vector<size_t> SortedItemOrder(size_t n, SortKey key, bool licenses, TotalsOf&& totalsOf,
+                                    TabbedNameOf&& tabbedNameOf) {
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    if (key == SortKey::Name || (!licenses && key == SortKey::Maximum)) return order;
+    auto value = [&](size_t i) -> uint32_t {
+        const Totals& t = totalsOf(i);
+        switch (key) {
+            case SortKey::ElapsedTime: return t.elapsed;
+            case SortKey::Executions: return t.executions;
+            case SortKey::QueuesRejects: return t.queued + t.rejected;
+            case SortKey::Purges: return t.purged;
+            case SortKey::Maximum: return t.maximum;
+            case SortKey::Name: break;
+        }
+        return 0;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        uint32_t va = value(a), vb = value(b);
+        if (va != vb) return va > vb;
+        return ListBoxLess(tabbedNameOf(a), tabbedNameOf(b));
+    });
+    return order;
+}
 
 class ReportRun {
 public:
