@@ -1,10 +1,13 @@
 #include "reports/report_engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "reports/ordered_batches.h"
@@ -155,11 +158,17 @@ public:
     }
 
     PairGrid(size_t rows, size_t columns, size_t parts)
-        : columns_(columns), cells_(rows * columns) {
+        : columns_(columns),
+          // All-zero totals from calloc: a large table comes as untouched zero pages, which the
+          // workers fault in as they add, instead of this thread clearing it first.
+          cells_(static_cast<Totals*>(std::calloc(std::max<size_t>(rows * columns, 1),
+                                                  sizeof(Totals)))) {
+        static_assert(std::is_trivially_copyable_v<Totals>);
+        if (!cells_) throw std::bad_alloc();
         // Parts of a power of two cells each, at least as many as asked for.
-        const size_t wanted = std::max<size_t>(parts, 1);
-        while ((cells_.size() >> shift_) > wanted * 2 && shift_ < 31) ++shift_;
-        locks_ = std::vector<std::mutex>((cells_.size() >> shift_) + 1);
+        const size_t cells = rows * columns, wanted = std::max<size_t>(parts, 1);
+        while ((cells >> shift_) > wanted * 2 && shift_ < 31) ++shift_;
+        locks_ = std::vector<std::mutex>((cells >> shift_) + 1);
     }
     uint32_t Cell(size_t row, size_t column) const {
         return static_cast<uint32_t>(row * columns_ + column);
@@ -197,8 +206,11 @@ public:
     }
 
 private:
+    struct Free {
+        void operator()(Totals* cells) const { std::free(cells); }
+    };
     size_t columns_;
-    std::vector<Totals> cells_;
+    std::unique_ptr<Totals[], Free> cells_;
     int shift_ = 0;
     std::vector<std::mutex> locks_;
 };
