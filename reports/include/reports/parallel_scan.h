@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -74,7 +75,10 @@ struct ScanSlot {
     uint8_t* bytes = nullptr;  // in the scan's BlockMemory
     // The worker's chain: record offsets in bytes, a bit per byte offset that starts one, how
     // and where it ends.
-    std::vector<uint32_t> chain;
+    // (Room for a block of the shortest records, left uninitialised: only the pages the chain
+    // reaches are ever touched.)
+    std::unique_ptr<uint32_t[]> chain;
+    size_t chainSize = 0;
     std::vector<uint64_t> chainBits;
     ChainEnd chainEnd = ChainEnd::BlockEnd;
     uint32_t chainStop = 0;
@@ -125,7 +129,7 @@ ChainEnd FollowChain(const uint8_t* bytes, uint32_t at, uint32_t end, uint32_t d
 // each record of the chain.
 template <typename Visit>
 void GuessChain(ScanSlot& slot, uint32_t blockBytes, Visit&& visit) {
-    slot.chain.clear();
+    slot.chainSize = 0;
     std::fill(slot.chainBits.begin(), slot.chainBits.end(), 0);
     slot.chainEnd = ChainEnd::Short;
     slot.chainStop = 0;
@@ -140,7 +144,7 @@ void GuessChain(ScanSlot& slot, uint32_t blockBytes, Visit&& visit) {
         if (records < kResyncRecords && end == ChainEnd::Invalid) continue;
         slot.chainEnd =
             FollowChain(bytes, guess, blockBytes, dataEnd, &slot.chainStop, [&](uint32_t at) {
-                slot.chain.push_back(at);
+                slot.chain[slot.chainSize++] = at;
                 slot.chainBits[at >> 6] |= uint64_t{1} << (at & 63);
                 visit(at);
                 return true;
@@ -203,6 +207,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         ScanSlot& slot = slots[i];
         slot.bytes = memory.Data() + i * slotBytes;
         slot.chainBits.resize(block / 64 + 1);
+        slot.chain.reset(new uint32_t[block / kMinRecordLength + 1]);
     }
     std::mutex mutex;
     std::condition_variable changed;
@@ -251,7 +256,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         if constexpr (speculative) {
             // Worked on with the guess: kept when the records taken are the chain from its
             // first record.
-            if (slot.prefix.empty() && slot.from == 0 && slot.count == slot.chain.size() &&
+            if (slot.prefix.empty() && slot.from == 0 && slot.count == slot.chainSize &&
                 slot.got >= 0) {
                 slot.state = ScanSlot::State::Done;
                 return;
@@ -365,9 +370,9 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
                 });
             if (joined) {
                 slot.from = static_cast<size_t>(
-                    std::lower_bound(slot.chain.begin(), slot.chain.end(), stop) -
-                    slot.chain.begin());
-                slot.count = slot.chain.size() - slot.from;
+                    std::lower_bound(slot.chain.get(), slot.chain.get() + slot.chainSize, stop) -
+                    slot.chain.get());
+                slot.count = slot.chainSize - slot.from;
                 end = slot.chainEnd;
                 stop = slot.chainStop;
             }
