@@ -1,13 +1,10 @@
 #include "reports/report_engine.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 #include "reports/ordered_batches.h"
@@ -158,17 +155,13 @@ public:
     }
 
     PairGrid(size_t rows, size_t columns, size_t parts)
-        : columns_(columns),
-          // All-zero totals from calloc: a large table comes as untouched zero pages, which the
-          // workers fault in as they add, instead of this thread clearing it first.
-          cells_(static_cast<Totals*>(std::calloc(std::max<size_t>(rows * columns, 1),
-                                                  sizeof(Totals)))) {
-        static_assert(std::is_trivially_copyable_v<Totals>);
-        if (!cells_) throw std::bad_alloc();
+        : columns_(columns), cells_(rows * columns) {
+        // (Cleared here, on one thread: workers faulting in fresh zero pages of one table at
+        // the same time spend more in the kernel's locks than the clearing costs.)
         // Parts of a power of two cells each, at least as many as asked for.
-        const size_t cells = rows * columns, wanted = std::max<size_t>(parts, 1);
-        while ((cells >> shift_) > wanted * 2 && shift_ < 31) ++shift_;
-        locks_ = std::vector<std::mutex>((cells >> shift_) + 1);
+        const size_t wanted = std::max<size_t>(parts, 1);
+        while ((cells_.size() >> shift_) > wanted * 2 && shift_ < 31) ++shift_;
+        locks_ = std::vector<std::mutex>((cells_.size() >> shift_) + 1);
     }
     uint32_t Cell(size_t row, size_t column) const {
         return static_cast<uint32_t>(row * columns_ + column);
@@ -206,11 +199,8 @@ public:
     }
 
 private:
-    struct Free {
-        void operator()(Totals* cells) const { std::free(cells); }
-    };
     size_t columns_;
-    std::unique_ptr<Totals[], Free> cells_;
+    std::vector<Totals> cells_;
     int shift_ = 0;
     std::vector<std::mutex> locks_;
 };
@@ -330,7 +320,9 @@ struct PerUserWork : WorkBase {
           active(static_cast<size_t>(workers), std::vector<char>(run.Items().users.size())),
           pairs(static_cast<size_t>(workers)),
           sequential(sequential) {
-        const size_t rows = run.Items().users.size(), columns = run.Items().licenses.size();
+        // License-major: the pairs of the most used licenses lie together (a license's row is
+        // 48 KB for 2000 users), so the busiest cells stay in the cores' caches.
+        const size_t rows = run.Items().licenses.size(), columns = run.Items().users.size();
         if (PairGrid::Fits(rows, columns))
             grid = std::make_unique<PairGrid>(rows, columns, static_cast<size_t>(workers) * 4);
     }
@@ -349,7 +341,7 @@ struct PerUserWork : WorkBase {
         if (grid) {
             // Only the eligible users are ever printed; their pairs are the grid's cells.
             if (user >= 0)
-                ShareCell(out, grid->Cell(static_cast<size_t>(user), static_cast<size_t>(license)),
+                ShareCell(out, grid->Cell(static_cast<size_t>(license), static_cast<size_t>(user)),
                           r, measure, *grid);
             return;
         }
@@ -364,8 +356,8 @@ struct PerUserWork : WorkBase {
     // grid's cell for the users eligible when the scan began, else the hashed pairs.
     Totals Pair(uint32_t userId, size_t license) const {
         if (grid) {
-            const int32_t row = users.Find(userId);
-            if (row >= 0) return grid->At(static_cast<size_t>(row), license);
+            const int32_t column = users.Find(userId);
+            if (column >= 0) return grid->At(license, static_cast<size_t>(column));
         }
         const Totals* found = pairs.Find((uint64_t{userId} << 32) | static_cast<uint32_t>(license));
         return found ? *found : Totals{};
