@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -198,7 +199,16 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         return status;
     }
     const uint32_t block = static_cast<uint32_t>(std::clamp<size_t>(blockBytes, 1, 1u << 30));
-    const size_t slotCount = pool ? static_cast<size_t>(pool->Workers()) * 2 + 2 : 1;
+    // 2 × workers + 2 blocks in flight, or as many as the largest file has and two more (a
+    // small log does not make and clear the memory of a large one).
+    uint64_t largest = 0;
+    for (const LogFile& file : files) {
+        std::error_code error;
+        const uintmax_t bytes = std::filesystem::file_size(file.hostPath, error);
+        largest = std::max<uint64_t>(largest, error ? UINT64_MAX / 2 : bytes);
+    }
+    const size_t slotCount = static_cast<size_t>(
+        std::min<uint64_t>(static_cast<uint64_t>(pool->Workers()) * 2 + 2, largest / block + 3));
     std::vector<ScanSlot> slots(slotCount);
     std::vector<Output> outputs(slotCount);
     const size_t slotBytes = (block + kScanOverlap + LogReader::kReadAhead + 63) & ~size_t{63};
@@ -339,7 +349,11 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             // Free the slots whose blocks are done; wait for the oldest when all are taken.
             while (mergeSeq < scanSeq && isDone(slots[mergeSeq % slotCount])) mergeOne();
             if (scanSeq == mergeSeq + slotCount) mergeOne();
-            while (readSeq < mergeSeq + slotCount) issueRead();
+            // Read ahead up to the end of the file as it was at the open and one block beyond
+            // (which shows what the server appended since); further on, block by block.
+            while (readSeq < mergeSeq + slotCount &&
+                   (readSeq == scanSeq || segment + (readSeq - segmentSeq) * block < size + block))
+                issueRead();
 
             const size_t index = scanSeq % slotCount;
             ScanSlot& slot = slots[index];
