@@ -617,9 +617,15 @@ private:
             if (!run_.InRange(r)) return;
             run_.Accumulate(r, &licenses[static_cast<size_t>(index)].totals);
         };
-        SummaryWork<decltype(sequential)> work(run_, Workers(), sequential);
-        bool ok = ScanParallel(work);
-        work.AddInto(licenses);
+        bool ok;
+        if (!pool_) {
+            // One thread: every record through the run's own filters and totals.
+            ok = ScanLogOnce(sequential);
+        } else {
+            SummaryWork<decltype(sequential)> work(run_, Workers(), sequential);
+            ok = ScanParallel(work);
+            work.AddInto(licenses);
+        }
         if (!ok || run_.Progress().Cancelled()) return;
         run_.PrintSortedLicenses(false, std::string());
         if (run_.Params().type == ReportType::CostSavings && run_.Printed() > 0)

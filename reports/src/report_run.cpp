@@ -24,13 +24,12 @@ void IdIndex::Insert(uint32_t id, int32_t index) {
     }
 }
 
-void CalendarCache::Remember(const RecordTime& t, int64_t key, size_t slot) {
+void CalendarCache::Remember(const RecordTime& t, int64_t key, Slot& slot) {
     RecordTime midnight = t;
     midnight.hour = 0;
     midnight.minute = 0;
-    midnight_[slot] = CalendarTime(midnight);
-    keys_[slot] = key;
-    used_[slot] = true;
+    slot.midnight = CalendarTime(midnight);
+    slot.key = key;
 }
 
 ReportRun::ReportRun(const ReportParams& params, ReportItems& items, ReportOutput& output,

@@ -111,17 +111,19 @@ public:
         // Days numbered densely (31 to a month): any 4096 consecutive days (eleven years) have
         // slots of their own.
         const int64_t key = (static_cast<int64_t>(t.year) * 12 + (t.month - 1)) * 31 + t.day - 1;
-        const size_t slot = static_cast<size_t>(key) & (kSlots - 1);
-        if (!used_[slot] || keys_[slot] != key) Remember(t, key, slot);
-        return midnight_[slot] + t.hour * 3600 + t.minute * 60;
+        Slot& slot = slots_[static_cast<size_t>(key) & (kSlots - 1)];
+        if (slot.key != key) Remember(t, key, slot);
+        return slot.midnight + t.hour * 3600 + t.minute * 60;
     }
 
 private:
-    void Remember(const RecordTime& t, int64_t key, size_t slot);
+    struct Slot {
+        int64_t key = -1;  // -1: free (day numbers are positive)
+        std::time_t midnight = 0;
+    };
+    static void Remember(const RecordTime& t, int64_t key, Slot& slot);
     static constexpr size_t kSlots = 4096;
-    int64_t keys_[kSlots];
-    std::time_t midnight_[kSlots];
-    bool used_[kSlots] = {};
+    Slot slots_[kSlots];  // a day's key and midnight in one cache line
 };
 
 // The date-range test, the elapsed seconds and AccumulateRecord of a run: the per-record
