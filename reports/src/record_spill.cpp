@@ -43,14 +43,14 @@ RecordSpill::~RecordSpill() {
     if (file_) std::fclose(file_);
 }
 
-void RecordSpill::Append(size_t key, const UsageRecord& record) {
+void RecordSpill::Append(size_t key, const uint8_t* bytes, int length) {
     Chain& chain = chains_[key];
-    const size_t size = 1 + static_cast<size_t>(record.length);
-    if (chain.buffer.empty()) chain.buffer.resize(kHeader);
+    const size_t size = 1 + static_cast<size_t>(length);
+    if (chain.buffer.empty()) chain.buffer.reserve(kChunk), chain.buffer.resize(kHeader);
     if (chain.buffer.size() + size > kChunk) FlushChain(key);
     if (chain.buffer.empty()) chain.buffer.resize(kHeader);
-    chain.buffer.push_back(static_cast<uint8_t>(record.length));
-    chain.buffer.insert(chain.buffer.end(), record.bytes, record.bytes + record.length);
+    chain.buffer.push_back(static_cast<uint8_t>(length));
+    chain.buffer.insert(chain.buffer.end(), bytes, bytes + length);
 }
 
 void RecordSpill::FlushChain(size_t key) {
@@ -78,16 +78,23 @@ void RecordSpill::FlushChain(size_t key) {
 }
 
 void RecordSpill::ForEach(size_t key, const std::function<bool(const UsageRecord&)>& visit) {
-    Chain& chain = chains_[key];
     UsageRecord record;
-    auto walk = [&](const uint8_t* data, size_t used) {
-        for (size_t at = kHeader; at < used;) {
+    ForEachChunk(key, [&](const uint8_t* data, size_t size) {
+        for (size_t at = 0; at < size;) {
             int length = data[at];
             record.Assign(data + at + 1, length);
             at += 1 + static_cast<size_t>(length);
             if (!visit(record)) return false;
         }
         return true;
+    });
+}
+
+void RecordSpill::ForEachChunk(size_t key,
+                               const std::function<bool(const uint8_t*, size_t)>& visit) {
+    Chain& chain = chains_[key];
+    auto walk = [&](const uint8_t* data, size_t used) {
+        return used <= kHeader || visit(data + kHeader, used - kHeader);
     };
     std::vector<uint8_t> chunk(kChunk);
     for (int64_t at = chain.head; at >= 0 && file_;) {

@@ -1,11 +1,16 @@
 #include "reports/report_engine.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
+#include "reports/ordered_batches.h"
 #include "reports/parallel_scan.h"
 #include "reports/record_spill.h"
+#include "reports/spill_file.h"
 #include "reports/work_pool.h"
 #include "strings/string_ids.h"
 
@@ -135,6 +140,71 @@ private:
     std::vector<std::mutex> locks_;
 };
 
+// Totals per (row, column) pair in one dense table when the pairs are few enough (rows are
+// users or licenses, columns licenses or users, both by item index): a record's pair is its
+// cell, found without hashing, and the table (24 bytes a pair, 19 MB for 2000 users and 400
+// licenses) is a quarter of the hash tables' size. Split by ranges of cells into parts, each
+// behind a lock of its own, small enough to stay in a core's cache while a worker adds a
+// block's shares of it.
+class PairGrid {
+public:
+    // The largest table kept dense; beyond it the engine keeps hashed pairs (SharedPairs).
+    static constexpr size_t kMaxCells = size_t{1} << 22;
+    static bool Fits(size_t rows, size_t columns) {
+        return columns > 0 && rows <= kMaxCells / columns;
+    }
+
+    PairGrid(size_t rows, size_t columns, size_t parts)
+        : columns_(columns), cells_(rows * columns) {
+        // (Cleared here, on one thread: workers faulting in fresh zero pages of one table at
+        // the same time spend more in the kernel's locks than the clearing costs.)
+        // Parts of a power of two cells each, at least as many as asked for.
+        const size_t wanted = std::max<size_t>(parts, 1);
+        while ((cells_.size() >> shift_) > wanted * 2 && shift_ < 31) ++shift_;
+        locks_ = std::vector<std::mutex>((cells_.size() >> shift_) + 1);
+    }
+    uint32_t Cell(size_t row, size_t column) const {
+        return static_cast<uint32_t>(row * columns_ + column);
+    }
+    size_t Parts() const { return locks_.size(); }
+    size_t PartOf(uint32_t cell) const { return cell >> shift_; }
+    const Totals& At(size_t row, size_t column) const { return cells_[Cell(row, column)]; }
+
+    struct Share {
+        uint32_t cell;
+        int32_t elapsed;
+        int16_t inUse;
+        uint16_t code;
+    };
+    // Adds the shares sorted by part (`byPart[p]`), then empties them; starts at part `first`
+    // and takes the parts whose locks are free first.
+    void Add(std::vector<std::vector<Share>>& byPart, size_t first) {
+        const size_t parts = byPart.size();
+        size_t left = 0;
+        for (const auto& shares : byPart) left += shares.empty() ? 0 : 1;
+        for (size_t round = 0; left > 0; ++round) {
+            for (size_t n = 0; n < parts && left > 0; ++n) {
+                const size_t p = (first + n) % parts;
+                auto& shares = byPart[p];
+                if (shares.empty()) continue;
+                std::unique_lock<std::mutex> lock(locks_[p], std::defer_lock);
+                if (round == 0 ? !lock.try_lock() : (lock.lock(), false)) continue;
+                for (const Share& share : shares)
+                    RecordMeasure::AccumulateValues(share.code, share.elapsed, share.inUse,
+                                                    &cells_[share.cell]);
+                shares.clear();
+                --left;
+            }
+        }
+    }
+
+private:
+    size_t columns_;
+    std::vector<Totals> cells_;
+    int shift_ = 0;
+    std::vector<std::mutex> locks_;
+};
+
 // ----- the work of each report on the worker threads ----------------------------------------
 // Each worker keeps its own totals (sums and maxima do not depend on the order of the
 // records); what does depend on it — a user the NDS lookup may add, on an NDS server with all
@@ -146,18 +216,45 @@ struct WorkBase {
     WorkBase(ReportRun& run, int workers)
         : run(run),
           users(run.EligibleUsers()),
+          licenses(CountedLicenses(run)),
           sideEffects(run.UserFilterHasSideEffects()),
           measures(static_cast<size_t>(workers), run.Measure()) {}
+    // ReportRun::LicenseItemOf in one look-up: the license items that count (selected, or all
+    // licenses), each the first with its ID; the selection does not change during a scan.
+    static IdIndex CountedLicenses(ReportRun& run) {
+        IdIndex counted;
+        const auto& items = run.Items().licenses;
+        counted.Build(items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const int32_t index = static_cast<int32_t>(i);
+            if (run.FirstLicenseWithId(items[i].id) == index && run.LicenseCounts(index))
+                counted.Insert(items[i].id, index);
+        }
+        return counted;
+    }
+    int32_t LicenseItemOf(const UsageRecord& r) const { return licenses.Find(run.LicenseIdOf(r)); }
     ReportRun& run;
     const IdIndex users;
+    const IdIndex licenses;
     const bool sideEffects;
     std::vector<RecordMeasure> measures;
 };
 
 struct Deferred {
     std::vector<UsageRecord> records;
-    std::vector<std::vector<PairShare>> shares;  // by part of the pair totals
+    std::vector<std::vector<PairShare>> shares;       // by part of the pair totals
+    std::vector<std::vector<PairGrid::Share>> cells;  // by part of the pair grid
 };
+
+// A record's share of the grid's cell `cell`, put with the shares of its part.
+inline void ShareCell(Deferred& out, uint32_t cell, const UsageRecord& r, RecordMeasure& measure,
+                      const PairGrid& grid) {
+    const uint16_t code = r.Code();
+    if (out.cells.size() != grid.Parts()) out.cells.resize(grid.Parts());
+    out.cells[grid.PartOf(cell)].push_back(
+        {cell, CountsElapsed(code) ? measure.Elapsed(r) : 0,
+         static_cast<int16_t>(CountsMaximum(code) ? r.InUseCount() : 0), code});
+}
 
 // A record's share of the pair `key`, put with the shares of its part.
 inline void Share(Deferred& out, uint64_t key, const UsageRecord& r, RecordMeasure& measure,
@@ -169,38 +266,48 @@ inline void Share(Deferred& out, uint64_t key, const UsageRecord& r, RecordMeasu
          static_cast<int16_t>(CountsMaximum(code) ? r.InUseCount() : 0), code});
 }
 
-// License summary and cost savings: totals per license item.
+// License summary and cost savings: totals per license item, per log block (so a block's
+// records can be worked on while its chain is guessed: see ParallelScanLogFiles), added up on
+// the calling thread.
 template <typename Sequential>
 struct SummaryWork : WorkBase {
-    using Output = Deferred;
+    struct Output : Deferred {
+        std::vector<Totals> totals;  // by license item
+    };
+    static constexpr bool kSpeculative = true;
     SummaryWork(ReportRun& run, int workers, Sequential sequential)
         : WorkBase(run, workers),
           allUsers(run.Params().allUsers),
-          totals(static_cast<size_t>(workers), std::vector<Totals>(run.Items().licenses.size())),
+          totals(run.Items().licenses.size()),
           sequential(sequential) {}
-    void Process(int worker, const UsageRecord& r, Output& out) {
+    [[gnu::always_inline]] void Process(int worker, const UsageRecord& r, Output& out) {
         if (sideEffects && users.Find(r.UserId()) < 0) {
             out.records.push_back(r);
             return;
         }
-        const int32_t index = run.LicenseItemOf(r);
+        const int32_t index = LicenseItemOf(r);
         if (index < 0) return;
         if (!sideEffects && !allUsers && users.Find(r.UserId()) < 0) return;
         RecordMeasure& measure = measures[static_cast<size_t>(worker)];
         if (!measure.InRange(r)) return;
-        measure.Accumulate(r, &totals[static_cast<size_t>(worker)][static_cast<size_t>(index)]);
+        if (out.totals.size() != totals.size()) out.totals.resize(totals.size());
+        measure.Accumulate(r, &out.totals[static_cast<size_t>(index)]);
     }
     void EndBlock(int, Output&) {}
-    void Merge(Output& out) {
-        for (const UsageRecord& r : out.records) sequential(r);
+    void Discard(Output& out) {
         out.records.clear();
+        std::fill(out.totals.begin(), out.totals.end(), Totals{});
+    }
+    void Merge(Output& out) {
+        for (size_t i = 0; i < out.totals.size(); ++i) AddTotals(&totals[i], out.totals[i]);
+        for (const UsageRecord& r : out.records) sequential(r);
+        Discard(out);
     }
     void AddInto(std::vector<LicenseItem>& licenses) const {
-        for (const auto& part : totals)
-            for (size_t i = 0; i < licenses.size(); ++i) AddTotals(&licenses[i].totals, part[i]);
+        for (size_t i = 0; i < licenses.size(); ++i) AddTotals(&licenses[i].totals, totals[i]);
     }
     const bool allUsers;
-    std::vector<std::vector<Totals>> totals;
+    std::vector<Totals> totals;  // the blocks merged so far
     Sequential sequential;
 };
 
@@ -212,7 +319,13 @@ struct PerUserWork : WorkBase {
         : WorkBase(run, workers),
           active(static_cast<size_t>(workers), std::vector<char>(run.Items().users.size())),
           pairs(static_cast<size_t>(workers)),
-          sequential(sequential) {}
+          sequential(sequential) {
+        // License-major: the pairs of the most used licenses lie together (a license's row is
+        // 48 KB for 2000 users), so the busiest cells stay in the cores' caches.
+        const size_t rows = run.Items().licenses.size(), columns = run.Items().users.size();
+        if (PairGrid::Fits(rows, columns))
+            grid = std::make_unique<PairGrid>(rows, columns, static_cast<size_t>(workers) * 4);
+    }
     void Process(int worker, const UsageRecord& r, Output& out) {
         RecordMeasure& measure = measures[static_cast<size_t>(worker)];
         if (!measure.InRange(r)) return;
@@ -223,18 +336,39 @@ struct PerUserWork : WorkBase {
             out.records.push_back(r);
             return;
         }
-        const int32_t license = run.LicenseItemOf(r);
+        const int32_t license = LicenseItemOf(r);
         if (license < 0) return;
+        if (grid) {
+            // Only the eligible users are ever printed; their pairs are the grid's cells.
+            if (user >= 0)
+                ShareCell(out, grid->Cell(static_cast<size_t>(license), static_cast<size_t>(user)),
+                          r, measure, *grid);
+            return;
+        }
         Share(out, (uint64_t{r.UserId()} << 32) | static_cast<uint32_t>(license), r, measure,
               pairs);
     }
-    void EndBlock(int worker, Output& out) { pairs.Add(out.shares, static_cast<size_t>(worker)); }
+    void EndBlock(int worker, Output& out) {
+        if (grid) grid->Add(out.cells, static_cast<size_t>(worker));
+        pairs.Add(out.shares, static_cast<size_t>(worker));
+    }
+    // The totals of a user item's pair with license item `license` once no worker adds: the
+    // grid's cell for the users eligible when the scan began, else the hashed pairs.
+    Totals Pair(uint32_t userId, size_t license) const {
+        if (grid) {
+            const int32_t column = users.Find(userId);
+            if (column >= 0) return grid->At(license, static_cast<size_t>(column));
+        }
+        const Totals* found = pairs.Find((uint64_t{userId} << 32) | static_cast<uint32_t>(license));
+        return found ? *found : Totals{};
+    }
     void Merge(Output& out) {
         for (const UsageRecord& r : out.records) sequential(r);
         out.records.clear();
     }
     std::vector<std::vector<char>> active;  // by the index of the eligible users at the start
-    SharedPairs pairs;
+    std::unique_ptr<PairGrid> grid;         // (user, license) pairs of the eligible users
+    SharedPairs pairs;                      // the others' (all, without a grid)
     Sequential sequential;
 };
 
@@ -244,16 +378,22 @@ struct ByUserWork : WorkBase {
     struct Output : Deferred {
         std::vector<std::pair<int32_t, UsageRecord>> held;
     };
-    ByUserWork(ReportRun& run, int workers, const IdIndex& blockOf, RecordSpill& spill)
+    ByUserWork(ReportRun& run, int workers, const IdIndex& blockOf, size_t blocks,
+               RecordSpill& spill)
         : WorkBase(run, workers),
           allUsers(run.Params().allUsers),
           blockOf(blockOf),
           spill(spill),
-          pairs(static_cast<size_t>(workers)) {}
+          pairs(static_cast<size_t>(workers)) {
+        const size_t rows = blocks, columns = run.Items().users.size();
+        if (PairGrid::Fits(rows, columns))
+            grid = std::make_unique<PairGrid>(rows, columns, static_cast<size_t>(workers) * 4);
+    }
     void Process(int worker, const UsageRecord& r, Output& out) {
         const int32_t b = blockOf.Find(run.LicenseIdOf(r));
         if (b < 0) return;
-        if (users.Find(r.UserId()) < 0) {
+        const int32_t user = users.Find(r.UserId());
+        if (user < 0) {
             // Not an eligible user: fails, or passes as "UNKNOWN" without totals, or (NDS,
             // all users) is looked up in its license's turn.
             if (sideEffects) out.held.emplace_back(b, r);
@@ -261,9 +401,30 @@ struct ByUserWork : WorkBase {
         }
         RecordMeasure& measure = measures[static_cast<size_t>(worker)];
         if (!measure.InRange(r)) return;
-        Share(out, (uint64_t{static_cast<uint32_t>(b)} << 32) | r.UserId(), r, measure, pairs);
+        if (grid)
+            ShareCell(out, grid->Cell(static_cast<size_t>(b), static_cast<size_t>(user)), r,
+                      measure, *grid);
+        else
+            Share(out, (uint64_t{static_cast<uint32_t>(b)} << 32) | r.UserId(), r, measure, pairs);
     }
-    void EndBlock(int worker, Output& out) { pairs.Add(out.shares, static_cast<size_t>(worker)); }
+    void EndBlock(int worker, Output& out) {
+        if (grid)
+            grid->Add(out.cells, static_cast<size_t>(worker));
+        else
+            pairs.Add(out.shares, static_cast<size_t>(worker));
+    }
+    // The totals of license block `b` with a user eligible when the scan began (once no
+    // worker adds); none for a user added since.
+    std::optional<Totals> Pair(size_t b, uint32_t userId) const {
+        if (grid) {
+            const int32_t column = users.Find(userId);
+            if (column < 0) return std::nullopt;
+            return grid->At(b, static_cast<size_t>(column));
+        }
+        const Totals* found = pairs.Find((uint64_t{b} << 32) | userId);
+        if (!found) return std::nullopt;
+        return *found;
+    }
     void Merge(Output& out) {
         for (const auto& [b, r] : out.held)
             if (spill.Ok()) spill.Append(static_cast<size_t>(b), r);
@@ -272,7 +433,130 @@ struct ByUserWork : WorkBase {
     const bool allUsers;
     const IdIndex& blockOf;
     RecordSpill& spill;
-    SharedPairs pairs;
+    std::unique_ptr<PairGrid> grid;  // (license block, eligible user) pairs
+    SharedPairs pairs;               // the same, hashed, where the grid would be too large
+};
+
+// Detail lines formatted ahead on a worker: the bytes and where each line ends in them, with
+// their elapsed seconds and largest in-use count. kDeferred in `ends` stands for a record whose
+// user the NDS lookup may add: the calling thread takes it in its place (`deferred`, in order).
+struct FormattedLines {
+    static constexpr uint32_t kDeferred = ~uint32_t{0};
+    std::string text;
+    std::vector<uint32_t> ends;
+    std::vector<UsageRecord> deferred;
+    uint32_t elapsed = 0;
+    int maximum = 0;
+    void Clear() {
+        text.clear();
+        ends.clear();
+        deferred.clear();
+        elapsed = 0;
+        maximum = 0;
+    }
+};
+
+// Where a license's held-back records of one log block lie in the spill file.
+struct SpillSpan {
+    uint32_t block = 0;  // the license block
+    uint32_t size = 0;
+    uint64_t offset = 0;
+};
+
+// Detail: the lines of the first selected license formatted on the workers during the scan;
+// the records of the other selected licenses that can pass the filters held back, each worker
+// writing its log block's share into the spill file (packed as RecordSpill::ForEachPacked reads
+// them), and formatted on the workers in their license's turn.
+struct DetailWork : WorkBase {
+    struct Output {
+        FormattedLines first;                    // the first selected license's lines
+        std::vector<std::vector<uint8_t>> held;  // later licenses' records, by license block
+        std::vector<SpillSpan> spans;            // where EndBlock wrote them
+    };
+    DetailWork(ReportRun& run, int workers, const IdIndex& blockOf,
+               const std::vector<size_t>& selected, SpillFile& spill)
+        : WorkBase(run, workers),
+          allUsers(run.Params().allUsers),
+          blockOf(blockOf),
+          spill(spill),
+          packed(static_cast<size_t>(workers)) {
+        for (const UserItem& user : run.Items().users) userNames.push_back(user.name);
+        for (size_t item : selected) licenseNames.push_back(run.Items().licenses[item].name);
+    }
+    // The user filter as it stood when the scan began: 1 passes (with the name to print), 0
+    // fails, -1 is the calling thread's to decide (the NDS lookup may add the user).
+    int UserFilter(const UsageRecord& r, const std::string** name) const {
+        const int32_t user = users.Find(r.UserId());
+        if (user >= 0) {
+            *name = &userNames[static_cast<size_t>(user)];
+            return 1;
+        }
+        if (!allUsers) return 0;
+        if (sideEffects) return -1;
+        *name = &unknown;
+        return 1;
+    }
+    // A record of license block `b` that passed the access kinds: the user filter, the date
+    // range and its line.
+    void Format(int worker, size_t b, const UsageRecord& r, FormattedLines& lines) {
+        const std::string* name = nullptr;
+        const int passes = UserFilter(r, &name);
+        if (passes == 0) return;
+        if (passes < 0) {
+            lines.ends.push_back(FormattedLines::kDeferred);
+            lines.deferred.push_back(r);
+            return;
+        }
+        RecordMeasure& measure = measures[static_cast<size_t>(worker)];
+        if (!measure.InRange(r)) return;
+        ReportLayout::AppendDetailLine(&lines.text, r, licenseNames[b], *name, run.Params(),
+                                       run.Server().isNDS);
+        lines.ends.push_back(static_cast<uint32_t>(lines.text.size()));
+        const uint16_t code = r.Code();
+        if (CountsElapsed(code)) lines.elapsed += static_cast<uint32_t>(measure.Elapsed(r));
+        if (CountsMaximum(code) && r.InUseCount() > lines.maximum) lines.maximum = r.InUseCount();
+    }
+    void Process(int worker, const UsageRecord& r, Output& out) {
+        const int32_t b = blockOf.Find(run.LicenseIdOf(r));
+        if (b < 0 || !run.PassesAccessKinds(r)) return;
+        if (b == 0) {
+            Format(worker, 0, r, out.first);
+            return;
+        }
+        // Held back only when it can pass: the filters are applied again in its turn.
+        const std::string* name = nullptr;
+        const int passes = UserFilter(r, &name);
+        if (passes == 0) return;
+        if (passes > 0 && !measures[static_cast<size_t>(worker)].InRange(r)) return;
+        if (out.held.size() != licenseNames.size()) out.held.resize(licenseNames.size());
+        std::vector<uint8_t>& held = out.held[static_cast<size_t>(b)];
+        held.push_back(static_cast<uint8_t>(r.length));
+        held.insert(held.end(), r.bytes, r.bytes + r.length);
+    }
+    // The block's held records into the spill file, one write, license after license.
+    void EndBlock(int worker, Output& out) {
+        std::vector<uint8_t>& bytes = packed[static_cast<size_t>(worker)];
+        bytes.clear();
+        for (size_t b = 0; b < out.held.size(); ++b) {
+            std::vector<uint8_t>& held = out.held[b];
+            if (held.empty()) continue;
+            out.spans.push_back(
+                {static_cast<uint32_t>(b), static_cast<uint32_t>(held.size()), bytes.size()});
+            bytes.insert(bytes.end(), held.begin(), held.end());
+            held.clear();
+        }
+        if (bytes.empty()) return;
+        const uint64_t at = spill.Write(bytes.data(), bytes.size());
+        for (SpillSpan& span : out.spans) span.offset += at;
+    }
+
+    const bool allUsers;
+    const IdIndex& blockOf;
+    SpillFile& spill;
+    std::vector<std::vector<uint8_t>> packed;  // by worker
+    std::vector<std::string> userNames;        // the user items' names when the scan began
+    std::vector<std::string> licenseNames;     // by license block
+    const std::string unknown = "UNKNOWN";
 };
 
 class Engine {
@@ -291,7 +575,7 @@ public:
         switch (run_.Params().type) {
             case ReportType::LicenseSummary:
             case ReportType::CostSavings: Summary(); break;
-            case ReportType::Detail: ListOrdered(); break;
+            case ReportType::Detail: Detail(); break;
             case ReportType::PerLicenseByUser: ByUser(); break;
             case ReportType::PerUser: PerUser(); break;
         }
@@ -304,7 +588,7 @@ public:
 
 private:
     template <typename Consumer>
-    bool Scan(Consumer&& consumer) {
+    bool ScanLogOnce(Consumer&& consumer) {
         result_.status = ScanLogFilesWith(files_, consumer, host_);
         return result_.status == 0;
     }
@@ -333,9 +617,15 @@ private:
             if (!run_.InRange(r)) return;
             run_.Accumulate(r, &licenses[static_cast<size_t>(index)].totals);
         };
-        SummaryWork<decltype(sequential)> work(run_, Workers(), sequential);
-        bool ok = ScanParallel(work);
-        work.AddInto(licenses);
+        bool ok;
+        if (!pool_) {
+            // One thread: every record through the run's own filters and totals.
+            ok = ScanLogOnce(sequential);
+        } else {
+            SummaryWork<decltype(sequential)> work(run_, Workers(), sequential);
+            ok = ScanParallel(work);
+            work.AddInto(licenses);
+        }
         if (!ok || run_.Progress().Cancelled()) return;
         run_.PrintSortedLicenses(false, std::string());
         if (run_.Params().type == ReportType::CostSavings && run_.Printed() > 0)
@@ -400,7 +690,38 @@ private:
         run_.ItemDone(ItemListKind::Licenses, block.item);
     }
 
-    void ListOrdered() {
+    // The lines formatted ahead for a license block, written in order with the page
+    // accounting; the records left to this thread go through BlockRecord in their place.
+    void WriteFormatted(LicenseBlock& block, FormattedLines& lines) {
+        const LicenseItem& item = run_.Items().licenses[block.item];
+        size_t deferred = 0;
+        uint32_t from = 0;
+        for (size_t i = 0; i < lines.ends.size();) {
+            if (lines.ends[i] == FormattedLines::kDeferred) {
+                BlockRecord(block, lines.deferred[deferred++]);
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < lines.ends.size() && lines.ends[j] != FormattedLines::kDeferred) ++j;
+            if (block.titlePending) {
+                run_.Layout().LicenseTitle(item.name);
+                block.titlePending = false;
+            }
+            run_.Layout().CountedLines(lines.text, from, &lines.ends[i], j - i, true);
+            run_.CountPrinted(j - i);
+            block.printed += j - i;
+            from = lines.ends[j - 1];
+            i = j;
+        }
+        block.elapsed = static_cast<int32_t>(static_cast<uint32_t>(block.elapsed) + lines.elapsed);
+        block.maximum = std::max(block.maximum, lines.maximum);
+        lines.Clear();
+    }
+
+    // Detail: one scan; the first selected license's lines are written as the blocks come
+    // back, the others' records held back and formatted on the workers in their turn.
+    void Detail() {
         std::vector<size_t> selected = SelectedLicenses(run_);
         if (selected.empty()) return;
         // Which block each license ID belongs to (the first selected item with that ID).
@@ -411,34 +732,78 @@ private:
         std::vector<LicenseBlock> blocks(selected.size());
         for (size_t b = 0; b < selected.size(); ++b) blocks[b].item = selected[b];
 
-        RecordSpill spill(selected.size());
-        BeginBlock(blocks[0]);
-        bool ok = Scan([&](const UsageRecord& r) {
-            int32_t b = blockOf.Find(run_.LicenseIdOf(r));
-            if (b < 0) return;
-            if (b == 0)
-                BlockRecord(blocks[0], r);
-            else if (spill.Ok())
-                spill.Append(static_cast<size_t>(b), r);
-        });
-        if (!ok) return;
+        SpillFile spill;
+        DetailWork work(run_, Workers(), blockOf, selected, spill);
+        std::vector<std::vector<SpillSpan>> spans(selected.size());  // by license block
+        struct Scan {
+            using Output = DetailWork::Output;
+            DetailWork& work;
+            std::function<void(Output&)> merge;
+            void Process(int worker, const UsageRecord& r, Output& out) {
+                work.Process(worker, r, out);
+            }
+            void EndBlock(int worker, Output& out) { work.EndBlock(worker, out); }
+            void Merge(Output& out) { merge(out); }
+        } scan{work, [&](DetailWork::Output& out) {
+                   WriteFormatted(blocks[0], out.first);
+                   for (const SpillSpan& span : out.spans) spans[span.block].push_back(span);
+                   out.spans.clear();
+               }};
+        if (!ScanParallel(scan)) return;
         if (run_.Progress().Cancelled()) return;
         EndBlock(blocks[0]);
+
+        // One set of batches for every license, so their buffers are reused.
+        struct Batch {
+            size_t block = 0;
+            std::vector<SpillSpan> spans;
+            std::vector<uint8_t> records;  // read back on the worker
+            FormattedLines lines;
+        };
+        constexpr size_t kBatchBytes = 256 * 1024;
+        OrderedBatches<Batch> batches(
+            pool_.get(),
+            [&](int worker, Batch& batch) {
+                for (const SpillSpan& span : batch.spans) {
+                    batch.records.resize(span.size);
+                    if (!spill.Read(span.offset, batch.records.data(), span.size)) return;
+                    RecordSpill::ForEachPacked(batch.records.data(), batch.records.size(),
+                                               [&](const UsageRecord& r) {
+                                                   work.Format(worker, batch.block, r, batch.lines);
+                                               });
+                }
+            },
+            [&](Batch& batch) {
+                if (spill.Ok()) WriteFormatted(blocks[batch.block], batch.lines);
+                batch.lines.Clear();
+            });
         for (size_t b = 1; b < blocks.size(); ++b) {
             if (run_.Progress().Cancelled()) return;
-            BeginBlock(blocks[b]);
             if (spill.Ok()) {
-                spill.ForEach(b, [&](const UsageRecord& r) {
-                    BlockRecord(blocks[b], r);
-                    return true;
-                });
+                Batch* filling = nullptr;
+                size_t bytes = 0;
+                for (const SpillSpan& span : spans[b]) {
+                    if (!filling) {
+                        filling = &batches.Next();
+                        filling->block = b;
+                        filling->spans.clear();
+                        bytes = 0;
+                    }
+                    filling->spans.push_back(span);
+                    bytes += span.size;
+                    if (bytes >= kBatchBytes) {
+                        batches.Submit();
+                        filling = nullptr;
+                    }
+                }
+                if (filling) batches.Submit();
+                batches.Finish();
             }
             if (!spill.Ok()) {
                 // The temporary file failed: read the log again for this license.
                 const uint32_t id = run_.Items().licenses[blocks[b].item].id;
                 blocks[b] = LicenseBlock{blocks[b].item};
-                if (run_.Params().type == ReportType::PerLicenseByUser) run_.ClearUserTotals();
-                if (!Scan([&](const UsageRecord& r) {
+                if (!ScanLogOnce([&](const UsageRecord& r) {
                         if (run_.LicenseIdOf(r) == id) BlockRecord(blocks[b], r);
                     }))
                     return;
@@ -457,10 +822,9 @@ private:
         for (size_t b = 0; b < selected.size(); ++b)
             blockOf.Insert(run_.Items().licenses[selected[b]].id, static_cast<int32_t>(b));
         RecordSpill held(selected.size());  // records of users the NDS lookup may add
-        ByUserWork work(run_, Workers(), blockOf, held);
+        ByUserWork work(run_, Workers(), blockOf, selected.size(), held);
         if (!ScanParallel(work)) return;
         if (run_.Progress().Cancelled()) return;
-        const SharedPairs& totals = work.pairs;
         auto& users = run_.Items().users;
         for (size_t b = 0; b < selected.size(); ++b) {
             if (run_.Progress().Cancelled()) return;
@@ -469,8 +833,8 @@ private:
             if (held.Ok()) {
                 for (size_t i = 0; i < users.size(); ++i) {
                     if (run_.EligibleUserOf(users[i].id) != static_cast<int32_t>(i)) continue;
-                    const Totals* found = totals.Find((uint64_t{b} << 32) | users[i].id);
-                    if (found) users[i].totals = *found;
+                    if (std::optional<Totals> found = work.Pair(b, users[i].id))
+                        users[i].totals = *found;
                 }
                 held.ForEach(b, [&](const UsageRecord& r) {
                     BlockRecord(block, r);
@@ -481,7 +845,7 @@ private:
                 // The temporary file failed: read the log again for this license.
                 const uint32_t id = run_.Items().licenses[block.item].id;
                 run_.ClearUserTotals();
-                if (!Scan([&](const UsageRecord& r) {
+                if (!ScanLogOnce([&](const UsageRecord& r) {
                         if (run_.LicenseIdOf(r) == id) BlockRecord(block, r);
                     }))
                     return;
@@ -494,7 +858,6 @@ private:
     // ----- per user: marking and totals in one pass ----------------------------------------
     void PerUser() {
         auto& users = run_.Items().users;
-        auto& licenses = run_.Items().licenses;
         run_.ClearUserTotals();
         for (auto& user : users) user.active = false;
         // (user ID, license item) -> totals, in the work; the records the workers leave to this
@@ -518,7 +881,6 @@ private:
         PerUserWork<decltype(sequential)> work(run_, Workers(), sequential);
         pairs = &work.pairs;
         bool ok = ScanParallel(work);
-        const SharedPairs& totals = work.pairs;
         for (const auto& marks : work.active)
             for (size_t i = 0; i < marks.size(); ++i)
                 if (marks[i]) {
@@ -526,22 +888,96 @@ private:
                     if (now >= 0) users[static_cast<size_t>(now)].active = true;
                 }
         if (!ok || run_.Progress().Cancelled()) return;
-        for (size_t i = 0; i < users.size(); ++i) {
-            if (run_.Progress().Cancelled()) return;
+        PrintUsers(work);
+    }
+
+    // The per-user blocks of the active users in list order: each user's license lines sorted
+    // and formatted on the workers (PrintSortedItems over the user's pairs), written here with
+    // the title, the page accounting and "nothing found", as PrintSortedLicenses writes them.
+    template <typename Work>
+    void PrintUsers(const Work& work) {
+        auto& users = run_.Items().users;
+        auto& licenses = run_.Items().licenses;
+        const ReportParams& params = run_.Params();
+        const bool nds = run_.Server().isNDS;
+        std::vector<std::string> tabbed;  // the license names with their tab, for the sort
+        for (const LicenseItem& item : licenses) tabbed.push_back(item.name + "\t");
+        struct UserBatch {
+            std::vector<size_t> users;
+            std::vector<uint32_t> lines;  // by user: how many license lines
+            FormattedLines text;
+            std::vector<Totals> row;  // the worker's
+        };
+        constexpr size_t kUsersPerBatch = 16;
+        bool stopped = false;
+        std::optional<size_t> last;  // the last user printed
+        OrderedBatches<UserBatch> batches(
+            pool_.get(),
+            [&](int, UserBatch& batch) {
+                batch.row.resize(licenses.size());
+                for (size_t u : batch.users) {
+                    for (size_t l = 0; l < licenses.size(); ++l)
+                        batch.row[l] = work.Pair(users[u].id, l);
+                    uint32_t printed = 0;
+                    for (size_t l : SortedItemOrder(
+                             licenses.size(), params.sortKey, true,
+                             [&](size_t i) -> const Totals& { return batch.row[i]; },
+                             [&](size_t i) -> const std::string& { return tabbed[i]; })) {
+                        if (batch.row[l].LicenseSum() == 0) continue;
+                        ReportLayout::AppendPerUserLine(&batch.text.text, users[u].name,
+                                                        licenses[l].name, batch.row[l], params,
+                                                        nds);
+                        batch.text.ends.push_back(static_cast<uint32_t>(batch.text.text.size()));
+                        ++printed;
+                    }
+                    batch.lines.push_back(printed);
+                }
+            },
+            [&](UserBatch& batch) {
+                uint32_t from = 0;
+                size_t line = 0;
+                for (size_t k = 0; k < batch.users.size(); ++k) {
+                    const size_t u = batch.users[k];
+                    const uint32_t n = batch.lines[k];
+                    if (run_.Progress().Cancelled()) stopped = true;
+                    if (!stopped) {
+                        run_.Layout().BlockTitle(users[u].name);
+                        run_.CountPrinted();
+                        if (n == 0) {
+                            run_.Layout().NothingFound(res::IDS_NO_LICENSE_ACTIVITY_FOUND);
+                        } else {
+                            run_.Layout().CountedLines(batch.text.text, from,
+                                                       &batch.text.ends[line], n, false);
+                            run_.CountPrinted(n);
+                        }
+                        run_.Layout().EndOfBlock();
+                        run_.ItemDone(ItemListKind::Users, u);
+                        last = u;
+                    }
+                    if (n > 0) from = batch.text.ends[line + n - 1];
+                    line += n;
+                }
+                batch.users.clear();
+                batch.lines.clear();
+                batch.text.Clear();
+            });
+        UserBatch* filling = nullptr;
+        for (size_t i = 0; i < users.size() && !stopped; ++i) {
             const UserItem& item = users[i];
-            if (!(run_.Params().allUsers || item.selected) || !item.active) continue;
-            run_.Layout().BlockTitle(item.name);
-            run_.CountPrinted();
-            for (size_t l = 0; l < licenses.size(); ++l) {
-                const Totals* found =
-                    totals.Find((uint64_t{item.id} << 32) | static_cast<uint32_t>(l));
-                licenses[l].totals = found ? *found : Totals{};
+            if (!(params.allUsers || item.selected) || !item.active) continue;
+            if (!filling) filling = &batches.Next();
+            filling->users.push_back(i);
+            if (filling->users.size() == kUsersPerBatch) {
+                batches.Submit();
+                filling = nullptr;
             }
-            if (run_.PrintSortedLicenses(true, item.name) == 0)
-                run_.Layout().NothingFound(res::IDS_NO_LICENSE_ACTIVITY_FOUND);
-            run_.Layout().EndOfBlock();
-            run_.ItemDone(ItemListKind::Users, i);
         }
+        if (filling) batches.Submit();
+        batches.Finish();
+        // The license items keep the totals of the last user printed, as after its lines.
+        if (last)
+            for (size_t l = 0; l < licenses.size(); ++l)
+                licenses[l].totals = work.Pair(users[*last].id, l);
     }
 
     int Workers() const { return pool_ ? pool_->Workers() : 1; }

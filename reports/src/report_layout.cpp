@@ -203,6 +203,17 @@ void ReportLayout::WriteServerAndPrintDate() {
 }
 
 void ReportLayout::WritePageHeader() {
+    // Every page of a run has the same header: made once, then copied.
+    if (header_.empty()) {
+        StringReportOutput text;
+        ReportLayout maker(text, params_, nds_);
+        maker.MakePageHeader();
+        header_ = text.Text();
+    }
+    out_.Write(header_);
+}
+
+void ReportLayout::MakePageHeader() {
     Printf("\r%s%s\n", Text(res::IDS_TYPE_OF_REPORT), ReportName(params_.type));
     if (!params_.definitionName.empty())
         Printf("%s%s\n", Text(res::IDS_DEFINITION_LABEL), params_.definitionName.c_str());
@@ -272,12 +283,12 @@ static void AppendCommaTime(Line& line, const RecordTime& t) {
     }
 }
 
-void ReportLayout::DetailLine(const UsageRecord& r, const std::string& licenseName,
-                              const std::string& userText) {
+// The bytes of one detail line, text or comma-delimited (no page accounting).
+static void FormatDetailLine(Line& line, const UsageRecord& r, const std::string& licenseName,
+                             const std::string& userText, const ReportParams& params, bool nds) {
     const uint16_t code = r.Code();
     const RecordTime in = TimeIn(r), out = TimeOut(r);
-    Line line;
-    if (params_.commaDelimited) {
+    if (params.commaDelimited) {
         line.Text(licenseName);
         line.Char(',');
         size_t end = 0;
@@ -305,15 +316,13 @@ void ReportLayout::DetailLine(const UsageRecord& r, const std::string& licenseNa
             for (int i = first; i < 6; ++i) line.Hex(node[i], 2, true);
             line.Text(",\n");
         }
-        out_.Write(line.View());
         return;
     }
-    BeforeLine();
-    line.Field(userText, 13, nds_);
+    line.Field(userText, 13, nds);
     line.Text("  ");
-    AppendTimeStamp(line, in, true, params_.dayFirst);
+    AppendTimeStamp(line, in, true, params.dayFirst);
     if (IsCompletedUse(code)) {
-        AppendTimeStamp(line, out, false, params_.dayFirst);
+        AppendTimeStamp(line, out, false, params.dayFirst);
     } else {
         int label = code == kEventRejected ? res::IDS_REJECTED_LABEL
                     : code == kEventQueued ? res::IDS_QUEUED_LABEL
@@ -339,8 +348,52 @@ void ReportLayout::DetailLine(const UsageRecord& r, const std::string& licenseNa
         }
         line.Text("]\n");
     }
+}
+
+void ReportLayout::DetailLine(const UsageRecord& r, const std::string& licenseName,
+                              const std::string& userText) {
+    Line line;
+    FormatDetailLine(line, r, licenseName, userText, params_, nds_);
+    if (params_.commaDelimited) {
+        out_.Write(line.View());
+        return;
+    }
+    BeforeLine();
     out_.Write(line.View());
     CountLine(true);
+}
+
+void ReportLayout::AppendDetailLine(std::string* bytes, const UsageRecord& record,
+                                    const std::string& licenseName, const std::string& userText,
+                                    const ReportParams& params, bool ndsServer) {
+    Line line;
+    FormatDetailLine(line, record, licenseName, userText, params, ndsServer);
+    bytes->append(line.View());
+}
+
+void ReportLayout::CountedLines(std::string_view text, uint32_t from, const uint32_t* ends,
+                                size_t count, bool grouped) {
+    if (count == 0) return;
+    if (params_.commaDelimited) {
+        out_.Write(text.substr(from, ends[count - 1] - from));
+        return;
+    }
+    // Runs of lines up to the next separating empty line or page end, each written at once,
+    // with CountLine's accounting for each line of the run.
+    size_t i = 0;
+    while (i < count) {
+        BeforeLine();
+        size_t run = grouped ? static_cast<size_t>(5 - lineCounter_ % 5) : count - i;
+        if (params_.linesPerPage > lineCounter_)
+            run = std::min(run, static_cast<size_t>(params_.linesPerPage - lineCounter_));
+        run = std::min(run, count - i);
+        const uint32_t to = ends[i + run - 1];
+        out_.Write(text.substr(from, to - from));
+        from = to;
+        i += run;
+        lineCounter_ += static_cast<int>(run) - 1;
+        CountLine(grouped);
+    }
 }
 
 void ReportLayout::LicenseTotal(int32_t elapsed, const std::string& licenseName, int maximum) {
@@ -414,26 +467,44 @@ void ReportLayout::LicenseSummaryLine(const LicenseItem& item) {
     CountLine(true);
 }
 
-void ReportLayout::PerUserLine(const std::string& blockName, const std::string& itemName,
-                               const Totals& t) {
-    Line line;
-    if (params_.commaDelimited) {
+// The bytes of a per-user line (no page accounting).
+static void FormatPerUserLine(Line& line, const std::string& blockName,
+                              const std::string& itemName, const Totals& t,
+                              const ReportParams& params, bool nds) {
+    if (params.commaDelimited) {
         line.Text(blockName);
         line.Char(',');
         line.Text(itemName);
         line.Char(',');
         AppendFigures(line, t, true, false);
         line.Char('\n');
+        return;
+    }
+    line.Text("  ");
+    line.Field(itemName, 18, nds);
+    AppendFigures(line, t, false, false);
+    line.Text("   (1)\n");
+}
+
+void ReportLayout::PerUserLine(const std::string& blockName, const std::string& itemName,
+                               const Totals& t) {
+    Line line;
+    FormatPerUserLine(line, blockName, itemName, t, params_, nds_);
+    if (params_.commaDelimited) {
         out_.Write(line.View());
         return;
     }
     BeforeLine();
-    line.Text("  ");
-    line.Field(itemName, 18, nds_);
-    AppendFigures(line, t, false, false);
-    line.Text("   (1)\n");
     out_.Write(line.View());
     CountLine(false);
+}
+
+void ReportLayout::AppendPerUserLine(std::string* bytes, const std::string& blockName,
+                                     const std::string& itemName, const Totals& totals,
+                                     const ReportParams& params, bool ndsServer) {
+    Line line;
+    FormatPerUserLine(line, blockName, itemName, totals, params, ndsServer);
+    bytes->append(line.View());
 }
 
 void ReportLayout::BlockTitle(const std::string& name) {

@@ -9,29 +9,27 @@ namespace qx::reports {
 void IdIndex::Build(size_t expected) {
     size_t capacity = 16;
     while (capacity < expected * 2 + 2) capacity <<= 1;
-    keys_.assign(capacity, 0);
-    values_.assign(capacity, -1);
+    slots_.assign(capacity, Slot{});
     mask_ = capacity - 1;
 }
 
 void IdIndex::Insert(uint32_t id, int32_t index) {
     for (size_t at = Hash(id) & mask_;; at = (at + 1) & mask_) {
-        if (values_[at] < 0) {
-            keys_[at] = id;
-            values_[at] = index;
+        Slot& slot = slots_[at];
+        if (slot.value < 0) {
+            slot = Slot{id, index};
             return;
         }
-        if (keys_[at] == id) return;
+        if (slot.key == id) return;
     }
 }
 
-void CalendarCache::Remember(const RecordTime& t, int64_t key, size_t slot) {
+void CalendarCache::Remember(const RecordTime& t, int64_t key, Slot& slot) {
     RecordTime midnight = t;
     midnight.hour = 0;
     midnight.minute = 0;
-    midnight_[slot] = CalendarTime(midnight);
-    keys_[slot] = key;
-    used_[slot] = true;
+    slot.midnight = CalendarTime(midnight);
+    slot.key = key;
 }
 
 ReportRun::ReportRun(const ReportParams& params, ReportItems& items, ReportOutput& output,
@@ -103,13 +101,6 @@ bool ReportRun::PassesUserFilter(const UsageRecord& record, int32_t* userIndex, 
     return true;
 }
 
-int32_t RecordMeasure::ElapsedAcrossDays(const UsageRecord& record) {
-    RecordTime in = TimeIn(record), out = TimeOut(record);
-    if (!in.present || !out.present) return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(calendar_.Convert(out)) -
-                                static_cast<uint32_t>(calendar_.Convert(in)));
-}
-
 bool RecordMeasure::InRangeSlow(const UsageRecord& record) {
     if (directCalendar_) return RecordInRange(record, start_, end_);
     std::time_t in = calendar_.Convert(TimeIn(record));
@@ -143,31 +134,16 @@ void ReportRun::ItemDone(ItemListKind list, size_t index) {
 // descending key value, equal keys by name as the sort list box orders them.
 std::vector<size_t> ReportRun::SortedOrder(bool licenses) const {
     const size_t n = licenses ? items_.licenses.size() : items_.users.size();
-    std::vector<size_t> order(n);
-    for (size_t i = 0; i < n; ++i) order[i] = i;
-    SortKey key = params_.sortKey;
-    if (key == SortKey::Name || (!licenses && key == SortKey::Maximum)) return order;
-    auto value = [&](size_t i) -> uint32_t {
-        const Totals& t = licenses ? items_.licenses[i].totals : items_.users[i].totals;
-        switch (key) {
-            case SortKey::ElapsedTime: return t.elapsed;
-            case SortKey::Executions: return t.executions;
-            case SortKey::QueuesRejects: return t.queued + t.rejected;
-            case SortKey::Purges: return t.purged;
-            case SortKey::Maximum: return t.maximum;
-            case SortKey::Name: break;
-        }
-        return 0;
-    };
-    auto name = [&](size_t i) -> const std::string& {
-        return licenses ? items_.licenses[i].name : items_.users[i].name;
-    };
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        uint32_t va = value(a), vb = value(b);
-        if (va != vb) return va > vb;
-        return ListBoxLess(name(a) + "\t", name(b) + "\t");
-    });
-    return order;
+    std::vector<std::string> tabbed;
+    if (params_.sortKey != SortKey::Name)
+        for (size_t i = 0; i < n; ++i)
+            tabbed.push_back((licenses ? items_.licenses[i].name : items_.users[i].name) + "\t");
+    return SortedItemOrder(
+        n, params_.sortKey, licenses,
+        [&](size_t i) -> const Totals& {
+            return licenses ? items_.licenses[i].totals : items_.users[i].totals;
+        },
+        [&](size_t i) -> const std::string& { return tabbed[i]; });
 }
 
 size_t ReportRun::PrintSortedLicenses(bool perUser, const std::string& blockName) {

@@ -3,6 +3,7 @@
 // servers (with NDS names that resolve and names that do not).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "report_oracle.h"
@@ -281,6 +282,118 @@ TEST_P(EngineThreadsTest, TicksPercentageAndCancelAsOnOneThread) {
     EXPECT_TRUE(cancelled.cancelled);
     EXPECT_FALSE(cancelled.printed);
     EXPECT_LT(cancelled.percentage, 100);
+}
+
+// The detail report on any number of threads writes what it writes on one, also when it is
+// cancelled part-way through the scan (the first license's lines up to the record that ticked)
+// and with every access kind, user and date filter the configurations of the oracle test use.
+TEST_P(EngineThreadsTest, DetailLinesAndTicksAsOnOneThreadAlsoWhenCancelled) {
+    testing::FixedZone zone("Europe/Berlin");
+    testing::TempDir dir;
+    std::mt19937 rng(23);
+    World world;
+    for (int copies = 0; copies < 4; ++copies) {  // about 10,000 records: ten ticks
+        World part = MakeWorld(rng, loggen::IdOrder::LeastSignificantFirst);
+        world.licenseIds = part.licenseIds;
+        world.userIds = part.userIds;
+        world.log.insert(world.log.end(), part.log.begin(), part.log.end());
+    }
+    const auto file = dir.path() / "METER.LOG";
+    testing::WriteBytes(file, world.log);
+    struct Seen {
+        std::string text;
+        int ticks;
+        bool cancelled, printed;
+        std::vector<uint32_t> resolveCalls;
+        bool operator==(const Seen&) const = default;
+    };
+    auto runOnce = [&](int threads, int cancelAt, bool nds, bool comma, bool someUsers) {
+        SetEngineThreads(threads);
+        ReportParams params;
+        params.type = ReportType::Detail;
+        params.commaDelimited = comma;
+        params.linesPerPage = 23;
+        params.allUsers = !someUsers;
+        params.queuedAccess = false;
+        params.start = CalendarTime({2025, 3, 1, 0, 0, true});
+        params.end = CalendarTime({2026, 9, 30, 0, 0, true});
+        ReportItems items;
+        for (size_t i = 0; i < world.licenseIds.size(); ++i)
+            items.licenses.push_back(
+                {"LIC_" + std::to_string(i), world.licenseIds[i], i % 3 != 1, {}});
+        for (size_t i = 0; i < world.userIds.size(); ++i)
+            items.users.push_back(
+                {"USER" + std::to_string(i), world.userIds[i], i % 2 == 0, false, {}});
+        SortUserItems(&items.users);
+        testing::FakeEnvironment env;
+        for (uint32_t id : world.userIds) env.ndsNames[id + 3] = "NDS" + std::to_string(id % 100);
+        testing::FakeProgress progress;
+        progress.cancelAtTick = cancelAt;
+        StringReportOutput out;
+        params.allLicenses = false;
+        ReportRun run(params, items, out, env, progress,
+                      {nds, LicenseIdOrder::LeastSignificantFirst});
+        ReportRunResult result = RunReport(run, {{"METER.LOG", file}});
+        SetEngineThreads(GetParam().first);
+        return Seen{out.Text(), progress.ticks, result.cancelled, result.printed, env.resolveCalls};
+    };
+    for (bool nds : {false, true})
+        for (bool comma : {false, true})
+            for (bool someUsers : {false, true})
+                for (int cancelAt : {0, 3, 9}) {
+                    SCOPED_TRACE("nds " + std::to_string(nds) + " comma " + std::to_string(comma) +
+                                 " some users " + std::to_string(someUsers) + " cancel at " +
+                                 std::to_string(cancelAt));
+                    const Seen one = runOnce(1, cancelAt, nds, comma, someUsers);
+                    EXPECT_EQ(one.cancelled, cancelAt > 0);
+                    EXPECT_FALSE(one.text.empty());
+                    EXPECT_EQ(runOnce(GetParam().first, cancelAt, nds, comma, someUsers), one);
+                }
+}
+
+// Without a temporary file for the records held back, the detail report and the per license
+// by user report read the log again for each later license, and write the same bytes.
+TEST_P(EngineThreadsTest, WithoutATemporaryFileTheLogIsReadAgainPerLicense) {
+    testing::FixedZone zone("Europe/Berlin");
+    testing::TempDir dir;
+    std::mt19937 rng(5);
+    World world = MakeWorld(rng, loggen::IdOrder::LeastSignificantFirst);
+    const auto file = dir.path() / "METER.LOG";
+    testing::WriteBytes(file, world.log);
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string saved = tmp ? tmp : "";
+    for (ReportType type : {ReportType::Detail, ReportType::PerLicenseByUser}) {
+        auto runOnce = [&](bool multiPass) {
+            ReportParams params;
+            params.type = type;
+            ReportItems items;
+            for (size_t i = 0; i < world.licenseIds.size(); ++i)
+                items.licenses.push_back(
+                    {"LIC_" + std::to_string(i), world.licenseIds[i], false, {}});
+            for (size_t i = 0; i < world.userIds.size(); ++i)
+                items.users.push_back(
+                    {"USER" + std::to_string(i), world.userIds[i], false, false, {}});
+            SortUserItems(&items.users);
+            testing::FakeEnvironment env;
+            testing::FakeProgress progress;
+            StringReportOutput out;
+            ReportRun run(params, items, out, env, progress,
+                          {true, LicenseIdOrder::LeastSignificantFirst}, multiPass);
+            const std::vector<LogFile> files = {{"METER.LOG", file}};
+            if (!multiPass) ::setenv("TMPDIR", (dir.path() / "missing").c_str(), 1);
+            ReportRunResult result =
+                multiPass ? testing::RunReportMultiPass(run, files) : RunReport(run, files);
+            if (tmp)
+                ::setenv("TMPDIR", saved.c_str(), 1);
+            else
+                ::unsetenv("TMPDIR");
+            return std::to_string(result.status) + "|" + out.Text();
+        };
+        SCOPED_TRACE("type " + std::to_string(static_cast<int>(type)));
+        const std::string slow = runOnce(true);
+        EXPECT_GT(slow.size(), 1000u);
+        EXPECT_EQ(runOnce(false), slow);
+    }
 }
 
 // One thread runs everything on the calling thread; two and seven split the blocks.

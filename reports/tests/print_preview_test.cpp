@@ -12,12 +12,14 @@
 
 #include "catalog/console_resources.h"
 #include "console/console_session.h"
+#include "reports/report_layout.h"
 #include "reports/ui/preview_pages.h"
 #include "reports/ui/preview_window.h"
 #include "strings/string_table.h"
 #include "test_support.h"
 #include "testing/fake_bindery.h"
 #include "ui/headless/headless_host.h"
+#include "ui/recording_canvas.h"
 
 namespace qx::reports {
 namespace {
@@ -175,10 +177,11 @@ TEST_F(PreviewPagerTest, PrintingBreaksPagesAtFormFeedsOnly) {
     ASSERT_FALSE(page1.empty());
     EXPECT_EQ(page1.front().text, "Type of Report: Summary of License use Report");
     EXPECT_EQ(page1.front().a, (ui::Point{200, 150}));
-    // Every later page starts two lines down; the wrapped part of a long line goes one line down
-    // at the left edge.
+    // Every later page starts two lines down, those two lines in the top margin, so its text
+    // lands where the first page's does; the wrapped part of a long line goes one line down at
+    // the left edge.
     const auto last = textCalls(*document.pages.back());
-    EXPECT_EQ(last.front().a, (ui::Point{200, 150 + 2 * kLineHeight}));
+    EXPECT_EQ(last.front().a, (ui::Point{200, 150}));
     EXPECT_EQ(last.back().text, "                                    Page 250");
     bool wrappedSeen = false;
     for (std::size_t i = 1; i < page1.size(); ++i)
@@ -216,6 +219,81 @@ TEST_F(PreviewPagerTest, CancelStopsThePrintingAtOnce) {
     EXPECT_GE(pages, 2u);
     EXPECT_LE(pages, 4u);
     EXPECT_TRUE(printerHost.Printed()[0].ended);
+}
+
+// A canvas that measures the printer font as Courier New measures on a real printer: its
+// ascent of 1705 and descent of 615 units of 2048 to the em, each rounded (a line of 50 pixels
+// for the font of 9 points at 300 per inch), where the headless canvas gives one em.
+class CourierNewMeasure : public ui::RecordingCanvas {
+public:
+    CourierNewMeasure() : ui::RecordingCanvas(ui::DeviceCaps{1, 1, 300, 300}) {}
+    ui::TextMetrics Metrics() override {
+        const int em = RecordingCanvas::Metrics().height;
+        const int ascent = (em * 1705 + 1024) / 2048, descent = (em * 615 + 1024) / 2048;
+        return ui::TextMetrics{ascent + descent, ascent, 0, (em * 1229 + 1024) / 2048};
+    }
+    ui::Size TextExtent(const std::string& text) override {
+        return ui::Size{Metrics().averageCharWidth * static_cast<int>(text.size()),
+                        Metrics().height};
+    }
+};
+
+// A detail report of `lines` lines of one license at 40 lines a page, as the engine writes it.
+std::string DetailReportOfLines(int lines) {
+    ReportParams params;
+    params.type = ReportType::Detail;
+    params.serverName = "ALPHA";
+    params.requestedBy = "SUPERVISOR";
+    StringReportOutput out;
+    ReportLayout layout(out, params, false);
+    layout.LicenseTitle("WORDPERFECT");
+    for (int i = 0; i < lines; ++i) {
+        std::vector<uint8_t> bytes;
+        loggen::AppendRecord(testing::Use(0x01000001, 0x02000002, 1996, {3, 4, 9, 15},
+                                          {3, 4, 11, static_cast<int8_t>(i % 60)}),
+                             loggen::IdOrder::LeastSignificantFirst, &bytes);
+        UsageRecord record;
+        record.Assign(bytes.data(), static_cast<int>(bytes.size()));
+        layout.DetailLine(record, "WORDPERFECT", "JSMITH");
+    }
+    layout.LicenseTotal(3600, "WORDPERFECT", 1);
+    layout.WriteEndOfReport();
+    return out.Text();
+}
+
+// On Letter at 300 per inch (its printable area: a quarter inch off each edge), with the line
+// height a real printer's Courier New has, every printed page keeps its page number inside the
+// printable area: the two lines a page starts down after a form feed lie in the top margin
+// instead of pushing the trailer off the sheet.
+TEST_F(PreviewPagerTest, EveryPrintedPageKeepsItsPageNumberOnTheSheet) {
+    WriteText(path, DetailReportOfLines(130));
+    CourierNewMeasure courier;
+    const ui::DeviceCaps letter{2400, 3150, 300, 300};
+    ASSERT_TRUE(pager.Open(path.string(), letter, courier));
+    const int lineHeight = pager.Geometry().lineHeight;
+    ASSERT_EQ(lineHeight, 50);  // 37 + 13
+    ui::headless::HeadlessHost printerHost{res::ConsoleResources()};
+    printerHost.SetPrinter(letter);
+    auto job = printerHost.OpenDefaultPrinter();
+    ASSERT_EQ(PrintPreviewPages(*job, pager, nullptr), PreviewPrinted::Printed);
+    const ui::headless::PrintedDocument& document = printerHost.Printed().front();
+    ASSERT_EQ(document.pages.size(), 4u);
+    std::vector<int> firstLines;
+    for (std::size_t page = 0; page < 3; ++page) {
+        char number[16];
+        std::snprintf(number, sizeof number, "Page %3zu", page + 1);
+        bool found = false;
+        bool first = true;
+        for (const ui::DrawCall& c : document.pages[page]->Calls()) {
+            if (c.op != ui::DrawCall::Op::TextOut) continue;
+            if (first) firstLines.push_back(c.a.y), first = false;
+            EXPECT_LE(c.a.y + lineHeight, letter.height) << "page " << page + 1 << ": " << c.text;
+            if (c.text.find(number) != std::string::npos) found = true;
+        }
+        EXPECT_TRUE(found) << number;
+    }
+    // Each page's text starts where the first page's does.
+    EXPECT_EQ(firstLines, (std::vector<int>{150, 150, 150}));
 }
 
 // The window on a console session over the in-memory bindery (ALPHA, METER.LOG in

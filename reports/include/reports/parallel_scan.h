@@ -19,13 +19,15 @@
 //
 // Host: a LogScanHost with `uint32_t RecordsUntilTick() const` (the record that ticks next,
 // counting from 1) and `void SkipRecords(uint32_t n)` (n records that do not tick).
-// With no pool every step runs on the calling thread, in the same order.
+// With no pool the sequential loop of ScanLogFilesWith hands the records to the work.
 #pragma once
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -74,7 +76,10 @@ struct ScanSlot {
     uint8_t* bytes = nullptr;  // in the scan's BlockMemory
     // The worker's chain: record offsets in bytes, a bit per byte offset that starts one, how
     // and where it ends.
-    std::vector<uint32_t> chain;
+    // (Room for a block of the shortest records, left uninitialised: only the pages the chain
+    // reaches are ever touched.)
+    std::unique_ptr<uint32_t[]> chain;
+    size_t chainSize = 0;
     std::vector<uint64_t> chainBits;
     ChainEnd chainEnd = ChainEnd::BlockEnd;
     uint32_t chainStop = 0;
@@ -121,9 +126,11 @@ ChainEnd FollowChain(const uint8_t* bytes, uint32_t at, uint32_t end, uint32_t d
 }
 
 // The worker's guess for a block: the chain from the first of its first kMaxRecordLength
-// offsets from which kResyncRecords records follow one another.
-inline void GuessChain(ScanSlot& slot, uint32_t blockBytes) {
-    slot.chain.clear();
+// offsets from which kResyncRecords records follow one another. `visit(offset)` is called for
+// each record of the chain.
+template <typename Visit>
+void GuessChain(ScanSlot& slot, uint32_t blockBytes, Visit&& visit) {
+    slot.chainSize = 0;
     std::fill(slot.chainBits.begin(), slot.chainBits.end(), 0);
     slot.chainEnd = ChainEnd::Short;
     slot.chainStop = 0;
@@ -138,8 +145,9 @@ inline void GuessChain(ScanSlot& slot, uint32_t blockBytes) {
         if (records < kResyncRecords && end == ChainEnd::Invalid) continue;
         slot.chainEnd =
             FollowChain(bytes, guess, blockBytes, dataEnd, &slot.chainStop, [&](uint32_t at) {
-                slot.chain.push_back(at);
+                slot.chain[slot.chainSize++] = at;
                 slot.chainBits[at >> 6] |= uint64_t{1} << (at & 63);
+                visit(at);
                 return true;
             });
         return;
@@ -152,14 +160,55 @@ inline void GuessChain(ScanSlot& slot, uint32_t blockBytes) {
 // concurrently for different blocks); `void EndBlock(int worker, Output&)` (the same worker,
 // after the block's records); `void Merge(Output&)` (calling thread, file order; it also
 // clears the output for its next use).
+//
+// A work whose Process changes nothing but the output, and whose EndBlock does nothing, may say
+// so with `static constexpr bool kSpeculative = true` and `void Discard(Output&)`: its records
+// are then worked on while the block's chain is guessed, in the same pass over the block, and
+// the output is kept when the stitch confirms the guess from its first record (as a rule), or
+// discarded and the records taken worked on again.
 template <typename Work, typename Host>
 int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& host, WorkPool* pool,
                          size_t blockBytes) {
     using Output = typename Work::Output;
     using detail::ChainEnd;
     using detail::ScanSlot;
+    constexpr bool speculative = [] {
+        if constexpr (requires { Work::kSpeculative; })
+            return Work::kSpeculative;
+        else
+            return false;
+    }();
+    if (!pool) {
+        // One thread: the sequential loop (one pass, no blocks to stitch), the work's output
+        // ended and merged every kRecordsPerMerge records and at the end.
+        constexpr size_t kRecordsPerMerge = 32 * 1024;
+        Output output;
+        size_t records = 0;
+        const int status = ScanLogFilesWith(
+            files,
+            [&](const UsageRecord& record) {
+                work.Process(0, record, output);
+                if (++records % kRecordsPerMerge == 0) {
+                    work.EndBlock(0, output);
+                    work.Merge(output);
+                }
+            },
+            host);
+        work.EndBlock(0, output);
+        work.Merge(output);
+        return status;
+    }
     const uint32_t block = static_cast<uint32_t>(std::clamp<size_t>(blockBytes, 1, 1u << 30));
-    const size_t slotCount = pool ? static_cast<size_t>(pool->Workers()) * 2 + 2 : 1;
+    // 2 × workers + 2 blocks in flight, or as many as the largest file has and two more (a
+    // small log does not make and clear the memory of a large one).
+    uint64_t largest = 0;
+    for (const LogFile& file : files) {
+        std::error_code error;
+        const uintmax_t bytes = std::filesystem::file_size(file.hostPath, error);
+        largest = std::max<uint64_t>(largest, error ? UINT64_MAX / 2 : bytes);
+    }
+    const size_t slotCount = static_cast<size_t>(
+        std::min<uint64_t>(static_cast<uint64_t>(pool->Workers()) * 2 + 2, largest / block + 3));
     std::vector<ScanSlot> slots(slotCount);
     std::vector<Output> outputs(slotCount);
     const size_t slotBytes = (block + kScanOverlap + LogReader::kReadAhead + 63) & ~size_t{63};
@@ -168,6 +217,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         ScanSlot& slot = slots[i];
         slot.bytes = memory.Data() + i * slotBytes;
         slot.chainBits.resize(block / 64 + 1);
+        slot.chain.reset(new uint32_t[block / kMinRecordLength + 1]);
     }
     std::mutex mutex;
     std::condition_variable changed;
@@ -199,24 +249,37 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         else
             task(0);
     };
+    // One record of a block's buffer to the work.
+    auto processAt = [&](int worker, const uint8_t* at, UsageRecord& record, Output& output) {
+        const int length = detail::LengthWord(at);
+        record.length = length;
+        std::memcpy(record.bytes, at, kMaxRecordLength);
+        if (length < detail::kInterpretedLength)
+            std::memset(record.bytes + length, 0,
+                        static_cast<size_t>(detail::kInterpretedLength - length));
+        if (record.Code() == kEventFiller) return;
+        work.Process(worker, record, output);
+    };
     // Hands the records taken from a block to a worker.
     auto process = [&](size_t index) {
-        setState(slots[index], ScanSlot::State::Processing);
+        ScanSlot& slot = slots[index];
+        if constexpr (speculative) {
+            // Worked on with the guess: kept when the records taken are the chain from its
+            // first record.
+            if (slot.prefix.empty() && slot.from == 0 && slot.count == slot.chainSize &&
+                slot.got >= 0) {
+                slot.state = ScanSlot::State::Done;
+                return;
+            }
+            work.Discard(outputs[index]);
+        }
+        setState(slot, ScanSlot::State::Processing);
         run([&, index](int worker) {
             ScanSlot& s = slots[index];
             UsageRecord record;
             const size_t taken = s.Taken();
-            for (size_t i = 0; i < taken; ++i) {
-                const uint8_t* at = s.bytes + s.TakenAt(i);
-                const int length = detail::LengthWord(at);
-                record.length = length;
-                std::memcpy(record.bytes, at, kMaxRecordLength);
-                if (length < detail::kInterpretedLength)
-                    std::memset(record.bytes + length, 0,
-                                static_cast<size_t>(detail::kInterpretedLength - length));
-                if (record.Code() == kEventFiller) continue;
-                work.Process(worker, record, outputs[index]);
-            }
+            for (size_t i = 0; i < taken; ++i)
+                processAt(worker, s.bytes + s.TakenAt(i), record, outputs[index]);
             work.EndBlock(worker, outputs[index]);
             setState(s, ScanSlot::State::Done);
         });
@@ -246,14 +309,21 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             ScanSlot& slot = slots[index];
             slot.offset = segment + (readSeq - segmentSeq) * block;
             setState(slot, ScanSlot::State::Reading);
-            run([&, index](int) {
+            run([&, index](int worker) {
                 ScanSlot& s = slots[index];
                 s.got = handle.ReadAt(s.offset, s.bytes, block + kScanOverlap);
                 // The bytes after the end of the file read as zero (records copy a fixed size).
                 const size_t valid = s.got > 0 ? static_cast<size_t>(s.got) : 0;
                 std::memset(s.bytes + valid, 0,
                             block + kScanOverlap + LogReader::kReadAhead - valid);
-                detail::GuessChain(s, block);
+                if constexpr (speculative) {
+                    UsageRecord record;
+                    detail::GuessChain(s, block, [&](uint32_t at) {
+                        processAt(worker, s.bytes + at, record, outputs[index]);
+                    });
+                } else {
+                    detail::GuessChain(s, block, [](uint32_t) {});
+                }
                 setState(s, ScanSlot::State::Read);
             });
             ++readSeq;
@@ -269,6 +339,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         auto dropReadAhead = [&] {
             for (uint64_t n = scanSeq; n < readSeq; ++n) {
                 waitFor(slots[n % slotCount], ScanSlot::State::Read);
+                if constexpr (speculative) work.Discard(outputs[n % slotCount]);
                 slots[n % slotCount].state = ScanSlot::State::Free;
             }
             readSeq = scanSeq;
@@ -278,7 +349,11 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             // Free the slots whose blocks are done; wait for the oldest when all are taken.
             while (mergeSeq < scanSeq && isDone(slots[mergeSeq % slotCount])) mergeOne();
             if (scanSeq == mergeSeq + slotCount) mergeOne();
-            while (readSeq < mergeSeq + slotCount) issueRead();
+            // Read ahead up to the end of the file as it was at the open and one block beyond
+            // (which shows what the server appended since); further on, block by block.
+            while (readSeq < mergeSeq + slotCount &&
+                   (readSeq == scanSeq || segment + (readSeq - segmentSeq) * block < size + block))
+                issueRead();
 
             const size_t index = scanSeq % slotCount;
             ScanSlot& slot = slots[index];
@@ -309,9 +384,9 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
                 });
             if (joined) {
                 slot.from = static_cast<size_t>(
-                    std::lower_bound(slot.chain.begin(), slot.chain.end(), stop) -
-                    slot.chain.begin());
-                slot.count = slot.chain.size() - slot.from;
+                    std::lower_bound(slot.chain.get(), slot.chain.get() + slot.chainSize, stop) -
+                    slot.chain.get());
+                slot.count = slot.chainSize - slot.from;
                 end = slot.chainEnd;
                 stop = slot.chainStop;
             }

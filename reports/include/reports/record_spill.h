@@ -23,10 +23,26 @@ public:
 
     // False when the temporary file cannot be created or written.
     bool Ok() const { return ok_; }
-    void Append(size_t key, const UsageRecord& record);
+    void Append(size_t key, const UsageRecord& record) { Append(key, record.bytes, record.length); }
+    // The `length` bytes of a record.
+    void Append(size_t key, const uint8_t* bytes, int length);
     // Hands the records of `key` back in the order they were appended; stops early when
     // `visit` answers false.
     void ForEach(size_t key, const std::function<bool(const UsageRecord&)>& visit);
+    // The same a chunk at a time: `visit(records, size)` receives the records of a chunk as
+    // ForEachPacked reads them; stops early when it answers false.
+    void ForEachChunk(size_t key, const std::function<bool(const uint8_t*, size_t)>& visit);
+    // The records packed in a chunk's bytes, one after the other.
+    template <typename Visit>
+    static void ForEachPacked(const uint8_t* data, size_t size, Visit&& visit) {
+        UsageRecord record;
+        for (size_t at = 0; at < size;) {
+            const int length = data[at];
+            record.Assign(data + at + 1, length);
+            at += 1 + static_cast<size_t>(length);
+            visit(record);
+        }
+    }
 
 private:
     static constexpr size_t kChunk = 16 * 1024;

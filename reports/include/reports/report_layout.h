@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "reports/report_items.h"
 #include "reports/report_output.h"
@@ -43,6 +44,16 @@ public:
     void DetailLine(const UsageRecord& record, const std::string& licenseName,
                     const std::string& userText);
     void LicenseTotal(int32_t elapsed, const std::string& licenseName, int maximum);
+    // The bytes of a detail line (as DetailLine writes them, without the page accounting)
+    // appended to `bytes`: the engine's worker threads format lines ahead.
+    static void AppendDetailLine(std::string* bytes, const UsageRecord& record,
+                                 const std::string& licenseName, const std::string& userText,
+                                 const ReportParams& params, bool ndsServer);
+    // `count` lines formatted ahead (AppendDetailLine, AppendPerUserLine), the first starting
+    // at `from` in `text` and line i ending at ends[i], written with the page accounting of
+    // their line: grouped for detail lines, ungrouped for per-user lines.
+    void CountedLines(std::string_view text, uint32_t from, const uint32_t* ends, size_t count,
+                      bool grouped);
 
     // Summaries.
     void LicenseSummaryLine(const LicenseItem& item);
@@ -50,6 +61,10 @@ public:
     // per-user report, the license of a per-license-by-user report).
     void PerUserLine(const std::string& blockName, const std::string& itemName,
                      const Totals& totals);
+    // Its bytes appended to `bytes`, without the page accounting (see AppendDetailLine).
+    static void AppendPerUserLine(std::string* bytes, const std::string& blockName,
+                                  const std::string& itemName, const Totals& totals,
+                                  const ReportParams& params, bool ndsServer);
     void BlockTitle(const std::string& name);  // user or license title (text form)
     void NothingFound(int stringId);           // 383 or 384 (text form)
     void EndOfBlock();                         // "*,\n" (comma-delimited form)
@@ -71,6 +86,7 @@ private:
     void BeforeLine();  // the page header when the counter is 0 (text form)
     void CountLine(bool grouped);
     void WritePageHeader();
+    void MakePageHeader();
     void WriteServerAndPrintDate();
     void WriteTrailer();
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -81,6 +97,7 @@ private:
     bool nds_;
     int lineCounter_ = 0;
     int pageNumber_ = 0;
+    std::string header_;  // the page header, made at its first use
 };
 
 }  // namespace qx::reports

@@ -2,6 +2,7 @@
 // visiting the log shares. The engine (report_engine.h) drives it over the log.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/log_files.h"
 #include "reports/log_scan.h"
 #include "reports/report_items.h"
 #include "reports/report_layout.h"
@@ -83,15 +85,19 @@ public:
     int32_t Find(uint32_t id) const {
         if (mask_ == 0) return -1;
         for (size_t at = Hash(id) & mask_;; at = (at + 1) & mask_) {
-            if (values_[at] < 0) return -1;
-            if (keys_[at] == id) return values_[at];
+            const Slot& slot = slots_[at];
+            if (slot.value < 0) return -1;
+            if (slot.key == id) return slot.value;
         }
     }
 
 private:
     static size_t Hash(uint32_t id) { return (id * 0x9E3779B1u) >> 7; }
-    std::vector<uint32_t> keys_;
-    std::vector<int32_t> values_;
+    struct Slot {
+        uint32_t key = 0;
+        int32_t value = -1;  // -1: free
+    };
+    std::vector<Slot> slots_;  // a key and its value in one cache line
     size_t mask_ = 0;
 };
 
@@ -102,18 +108,22 @@ public:
         if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 ||
             t.minute < 0 || t.minute > 59)
             return CalendarTime(t);
-        const int64_t key = (static_cast<int64_t>(t.year) * 16 + t.month) * 32 + t.day;
-        const size_t slot = static_cast<size_t>(key) & (kSlots - 1);
-        if (!used_[slot] || keys_[slot] != key) Remember(t, key, slot);
-        return midnight_[slot] + t.hour * 3600 + t.minute * 60;
+        // Days numbered densely (31 to a month): any 4096 consecutive days (eleven years) have
+        // slots of their own.
+        const int64_t key = (static_cast<int64_t>(t.year) * 12 + (t.month - 1)) * 31 + t.day - 1;
+        Slot& slot = slots_[static_cast<size_t>(key) & (kSlots - 1)];
+        if (slot.key != key) Remember(t, key, slot);
+        return slot.midnight + t.hour * 3600 + t.minute * 60;
     }
 
 private:
-    void Remember(const RecordTime& t, int64_t key, size_t slot);
-    static constexpr size_t kSlots = 1024;
-    int64_t keys_[kSlots];
-    std::time_t midnight_[kSlots];
-    bool used_[kSlots] = {};
+    struct Slot {
+        int64_t key = -1;  // -1: free (day numbers are positive)
+        std::time_t midnight = 0;
+    };
+    static void Remember(const RecordTime& t, int64_t key, Slot& slot);
+    static constexpr size_t kSlots = 4096;
+    Slot slots_[kSlots];  // a day's key and midnight in one cache line
 };
 
 // The date-range test, the elapsed seconds and AccumulateRecord of a run: the per-record
@@ -167,12 +177,47 @@ public:
 
 private:
     bool InRangeSlow(const UsageRecord& record);
-    int32_t ElapsedAcrossDays(const UsageRecord& record);
+    // (Inline: about one use in six runs over midnight.)
+    int32_t ElapsedAcrossDays(const UsageRecord& record) {
+        RecordTime in = TimeIn(record), out = TimeOut(record);
+        if (!in.present || !out.present) return 0;
+        return static_cast<int32_t>(static_cast<uint32_t>(calendar_.Convert(out)) -
+                                    static_cast<uint32_t>(calendar_.Convert(in)));
+    }
 
     std::time_t start_, end_;
     bool directCalendar_;
     CalendarCache calendar_;
 };
+
+// PrintSortedItems' order of `n` items: list order for the key "Name" (and for users also
+// "Maximum"), else by descending key value of `totalsOf(i)` and, among equal values, by
+// `tabbedNameOf(i)` (the item's name and a tab) in list-box order.
+template <typename TotalsOf, typename TabbedNameOf>
+std::vector<size_t> SortedItemOrder(size_t n, SortKey key, bool licenses, TotalsOf&& totalsOf,
+                                    TabbedNameOf&& tabbedNameOf) {
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    if (key == SortKey::Name || (!licenses && key == SortKey::Maximum)) return order;
+    auto value = [&](size_t i) -> uint32_t {
+        const Totals& t = totalsOf(i);
+        switch (key) {
+            case SortKey::ElapsedTime: return t.elapsed;
+            case SortKey::Executions: return t.executions;
+            case SortKey::QueuesRejects: return t.queued + t.rejected;
+            case SortKey::Purges: return t.purged;
+            case SortKey::Maximum: return t.maximum;
+            case SortKey::Name: break;
+        }
+        return 0;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        uint32_t va = value(a), vb = value(b);
+        if (va != vb) return va > vb;
+        return ListBoxLess(tabbedNameOf(a), tabbedNameOf(b));
+    });
+    return order;
+}
 
 class ReportRun {
 public:

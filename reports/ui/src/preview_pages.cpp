@@ -226,6 +226,11 @@ PreviewPrinted PrintPreviewPages(ui::PrintJob& job, PreviewPager& pager, ReportP
     bool cancelled = false;
     int64_t lineOnPage = 0;  // lines below the top of the page
     int64_t lastLine = 0;    // the layout line of the previous token
+    // Where line 0 of the page lies. After a form feed the text starts two lines down; those
+    // two lines are carried in the top margin, so every page's text lands where the first
+    // page's does and a page that fits on the first sheet (its trailer too) fits on every one.
+    int top = kPrintTop;
+    const int laterTop = std::max(0, kPrintTop - kLinesAfterFormFeed * g.lineHeight);
     auto openPage = [&] {
         if (pageOpen) return true;
         if (!job.StartPage()) return false;
@@ -255,6 +260,7 @@ PreviewPrinted PrintPreviewPages(ui::PrintJob& job, PreviewPager& pager, ReportP
                 pageOpen = false;
                 // The next line starts two lines below the top of the next page.
                 lineOnPage = kLinesAfterFormFeed;
+                top = laterTop;
                 lastLine = t.line + 1;
                 return true;
             case PreviewTokenKind::LineFeed:
@@ -263,8 +269,7 @@ PreviewPrinted PrintPreviewPages(ui::PrintJob& job, PreviewPager& pager, ReportP
                 if (!openPage()) return !(failed = true);
                 if (!t.text.empty())
                     canvas->TextOut(kPrintLeft + t.x,
-                                    kPrintTop + static_cast<int>(lineOnPage) * g.lineHeight,
-                                    t.text);
+                                    top + static_cast<int>(lineOnPage) * g.lineHeight, t.text);
                 return true;
         }
         return true;

@@ -110,9 +110,10 @@ enum class PreviewPrinted { Printed, CouldNotStart, Cancelled };
 
 // Prints the pages on the job: document "QUORUMIX Print document", the printer font, every token
 // from the first line 200 printer pixels to the right and 150 down; a form feed ends the page
-// (the next text starts on the third line of the next one), a line feed goes to the next line,
-// other control characters are skipped, text is black and wraps as in the layout; text below
-// the printable area is clipped. `progress` (may be null) is ticked before each token and its
+// (the next text starts on the third line of the next one, whose first two lines lie in the
+// top margin, so each page's text starts where the first page's does), a line feed goes to the
+// next line, other control characters are skipped, text is black and wraps as in the layout;
+// text below the printable area is clipped. `progress` (may be null) is ticked before each token and its
 // Cancel stops the printing at once.
 PreviewPrinted PrintPreviewPages(ui::PrintJob& job, PreviewPager& pager, ReportProgress* progress);
 
