@@ -17,9 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_dispatch.h"
-#include "console/server_selection/server_selection.h"
-#include "demo_console.h"
+#include "acceptance_console.h"
 #include "graphs/history_texts.h"
 #include "graphs/ui/daily_graph_names.h"
 #include "graphs/ui/history_date_range_dialog.h"
@@ -28,10 +26,6 @@
 #include "graphs/ui/history_window_hook.h"
 #include "graphs/ui/select_graph_max_dialog.h"
 #include "graphs/ui/select_history_license_dialog.h"
-#include "loggen/directory_source.h"
-#include "menus/menus.h"
-#include "meter_log_oracle.h"
-#include "reports/ui/select_log_dialog.h"
 #include "testing/scratch.h"
 
 namespace qx::app::windows::testing {
@@ -41,32 +35,12 @@ namespace fs = std::filesystem;
 using ::qx::ui::DrawCall;
 using ::qx::ui::RecordingCanvas;
 using ::qx::ui::Window;
-using reports::LicenseIdOrder;
 
 constexpr const char* kPngMagic = "\x89PNG\r\n\x1a\n";
 const ui::Color kBlue = ui::Rgb(0, 0, 255);
 const ui::Color kRed = ui::Rgb(255, 0, 0);
 const ui::Color kGreen = ui::Rgb(0, 255, 0);
 constexpr int kPastDays = 115;  // "Report for past 115 days": day slots 0 … 114
-
-struct ServerCase {
-    const char* server;
-    LicenseIdOrder order;  // how the server's METER.LOG records hold a license ID
-    std::vector<std::string> loggedLicenses;
-    // The console cannot log in to an NDS server itself (the network keeps no NDS tree): the
-    // workstation is logged in there, NDS-authenticated, before the console starts on it.
-    bool loggedInBeforehand = false;
-};
-
-void PrintTo(const ServerCase& c, std::ostream* out) { *out << c.server; }
-
-const ServerCase kServers[] = {
-    {"ALPHA",
-     LicenseIdOrder::MostSignificantFirst,
-     {"WORDPERFECT", "LOTUS123", "AUTOCAD", "DBASE", "PROCOMM"}},
-    {"BRAVO", LicenseIdOrder::LeastSignificantFirst, {"WORDPERFECT", "QUATTRO", "PARADOX"}, true},
-    {"CHARLIE", LicenseIdOrder::LeastSignificantFirst, {"MSOFFICE", "VISIO", "ACCESS"}},
-};
 
 std::string FileStart(const fs::path& path, size_t bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -186,26 +160,8 @@ std::string ExpectedDayCaption(std::time_t start, int day) {
     return text;
 }
 
-class GraphsOnEveryServer : public DemoConsole, public ::testing::WithParamInterface<ServerCase> {
+class GraphsOnEveryServer : public ServerConsole {
 protected:
-    void CreateNetwork() override {
-        Qxnet({"demo", network().string()});
-        if (!GetParam().loggedInBeforehand) return;
-        const fs::path description = network() / "network.json";
-        std::ifstream in(description);
-        std::string text{std::istreambuf_iterator<char>(in), {}};
-        const std::string flag = "\"nds_authenticated\": false";
-        ASSERT_NE(text.find(flag), std::string::npos);
-        text.replace(text.find(flag), flag.size(), "\"nds_authenticated\": true");
-        std::ofstream(description) << text;
-    }
-    void LogInAtStart() override {
-        if (GetParam().loggedInBeforehand)
-            Login(GetParam().server, "SUPERVISOR");
-        else
-            DemoConsole::LogInAtStart();
-    }
-
     void SetUp() override {
         DemoConsole::SetUp();
         if (HasFailure()) return;
@@ -219,66 +175,6 @@ protected:
             });
     }
 
-    // The license and user IDs as the server's directory gives them, read through the network
-    // engine; user names as the console lists them.
-    void ReadDirectory() {
-        loggen::DirectoryRequest request;
-        request.server = server;
-        request.user = server == "CHARLIE" ? "ADMINISTRATOR" : "SUPERVISOR";
-        loggen::GeneratorOptions options;
-        std::string error;
-        ASSERT_TRUE(loggen::ReadServerDirectory(request, &options, &error)) << error;
-        ids = options.licenses;
-        for (loggen::NamedId& user : options.users) {
-            if (std::islower(static_cast<unsigned char>(user.name[0])))
-                for (char& ch : user.name) ch = static_cast<char>(std::toupper(ch));
-            userNames[user.id] = user.name;
-        }
-    }
-
-    fs::path LogDirectory(const std::string& server) const {
-        return network() / "servers" / server / "volumes" / "SYS" / "SYSTEM" / "QXLOG";
-    }
-
-    // CSERVER as a user works it: an attached NetWare server chosen in "Connected Servers", a
-    // NetWare server logged in to from "Resources" first, the NT server found in its domain.
-    void SelectServer(const std::string& server) {
-        using namespace net::selection;
-        host.AnswerDialog(kServerDialogTemplate, [this, server](ui::Dialog& d) {
-            if (server == "CHARLIE") {
-                d.UserDoubleClickItem(kResourcesList,
-                                      d.FindExact(kResourcesList, -1, "zWQUORUMIX"));
-                const int nt = d.FindPrefix(kResourcesList, -1, "zS");
-                ASSERT_GE(nt, 0) << "CHARLIE is not in its domain";
-                d.UserDoubleClickItem(kResourcesList, nt);
-                return;
-            }
-            if (d.FindPrefix(kConnectedList, -1, server + "\t") < 0) {
-                const int at = d.FindExact(kResourcesList, -1, server);
-                ASSERT_GE(at, 0) << server << " is not in the resources list";
-                d.UserSelectItem(kResourcesList, at);
-                d.UserType(kLoginNameEdit, "SUPERVISOR");
-                d.UserType(kPasswordEdit, "");
-                d.UserClick(kLoginButton);
-            }
-            const int connected = d.FindPrefix(kConnectedList, -1, server + "\t");
-            ASSERT_GE(connected, 0)
-                << server << " is not connected: " << ::testing::PrintToString(Texts());
-            d.UserSelectItem(kConnectedList, connected);
-            d.UserClick(1);
-        });
-        DispatchCommand(session(), res::kCmdServer);
-    }
-
-    // SELECT_LOG: every METER.??? file.
-    void ChooseAllLogFiles() {
-        host.AnswerDialog(reports::SelectLogDialog::kTemplate, [](ui::Dialog& d) {
-            if (!d.IsChecked(reports::kSelectLogAllFiles)) d.UserClick(reports::kSelectLogAllFiles);
-            d.UserClick(1);
-        });
-        DispatchCommand(session(), res::kCmdCurrentLogFile);
-    }
-
     // One license of SELECT_HLS, from its selection to the history window closed again.
     void GraphLicense(ui::Dialog& selection, int index);
     void CheckHistoryBars(Window& window, const LicenseDays& expected, uint16_t maximum);
@@ -286,31 +182,14 @@ protected:
     void PrintAndSave(Window& window, int saveCommand, const std::string& name,
                       const std::string& printedTitle);
 
-    std::string server;
-    std::vector<reports::UsageRecord> records;
-    std::vector<loggen::NamedId> ids;
-    std::map<uint32_t, std::string> userNames;
     std::vector<Drawing> pictures;
     std::vector<std::string> graphed, nothingFound;
     qx::testing::TestDirectory saved{"qxaccept"};
 };
 
 TEST_P(GraphsOnEveryServer, EveryLicenseGraphedThroughTheConsole) {
-    const ServerCase& c = GetParam();
-    server = c.server;
-    ReadDirectory();
-    ASSERT_FALSE(HasFatalFailure());
-    records = ReadLogRecords(LogDirectory(server));
-    ASSERT_GT(records.size(), 1000u) << "the demo's METER.* files of " << server;
-
-    OpenConsole();
-    if (!c.loggedInBeforehand) SelectServer(server);
-    ASSERT_EQ(state().ServerName, server) << ::testing::PrintToString(Texts());
-    EXPECT_EQ(state().IsNT, server == "CHARLIE");
-    EXPECT_EQ(state().IsNDS, server == "BRAVO");
-    ChooseAllLogFiles();
-    ASSERT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
-
+    EnterServer();
+    if (HasFatalFailure()) return;
     host.AnswerDialog(graphs::ui::SelectHistoryLicenseDialog::kTemplate, [this](ui::Dialog& d) {
         ASSERT_FALSE(d.Ended()) << ::testing::PrintToString(Texts());
         EXPECT_GT(d.ItemCount(graphs::ui::kHistoryLogFileList), 1) << "METER.LOG and archives";
@@ -322,7 +201,7 @@ TEST_P(GraphsOnEveryServer, EveryLicenseGraphedThroughTheConsole) {
     });
     DispatchCommand(session(), res::kCmdHistoryGraph);
     EXPECT_EQ(host.FindWindow(graphs::ui::kHistoryViewClass), nullptr);
-    for (const std::string& license : c.loggedLicenses)
+    for (const std::string& license : GetParam().loggedLicenses)
         EXPECT_NE(std::find(graphed.begin(), graphed.end(), license), graphed.end())
             << license << " has uses in " << server << "'s log but was not graphed; nothing for "
             << ::testing::PrintToString(nothingFound);
@@ -343,11 +222,8 @@ void GraphsOnEveryServer::GraphLicense(ui::Dialog& selection, int index) {
     selection.UserClick(1);
     EXPECT_EQ(host.DialogsRun(), (std::vector<std::string>{"HISTORY_DATE_RANGE", "PRINT_RPT"}));
 
-    auto id = std::find_if(ids.begin(), ids.end(),
-                           [&](const loggen::NamedId& n) { return n.name == license; });
-    ASSERT_NE(id, ids.end()) << "not in the server's directory";
     const LicenseDays expected =
-        DayMaximaOfLicense(records, id->id, GetParam().order, RangeStart(), RangeEnd());
+        DayMaximaOfLicense(records, LicenseId(license), GetParam().order, RangeStart(), RangeEnd());
 
     Window* window = host.FindWindow(g::kHistoryViewClass);
     if (expected.uses == 0) {
@@ -517,7 +393,7 @@ void GraphsOnEveryServer::PrintAndSave(Window& window, int saveCommand, const st
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoServers, GraphsOnEveryServer, ::testing::ValuesIn(kServers),
+INSTANTIATE_TEST_SUITE_P(DemoServers, GraphsOnEveryServer, ::testing::ValuesIn(kDemoServers),
                          [](const ::testing::TestParamInfo<ServerCase>& info) {
                              return std::string(info.param.server);
                          });
