@@ -125,7 +125,8 @@ protected:
     }
 
     // The server of the case with what its directory and METER.* files hold, the console
-    // opened and the server made current as the case says, every METER.* file chosen.
+    // opened and the server made current as the case says, every METER.* file chosen; the
+    // host's records cleared for what follows.
     void EnterServer() {
         server = GetParam().server;
         ReadDirectory();
@@ -139,6 +140,7 @@ protected:
         EXPECT_EQ(state().IsNDS, server == "BRAVO");
         ChooseAllLogFiles();
         ASSERT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
+        host.ClearRecords();
     }
     uint32_t LicenseId(const std::string& license) const {
         for (const loggen::NamedId& id : ids)

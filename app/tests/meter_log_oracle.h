@@ -1,8 +1,8 @@
 // What a server's METER.* files say about one license, read on their own with the reports'
-// record layout (no gathering, no console): the highest in-use count of the uses that overlapped
-// each day slot of a history range, and the highest count of the uses that end in each row of
-// the half-hour table. The acceptance tests of the graph windows hold what the windows draw
-// against it.
+// record layout (no gathering, no report engine, no console): the highest in-use count of the
+// uses that overlapped each day slot of a history range, the highest count of the uses that end
+// in each row of the half-hour table, the uses and time of each user, and the figures of the
+// license's summary line. The acceptance tests hold what the windows show against it.
 #pragma once
 
 #include <algorithm>
@@ -94,6 +94,46 @@ inline LicenseDays DayMaximaOfLicense(const std::vector<reports::UsageRecord>& r
                 std::max(days.endingMaxima[static_cast<size_t>(endDay)], count);
     }
     return days;
+}
+
+// A license's line of the license summary as the log has it: the records of the license whose
+// time in or time out lies within [start, end]; uses (1, 201) and purges (4, 5) count as
+// executions, purges also as purged, queued (3) and rejected (2) requests apart; the maximum is
+// the highest in-use count of every code but 4.
+struct SummaryCounts {
+    uint32_t executions = 0, queued = 0, purged = 0, rejected = 0, maximum = 0;
+    bool operator==(const SummaryCounts&) const = default;
+};
+
+inline SummaryCounts SummaryOfLicense(const std::vector<reports::UsageRecord>& records, uint32_t id,
+                                      reports::LicenseIdOrder order, std::time_t start,
+                                      std::time_t end) {
+    SummaryCounts counts;
+    auto within = [&](const reports::RecordTime& t) {
+        const std::time_t at = reports::CalendarTime(t);
+        return t.present && at >= start && at <= end;
+    };
+    for (const reports::UsageRecord& r : records) {
+        if (r.LicenseId(order) != id) continue;
+        if (!within(reports::TimeIn(r)) && !within(reports::TimeOut(r))) continue;
+        const uint16_t code = r.Code();
+        switch (code) {
+            case reports::kEventUse:
+            case reports::kEventUse2: ++counts.executions; break;
+            case reports::kEventQueued: ++counts.queued; break;
+            case reports::kEventRejected: ++counts.rejected; break;
+            case reports::kEventPurged:
+            case reports::kEventPurgedWithCount:
+                ++counts.executions;
+                ++counts.purged;
+                break;
+            default: continue;
+        }
+        if (code != reports::kEventPurged)
+            counts.maximum = std::max<uint32_t>(
+                counts.maximum, static_cast<uint32_t>(std::max<int>(0, r.InUseCount())));
+    }
+    return counts;
 }
 
 }  // namespace qx::app::windows::testing
