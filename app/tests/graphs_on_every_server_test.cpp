@@ -130,17 +130,6 @@ std::vector<std::string> TopFiveLines(const std::map<uint32_t, uint32_t>& byUser
 }
 
 // The range "Report for past 115 days" sets: from 01:00 114 days before today to 22:59:59 today.
-std::time_t TodayAt(int daysBack, int hour, int minute, int second) {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    tm.tm_mday -= daysBack;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
 std::time_t RangeEnd() { return TodayAt(0, 22, 59, 59); }
 std::time_t RangeStart() { return TodayAt(kPastDays - 1, 1, 0, 0); }
 
@@ -358,7 +347,8 @@ void GraphsOnEveryServer::WorkTheDailyGraph(Window& history, const LicenseDays& 
 }
 
 // "&Print" on the host's printer: one page whose title names the license's server; then the
-// picture saved as a PNG and as a PDF through the save-file question.
+// picture saved as a PNG and as a PDF through the save-file question, and as a PNG on the
+// server's SYS volume.
 void GraphsOnEveryServer::PrintAndSave(Window& window, int saveCommand, const std::string& name,
                                        const std::string& printedTitle) {
     const size_t printedBefore = host.Printed().size();
@@ -390,6 +380,12 @@ void GraphsOnEveryServer::PrintAndSave(Window& window, int saveCommand, const st
     ASSERT_EQ(host.Printed().size(), printedBefore + 2);
     EXPECT_EQ(host.Printed().back().pdfPath, pdf.string());
     EXPECT_EQ(host.Printed().back().pages.size(), 1u);
+    // And onto the server's own volume by its UNC name.
+    const std::string onServer = name + ".PNG";
+    host.AnswerSaveFileName("\\\\" + server + "\\SYS\\" + onServer);
+    window.UserCommand(saveCommand);
+    EXPECT_EQ(FileStart(network() / "servers" / server / "volumes" / "SYS" / onServer, 8),
+              kPngMagic);
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
 }
 

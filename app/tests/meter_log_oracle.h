@@ -35,6 +35,27 @@ struct LicenseDays {
     }
 };
 
+// A time of the day `daysBack` days before today, converted from the calendar as the records'
+// times are (the daylight-saving flag 0), as the console's date ranges are, so that a record's
+// day is the same in summer and in winter.
+inline std::time_t TodayAt(int daysBack, int hour, int minute, int second) {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    tm.tm_mday -= daysBack;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    std::mktime(&tm);  // the calendar day
+    reports::RecordTime day;
+    day.year = tm.tm_year + 1900;
+    day.month = tm.tm_mon + 1;
+    day.day = tm.tm_mday;
+    day.hour = hour;
+    day.minute = minute;
+    day.present = true;
+    return reports::CalendarTime(day) + second;
+}
+
 // The records of every METER.* file of `logDirectory` (host path), in file order.
 inline std::vector<reports::UsageRecord> ReadLogRecords(const std::filesystem::path& logDirectory) {
     std::vector<std::filesystem::path> files;

@@ -37,19 +37,6 @@ bool HasText(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-// "Report for past 30 days": 01:00:00 29 days before today to 22:59:59 today.
-std::time_t TodayAt(int daysBack, int hour, int minute, int second) {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    tm.tm_mday -= daysBack;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
-
 // "November 22, 2026".
 std::string DateLine(std::time_t at) {
     std::tm tm{};
@@ -117,6 +104,7 @@ TEST_P(UsageReportOnEveryServer, LicenseSummaryPreviewedAndPrinted) {
     EXPECT_TRUE(job.ended);
     ASSERT_EQ(job.pages.size(), 1u) << "a summary of a few licenses is one page";
     const std::vector<std::string> printed = TextsOf(*job.pages[0]);
+    // "Report for past 30 days": 01:00:00 29 days before today to 22:59:59 today.
     const std::time_t start = TodayAt(kReportDays - 1, 1, 0, 0), end = TodayAt(0, 22, 59, 59);
     EXPECT_TRUE(HasText(printed, "Type of Report: Summary of License use Report"));
     EXPECT_TRUE(HasText(printed, "File Server:    " + server));
