@@ -389,6 +389,29 @@ void GraphsOnEveryServer::PrintAndSave(Window& window, int saveCommand, const st
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
 }
 
+// BRAVO as the demo network has it: a NetWare 4 server whose NDS tree the network does not keep.
+// The server dialog cannot log in to it, so its logs are not reached from the console; the
+// console stays on ALPHA.
+class DemosNetWare4Server : public DemoConsole {
+protected:
+    void CreateNetwork() override { Qxnet({"demo", network().string()}); }
+};
+
+TEST_F(DemosNetWare4Server, TheServerDialogCannotLogInToIt) {
+    OpenConsole();
+    host.AnswerDialog(net::selection::kServerDialogTemplate, [](ui::Dialog& d) {
+        using namespace net::selection;
+        d.UserSelectItem(kResourcesList, d.FindExact(kResourcesList, -1, "BRAVO"));
+        d.UserType(kLoginNameEdit, "SUPERVISOR");
+        d.UserClick(kLoginButton);
+        EXPECT_LT(d.FindPrefix(kConnectedList, -1, "BRAVO\t"), 0);
+        d.UserClick(2);
+    });
+    DispatchCommand(session(), res::kCmdServer);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{res::LoadText(res::IDS_LOGIN_FAILED_SERVER_NDS)}));
+    EXPECT_EQ(state().ServerName, "ALPHA");
+}
+
 INSTANTIATE_TEST_SUITE_P(DemoServers, GraphsOnEveryServer, ::testing::ValuesIn(kDemoServers),
                          [](const ::testing::TestParamInfo<ServerCase>& info) {
                              return std::string(info.param.server);
