@@ -204,6 +204,7 @@ void GraphsOnEveryServer::GraphLicense(ui::Dialog& selection, int index) {
     pictures.clear();
     selection.UserSelectItem(g::kHistoryLicenseList, index);
     const std::string defaultMaximum = selection.Text(g::kGraphMaximumEdit);
+    EXPECT_EQ(defaultMaximum, "1") << "the maximum of a profile as the License Registry leaves it";
     host.AnswerDialog(g::HistoryDateRangeDialog::kTemplate, [](ui::Dialog& d) {
         d.UserType(g::kPastDaysEdit, std::to_string(kPastDays));
         d.UserClick(1);
@@ -307,6 +308,10 @@ void GraphsOnEveryServer::WorkTheDailyGraph(Window& history, const LicenseDays& 
             return;
         }
         EXPECT_GE(std::stoi(maximum->substr(24)), ending) << *maximum;
+        char requests[64];
+        std::snprintf(requests, sizeof requests, "Queues/Rejects (most in half hour): %4u",
+                      unsigned{expected.mostRequests[static_cast<size_t>(day)]});
+        EXPECT_TRUE(drawn.Has(requests)) << "no \"" << requests << "\"";
         EXPECT_FALSE(drawn.DayBars().empty());
     };
     checkDay(busiest);

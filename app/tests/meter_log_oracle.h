@@ -25,7 +25,9 @@ inline constexpr int kDaySlots = 115;  // day indices 0 … 114
 struct LicenseDays {
     std::array<uint16_t, kDaySlots> dayMaxima{};     // per day slot, over every use overlapping it
     std::array<uint16_t, kDaySlots> endingMaxima{};  // per row, over the uses that end in it
-    int uses = 0;                                    // uses of the license within the range
+    // Per row, the most queued or rejected requests (2, 3) in one of its half hours.
+    std::array<uint16_t, kDaySlots> mostRequests{};
+    int uses = 0;                                            // uses of the license within the range
     std::map<uint32_t, uint32_t> usesByUser, secondsByUser;  // by user ID
 
     int Highest() const {
@@ -82,17 +84,30 @@ inline std::vector<reports::UsageRecord> ReadLogRecords(const std::filesystem::p
 }
 
 // The day slots and the users of the uses (codes 1, 201, 5) of license `id` (as the directory gives
-// it; the records hold it in `order`) whose time in or time out lies within [start, end]. Day slot
-// k is the 24 hours from start + k × 86400; an end minute of 30 or more counts as 59, as the
-// table's half hours do.
+// it; the records hold it in `order`) whose time in or time out lies within [start, end], and its
+// queued and rejected requests (2, 3) by the half hour of their time in. Day slot k is the 24
+// hours from start + k × 86400; a minute of 30 or more counts as 59, as the table's half hours
+// do.
 inline LicenseDays DayMaximaOfLicense(const std::vector<reports::UsageRecord>& records, uint32_t id,
                                       reports::LicenseIdOrder order, std::time_t start,
                                       std::time_t end) {
     LicenseDays days;
     auto within = [&](std::time_t t) { return t >= start && t <= end; };
+    std::map<std::pair<long, int>, uint16_t> requests;  // (row, half hour) → requests
     for (const reports::UsageRecord& r : records) {
         const uint16_t code = r.Code();
         if (r.LicenseId(order) != id) continue;
+        if (reports::HasTimeInOnly(code)) {
+            reports::RecordTime at = reports::TimeIn(r);
+            if (!at.present || !within(reports::CalendarTime(at))) continue;
+            if (at.minute >= 30) at.minute = 59;
+            const long row = static_cast<long>((reports::CalendarTime(at) - start) / 86400);
+            if (row < 0 || row >= kDaySlots) continue;
+            const uint16_t n = ++requests[{row, 2 * at.hour + (at.minute >= 30)}];
+            days.mostRequests[static_cast<size_t>(row)] =
+                std::max(days.mostRequests[static_cast<size_t>(row)], n);
+            continue;
+        }
         if (!reports::IsCompletedUse(code) && code != reports::kEventPurgedWithCount) continue;
         reports::RecordTime in = reports::TimeIn(r), out = reports::TimeOut(r);
         if (!in.present || !out.present) continue;
