@@ -28,12 +28,12 @@
 #include "app/command_dispatch.h"
 #include "app/console_run.h"
 #include "catalog/console_resources.h"
-#include "demo_console.h"
 #include "graphs/ui/daily_graph_names.h"
 #include "graphs/ui/history_scale.h"
 #include "graphs/ui/history_window.h"
 #include "graphs/ui/history_window_hook.h"
 #include "menus/menus.h"
+#include "qt_console.h"
 #include "testing/qt_snapshots.h"
 #include "testing/run_program.h"
 #include "ui/qt/qt_host.h"
@@ -135,6 +135,7 @@ protected:
         if (qtRun && qtRun->mainWindow && !qtRun->mainWindow->Closed()) qtRun->mainWindow->Close();
         QApplication::processEvents();
         qtRun.reset();
+        TakeTheQuitRequest();
         DemoConsole::TearDown();
     }
     // Boxes nobody asked for are answered and recorded, so a test never hangs on one.
