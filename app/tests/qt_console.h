@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -52,6 +53,14 @@ inline PartRegistration ServerDialogWithDomainOpened(bool selectFirst) {
     };
 }
 
+// The console's exit asks the application to quit (QtHost::Quit) outside the application's event
+// loop in a test, and Qt then ends every later modal loop of the program at once: the next test's
+// dialogs would close as they open. One turn of the application's loop takes the request.
+inline void TakeTheQuitRequest() {
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QApplication::exec();
+}
+
 class QtConsoleTest : public DemoConsole {
 protected:
     static void SetUpTestSuite() { qx::testing::StartOffscreenQt("windows_qt_tests"); }
@@ -59,6 +68,7 @@ protected:
         if (qtRun && qtRun->mainWindow && !qtRun->mainWindow->Closed()) qtRun->mainWindow->Close();
         QApplication::processEvents();
         qtRun.reset();
+        TakeTheQuitRequest();
         DemoConsole::TearDown();
     }
     // The console opened as `quorumix ARGS…` would open it, with `extra` registrations.

@@ -13,6 +13,7 @@
 #include "console/console_session.h"
 #include "console/startup/start_up.h"
 #include "console/startup/window_system_hooks.h"
+#include "gathering_support.h"
 #include "graphs/history_texts.h"
 #include "graphs/ui/daily_graph_names.h"
 #include "graphs/ui/graph_windows.h"
@@ -20,6 +21,7 @@
 #include "graphs/ui/history_scale.h"
 #include "graphs/ui/history_window_hook.h"
 #include "graphs/ui/select_history_license_dialog.h"
+#include "net/directory_types.h"
 #include "testing/demo_network.h"
 #include "ui/headless/headless_host.h"
 
@@ -314,6 +316,49 @@ TEST_F(GraphsConsole, ADayClickedInTheHistoryOpensItsDailyGraph) {
     EXPECT_EQ(host.FindWindow(kGraph1ViewClass), nullptr);
     EXPECT_EQ(host.FindWindow(kHistoryViewClass), nullptr);
     EXPECT_FALSE(this->history.halfHours) << "both closed: the half-hour table is freed";
+}
+
+// The tally is in name order whatever order the directory lists the users in: two users with
+// as many uses rank by name in the top five. ZOE is made before ABE, so the bindery lists her
+// first.
+TEST_F(GraphsConsole, EqualUsesRankByNameNotByTheDirectorysOrder) {
+    Qxnet({"user", "add", "ALPHA", "ZOE"});
+    Qxnet({"user", "add", "ALPHA", "ABE"});
+    app::ConsoleContext& c = context();
+    const uint16_t conn = c.state().CurrentConnection;
+    uint32_t license = 0, zoe = 0, abe = 0;
+    ASSERT_EQ(c.store().GetObjectID(conn, "WORDPERFECT", net::kTypeLicenseProfile, &license), 0);
+    ASSERT_EQ(c.store().GetObjectID(conn, "ZOE", net::kTypeUser, &zoe), 0);
+    ASSERT_EQ(c.store().GetObjectID(conn, "ABE", net::kTypeUser, &abe), 0);
+    // METER.LOG of ALPHA (NetWare 3: license IDs most significant byte first): two uses each,
+    // yesterday.
+    const std::time_t yesterday = std::time(nullptr) - 86400;
+    std::tm day{};
+    localtime_r(&yesterday, &day);
+    const int8_t month = static_cast<int8_t>(day.tm_mon + 1),
+                 dom = static_cast<int8_t>(day.tm_mday);
+    std::vector<loggen::MeterEvent> uses;
+    for (uint32_t user : {zoe, abe, zoe, abe})
+        uses.push_back(graphs::testing::Event(1, license, user, day.tm_year + 1900,
+                                              {month, dom, 9, 0}, {month, dom, 10, 0}, 1));
+    graphs::testing::WriteLog(network() / "servers/ALPHA/volumes/SYS/SYSTEM/QXLOG/METER.LOG", uses,
+                              loggen::IdOrder::MostSignificantFirst);
+
+    SelectHistoryLicenseDialog procedure(*session, history);
+    auto d = host.Open(SelectHistoryLicenseDialog::kTemplate, procedure);
+    ASSERT_FALSE(d->Ended()) << ::testing::PrintToString(host.MessageTexts());
+    d->UserSelectItem(kHistoryLicenseList, d->FindExact(kHistoryLicenseList, -1, "WORDPERFECT"));
+    AnswerPastDays("5");
+    d->UserClick(1);
+    ASSERT_TRUE(history.HasActivity()) << ::testing::PrintToString(host.MessageTexts());
+    EXPECT_EQ(history.byUses[0].name.substr(0, 4), "ABE\t");
+    EXPECT_EQ(history.byUses[1].name.substr(0, 4), "ZOE\t");
+    EXPECT_EQ(history.byUses[0].value, 2u);
+    EXPECT_EQ(history.byUses[1].value, 2u);
+    EXPECT_EQ(history.byTime[0].name.substr(0, 4), "ABE\t") << "two hours each";
+    d->UserClick(2);
+    host.Finish(*d);
+    if (auto* window = host.FindWindow(kHistoryViewClass)) window->Close();
 }
 
 class GraphsWithoutLogs : public GraphsConsole {

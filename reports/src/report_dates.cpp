@@ -5,6 +5,8 @@
 namespace qx::reports {
 namespace {
 
+// The calendar conversion of the records' times (CalendarTime: the daylight-saving flag 0), so
+// that a range holds the records of its days in summer time as in winter.
 std::time_t LocalTime(const ReportDate& d, int hour, int minute, int second) {
     std::tm tm{};
     tm.tm_year = d.year - 1900;
@@ -13,7 +15,7 @@ std::time_t LocalTime(const ReportDate& d, int hour, int minute, int second) {
     tm.tm_hour = hour;
     tm.tm_min = minute;
     tm.tm_sec = second;
-    tm.tm_isdst = -1;
+    tm.tm_isdst = 0;
     return std::mktime(&tm);
 }
 

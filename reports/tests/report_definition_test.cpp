@@ -19,7 +19,7 @@ std::time_t Local(int year, int month, int day, int hour, int minute, int second
     tm.tm_hour = hour;
     tm.tm_min = minute;
     tm.tm_sec = second;
-    tm.tm_isdst = -1;
+    tm.tm_isdst = 0;  // as the records' times and the report dates are converted
     return std::mktime(&tm);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reports/report_dates.h"
 #include "test_support.h"
 
 namespace qx::reports {
@@ -105,6 +106,26 @@ TEST(RecordInRange, TimesInOutAndOpenRanges) {
         EXPECT_TRUE(RecordInRange(r, 0, end));
         EXPECT_TRUE(RecordInRange(r, start, 0));
         EXPECT_TRUE(RecordInRange(r, start, start));
+    }
+}
+
+// A report's dates and a record's times come from the calendar the same way, so a record
+// belongs to the days it was logged on in summer time as in winter: one from 22:30 on the last
+// day is in, one from 00:40 on the first day (before 01:00) is out.
+TEST(RecordInRange, DaysOfAReportInSummerTimeAsInWinter) {
+    testing::FixedZone berlin("Europe/Berlin");
+    for (const int month : {1, 7}) {
+        SCOPED_TRACE(month);
+        const int8_t m = static_cast<int8_t>(month);
+        const std::time_t start = RangeStart({2026, month, 10}), end = RangeEnd({2026, month, 12});
+        EXPECT_TRUE(
+            RecordInRange(Decode(Use(1, 2, 2026, {m, 12, 22, 30}, {m, 12, 22, 45})), start, end));
+        EXPECT_TRUE(
+            RecordInRange(Decode(Use(1, 2, 2026, {m, 10, 1, 0}, {m, 10, 1, 20})), start, end));
+        EXPECT_FALSE(
+            RecordInRange(Decode(Use(1, 2, 2026, {m, 10, 0, 40}, {m, 10, 0, 50})), start, end));
+        EXPECT_FALSE(
+            RecordInRange(Decode(Use(1, 2, 2026, {m, 12, 23, 0}, {m, 12, 23, 10})), start, end));
     }
 }
 

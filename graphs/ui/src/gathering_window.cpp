@@ -69,11 +69,14 @@ void GatheringWindow::Gather(Dialog& dialog) {
         outcome_.status = reports::kScanStopped;
         return;
     }
-    // The tally is the hidden list: read into a table for the scan, written back after it.
+    // The tally is the hidden list: read into a table for the scan, written back after it. The
+    // users come in the directory's scan order; the tally is kept in text order (byte order), so
+    // that among users with equal values the first by name ranks higher in the top five.
     std::vector<std::string> texts;
     for (int i = 0; i < dialog.ItemCount(kUserTallyList); ++i)
         texts.push_back(dialog.ItemText(kUserTallyList, i));
     UserTally tally = UserTally::FromTexts(texts);
+    tally.Sort();
     const reports::ReportServer server = session_.Server();
     HistoryGathering gathering(history_, tally, licenseId, server.licenseIdOrder);
     outcome_.status = GatherHistory(files, gathering, host, server.isNDS);

@@ -14,6 +14,7 @@
 #include "reports/report_definition.h"
 #include "reports/session/report_session.h"
 #include "reports/session/saved_definitions.h"
+#include "reports/ui/preview_window.h"  // kPrintPreviewClass, the viewer-in-use test
 #include "reports/ui/progress_window.h"
 #include "ui/dialog.h"
 #include "ui/dialog_procedure.h"
@@ -55,7 +56,6 @@ enum UsageReportControl : int {
     kDefSortList = 1301,
 };
 inline constexpr unsigned kUsageReportHelpContext = 121;
-inline constexpr const char* kPrintPreviewClass = "PrintPreviewClass";
 
 // The icon of a report type number (1..5).
 const char* ReportTypeIcon(int typeNumber);
