@@ -29,7 +29,7 @@
 #include "reports/session/report_session.h"
 #include "strings/string_ids.h"
 #include "strings/string_table.h"
-#include "testing/demo_network.h"
+#include "testing/console_on_network.h"
 #include "testing/qt_snapshots.h"
 #include "testing/run_program.h"
 #include "ui/qt/qt_host.h"
@@ -50,35 +50,28 @@ public:
     std::string pdfPath;
 };
 
-class DailyGraphOnQt : public qx::testing::DemoNetwork {
+class DailyGraphOnQt : public qx::testing::ConsoleCoreOnNetwork {
 protected:
     static void SetUpTestSuite() { qx::testing::StartOffscreenQt("graphs_daily_qt_tests"); }
     void CreateNetwork() override { Qxnet({"demo", network().string()}); }
     void SetUp() override {
-        DemoNetwork::SetUp();
-        app::StartUpOptions options;
-        options.args = {"quorumix"};
-        options.libraryDirectory = qx::testing::BinDirectory().string();
-        options.instanceLockPath = (root / "quorumix.lock").string();
-        startUp = app::StartConsole(std::move(options), host, hooks);
-        ASSERT_NE(startUp.context, nullptr);
-        session = std::make_unique<app::windows::ConsoleSession>(*startUp.context, host);
+        ConsoleCoreOnNetwork::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartCore(/*nt=*/false, host, windowHooks));
+        session = std::make_unique<app::windows::ConsoleSession>(*context, host);
         session->currentLogChoice = res::LoadText(res::IDS_ALL_METER_FILES_SELECTED);
     }
     void TearDown() override {
         CloseDailyGraph(*session);
         QApplication::processEvents();
         session.reset();
-        if (startUp.context) app::ReleaseConsole(*startUp.context);
-        startUp.context.reset();
-        DemoNetwork::TearDown();
+        ConsoleCoreOnNetwork::TearDown();
     }
 
     // Gathers `license` over the last 114 days from every METER.* file of ALPHA, as the
     // gathering window does (without the user tally: the daily graph reads the half-hour
     // table alone).
     void Gather(LocalHistory* history, const std::string& license) {
-        app::ConsoleContext& context = *startUp.context;
+        app::ConsoleContext& context = c();
         history->SelectionOpened();
         history->ClearForGathering();
         history->license = license;
@@ -148,8 +141,7 @@ protected:
     }
 
     PdfPrinterHost host{res::ConsoleResources()};
-    app::WindowSystemHooks hooks{host};
-    app::StartUpResult startUp;
+    app::WindowSystemHooks windowHooks{host};
     std::unique_ptr<app::windows::ConsoleSession> session;
 };
 

@@ -30,7 +30,7 @@
 #include "graphs/ui/select_history_license_dialog.h"
 #include "reports/session/report_session.h"
 #include "strings/string_table.h"
-#include "testing/demo_network.h"
+#include "testing/console_on_network.h"
 #include "testing/run_program.h"
 #include "ui/qt/qt_host.h"
 
@@ -69,7 +69,7 @@ public:
     std::deque<std::string> answers;
 };
 
-class GraphWindowsOnQt : public qx::testing::DemoNetwork {
+class GraphWindowsOnQt : public qx::testing::ConsoleCoreOnNetwork {
 protected:
     static void SetUpTestSuite() {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -80,25 +80,17 @@ protected:
     }
     void CreateNetwork() override { Qxnet({"demo", network().string()}); }
     void SetUp() override {
-        DemoNetwork::SetUp();
-        app::StartUpOptions options;
-        options.args = {"quorumix"};
-        options.libraryDirectory = qx::testing::BinDirectory().string();
-        options.instanceLockPath = (root / "quorumix.lock").string();
-        startUp = app::StartConsole(std::move(options), host, hooks);
-        ASSERT_NE(startUp.context, nullptr);
-        session = std::make_unique<app::windows::ConsoleSession>(*startUp.context, host);
+        ConsoleCoreOnNetwork::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartCore(/*nt=*/false, host, windowHooks));
+        session = std::make_unique<app::windows::ConsoleSession>(*context, host);
     }
     void TearDown() override {
         session.reset();
-        if (startUp.context) app::ReleaseConsole(*startUp.context);
-        startUp.context.reset();
-        DemoNetwork::TearDown();
+        ConsoleCoreOnNetwork::TearDown();
     }
 
     ScriptedQtHost host{res::ConsoleResources()};
-    app::WindowSystemHooks hooks{host};
-    app::StartUpResult startUp;
+    app::WindowSystemHooks windowHooks{host};
     std::unique_ptr<app::windows::ConsoleSession> session;
 };
 
@@ -151,7 +143,7 @@ TEST_F(GraphWindowsOnQt, SelectHlsOnScreen) {
 }
 
 TEST_F(GraphWindowsOnQt, HistoryDateRangeOnScreen) {
-    DateRangeSnapshot procedure(*startUp.context, host);
+    DateRangeSnapshot procedure(*context, host);
     EXPECT_EQ(host.RunDialog(HistoryDateRangeDialog::kTemplate, procedure, 0), 2);
     EXPECT_GT(procedure.image.width(), 0);
 }

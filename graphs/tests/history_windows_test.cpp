@@ -22,7 +22,7 @@
 #include "graphs/ui/history_window_hook.h"
 #include "graphs/ui/select_history_license_dialog.h"
 #include "net/directory_types.h"
-#include "testing/demo_network.h"
+#include "testing/console_on_network.h"
 #include "ui/headless/headless_host.h"
 
 namespace qx::graphs::ui {
@@ -31,29 +31,21 @@ namespace {
 using ::qx::ui::Dialog;
 using ::qx::ui::MessageAnswer;
 
-class GraphsConsole : public qx::testing::DemoNetwork {
+class GraphsConsole : public qx::testing::ConsoleCoreOnNetwork {
 protected:
     void CreateNetwork() override { Qxnet({"demo", network().string()}); }
 
     void SetUp() override {
-        DemoNetwork::SetUp();
-        app::StartUpOptions options;
-        options.args = {"quorumix"};
-        options.libraryDirectory = qx::testing::BinDirectory().string();
-        options.instanceLockPath = (root / "quorumix.lock").string();
-        startUp = app::StartConsole(std::move(options), host, hooks);
-        ASSERT_NE(startUp.context, nullptr);
-        session = std::make_unique<app::windows::ConsoleSession>(*startUp.context, host);
+        ConsoleCoreOnNetwork::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartCore(/*nt=*/false, host, windowHooks));
+        session = std::make_unique<app::windows::ConsoleSession>(*context, host);
         RegisterGraphWindows(*session);
     }
     void TearDown() override {
         session.reset();
-        if (startUp.context) app::ReleaseConsole(*startUp.context);
-        startUp.context.reset();
-        DemoNetwork::TearDown();
+        ConsoleCoreOnNetwork::TearDown();
     }
 
-    app::ConsoleContext& context() { return *startUp.context; }
     bool Showed(const std::string& text) const {
         for (const std::string& t : host.MessageTexts())
             if (t.find(text) != std::string::npos) return true;
@@ -76,8 +68,7 @@ protected:
     }
 
     qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
-    app::WindowSystemHooks hooks{host};
-    app::StartUpResult startUp;
+    app::WindowSystemHooks windowHooks{host};
     std::unique_ptr<app::windows::ConsoleSession> session;
     LocalHistory history;
 };
@@ -90,7 +81,7 @@ TEST_F(GraphsConsole, GatheringWithActivityReachesTheHistoryWindowAndStaysOpen) 
     ASSERT_GT(d->ItemCount(kHistoryLicenseList), 0);
     ASSERT_TRUE(history.halfHours);
     const std::string license = d->ItemText(kHistoryLicenseList, 0);
-    EXPECT_EQ(d->Text(kGraphMaximumEdit), std::to_string(DefaultGraphMaximum(context(), license)));
+    EXPECT_EQ(d->Text(kGraphMaximumEdit), std::to_string(DefaultGraphMaximum(c(), license)));
 
     AnswerPastDays();  // 45 days, as the new MISC_ITEMS holds
     d->UserClick(1);
@@ -98,7 +89,7 @@ TEST_F(GraphsConsole, GatheringWithActivityReachesTheHistoryWindowAndStaysOpen) 
               (std::vector<std::string>{"SELECT_HLS", "HISTORY_DATE_RANGE", "PRINT_RPT"}));
     EXPECT_FALSE(d->Ended()) << "the selection stays open for the next license";
     EXPECT_EQ(history.range.days, 44);
-    EXPECT_EQ(admin::ReadMiscDays(context(), admin::MiscDaysField::History), 45);
+    EXPECT_EQ(admin::ReadMiscDays(c(), admin::MiscDaysField::History), 45);
     ASSERT_TRUE(history.HasActivity()) << ::testing::PrintToString(host.MessageTexts());
     EXPECT_TRUE(host.MessageTexts().empty()) << ::testing::PrintToString(host.MessageTexts());
     uint16_t highest = 0;
@@ -224,7 +215,7 @@ TEST_F(GraphsConsole, DateRangeDialogRulesAndMessages) {
     };
     for (const Case& c : cases) {
         host.ClearRecords();
-        HistoryDateRangeDialog procedure(context());
+        HistoryDateRangeDialog procedure(*context);
         auto d = host.Open(HistoryDateRangeDialog::kTemplate, procedure);
         EXPECT_TRUE(d->IsChecked(kPastDaysRadio));
         EXPECT_TRUE(d->IsChecked(kMonthFirstRadio));
@@ -245,11 +236,11 @@ TEST_F(GraphsConsole, DateRangeDialogRulesAndMessages) {
         host.Finish(*d);
     }
     // The last "Report for past" value typed is kept, even a refused one.
-    EXPECT_EQ(admin::ReadMiscDays(context(), admin::MiscDaysField::History), 1);
+    EXPECT_EQ(admin::ReadMiscDays(c(), admin::MiscDaysField::History), 1);
 }
 
 TEST_F(GraphsConsole, IncompleteStartDateKeepsTheFocusAndDayFirstIsChosen) {
-    HistoryDateRangeDialog procedure(context());
+    HistoryDateRangeDialog procedure(c());
     auto d = host.Open(HistoryDateRangeDialog::kTemplate, procedure);
     d->UserClick(kDateRangeRadio);
     EXPECT_FALSE(d->IsEnabled(kPastDaysEdit));
@@ -324,7 +315,7 @@ TEST_F(GraphsConsole, ADayClickedInTheHistoryOpensItsDailyGraph) {
 TEST_F(GraphsConsole, EqualUsesRankByNameNotByTheDirectorysOrder) {
     Qxnet({"user", "add", "ALPHA", "ZOE"});
     Qxnet({"user", "add", "ALPHA", "ABE"});
-    app::ConsoleContext& c = context();
+    app::ConsoleContext& c = *context;
     const uint16_t conn = c.state().CurrentConnection;
     uint32_t license = 0, zoe = 0, abe = 0;
     ASSERT_EQ(c.store().GetObjectID(conn, "WORDPERFECT", net::kTypeLicenseProfile, &license), 0);
