@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,5 +46,25 @@ struct Workstation {
     uint32_t userId = 0;
     ConnectionInfo info;
 };
+
+// A workstation on the network at `dir`, logged in to ALPHA as `user` (password "PW").
+inline Workstation StationOn(const std::filesystem::path& dir, const std::string& user) {
+    Workstation w;
+    w.client = Embedded(dir);
+    w.conn = LoginAs(*w.client, "ALPHA", user, "PW");
+    w.client->ConnectionNumber(w.conn, &w.station);
+    w.client->ConnectionInformation(w.conn, w.station, &w.info);
+    w.userId = w.info.objectId;
+    return w;
+}
+
+// The texts the server keeps for the workstation's station on ALPHA, oldest first.
+inline std::vector<std::string> MessagesOf(const Workstation& w) {
+    std::vector<Broadcast> got;
+    EXPECT_EQ(w.client->ReceivedBroadcasts("ALPHA", w.station, &got), 0);
+    std::vector<std::string> texts;
+    for (const auto& b : got) texts.push_back(b.text);
+    return texts;
+}
 
 }  // namespace qx::network::test

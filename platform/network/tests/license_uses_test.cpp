@@ -60,22 +60,8 @@ protected:
             << property;
         return s.data;
     }
-    Workstation Station(const std::string& user) {
-        Workstation w;
-        w.client = Embedded(dir_.Path());
-        w.conn = LoginAs(*w.client, "ALPHA", user, "PW");
-        w.client->ConnectionNumber(w.conn, &w.station);
-        w.client->ConnectionInformation(w.conn, w.station, &w.info);
-        w.userId = w.info.objectId;
-        return w;
-    }
-    std::vector<std::string> Messages(const Workstation& w) {
-        std::vector<Broadcast> got;
-        EXPECT_EQ(w.client->ReceivedBroadcasts("ALPHA", w.station, &got), 0);
-        std::vector<std::string> texts;
-        for (const auto& b : got) texts.push_back(b.text);
-        return texts;
-    }
+    Workstation Station(const std::string& user) { return StationOn(dir_.Path(), user); }
+    std::vector<std::string> Messages(const Workstation& w) { return MessagesOf(w); }
     std::vector<uint8_t> Log() {
         std::ifstream in(log_, std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
