@@ -1,0 +1,275 @@
+// What an administrator does with live use, through the console's own windows on the demo
+// network with real stations in child processes: blocking WORDPERFECT in the profile editor
+// (opened from the License Registry) refuses the next `qxnet run` with the message customized in
+// CUSTOMIZE_USER_MSGS, and unblocking grants it again; the active and queued users of a running
+// `qxnet workload` appear, change and go in ACTIVE_USERS (opened from the editor's buttons), a
+// message sent to one line reaches its station (`qxnet messages`); a license is checked out to a
+// listed station through "&Insert" and checked in through "&Delete"; REPLICATE_LP (command 431)
+// copies the profile to DELTA byte for byte (`qxnet bindery dump`). The platform clock is a fake
+// one, so the dialog's 10 s refreshes come when the test moves it; every wait is bounded.
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "admin/ui/customize_messages_dialog.h"
+#include "app/command_dispatch.h"
+#include "demo_console.h"
+#include "menus/menus.h"
+#include "net/testing/fake_clock.h"
+#include "profiles/ui/active_users_dialog.h"
+#include "profiles/ui/check_out_dialog.h"
+#include "profiles/ui/license_registry.h"
+#include "profiles/ui/profile_editor.h"
+#include "profiles/ui/replicator_dialog.h"
+#include "testing/run_program.h"
+
+namespace qx::app::windows::testing {
+namespace {
+
+namespace pui = ::qx::profiles::ui;
+using ui::Dialog;
+
+constexpr const char* kLicense = "WORDPERFECT";  // the demo's: maximum 2, a queue of 2 minutes
+constexpr const char* kProgram = "SYS:\\APPS\\WP\\WP.EXE";
+
+std::string Qx() { return (BinDirectory() / "qxnet").string(); }
+
+std::vector<std::string> Lines(const Dialog& d, int list) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < d.ItemCount(list); ++i) lines.push_back(d.ItemText(list, i));
+    return lines;
+}
+
+class LiveUseTest : public DemoConsole {
+protected:
+    // The whole demo: its profiles, WORDPERFECT and LOTUS123 metering the demo's programs.
+    void CreateNetwork() override { Qxnet({"demo", network().string()}); }
+    void SetUp() override {
+        DemoConsole::SetUp();
+        if (HasFatalFailure()) return;
+        Qxnet({"user", "add", "ALPHA", "JOE"});
+        OpenConsole();
+    }
+
+    // "&Licenses" → the License Registry: the license chosen as a user would, "&Edit", the
+    // editor's script; then the registry is cancelled.
+    void EditFromRegistry(const std::string& license, ui::headless::DialogScript editor) {
+        bool edited = false;
+        host.AnswerDialog(pui::LicenseRegistryDialog::kTemplate, [&](Dialog& r) {
+            const int at = r.FindExact(pui::kRegistryList, -1, license);
+            ASSERT_GE(at, 0) << license;
+            r.UserSelectItem(pui::kRegistryList, at);
+            const char* editorTemplate = session().pictures.largeDisplay ? pui::kEditorLargeTemplate
+                                                                      : pui::kEditorTemplate;
+            host.AnswerDialog(editorTemplate, [&](Dialog& e) {
+                editor(e);
+                edited = true;
+                if (!e.Ended()) e.UserClick(pui::kEditorOk);
+            });
+            r.UserClick(pui::kRegistryEdit);
+            r.UserClick(pui::kRegistryCancel);
+        });
+        DispatchCommand(session(), res::kCmdLicenses);
+        ASSERT_TRUE(edited) << ::testing::PrintToString(host.DialogsRun());
+    }
+    void SetBlocked(bool blocked) {
+        EditFromRegistry(kLicense, [&](Dialog& e) {
+            ASSERT_NE(e.IsChecked(pui::kBlockLicense), blocked);
+            e.UserClick(pui::kBlockLicense);
+        });
+    }
+    // `qxnet run ALPHA JOE WP.EXE --hold 0`: its output.
+    std::string RunOnce() {
+        qx::testing::ProgramOptions options;
+        options.timeoutMs = 60000;
+        options.errorsInOutput = true;
+        return qx::testing::RunProgram(
+                   {Qx(), "run", "ALPHA", "JOE", kProgram, "--hold", "0", "--password-stdin"},
+                   "\n", options)
+            .output;
+    }
+    std::string Messages(int station) {
+        qx::testing::ProgramOptions options;
+        options.timeoutMs = 60000;
+        options.errorsInOutput = true;
+        return qx::testing::RunProgram(
+                   {Qx(), "messages", "ALPHA", "--station", std::to_string(station)}, {}, options)
+            .output;
+    }
+    // Moves the fake clock past the next refresh, lets the dialog's timer fire, and gives the
+    // stations a moment of real time.
+    void NextRefresh(int realMs = 0) {
+        if (realMs) std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
+        clock.Advance(pui::kUsersRefreshMs);
+        host.RunDueTimers();
+    }
+
+    net::testing::FakeClock clock{5000, static_cast<int64_t>(std::time(nullptr)), 1};
+};
+
+TEST_F(LiveUseTest, BlockingInTheEditorRefusesTheNextRunWithTheCustomizedMessage) {
+    ASSERT_NE(RunOnce().find("License WORDPERFECT granted"), std::string::npos) << RunOnce();
+    SetBlocked(true);
+    const std::string text = "%s is blocked: call the help desk";
+    bool stored = false;
+    host.AnswerDialog(admin::ui::CustomizeMessagesDialog::kTemplate, [&](Dialog& d) {
+        d.UserFocus(admin::ui::kMessageField1);
+        d.UserType(admin::ui::kMessageField1, text);
+        d.UserFocus(admin::ui::kMessageField1 + 1);
+        d.UserClick(admin::ui::kMessagesOk);
+        stored = d.Ended();
+    });
+    DispatchCommand(session(), res::kCmdCustomizeMessages);
+    ASSERT_TRUE(stored);
+
+    const std::string refused = RunOnce();
+    EXPECT_NE(refused.find("WORDPERFECT is blocked: call the help desk"), std::string::npos)
+        << refused;
+    EXPECT_NE(refused.find("License WORDPERFECT refused"), std::string::npos) << refused;
+
+    SetBlocked(false);
+    const std::string granted = RunOnce();
+    EXPECT_NE(granted.find("License WORDPERFECT granted"), std::string::npos) << granted;
+}
+
+// Eight stations running WP.EXE against WORDPERFECT's two licenses and its queue.
+TEST_F(LiveUseTest, TheUsersOfARunningWorkloadAppearChangeAreMessagedAndGo) {
+    qx::testing::RunningProgram workload(
+        {Qx(), "workload", "ALPHA", "--users", "8", "--seconds", "20", "--seed", "5", "--pace",
+         "0.5", "--program", kProgram, "--password-stdin"},
+        {}, "\n");
+    ASSERT_NE(workload.ReadLine(30000).find("Workload on ALPHA: 8 stations"), std::string::npos);
+
+    std::vector<std::string> queuedSeen;
+    std::set<std::string> activeSeen;
+    int messaged = 0;
+    std::string afterEnd = "not reached";
+    EditFromRegistry(kLicense, [&](Dialog& e) {
+        host.AnswerDialog(pui::ActiveUsersDialog::kTemplate, [&](Dialog& q) {
+            EXPECT_EQ(q.Caption(), "WORDPERFECT's Queued Users");
+            for (int i = 0; i < 100 && q.ItemCount(pui::kUsersList) == 0; ++i) NextRefresh(100);
+            queuedSeen = Lines(q, pui::kUsersList);
+            q.UserClick(1);
+        });
+        e.UserClick(pui::kQueuedUsers);
+
+        host.AnswerDialog(pui::ActiveUsersDialog::kTemplate, [&](Dialog& a) {
+            // Lines appear and change within refreshes while the stations come and go.
+            std::set<std::string> first;
+            for (int i = 0; i < 100 && activeSeen.size() < 2 + first.size(); ++i) {
+                const auto lines = Lines(a, pui::kUsersList);
+                if (first.empty()) first.insert(lines.begin(), lines.end());
+                activeSeen.insert(lines.begin(), lines.end());
+                NextRefresh(100);
+            }
+            // A message to the selected line, found at its station.
+            for (int i = 0; i < 100 && a.SelectedIndex(pui::kUsersList) < 0; ++i) NextRefresh(50);
+            const int at = a.SelectedIndex(pui::kUsersList);
+            ASSERT_GE(at, 0);
+            messaged = std::stoi(a.ItemText(pui::kUsersList, at));
+            a.UserType(pui::kUsersMessage, "Please save your work");
+            a.UserClick(pui::kUsersSend);
+            EXPECT_EQ(host.MessageTexts().back(), res::LoadText(res::IDS_MESSAGE_SENT));
+            const std::string kept = Messages(messaged);
+            EXPECT_NE(kept.find("Please save your work"), std::string::npos) << kept;
+            // The workload ends: every line goes at the next refresh.
+            std::string line;
+            for (int i = 0; i < 60 && line.find("time is up") == std::string::npos; ++i)
+                line = workload.ReadLine(1000);
+            EXPECT_NE(line.find("time is up: 8 stations logged out"), std::string::npos) << line;
+            NextRefresh();
+            afterEnd = ::testing::PrintToString(Lines(a, pui::kUsersList));
+            a.UserClick(1);
+        });
+        e.UserClick(pui::kActiveUsers);
+    });
+    EXPECT_FALSE(queuedSeen.empty()) << "no queued request seen";
+    EXPECT_GE(activeSeen.size(), 3u) << ::testing::PrintToString(activeSeen);
+    EXPECT_GT(messaged, 0);
+    EXPECT_EQ(afterEnd, "{}");
+}
+
+// JOE's station holds nothing; the administrator checks a license out to it and back in.
+TEST_F(LiveUseTest, ALicenseIsCheckedOutToAListedStationAndCheckedIn) {
+    qx::testing::RunningProgram joe(
+        {Qx(), "run", "ALPHA", "JOE", kProgram, "--hold", "120", "--password-stdin"}, {}, "\n");
+    const std::string granted = joe.ReadLine(30000);
+    ASSERT_NE(granted.find("(station "), std::string::npos) << granted;
+    const int station = std::stoi(granted.substr(granted.find("(station ") + 9));
+
+    std::vector<std::string> out, afterCheckIn;
+    EditFromRegistry(kLicense, [&](Dialog& e) {
+        host.AnswerDialog(pui::ActiveUsersDialog::kTemplate, [&](Dialog& a) {
+            EXPECT_FALSE(a.IsEnabled(pui::kUsersCheckIn));
+            host.AnswerDialog(pui::CheckOutDialog::kTemplate, [&](Dialog& c) {
+                // The first line comes selected; the user clicks it away and JOE's line on.
+                std::string prefix = std::to_string(station);
+                prefix = std::string(4 - std::min<size_t>(4, prefix.size()), ' ') + prefix;
+                const int line = c.FindPrefix(pui::kCheckOutList, -1, prefix + "\tJOE");
+                ASSERT_GE(line, 0) << ::testing::PrintToString(Lines(c, pui::kCheckOutList));
+                for (int i : c.SelectedIndexes(pui::kCheckOutList))
+                    if (i != line) c.UserSelectItem(pui::kCheckOutList, i);
+                if (!c.IsItemSelected(pui::kCheckOutList, line))
+                    c.UserSelectItem(pui::kCheckOutList, line);
+                ASSERT_EQ(c.SelectedIndexes(pui::kCheckOutList), std::vector<int>{line});
+                c.UserClick(1);
+            });
+            a.UserClick(pui::kUsersCheckOut);
+            NextRefresh();
+            for (const std::string& l : Lines(a, pui::kUsersList))
+                if (l.rfind("OUT\t", 0) == 0) out.push_back(l);
+            ASSERT_EQ(out.size(), 1u) << ::testing::PrintToString(Lines(a, pui::kUsersList));
+            EXPECT_TRUE(a.IsEnabled(pui::kUsersCheckIn));
+            a.UserSelectItem(pui::kUsersList, a.FindExact(pui::kUsersList, -1, out[0]));
+            a.UserClick(pui::kUsersCheckIn);
+            NextRefresh();
+            afterCheckIn = Lines(a, pui::kUsersList);
+            a.UserClick(1);
+        });
+        e.UserClick(pui::kActiveUsers);
+    });
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind("OUT\tJOE\t[", 0), 0u) << out[0];
+    for (const std::string& l : afterCheckIn) EXPECT_NE(l.rfind("OUT", 0), 0u) << l;
+    EXPECT_EQ(afterCheckIn.size(), 1u) << "JOE's own use stays";
+    EXPECT_EQ(joe.Stop(), 0);
+}
+
+TEST_F(LiveUseTest, ReplicationFromAlphaToDeltaCopiesTheProfilesBytes) {
+    auto dump = [&](const char* server) {
+        qx::testing::ProgramOptions options;
+        options.timeoutMs = 60000;
+        options.errorsInOutput = true;
+        return qx::testing::RunProgram({Qx(), "bindery", "dump", server, kLicense}, {}, options)
+            .output;
+    };
+    const std::string alpha = dump("ALPHA");
+    ASSERT_NE(alpha.find("property IDENTIFICATION"), std::string::npos) << alpha;
+    ASSERT_NE(dump("DELTA"), alpha);
+    bool copied = false;
+    host.AnswerDialog(pui::ReplicatorDialog::kTemplate, [&](Dialog& d) {
+        d.UserSelectItem(pui::kReplicateProfiles,
+                         d.FindExact(pui::kReplicateProfiles, -1, kLicense));
+        d.UserSelectItem(pui::kReplicateServers, d.FindExact(pui::kReplicateServers, -1, "DELTA"));
+        ASSERT_TRUE(d.IsEnabled(pui::kReplicateOk));
+        d.UserClick(pui::kReplicateOk);
+        copied = d.Ended();
+    });
+    DispatchCommand(session(), res::kCmdReplicate);
+    ASSERT_TRUE(copied);
+    Login("DELTA", "SUPERVISOR");  // the dump reads as the workstation's login
+    std::string delta = dump("DELTA");
+    // The dumps name their server; the properties, flags and bytes are the same.
+    // The dumps name their server and the object's own ID; the properties, flags and bytes are
+    // the same.
+    auto body = [](std::string s) {
+        s = s.substr(std::min(s.size(), s.find('\n')));
+        const size_t id = s.find(" id ");
+        if (id != std::string::npos) s.erase(id, 12);
+        return s;
+    };
+    EXPECT_EQ(body(delta), body(alpha)) << delta;
+}
+
+}  // namespace
+}  // namespace qx::app::windows::testing
