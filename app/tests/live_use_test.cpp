@@ -8,6 +8,7 @@
 // copies the profile to DELTA byte for byte (`qxnet bindery dump`). The platform clock is a fake
 // one, so the dialog's 10 s refreshes come when the test moves it; every wait is bounded.
 #include <chrono>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -21,6 +22,8 @@
 #include "profiles/ui/license_registry.h"
 #include "profiles/ui/profile_editor.h"
 #include "profiles/ui/replicator_dialog.h"
+#include "reports/ui/saved_reports_dialog.h"
+#include "reports/ui/usage_report_dialog.h"
 #include "testing/run_program.h"
 
 namespace qx::app::windows::testing {
@@ -100,16 +103,70 @@ protected:
     // stations a moment of real time.
     void NextRefresh(int realMs = 0) {
         if (realMs) std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
-        clock.Advance(pui::kUsersRefreshMs);
+        clock->Advance(pui::kUsersRefreshMs);
         host.RunDueTimers();
     }
 
-    net::testing::FakeClock clock{5000, static_cast<int64_t>(std::time(nullptr)), 1};
+    // The report of the past day (`kind` a report button of the definition dialog), saved as
+    // `name` in the definition dialog (command 887), run from the saved definitions (command
+    // 883) into `file`, comma-delimited.
+    void ConsoleReport(int kind, const std::string& name, const fs::path& file) {
+        namespace rep = ::qx::reports;
+        host.AnswerDialog(rep::UsageReportDialog::kTemplate, [&](Dialog& d) {
+            d.UserClick(kind);
+            d.UserChoosePage(2);
+            d.UserClick(rep::kDefComma);
+            d.UserClick(rep::kDefPreview);  // off: into the output file
+            d.UserChoosePage(3);
+            d.UserClick(rep::kDefPast);
+            d.UserType(rep::kDefPastDays, "1");
+            host.AnswerDialog("ADD_NEW_SVRPT", [&](Dialog& ask) {
+                ask.UserType(210, name);
+                ask.UserClick(1);
+            });
+            d.UserClick(rep::kDefSave);
+            d.UserClick(2);
+        });
+        DispatchCommand(session(), res::kCmdUsageReports);
+        host.AnswerDialog(rep::UsageReportDialog::kTemplate, [&](Dialog& d) {
+            d.SetText(rep::kDefOutputName, file.string());
+            d.UserClick(rep::kDefOk);
+            if (!d.Ended()) d.UserClick(2);
+        });
+        host.AnswerDialog(rep::SavedReportsDialog::kTemplate, [&](Dialog& s) {
+            s.UserSelectItem(rep::kSavedList, s.FindPrefix(rep::kSavedList, -1, name));
+            s.UserClick(1);
+            if (!s.Ended()) s.UserClick(2);
+        });
+        DispatchCommand(session(), res::kCmdRecallReport);
+        ASSERT_TRUE(fs::exists(file)) << ::testing::PrintToString(host.MessageTexts())
+                                       << ::testing::PrintToString(host.DialogsRun());
+    }
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Reset where the reports must read the same time as quorumix-report.
+    std::optional<net::testing::FakeClock> clock{std::in_place, 5000u,
+                                                 static_cast<int64_t>(std::time(nullptr)), 1u};
 };
 
+// ANN holds one of WORDPERFECT's two licenses all along; blocking refuses JOE with the
+// customized text, unblocking grants him the other license, and ANN's use is listed again.
 TEST_F(LiveUseTest, BlockingInTheEditorRefusesTheNextRunWithTheCustomizedMessage) {
-    ASSERT_NE(RunOnce().find("License WORDPERFECT granted"), std::string::npos) << RunOnce();
+    Qxnet({"user", "add", "ALPHA", "ANN"});
+    qx::testing::RunningProgram ann(
+        {Qx(), "run", "ALPHA", "ANN", kProgram, "--hold", "120", "--password-stdin"}, {}, "\n");
+    const std::string annGranted = ann.ReadLine(30000);
+    ASSERT_NE(annGranted.find("License WORDPERFECT granted"), std::string::npos) << annGranted;
+    const std::string annLine = std::to_string(std::stoi(annGranted.substr(
+        annGranted.find("(station ") + 9)));
+
     SetBlocked(true);
+    EXPECT_TRUE(ShowedText(res::IDS_QUORUMIX_LICENSE_SERVER_REFRESHED));
     const std::string text = "%s is blocked: call the help desk";
     bool stored = false;
     host.AnswerDialog(admin::ui::CustomizeMessagesDialog::kTemplate, [&](Dialog& d) {
@@ -128,8 +185,24 @@ TEST_F(LiveUseTest, BlockingInTheEditorRefusesTheNextRunWithTheCustomizedMessage
     EXPECT_NE(refused.find("License WORDPERFECT refused"), std::string::npos) << refused;
 
     SetBlocked(false);
-    const std::string granted = RunOnce();
+    qx::testing::RunningProgram joe(
+        {Qx(), "run", "ALPHA", "JOE", kProgram, "--hold", "120", "--password-stdin"}, {}, "\n");
+    const std::string granted = joe.ReadLine(30000);
     EXPECT_NE(granted.find("License WORDPERFECT granted"), std::string::npos) << granted;
+    std::vector<std::string> listed;
+    EditFromRegistry(kLicense, [&](Dialog& e) {
+        EXPECT_EQ(e.Text(pui::kMaximumEdit), "2");
+        host.AnswerDialog(pui::ActiveUsersDialog::kTemplate, [&](Dialog& a) {
+            listed = Lines(a, pui::kUsersList);
+            a.UserClick(1);
+        });
+        e.UserClick(pui::kActiveUsers);
+    });
+    ASSERT_EQ(listed.size(), 2u) << ::testing::PrintToString(listed);
+    bool annListed = false;
+    for (const std::string& l : listed)
+        annListed = annListed || (std::stoi(l) == std::stoi(annLine) && l.find("\tANN ") != l.npos);
+    EXPECT_TRUE(annListed) << ::testing::PrintToString(listed);
 }
 
 // Eight stations running WP.EXE against WORDPERFECT's two licenses and its queue.
@@ -187,6 +260,30 @@ TEST_F(LiveUseTest, TheUsersOfARunningWorkloadAppearChangeAreMessagedAndGo) {
     EXPECT_GE(activeSeen.size(), 3u) << ::testing::PrintToString(activeSeen);
     EXPECT_GT(messaged, 0);
     EXPECT_EQ(afterEnd, "{}");
+
+    // The log the workload wrote reads the same in the console and in quorumix-report.
+    clock.reset();
+    struct Report {
+        int kind;
+        const char* name;
+    };
+    for (const Report& r : {Report{::qx::reports::kDefDetail, "DETAIL"},
+                            Report{::qx::reports::kDefLicenseSummary, "SUMMARY"},
+                            Report{::qx::reports::kDefPerUser, "USERS"}}) {
+        SCOPED_TRACE(r.name);
+        const fs::path console = root / (std::string(r.name) + ".console");
+        ConsoleReport(r.kind, r.name, console);
+        const fs::path runner = root / (std::string(r.name) + ".runner");
+        const qx::testing::ProgramResult ran = qx::testing::RunProgram(
+            {(BinDirectory() / "quorumix-report").string(), "--definition", r.name, "--output",
+             runner.string()});
+        ASSERT_EQ(ran.exitCode, 0) << ran.output << ran.errors;
+        const std::string text = ReadFile(console);
+        EXPECT_NE(text.find("WORDPERFECT"), std::string::npos) << text.substr(0, 2000);
+        EXPECT_TRUE(ReadFile(runner) == text)
+            << "quorumix-report wrote " << ReadFile(runner).size() << " bytes, the console "
+            << text.size() << "; see " << runner << " and " << console;
+    }
 }
 
 // JOE's station holds nothing; the administrator checks a license out to it and back in.
