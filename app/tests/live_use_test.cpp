@@ -51,8 +51,9 @@ protected:
         DemoConsole::SetUp();
         if (HasFatalFailure()) return;
         Qxnet({"user", "add", "ALPHA", "JOE"});
-        OpenConsole();
+        OpenConsole(ConsoleArguments());
     }
+    virtual std::vector<std::string> ConsoleArguments() const { return {}; }
 
     // "&Licenses" → the License Registry: the license chosen as a user would, "&Edit", the
     // editor's script; then the registry is cancelled.
@@ -74,22 +75,6 @@ protected:
         });
         DispatchCommand(session(), res::kCmdLicenses);
         ASSERT_TRUE(edited) << ::testing::PrintToString(host.DialogsRun());
-    }
-    void SetBlocked(bool blocked) {
-        EditFromRegistry(kLicense, [&](Dialog& e) {
-            ASSERT_NE(e.IsChecked(pui::kBlockLicense), blocked);
-            e.UserClick(pui::kBlockLicense);
-        });
-    }
-    // `qxnet run ALPHA JOE WP.EXE --hold 0`: its output.
-    std::string RunOnce() {
-        qx::testing::ProgramOptions options;
-        options.timeoutMs = 60000;
-        options.errorsInOutput = true;
-        return qx::testing::RunProgram(
-                   {Qx(), "run", "ALPHA", "JOE", kProgram, "--hold", "0", "--password-stdin"},
-                   "\n", options)
-            .output;
     }
     std::string Messages(int station) {
         qx::testing::ProgramOptions options;
@@ -154,18 +139,57 @@ protected:
                                                  static_cast<int64_t>(std::time(nullptr)), 1u};
 };
 
-// ANN holds one of WORDPERFECT's two licenses all along; blocking refuses JOE with the
-// customized text, unblocking grants him the other license, and ANN's use is listed again.
-TEST_F(LiveUseTest, BlockingInTheEditorRefusesTheNextRunWithTheCustomizedMessage) {
-    Qxnet({"user", "add", "ALPHA", "ANN"});
-    qx::testing::RunningProgram ann(
-        {Qx(), "run", "ALPHA", "ANN", kProgram, "--hold", "120", "--password-stdin"}, {}, "\n");
-    const std::string annGranted = ann.ReadLine(30000);
-    ASSERT_NE(annGranted.find("License WORDPERFECT granted"), std::string::npos) << annGranted;
-    const std::string annLine = std::to_string(std::stoi(annGranted.substr(
-        annGranted.find("(station ") + 9)));
+// Where a license is blocked: the server, the license and the program it meters.
+struct Site {
+    const char* server;
+    const char* license;
+    const char* program;
+};
 
-    SetBlocked(true);
+class LiveUseBlocking : public LiveUseTest, public ::testing::WithParamInterface<Site> {
+protected:
+    std::vector<std::string> ConsoleArguments() const override {
+        if (std::string(GetParam().server) == "ALPHA") return {};
+        return {"/nt", GetParam().server};
+    }
+    std::unique_ptr<qx::testing::RunningProgram> Hold(const std::string& user) {
+        return std::make_unique<qx::testing::RunningProgram>(
+            std::vector<std::string>{Qx(), "run", GetParam().server, user, GetParam().program,
+                                     "--hold", "120", "--password-stdin"},
+            std::map<std::string, std::string>{}, "\n");
+    }
+    std::string RunOnce(const std::string& user) {
+        qx::testing::ProgramOptions options;
+        options.timeoutMs = 60000;
+        options.errorsInOutput = true;
+        return qx::testing::RunProgram({Qx(), "run", GetParam().server, user,
+                                        GetParam().program, "--hold", "0", "--password-stdin"},
+                                       "\n", options)
+            .output;
+    }
+};
+
+// ANN holds a license all along. The administrator sets the maximum to 2 and blocks the
+// license: JOE is refused with the customized text; unblocking grants him the second license,
+// and both uses are listed.
+TEST_P(LiveUseBlocking, BlockingInTheEditorRefusesTheNextRunWithTheCustomizedMessage) {
+    const Site site = GetParam();
+    const std::string license = site.license;
+    if (std::string(site.server) != "ALPHA") Qxnet({"user", "add", site.server, "JOE"});
+    Qxnet({"user", "add", site.server, "ANN"});
+    auto ann = Hold("ANN");
+    const std::string annGranted = ann->ReadLine(30000);
+    ASSERT_NE(annGranted.find("License " + license + " granted"), std::string::npos)
+        << annGranted;
+    const int annStation = std::stoi(annGranted.substr(annGranted.find("(station ") + 9));
+
+    EditFromRegistry(license, [&](Dialog& e) {
+        e.UserFocus(pui::kMaximumEdit);
+        e.UserType(pui::kMaximumEdit, "2");
+        e.UserFocus(pui::kQueueHoldEdit);
+        ASSERT_FALSE(e.IsChecked(pui::kBlockLicense));
+        e.UserClick(pui::kBlockLicense);
+    });
     EXPECT_TRUE(ShowedText(res::IDS_QUORUMIX_LICENSE_SERVER_REFRESHED));
     const std::string text = "%s is blocked: call the help desk";
     bool stored = false;
@@ -179,18 +203,22 @@ TEST_F(LiveUseTest, BlockingInTheEditorRefusesTheNextRunWithTheCustomizedMessage
     DispatchCommand(session(), res::kCmdCustomizeMessages);
     ASSERT_TRUE(stored);
 
-    const std::string refused = RunOnce();
-    EXPECT_NE(refused.find("WORDPERFECT is blocked: call the help desk"), std::string::npos)
+    const std::string refused = RunOnce("JOE");
+    EXPECT_NE(refused.find(license + " is blocked: call the help desk"), std::string::npos)
         << refused;
-    EXPECT_NE(refused.find("License WORDPERFECT refused"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("License " + license + " refused"), std::string::npos) << refused;
 
-    SetBlocked(false);
-    qx::testing::RunningProgram joe(
-        {Qx(), "run", "ALPHA", "JOE", kProgram, "--hold", "120", "--password-stdin"}, {}, "\n");
-    const std::string granted = joe.ReadLine(30000);
-    EXPECT_NE(granted.find("License WORDPERFECT granted"), std::string::npos) << granted;
+    EditFromRegistry(license, [&](Dialog& e) {
+        EXPECT_EQ(e.Text(pui::kMaximumEdit), "2") << "the saved maximum, shown";
+        EXPECT_FALSE(e.IsEnabled(pui::kMaximumEdit));
+        ASSERT_TRUE(e.IsChecked(pui::kBlockLicense));
+        e.UserClick(pui::kBlockLicense);
+    });
+    auto joe = Hold("JOE");
+    const std::string granted = joe->ReadLine(30000);
+    EXPECT_NE(granted.find("License " + license + " granted"), std::string::npos) << granted;
     std::vector<std::string> listed;
-    EditFromRegistry(kLicense, [&](Dialog& e) {
+    EditFromRegistry(license, [&](Dialog& e) {
         EXPECT_EQ(e.Text(pui::kMaximumEdit), "2");
         host.AnswerDialog(pui::ActiveUsersDialog::kTemplate, [&](Dialog& a) {
             listed = Lines(a, pui::kUsersList);
@@ -201,9 +229,15 @@ TEST_F(LiveUseTest, BlockingInTheEditorRefusesTheNextRunWithTheCustomizedMessage
     ASSERT_EQ(listed.size(), 2u) << ::testing::PrintToString(listed);
     bool annListed = false;
     for (const std::string& l : listed)
-        annListed = annListed || (std::stoi(l) == std::stoi(annLine) && l.find("\tANN ") != l.npos);
+        annListed = annListed || (std::stoi(l) == annStation && l.find("\tANN ") != l.npos);
     EXPECT_TRUE(annListed) << ::testing::PrintToString(listed);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, LiveUseBlocking,
+                         ::testing::Values(Site{"ALPHA", "WORDPERFECT", "SYS:\\APPS\\WP\\WP.EXE"},
+                                           Site{"CHARLIE", "MSOFFICE",
+                                                "SYS:\\APPS\\WINWORD\\WINWORD.EXE"}),
+                         [](const auto& info) { return std::string(info.param.server); });
 
 // Eight stations running WP.EXE against WORDPERFECT's two licenses and its queue.
 TEST_F(LiveUseTest, TheUsersOfARunningWorkloadAppearChangeAreMessagedAndGo) {
