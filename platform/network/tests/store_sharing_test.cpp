@@ -16,28 +16,18 @@ namespace {
 
 constexpr const char* kHelperDir = "QX_STORE_SHARING_DIR";
 
-// In another process (this test program again, running only the helper below): a workstation
-// of its own opens the network, reads SUPERVISOR's IDENTIFICATION on ALPHA and closes it
-// again. Answers the first byte read (255 on failure).
-int ReadInAnotherProcess(const std::filesystem::path& dir) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        ::setenv(kHelperDir, dir.c_str(), 1);
-        execl("/proc/self/exe", "network_tests", "--gtest_filter=StoreSharingHelper.*",
-              static_cast<char*>(nullptr));
-        _exit(254);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST(StoreSharingHelper, ReadsInAnotherProcess) {
+// The other process (this test program again, with kHelperDir set): before any test runs, a
+// workstation of its own opens the network, reads SUPERVISOR's IDENTIFICATION on ALPHA, closes
+// the network again and exits with the first byte read (255 on failure).
+[[maybe_unused]] const bool kReadInThisProcess = [] {
     const char* dir = std::getenv(kHelperDir);
-    if (!dir) GTEST_SKIP() << "run by StoreSharing in a process of its own";
+    if (!dir) return false;
     int answer = 255;
     {
-        auto other = Embedded(dir);
+        RequesterConfig config;
+        config.networkDir = dir;
+        std::string error;
+        auto other = OpenClient(config, &error);
         ConnId conn = 0;
         Segment seg;
         if (other && other->Attach("ALPHA", &conn) == 0 &&
@@ -46,6 +36,19 @@ TEST(StoreSharingHelper, ReadsInAnotherProcess) {
             answer = seg.data[0];
     }
     _exit(answer);
+}();
+
+// Runs the read above in another process and answers its byte (-1 when it did not end).
+int ReadInAnotherProcess(const std::filesystem::path& dir) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::setenv(kHelperDir, dir.c_str(), 1);
+        execl("/proc/self/exe", "network_tests", static_cast<char*>(nullptr));
+        _exit(254);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(StoreSharing, WritesOfTheFirstEngineReachOtherProcessesAfterASecondOpensTheStores) {
