@@ -1,12 +1,14 @@
 // What an administrator does with live use, through the console's own windows on the demo
-// network with real stations in child processes: blocking WORDPERFECT in the profile editor
+// network with real stations in child processes: blocking a license in the profile editor
 // (opened from the License Registry) refuses the next `qxnet run` with the message customized in
-// CUSTOMIZE_USER_MSGS, and unblocking grants it again; the active and queued users of a running
-// `qxnet workload` appear, change and go in ACTIVE_USERS (opened from the editor's buttons), a
-// message sent to one line reaches its station (`qxnet messages`); a license is checked out to a
-// listed station through "&Insert" and checked in through "&Delete"; REPLICATE_LP (command 431)
-// copies the profile to DELTA byte for byte (`qxnet bindery dump`). The platform clock is a fake
-// one, so the dialog's 10 s refreshes come when the test moves it; every wait is bounded.
+// CUSTOMIZE_USER_MSGS, and unblocking grants it again (WORDPERFECT on ALPHA, MSOFFICE on
+// CHARLIE); the active and queued users of a running `qxnet workload` appear, change and go in
+// ACTIVE_USERS (opened from the editor's buttons), a message sent to one line reaches its station
+// (`qxnet messages`), and the METER.LOG the workload wrote reads the same in the console's reports
+// and in `quorumix-report`; a license is checked out to a listed station through "&Insert" and
+// checked in through "&Delete"; REPLICATE_LP (command 431) copies the profile to DELTA byte for
+// byte (`qxnet bindery dump`). The platform clock is a fake one while the dialogs' refreshes must
+// be driven; every wait is bounded.
 #include <chrono>
 #include <optional>
 #include <set>
@@ -63,8 +65,8 @@ protected:
             const int at = r.FindExact(pui::kRegistryList, -1, license);
             ASSERT_GE(at, 0) << license;
             r.UserSelectItem(pui::kRegistryList, at);
-            const char* editorTemplate = session().pictures.largeDisplay ? pui::kEditorLargeTemplate
-                                                                      : pui::kEditorTemplate;
+            const char* editorTemplate =
+                session().pictures.largeDisplay ? pui::kEditorLargeTemplate : pui::kEditorTemplate;
             host.AnswerDialog(editorTemplate, [&](Dialog& e) {
                 editor(e);
                 edited = true;
@@ -125,7 +127,7 @@ protected:
         });
         DispatchCommand(session(), res::kCmdRecallReport);
         ASSERT_TRUE(fs::exists(file)) << ::testing::PrintToString(host.MessageTexts())
-                                       << ::testing::PrintToString(host.DialogsRun());
+                                      << ::testing::PrintToString(host.DialogsRun());
     }
     static std::string ReadFile(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -162,8 +164,8 @@ protected:
         qx::testing::ProgramOptions options;
         options.timeoutMs = 60000;
         options.errorsInOutput = true;
-        return qx::testing::RunProgram({Qx(), "run", GetParam().server, user,
-                                        GetParam().program, "--hold", "0", "--password-stdin"},
+        return qx::testing::RunProgram({Qx(), "run", GetParam().server, user, GetParam().program,
+                                        "--hold", "0", "--password-stdin"},
                                        "\n", options)
             .output;
     }
@@ -179,8 +181,7 @@ TEST_P(LiveUseBlocking, BlockingInTheEditorRefusesTheNextRunWithTheCustomizedMes
     Qxnet({"user", "add", site.server, "ANN"});
     auto ann = Hold("ANN");
     const std::string annGranted = ann->ReadLine(30000);
-    ASSERT_NE(annGranted.find("License " + license + " granted"), std::string::npos)
-        << annGranted;
+    ASSERT_NE(annGranted.find("License " + license + " granted"), std::string::npos) << annGranted;
     const int annStation = std::stoi(annGranted.substr(annGranted.find("(station ") + 9));
 
     EditFromRegistry(license, [&](Dialog& e) {
@@ -308,9 +309,9 @@ TEST_F(LiveUseTest, TheUsersOfARunningWorkloadAppearChangeAreMessagedAndGo) {
         const fs::path console = root / (std::string(r.name) + ".console");
         ConsoleReport(r.kind, r.name, console);
         const fs::path runner = root / (std::string(r.name) + ".runner");
-        const qx::testing::ProgramResult ran = qx::testing::RunProgram(
-            {(BinDirectory() / "quorumix-report").string(), "--definition", r.name, "--output",
-             runner.string()});
+        const qx::testing::ProgramResult ran =
+            qx::testing::RunProgram({(BinDirectory() / "quorumix-report").string(), "--definition",
+                                     r.name, "--output", runner.string()});
         ASSERT_EQ(ran.exitCode, 0) << ran.output << ran.errors;
         const std::string text = ReadFile(console);
         EXPECT_NE(text.find("WORDPERFECT"), std::string::npos) << text.substr(0, 2000);
@@ -388,6 +389,7 @@ TEST_F(LiveUseTest, ReplicationFromAlphaToDeltaCopiesTheProfilesBytes) {
     });
     DispatchCommand(session(), res::kCmdReplicate);
     ASSERT_TRUE(copied);
+    EXPECT_EQ(Texts(), std::vector<std::string>{}) << "DELTA, without its service, quietly";
     Login("DELTA", "SUPERVISOR");  // the dump reads as the workstation's login
     std::string delta = dump("DELTA");
     // The dumps name their server; the properties, flags and bytes are the same.

@@ -3,13 +3,13 @@
 #include "metering_checkout.h"
 
 #include <fcntl.h>
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "bindery.h"
-#include "metering_log_turnover.h"
 #include "metering_checkout.h"
+#include "metering_log_turnover.h"
 #include "metering_uses.h"
 
 namespace qx::network {

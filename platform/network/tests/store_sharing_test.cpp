@@ -6,8 +6,8 @@
 // database for unused, removes its write-ahead log, and the first engine's later writes reach
 // nobody.
 #include <sys/wait.h>
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "support.h"
 
@@ -57,9 +57,9 @@ TEST(StoreSharing, WritesOfTheFirstEngineReachOtherProcessesAfterASecondOpensThe
     auto first = Embedded(dir.Path());
     const ConnId conn = LoginAs(*first, "ALPHA", "SUPERVISOR", "");
     ASSERT_EQ(first->CreateProperty(conn, "SUPERVISOR", kUser, "IDENTIFICATION", 0, 0x31), 0);
-    ASSERT_EQ(first->WritePropertyValue(conn, "SUPERVISOR", kUser, "IDENTIFICATION", 1,
-                                        Bytes("\x01"), 0),
-              0);
+    ASSERT_EQ(
+        first->WritePropertyValue(conn, "SUPERVISOR", kUser, "IDENTIFICATION", 1, Bytes("\x01"), 0),
+        0);
     ASSERT_EQ(ReadInAnotherProcess(dir.Path()), 1);
 
     auto second = Embedded(dir.Path());  // opens every store once more in this process
