@@ -5,10 +5,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include "bindery.h"
-#include "metering_log_turnover.h"
 #include "metering_checkout.h"
+#include "metering_log_turnover.h"
 #include "metering_uses.h"
 
 namespace qx::network {
@@ -17,24 +18,42 @@ namespace {
 // The directory holds the password hashes: its folder is the owner's alone (0700), the database
 // and its write-ahead log and shared-memory files too (0600; SQLite creates the latter two with
 // the database file's mode). Stores of older networks are tightened when opened.
+//
+// An existing file is never opened here: SQLite's locks are POSIX record locks, which belong to
+// the process and go with any close() of the file in it. A store opened a second time in one
+// process (the NetWare and the NT services library each run an engine in the console) would
+// drop the locks of the first; another process then takes the database for unused and removes
+// its write-ahead log on closing, and the first store's later writes reach nobody. So a file
+// that exists is looked at with lstat and, only when its mode is wrong, changed by path.
+void MakeFilePrivate(const std::filesystem::path& file, bool create) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) {
+        if (errno != ENOENT || !create) return;
+        // Nobody can have a file open that did not exist.
+        int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return;
+        }
+        if (errno != EEXIST) throw DbError("cannot make " + file.string() + " private");
+        if (::lstat(file.c_str(), &st) != 0)
+            throw DbError("cannot make " + file.string() + " private");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (create) throw DbError("cannot make " + file.string() + " private");
+        return;
+    }
+    if ((st.st_mode & 07777) != 0600 && ::chmod(file.c_str(), 0600) != 0 && create)
+        throw DbError("cannot make " + file.string() + " private");
+}
+
 void MakePrivate(const std::filesystem::path& folder, const std::filesystem::path& file) {
     std::filesystem::create_directories(folder);
     if (::chmod(folder.c_str(), 0700) != 0)
         throw DbError("cannot make " + folder.string() + " private");
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
-        if (fd >= 0) ::close(fd);
-        throw DbError("cannot make " + file.string() + " private");
-    }
-    ::close(fd);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path side = file.string() + suffix;
-        int sideFd = ::open(side.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (sideFd >= 0) {
-            ::fchmod(sideFd, 0600);
-            ::close(sideFd);
-        }
-    }
+    MakeFilePrivate(file, /*create=*/true);
+    for (const char* suffix : {"-wal", "-shm"})
+        MakeFilePrivate(file.string() + suffix, /*create=*/false);
 }
 
 }  // namespace

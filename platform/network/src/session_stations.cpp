@@ -330,8 +330,10 @@ Code Session::SendBroadcast(ConnId conn, const std::string& message,
 Code Session::ReceivedBroadcasts(const std::string& server, uint16_t station,
                                  std::vector<Broadcast>* out) {
     ServerStore* s = engine_->Server(server);
-    if (!s || !IsNetWare(s)) return NWCC_SERVER_UNKNOWN;
-    if (!LoggedInTo(s)) return kNotLoggedIn;
+    if (!s) return NWCC_SERVER_UNKNOWN;
+    // NetWare: a connection logged in there; NT: the workstation's logon there (its stations
+    // are its NT connections, whose status messages the service keeps alike).
+    if (IsNetWare(s) ? !LoggedInTo(s) : NtCaller(s).objectId == 0) return kNotLoggedIn;
     std::lock_guard lock(s->mutex);
     try {
         out->clear();

@@ -141,6 +141,15 @@ TEST_F(NtLicenseUsesTest, AnNtStationIsGrantedItsDepthEntryAndRefusedOverTheMaxi
     ASSERT_EQ(refused.code, 0);
     EXPECT_EQ(refused.outcome, LicenseOutcome::Rejected);
     EXPECT_EQ(refused.message, 3);
+    // ANN's workstation reads the status message kept for its station, as on NetWare; a
+    // workstation without a logon on CHARLIE is told nothing.
+    std::vector<Broadcast> kept;
+    ASSERT_EQ(ann->ReceivedBroadcasts("CHARLIE", refused.station, &kept), 0);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].fromStation, 0);
+    EXPECT_EQ(kept[0].text, "License WINWORD is unavailable, cannot queue.");
+    EXPECT_EQ(Embedded(dir_.Path())->ReceivedBroadcasts("CHARLIE", refused.station, &kept),
+              0x897D);
 
     clock_.AdvanceSeconds(300);
     EXPECT_EQ(AskNt(*joe, kLicenseEndUse, "", granted.token).outcome, LicenseOutcome::Ended);

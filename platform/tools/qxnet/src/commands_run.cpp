@@ -6,7 +6,7 @@
 // as `login` reads it. It asks the metering service for the program's license (request 60),
 // waits in the queue when the service queues it (request 62 every half second), "runs" the
 // program for --hold seconds (or until interrupted) and tells the service the program ended
-// (request 61). The station's messages are printed as they arrive (NetWare stations).
+// (request 61). The station's messages are printed as they arrive.
 #include <csignal>
 #include <cstring>
 #include <iostream>
