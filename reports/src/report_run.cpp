@@ -24,14 +24,6 @@ void IdIndex::Insert(uint32_t id, int32_t index) {
     }
 }
 
-void CalendarCache::Remember(const RecordTime& t, int64_t key, Slot& slot) {
-    RecordTime midnight = t;
-    midnight.hour = 0;
-    midnight.minute = 0;
-    slot.midnight = CalendarTime(midnight);
-    slot.key = key;
-}
-
 ReportRun::ReportRun(const ReportParams& params, ReportItems& items, ReportOutput& output,
                      ReportEnvironment& environment, ReportProgress& progress, ReportServer server,
                      bool directCalendar)

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/calendar_cache.h"
 #include "reports/log_files.h"
 #include "reports/log_scan.h"
 #include "reports/report_items.h"
@@ -99,31 +100,6 @@ private:
     };
     std::vector<Slot> slots_;  // a key and its value in one cache line
     size_t mask_ = 0;
-};
-
-// Calendar times of record times, remembered per day so a run converts each day once.
-class CalendarCache {
-public:
-    std::time_t Convert(const RecordTime& t) {
-        if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 ||
-            t.minute < 0 || t.minute > 59)
-            return CalendarTime(t);
-        // Days numbered densely (31 to a month): any 4096 consecutive days (eleven years) have
-        // slots of their own.
-        const int64_t key = (static_cast<int64_t>(t.year) * 12 + (t.month - 1)) * 31 + t.day - 1;
-        Slot& slot = slots_[static_cast<size_t>(key) & (kSlots - 1)];
-        if (slot.key != key) Remember(t, key, slot);
-        return slot.midnight + t.hour * 3600 + t.minute * 60;
-    }
-
-private:
-    struct Slot {
-        int64_t key = -1;  // -1: free (day numbers are positive)
-        std::time_t midnight = 0;
-    };
-    static void Remember(const RecordTime& t, int64_t key, Slot& slot);
-    static constexpr size_t kSlots = 4096;
-    Slot slots_[kSlots];  // a day's key and midnight in one cache line
 };
 
 // The date-range test, the elapsed seconds and AccumulateRecord of a run: the per-record
