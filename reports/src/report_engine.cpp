@@ -232,7 +232,10 @@ struct WorkBase {
         }
         return counted;
     }
-    int32_t LicenseItemOf(const UsageRecord& r) const { return licenses.Find(run.LicenseIdOf(r)); }
+    template <typename Record>
+    int32_t LicenseItemOf(const Record& r) const {
+        return licenses.Find(run.LicenseIdOf(r));
+    }
     ReportRun& run;
     const IdIndex users;
     const IdIndex licenses;
@@ -275,14 +278,17 @@ struct SummaryWork : WorkBase {
         std::vector<Totals> totals;  // by license item
     };
     static constexpr bool kSpeculative = true;
+    static constexpr bool kReadsInPlace = true;
     SummaryWork(ReportRun& run, int workers, Sequential sequential)
         : WorkBase(run, workers),
           allUsers(run.Params().allUsers),
           totals(run.Items().licenses.size()),
           sequential(sequential) {}
-    [[gnu::always_inline]] void Process(int worker, const UsageRecord& r, Output& out) {
+    // (A UsageRecord or a RecordInPlace.)
+    template <typename Record>
+    [[gnu::always_inline]] void Process(int worker, const Record& r, Output& out) {
         if (sideEffects && users.Find(r.UserId()) < 0) {
-            out.records.push_back(r);
+            out.records.push_back(AsUsageRecord(r));
             return;
         }
         const int32_t index = LicenseItemOf(r);

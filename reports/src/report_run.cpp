@@ -93,14 +93,6 @@ bool ReportRun::PassesUserFilter(const UsageRecord& record, int32_t* userIndex, 
     return true;
 }
 
-bool RecordMeasure::InRangeSlow(const UsageRecord& record) {
-    if (directCalendar_) return RecordInRange(record, start_, end_);
-    std::time_t in = calendar_.Convert(TimeIn(record));
-    if (in >= start_ && in <= end_) return true;
-    std::time_t out = calendar_.Convert(TimeOut(record));
-    return out >= start_ && out <= end_;
-}
-
 void ReportRun::ClearLicenseTotals() {
     for (auto& item : items_.licenses) item.totals = Totals{};
 }

@@ -109,12 +109,15 @@ public:
     RecordMeasure(std::time_t start, std::time_t end, bool directCalendar)
         : start_(start), end_(end), directCalendar_(directCalendar) {}
 
-    bool InRange(const UsageRecord& record) {
+    // (For a UsageRecord or a RecordInPlace.)
+    template <typename Record>
+    bool InRange(const Record& record) {
         if (start_ == end_ || start_ == 0 || end_ == 0) return true;
         return InRangeSlow(record);
     }
-    [[gnu::always_inline]] int32_t Elapsed(const UsageRecord& record) {
-        if (directCalendar_) return RecordElapsed(record);
+    template <typename Record>
+    [[gnu::always_inline]] int32_t Elapsed(const Record& record) {
+        if (directCalendar_) return RecordElapsed(AsUsageRecord(record));
         // A use within one day: the difference of its minutes (one day has one UTC offset
         // under the conversion's daylight-saving flag 0).
         const uint8_t* b = record.bytes;
@@ -125,7 +128,8 @@ public:
         return ElapsedAcrossDays(record);
     }
     // AccumulateRecord: one record into a set of totals.
-    [[gnu::always_inline]] void Accumulate(const UsageRecord& record, Totals* t) {
+    template <typename Record>
+    [[gnu::always_inline]] void Accumulate(const Record& record, Totals* t) {
         const uint16_t code = record.Code();
         AccumulateValues(code, CountsElapsed(code) ? Elapsed(record) : 0,
                          CountsMaximum(code) ? record.InUseCount() : 0, t);
@@ -152,9 +156,17 @@ public:
     }
 
 private:
-    bool InRangeSlow(const UsageRecord& record);
+    template <typename Record>
+    bool InRangeSlow(const Record& record) {
+        if (directCalendar_) return RecordInRange(AsUsageRecord(record), start_, end_);
+        const std::time_t in = calendar_.Convert(TimeIn(record));
+        if (in >= start_ && in <= end_) return true;
+        const std::time_t out = calendar_.Convert(TimeOut(record));
+        return out >= start_ && out <= end_;
+    }
     // (Inline: about one use in six runs over midnight.)
-    int32_t ElapsedAcrossDays(const UsageRecord& record) {
+    template <typename Record>
+    int32_t ElapsedAcrossDays(const Record& record) {
         RecordTime in = TimeIn(record), out = TimeOut(record);
         if (!in.present || !out.present) return 0;
         return static_cast<int32_t>(static_cast<uint32_t>(calendar_.Convert(out)) -
@@ -222,7 +234,10 @@ public:
         return index >= 0 &&
                (params_.allLicenses || items_.licenses[static_cast<size_t>(index)].selected);
     }
-    uint32_t LicenseIdOf(const UsageRecord& r) const { return r.LicenseId(server_.licenseIdOrder); }
+    template <typename Record>
+    uint32_t LicenseIdOf(const RecordFields<Record>& r) const {
+        return r.LicenseId(server_.licenseIdOrder);
+    }
 
     // The access-kind filter (effective in the detail report only).
     bool PassesAccessKinds(const UsageRecord& record) const;
