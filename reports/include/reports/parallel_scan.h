@@ -15,9 +15,9 @@
 // `work.Process(worker, record, output)` for each; the outputs come back in file order to
 // `work.Merge(output)` on the calling thread. Whatever depends on the order of the records
 // (lines, look-ups with side effects) belongs in Merge; totals a worker keeps per thread are
-// merged by the caller afterwards. At most 4 × workers + 2 blocks are in memory (a block that
-// takes its worker longer than the others, often the first ones, holds back the merge behind it
-// while the others read ahead).
+// merged by the caller afterwards. At most 4 × workers + 2 blocks are in memory for a
+// speculative work (a block that takes its worker longer than the others, often the first ones,
+// holds back the merge behind it while the others read ahead), 2 × workers + 2 for the others.
 //
 // Host: a LogScanHost with `uint32_t RecordsUntilTick() const` (the record that ticks next,
 // counting from 1) and `void SkipRecords(uint32_t n)` (n records that do not tick).
@@ -241,7 +241,8 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         return status;
     }
     const uint32_t block = static_cast<uint32_t>(std::clamp<size_t>(blockBytes, 1, 1u << 30));
-    // 4 × workers + 2 blocks in flight, or as many as the largest file has and two more (a
+    // 4 × workers + 2 blocks in flight (2 × workers + 2 for a work that is not speculative,
+    // whose outputs per block are larger), or as many as the largest file has and two more (a
     // small log does not make and clear the memory of a large one).
     uint64_t largest = 0;
     for (const LogFile& file : files) {
@@ -250,7 +251,8 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         largest = std::max<uint64_t>(largest, error ? UINT64_MAX / 2 : bytes);
     }
     const size_t slotCount = static_cast<size_t>(
-        std::min<uint64_t>(static_cast<uint64_t>(pool->Workers()) * 4 + 2, largest / block + 3));
+        std::min<uint64_t>(static_cast<uint64_t>(pool->Workers()) * (speculative ? 4 : 2) + 2,
+                           largest / block + 3));
     std::vector<ScanSlot> slots(slotCount);
     // (Each on cache lines of its own, as the slots.)
     struct alignas(64) PaddedOutput {
