@@ -163,13 +163,12 @@ BlockMemory::BlockMemory(size_t bytes) : size_(bytes) {
     }
     mapped_ = true;
     data_ = static_cast<uint8_t*>(at);
+    // Not made present here: each block's first read makes its pages present on the worker
+    // that reads it, on all the workers at once (on the calling thread, before any worker could
+    // start, that was a few milliseconds of every run).
 #ifdef MADV_HUGEPAGE
     ::madvise(at, bytes, MADV_HUGEPAGE);
 #endif
-#ifdef MADV_POPULATE_WRITE
-    if (::madvise(at, bytes, MADV_POPULATE_WRITE) == 0) return;
-#endif
-    std::memset(at, 0, bytes);
 }
 
 BlockMemory::~BlockMemory() {

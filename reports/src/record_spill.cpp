@@ -1,5 +1,7 @@
 #include "reports/record_spill.h"
 
+#include "reports/spill_read_fault.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -98,7 +100,7 @@ void RecordSpill::ForEachChunk(size_t key,
     };
     std::vector<uint8_t> chunk(kChunk);
     for (int64_t at = chain.head; at >= 0 && file_;) {
-        if (std::fseek(file_, at, SEEK_SET) != 0 ||
+        if (!detail::SpillReadAllowed(kChunk) || std::fseek(file_, at, SEEK_SET) != 0 ||
             std::fread(chunk.data(), 1, kChunk, file_) != kChunk) {
             ok_ = false;
             return;

@@ -232,7 +232,10 @@ struct WorkBase {
         }
         return counted;
     }
-    int32_t LicenseItemOf(const UsageRecord& r) const { return licenses.Find(run.LicenseIdOf(r)); }
+    template <typename Record>
+    int32_t LicenseItemOf(const Record& r) const {
+        return licenses.Find(run.LicenseIdOf(r));
+    }
     ReportRun& run;
     const IdIndex users;
     const IdIndex licenses;
@@ -275,14 +278,17 @@ struct SummaryWork : WorkBase {
         std::vector<Totals> totals;  // by license item
     };
     static constexpr bool kSpeculative = true;
+    static constexpr bool kReadsInPlace = true;
     SummaryWork(ReportRun& run, int workers, Sequential sequential)
         : WorkBase(run, workers),
           allUsers(run.Params().allUsers),
           totals(run.Items().licenses.size()),
           sequential(sequential) {}
-    [[gnu::always_inline]] void Process(int worker, const UsageRecord& r, Output& out) {
+    // (A UsageRecord or a RecordInPlace.)
+    template <typename Record>
+    [[gnu::always_inline]] void Process(int worker, const Record& r, Output& out) {
         if (sideEffects && users.Find(r.UserId()) < 0) {
-            out.records.push_back(r);
+            out.records.push_back(AsUsageRecord(r));
             return;
         }
         const int32_t index = LicenseItemOf(r);
@@ -389,14 +395,19 @@ struct ByUserWork : WorkBase {
         if (PairGrid::Fits(rows, columns))
             grid = std::make_unique<PairGrid>(rows, columns, static_cast<size_t>(workers) * 4);
     }
+    // Whether a record of license block `b` is held back for the license's turn: its user
+    // was in no user item when the scan began and the NDS lookup may add it (NDS, all users).
+    // (Other users not in an item fail, or pass as "UNKNOWN" without totals.)
+    bool HeldBack(size_t b, const UsageRecord& r) const {
+        return sideEffects && blockOf.Find(run.LicenseIdOf(r)) == static_cast<int32_t>(b) &&
+               users.Find(r.UserId()) < 0;
+    }
     void Process(int worker, const UsageRecord& r, Output& out) {
         const int32_t b = blockOf.Find(run.LicenseIdOf(r));
         if (b < 0) return;
         const int32_t user = users.Find(r.UserId());
         if (user < 0) {
-            // Not an eligible user: fails, or passes as "UNKNOWN" without totals, or (NDS,
-            // all users) is looked up in its license's turn.
-            if (sideEffects) out.held.emplace_back(b, r);
+            if (HeldBack(static_cast<size_t>(b), r)) out.held.emplace_back(b, r);
             return;
         }
         RecordMeasure& measure = measures[static_cast<size_t>(worker)];
@@ -516,18 +527,22 @@ struct DetailWork : WorkBase {
         if (CountsElapsed(code)) lines.elapsed += static_cast<uint32_t>(measure.Elapsed(r));
         if (CountsMaximum(code) && r.InUseCount() > lines.maximum) lines.maximum = r.InUseCount();
     }
-    void Process(int worker, const UsageRecord& r, Output& out) {
-        const int32_t b = blockOf.Find(run.LicenseIdOf(r));
-        if (b < 0 || !run.PassesAccessKinds(r)) return;
-        if (b == 0) {
-            Format(worker, 0, r, out.first);
-            return;
-        }
-        // Held back only when it can pass: the filters are applied again in its turn.
+    // Whether a record of a later license block is held back for the license's turn: only
+    // when it can pass (the filters are applied again in its turn).
+    bool HeldBack(const UsageRecord& r, RecordMeasure& measure) const {
+        if (!run.PassesAccessKinds(r)) return false;
         const std::string* name = nullptr;
         const int passes = UserFilter(r, &name);
-        if (passes == 0) return;
-        if (passes > 0 && !measures[static_cast<size_t>(worker)].InRange(r)) return;
+        return passes < 0 || (passes > 0 && measure.InRange(r));
+    }
+    void Process(int worker, const UsageRecord& r, Output& out) {
+        const int32_t b = blockOf.Find(run.LicenseIdOf(r));
+        if (b < 0) return;
+        if (b == 0) {
+            if (run.PassesAccessKinds(r)) Format(worker, 0, r, out.first);
+            return;
+        }
+        if (!HeldBack(r, measures[static_cast<size_t>(worker)])) return;
         if (out.held.size() != licenseNames.size()) out.held.resize(licenseNames.size());
         std::vector<uint8_t>& held = out.held[static_cast<size_t>(b)];
         held.push_back(static_cast<uint8_t>(r.length));
@@ -758,27 +773,48 @@ private:
             size_t block = 0;
             std::vector<SpillSpan> spans;
             std::vector<uint8_t> records;  // read back on the worker
-            FormattedLines lines;
+            FormattedLines lines;          // of the spans read back whole
+            uint64_t taken = 0;            // the records of those spans
+            bool readFailed = false;       // a span could not be read: the spans after it neither
         };
-        constexpr size_t kBatchBytes = 256 * 1024;
+        // Of the license in turn: the held-back records whose lines were written, and whether
+        // the temporary file failed for it (the batches after the failure are not written).
+        uint64_t taken = 0;
+        bool readFailed = false;
+        // A quarter of a log block's records a batch (256 KiB with the default blocks; small
+        // blocks in tests make a license's records span many batches).
+        const size_t kBatchBytes = std::max<size_t>(EngineBlockBytes() / 4, 4096);
         OrderedBatches<Batch> batches(
             pool_.get(),
             [&](int worker, Batch& batch) {
+                batch.taken = 0;
+                batch.readFailed = false;
                 for (const SpillSpan& span : batch.spans) {
                     batch.records.resize(span.size);
-                    if (!spill.Read(span.offset, batch.records.data(), span.size)) return;
+                    if (!spill.Read(span.offset, batch.records.data(), span.size)) {
+                        batch.readFailed = true;
+                        return;
+                    }
                     RecordSpill::ForEachPacked(batch.records.data(), batch.records.size(),
                                                [&](const UsageRecord& r) {
                                                    work.Format(worker, batch.block, r, batch.lines);
+                                                   ++batch.taken;
                                                });
                 }
             },
             [&](Batch& batch) {
-                if (spill.Ok()) WriteFormatted(blocks[batch.block], batch.lines);
+                // In order: the lines of every record read back before the first failure.
+                if (!readFailed) {
+                    WriteFormatted(blocks[batch.block], batch.lines);
+                    taken += batch.taken;
+                    readFailed = batch.readFailed;
+                }
                 batch.lines.Clear();
             });
         for (size_t b = 1; b < blocks.size(); ++b) {
             if (run_.Progress().Cancelled()) return;
+            taken = 0;
+            readFailed = false;
             if (spill.Ok()) {
                 Batch* filling = nullptr;
                 size_t bytes = 0;
@@ -800,11 +836,19 @@ private:
                 batches.Finish();
             }
             if (!spill.Ok()) {
-                // The temporary file failed: read the log again for this license.
+                // The temporary file failed: the license's held-back records from the log
+                // instead, after the `taken` ones whose lines are written (the block's title,
+                // lines, elapsed time and maximum go on from there).
+                RecordMeasure measure = run_.Measure();
                 const uint32_t id = run_.Items().licenses[blocks[b].item].id;
-                blocks[b] = LicenseBlock{blocks[b].item};
-                if (!ScanLogOnce([&](const UsageRecord& r) {
-                        if (run_.LicenseIdOf(r) == id) BlockRecord(blocks[b], r);
+                const bool held = blockOf.Find(id) == static_cast<int32_t>(b);
+                if (held && !ScanLogOnce([&](const UsageRecord& r) {
+                        if (run_.LicenseIdOf(r) != id || !work.HeldBack(r, measure)) return;
+                        if (taken > 0) {
+                            --taken;
+                            return;
+                        }
+                        BlockRecord(blocks[b], r);
                     }))
                     return;
                 if (run_.Progress().Cancelled()) return;
@@ -830,23 +874,29 @@ private:
             if (run_.Progress().Cancelled()) return;
             LicenseBlock block{selected[b]};
             BeginBlock(block);
-            if (held.Ok()) {
-                for (size_t i = 0; i < users.size(); ++i) {
-                    if (run_.EligibleUserOf(users[i].id) != static_cast<int32_t>(i)) continue;
-                    if (std::optional<Totals> found = work.Pair(b, users[i].id))
-                        users[i].totals = *found;
-                }
+            for (size_t i = 0; i < users.size(); ++i) {
+                if (run_.EligibleUserOf(users[i].id) != static_cast<int32_t>(i)) continue;
+                if (std::optional<Totals> found = work.Pair(b, users[i].id))
+                    users[i].totals = *found;
+            }
+            uint64_t replayed = 0;  // the held-back records taken from the temporary file
+            if (held.Ok())
                 held.ForEach(b, [&](const UsageRecord& r) {
                     BlockRecord(block, r);
+                    ++replayed;
                     return true;
                 });
-            }
-            if (!held.Ok()) {
-                // The temporary file failed: read the log again for this license.
+            if (!held.Ok() && work.sideEffects) {
+                // The temporary file failed: the license's held-back records from the log
+                // instead, after the ones already taken.
                 const uint32_t id = run_.Items().licenses[block.item].id;
-                run_.ClearUserTotals();
                 if (!ScanLogOnce([&](const UsageRecord& r) {
-                        if (run_.LicenseIdOf(r) == id) BlockRecord(block, r);
+                        if (run_.LicenseIdOf(r) != id || !work.HeldBack(b, r)) return;
+                        if (replayed > 0) {
+                            --replayed;
+                            return;
+                        }
+                        BlockRecord(block, r);
                     }))
                     return;
                 if (run_.Progress().Cancelled()) return;

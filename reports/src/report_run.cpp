@@ -24,14 +24,6 @@ void IdIndex::Insert(uint32_t id, int32_t index) {
     }
 }
 
-void CalendarCache::Remember(const RecordTime& t, int64_t key, Slot& slot) {
-    RecordTime midnight = t;
-    midnight.hour = 0;
-    midnight.minute = 0;
-    slot.midnight = CalendarTime(midnight);
-    slot.key = key;
-}
-
 ReportRun::ReportRun(const ReportParams& params, ReportItems& items, ReportOutput& output,
                      ReportEnvironment& environment, ReportProgress& progress, ReportServer server,
                      bool directCalendar)
@@ -99,14 +91,6 @@ bool ReportRun::PassesUserFilter(const UsageRecord& record, int32_t* userIndex, 
     *userIndex = static_cast<int32_t>(at);
     *name = "." + *resolved;
     return true;
-}
-
-bool RecordMeasure::InRangeSlow(const UsageRecord& record) {
-    if (directCalendar_) return RecordInRange(record, start_, end_);
-    std::time_t in = calendar_.Convert(TimeIn(record));
-    if (in >= start_ && in <= end_) return true;
-    std::time_t out = calendar_.Convert(TimeOut(record));
-    return out >= start_ && out <= end_;
 }
 
 void ReportRun::ClearLicenseTotals() {

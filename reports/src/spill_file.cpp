@@ -1,5 +1,7 @@
 #include "reports/spill_file.h"
 
+#include "reports/spill_read_fault.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -44,6 +46,10 @@ uint64_t SpillFile::Write(const void* data, size_t size) {
 
 bool SpillFile::Read(uint64_t offset, void* data, size_t size) {
     if (fd_ < 0) return false;
+    if (!detail::SpillReadAllowed(size)) {
+        ok_ = false;
+        return false;
+    }
     auto* bytes = static_cast<char*>(data);
     for (size_t done = 0; done < size;) {
         const ssize_t n =

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "report_oracle.h"
 #include "reports/report_engine.h"
+#include "reports/spill_read_fault.h"
 #include "reports/work_pool.h"
 #include "test_support.h"
 
@@ -394,6 +396,86 @@ TEST_P(EngineThreadsTest, WithoutATemporaryFileTheLogIsReadAgainPerLicense) {
         EXPECT_GT(slow.size(), 1000u);
         EXPECT_EQ(runOnce(false), slow);
     }
+}
+
+// A temporary file that fails to read part-way through a license: the records of that license
+// already taken from it are not taken again when the log is read for the rest, so the report
+// is the bytes of a run whose temporary file never failed, with the same NDS look-ups in the
+// same order and the same user items added (the detail report's later licenses, the per
+// license by user report's held-back records on NDS with all users).
+TEST_P(EngineThreadsTest, ATemporaryFileFailingPartWayGivesTheBytesOfASoundRun) {
+    testing::FixedZone zone("Europe/Berlin");
+    testing::TempDir dir;
+    std::mt19937 rng(31);
+    World world;
+    for (int copies = 0; copies < 8; ++copies) {  // about 20,000 records: 16 KiB chunks per license
+        World part = MakeWorld(rng, loggen::IdOrder::LeastSignificantFirst);
+        world.licenseIds = part.licenseIds;
+        world.userIds = part.userIds;
+        world.log.insert(world.log.end(), part.log.begin(), part.log.end());
+    }
+    const auto file = dir.path() / "METER.LOG";
+    testing::WriteBytes(file, world.log);
+    struct Seen {
+        std::string text;
+        std::vector<uint32_t> resolveCalls;
+        std::vector<std::string> users;
+    };
+    auto runOnce = [&](ReportType type, bool nds, bool someUsers, std::optional<uint64_t> failAfter,
+                       bool* met) {
+        ReportParams params;
+        params.type = type;
+        params.linesPerPage = 31;
+        params.allUsers = !someUsers;
+        params.rejectedAccess = false;
+        ReportItems items;
+        for (size_t i = 0; i < world.licenseIds.size(); ++i)
+            items.licenses.push_back({"LIC_" + std::to_string(i), world.licenseIds[i], false, {}});
+        // Half the users in no user item: held back on NDS with all users.
+        for (size_t i = 0; i < world.userIds.size(); i += 2)
+            items.users.push_back(
+                {"USER" + std::to_string(i), world.userIds[i], i % 4 == 0, false, {}});
+        SortUserItems(&items.users);
+        testing::FakeEnvironment env;
+        for (size_t i = 0; i < world.userIds.size(); i += 3)
+            env.ndsNames[world.userIds[i]] = "NDS" + std::to_string(i);
+        testing::FakeProgress progress;
+        StringReportOutput out;
+        ReportRun run(params, items, out, env, progress,
+                      {nds, LicenseIdOrder::LeastSignificantFirst});
+        if (failAfter) FailSpillReadsAfter(*failAfter);
+        const ReportRunResult result = RunReport(run, {{"METER.LOG", file}});
+        *met = SpillReadFaultMet();
+        ClearSpillReadFault();
+        Seen seen{std::to_string(result.status) + "|" + out.Text(), env.resolveCalls, {}};
+        for (const UserItem& user : items.users) seen.users.push_back(user.name);
+        return seen;
+    };
+    int faults[2] = {0, 0};
+    for (ReportType type : {ReportType::Detail, ReportType::PerLicenseByUser})
+        for (bool nds : {false, true})
+            for (bool someUsers : {false, true}) {
+                bool met = false;
+                const Seen sound = runOnce(type, nds, someUsers, std::nullopt, &met);
+                EXPECT_GT(sound.text.size(), 1000u);
+                for (uint64_t limit : {0, 1, 5000, 16384, 16385, 40000, 200000, 500000}) {
+                    SCOPED_TRACE("type " + std::to_string(static_cast<int>(type)) + " nds " +
+                                 std::to_string(nds) + " some users " +
+                                 std::to_string(someUsers) + " failing after " +
+                                 std::to_string(limit) + " bytes");
+                    const Seen failed = runOnce(type, nds, someUsers, limit, &met);
+                    // (Compared whole: a diff of two reports of a megabyte takes minutes.)
+                    EXPECT_TRUE(failed.text == sound.text)
+                        << failed.text.size() << " bytes against " << sound.text.size();
+                    EXPECT_EQ(failed.resolveCalls, sound.resolveCalls);
+                    EXPECT_EQ(failed.users, sound.users);
+                    faults[type == ReportType::Detail ? 0 : 1] += met ? 1 : 0;
+                }
+            }
+    // The failure was met: in the detail report in every configuration, in the other where
+    // records are held back (NDS, all users).
+    EXPECT_GE(faults[0], 24);
+    EXPECT_GE(faults[1], 4);
 }
 
 // One thread runs everything on the calling thread; two and seven split the blocks.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "reports/calendar_cache.h"
 #include "reports/report_dates.h"
 #include "test_support.h"
 
@@ -51,6 +52,36 @@ TEST(UsageRecord, ElapsedSecondsAndAbsentTimes) {
     testing::FixedZone berlin("Europe/Berlin");
     UsageRecord summer = Decode(Use(1, 2, 2026, {7, 1, 10, 0}, {7, 1, 11, 30}));
     EXPECT_EQ(RecordElapsed(summer), 5400);
+}
+
+// The calendar cache gives every day of the years a record can name (1988 to 2155, and 1999
+// and 2000 wrapped by the New-Year rule) the conversion's own midnight, in zones whose offsets
+// change in odd ways: summer time, half-hour summer time, summer time as the standard (Dublin),
+// standard time moved (Moscow 2011 and 2014), a day left out (Apia, 30 December 2011); also the
+// hours and minutes of a day, and dates past the end of their month (converted as given).
+TEST(CalendarCache, EveryDayAsTheConversionGivesIt) {
+    for (const char* name : {"UTC", "Europe/Berlin", "America/New_York", "Australia/Lord_Howe",
+                             "Europe/Dublin", "Europe/Moscow", "Pacific/Apia",
+                             "America/Sao_Paulo"}) {
+        testing::FixedZone zone(name);
+        CalendarCache cache, copy = cache;  // the copy shares the months the first one learns
+        int mismatches = 0;
+        for (int year = 1988; year <= 2155; ++year)
+            for (int month = 1; month <= 12; ++month)
+                for (int day = 1; day <= 31; ++day) {
+                    const RecordTime t = MakeRecordTime(year >= 2000 ? year - 2000 : year - 1900,
+                                                        static_cast<int8_t>(month),
+                                                        static_cast<int8_t>(day), 0, 0);
+                    CalendarCache& used = (day % 2) ? cache : copy;
+                    if (used.Convert(t) != CalendarTime(t) && ++mismatches < 5)
+                        ADD_FAILURE() << name << " " << year << "-" << month << "-" << day;
+                }
+        EXPECT_EQ(mismatches, 0) << name;
+        for (int hour : {0, 1, 2, 3, 12, 23}) {
+            const RecordTime t = MakeRecordTime(111, 12, 30, static_cast<int8_t>(hour), 59);
+            EXPECT_EQ(cache.Convert(t), CalendarTime(t)) << name << " " << hour;
+        }
+    }
 }
 
 TEST(UsageRecord, IdTextsInEachByteOrder) {

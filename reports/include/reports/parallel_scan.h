@@ -15,7 +15,9 @@
 // `work.Process(worker, record, output)` for each; the outputs come back in file order to
 // `work.Merge(output)` on the calling thread. Whatever depends on the order of the records
 // (lines, look-ups with side effects) belongs in Merge; totals a worker keeps per thread are
-// merged by the caller afterwards. At most 2 × workers + 2 blocks are in memory.
+// merged by the caller afterwards. At most 4 × workers + 2 blocks are in memory for a
+// speculative work (a block that takes its worker longer than the others, often the first ones,
+// holds back the merge behind it while the others read ahead), 2 × workers + 2 for the others.
 //
 // Host: a LogScanHost with `uint32_t RecordsUntilTick() const` (the record that ticks next,
 // counting from 1) and `void SkipRecords(uint32_t n)` (n records that do not tick).
@@ -43,9 +45,9 @@ inline constexpr size_t kScanOverlap = kMaxRecordLength;
 
 namespace detail {
 
-// The blocks' buffers, one mapping for all: its pages are made present at once (and large
-// where the system allows), which costs far less than faulting them in page by page on
-// several threads at the same time.
+// The blocks' buffers, one mapping for all, in large pages where the system allows (a few
+// faults a run instead of one every 4 KiB); each block's pages are made present by its first
+// read, on its worker.
 class BlockMemory {
 public:
     explicit BlockMemory(size_t bytes);
@@ -68,26 +70,28 @@ enum class ChainEnd {
     Incomplete,  // a valid length whose body is cut off: the end of the file
 };
 
-struct ScanSlot {
+// (A cache line or more each: the worker of one slot and the calling thread at another do not
+// share lines.)
+struct alignas(64) ScanSlot {
     enum class State { Free, Reading, Read, Processing, Done };
     State state = State::Free;
     uint64_t offset = 0;       // file offset of bytes[0]
     long got = 0;              // bytes read; -1 on a read error
     uint8_t* bytes = nullptr;  // in the scan's BlockMemory
-    // The worker's chain: record offsets in bytes, a bit per byte offset that starts one, how
-    // and where it ends.
+    // The worker's chain: record offsets in bytes (ascending), how and where it ends.
     // (Room for a block of the shortest records, left uninitialised: only the pages the chain
     // reaches are ever touched.)
     std::unique_ptr<uint32_t[]> chain;
     size_t chainSize = 0;
-    std::vector<uint64_t> chainBits;
     ChainEnd chainEnd = ChainEnd::BlockEnd;
     uint32_t chainStop = 0;
     // The records taken: `prefix` (found by the calling thread), then chain[from, from + count).
     std::vector<uint32_t> prefix;
     size_t from = 0, count = 0;
 
-    bool InChain(uint32_t at) const { return (chainBits[at >> 6] >> (at & 63)) & 1; }
+    bool InChain(uint32_t at) const {
+        return std::binary_search(chain.get(), chain.get() + chainSize, at);
+    }
     size_t Taken() const { return prefix.size() + count; }
     uint32_t TakenAt(size_t i) const {
         return i < prefix.size() ? prefix[i] : chain[from + (i - prefix.size())];
@@ -99,7 +103,8 @@ struct ScanSlot {
 // `end`). `visit(offset)` is called for each whole record; it answers false to stop there
 // (that offset is then answered with ChainEnd::BlockEnd).
 template <typename Visit>
-ChainEnd FollowChain(const uint8_t* bytes, uint32_t at, uint32_t end, uint32_t dataEnd,
+[[gnu::always_inline]] inline ChainEnd FollowChain(const uint8_t* bytes, uint32_t at, uint32_t end,
+                                                  uint32_t dataEnd,
                      uint32_t* stop, Visit&& visit) {
     while (at < end) {
         if (at + 2 > dataEnd) {
@@ -131,7 +136,6 @@ ChainEnd FollowChain(const uint8_t* bytes, uint32_t at, uint32_t end, uint32_t d
 template <typename Visit>
 void GuessChain(ScanSlot& slot, uint32_t blockBytes, Visit&& visit) {
     slot.chainSize = 0;
-    std::fill(slot.chainBits.begin(), slot.chainBits.end(), 0);
     slot.chainEnd = ChainEnd::Short;
     slot.chainStop = 0;
     if (slot.got <= 0) return;
@@ -143,15 +147,51 @@ void GuessChain(ScanSlot& slot, uint32_t blockBytes, Visit&& visit) {
         ChainEnd end = FollowChain(bytes, guess, dataEnd, dataEnd, &stop,
                                    [&](uint32_t) { return ++records < kResyncRecords; });
         if (records < kResyncRecords && end == ChainEnd::Invalid) continue;
+        // (The count in a local: the slot's fields stay out of the record loop.)
+        uint32_t* chain = slot.chain.get();
+        size_t size = 0;
         slot.chainEnd =
-            FollowChain(bytes, guess, blockBytes, dataEnd, &slot.chainStop, [&](uint32_t at) {
-                slot.chain[slot.chainSize++] = at;
-                slot.chainBits[at >> 6] |= uint64_t{1} << (at & 63);
+            FollowChain(bytes, guess, blockBytes, dataEnd, &slot.chainStop,
+                        [&](uint32_t at) __attribute__((always_inline)) {
+                chain[size++] = at;
                 visit(at);
                 return true;
             });
+        slot.chainSize = size;
         return;
     }
+}
+
+template <typename Work>
+constexpr bool ReadsInPlace() {
+    if constexpr (requires { Work::kReadsInPlace; })
+        return Work::kReadsInPlace;
+    else
+        return false;
+}
+
+// One record of a block's buffer to the work: where it lies when the work reads records in
+// place and the record holds every interpreted field, else through a copy whose bytes beyond
+// the record read as zero. Filler records go nowhere.
+template <typename Work, typename Output>
+[[gnu::always_inline]] inline void ProcessAt(Work& work, int worker, const uint8_t* at,
+                                             UsageRecord& record, Output& output) {
+    const int length = LengthWord(at);
+    if constexpr (ReadsInPlace<Work>()) {
+        if (length >= kInterpretedLength) {
+            RecordInPlace inPlace;
+            inPlace.bytes = at;
+            inPlace.length = length;
+            if (inPlace.Code() != kEventFiller) work.Process(worker, inPlace, output);
+            return;
+        }
+    }
+    record.length = length;
+    std::memcpy(record.bytes, at, kMaxRecordLength);
+    if (length < kInterpretedLength)
+        std::memset(record.bytes + length, 0, static_cast<size_t>(kInterpretedLength - length));
+    if (record.Code() == kEventFiller) return;
+    work.Process(worker, record, output);
 }
 
 }  // namespace detail
@@ -165,7 +205,9 @@ void GuessChain(ScanSlot& slot, uint32_t blockBytes, Visit&& visit) {
 // so with `static constexpr bool kSpeculative = true` and `void Discard(Output&)`: its records
 // are then worked on while the block's chain is guessed, in the same pass over the block, and
 // the output is kept when the stitch confirms the guess from its first record (as a rule), or
-// discarded and the records taken worked on again.
+// discarded and the records taken worked on again. A work whose Process also takes a
+// RecordInPlace (the same fields, read where the record lies in the block) may say so with
+// `static constexpr bool kReadsInPlace = true`: records of 33 bytes or more are then not copied.
 template <typename Work, typename Host>
 int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& host, WorkPool* pool,
                          size_t blockBytes) {
@@ -199,7 +241,8 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         return status;
     }
     const uint32_t block = static_cast<uint32_t>(std::clamp<size_t>(blockBytes, 1, 1u << 30));
-    // 2 × workers + 2 blocks in flight, or as many as the largest file has and two more (a
+    // 4 × workers + 2 blocks in flight (2 × workers + 2 for a work that is not speculative,
+    // whose outputs per block are larger), or as many as the largest file has and two more (a
     // small log does not make and clear the memory of a large one).
     uint64_t largest = 0;
     for (const LogFile& file : files) {
@@ -208,15 +251,19 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         largest = std::max<uint64_t>(largest, error ? UINT64_MAX / 2 : bytes);
     }
     const size_t slotCount = static_cast<size_t>(
-        std::min<uint64_t>(static_cast<uint64_t>(pool->Workers()) * 2 + 2, largest / block + 3));
+        std::min<uint64_t>(static_cast<uint64_t>(pool->Workers()) * (speculative ? 4 : 2) + 2,
+                           largest / block + 3));
     std::vector<ScanSlot> slots(slotCount);
-    std::vector<Output> outputs(slotCount);
+    // (Each on cache lines of its own, as the slots.)
+    struct alignas(64) PaddedOutput {
+        Output value;
+    };
+    std::vector<PaddedOutput> outputs(slotCount);
     const size_t slotBytes = (block + kScanOverlap + LogReader::kReadAhead + 63) & ~size_t{63};
     detail::BlockMemory memory(slotBytes * slotCount);
     for (size_t i = 0; i < slotCount; ++i) {
         ScanSlot& slot = slots[i];
         slot.bytes = memory.Data() + i * slotBytes;
-        slot.chainBits.resize(block / 64 + 1);
         slot.chain.reset(new uint32_t[block / kMinRecordLength + 1]);
     }
     std::mutex mutex;
@@ -249,16 +296,8 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         else
             task(0);
     };
-    // One record of a block's buffer to the work.
     auto processAt = [&](int worker, const uint8_t* at, UsageRecord& record, Output& output) {
-        const int length = detail::LengthWord(at);
-        record.length = length;
-        std::memcpy(record.bytes, at, kMaxRecordLength);
-        if (length < detail::kInterpretedLength)
-            std::memset(record.bytes + length, 0,
-                        static_cast<size_t>(detail::kInterpretedLength - length));
-        if (record.Code() == kEventFiller) return;
-        work.Process(worker, record, output);
+        detail::ProcessAt(work, worker, at, record, output);
     };
     // Hands the records taken from a block to a worker.
     auto process = [&](size_t index) {
@@ -271,7 +310,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
                 slot.state = ScanSlot::State::Done;
                 return;
             }
-            work.Discard(outputs[index]);
+            work.Discard(outputs[index].value);
         }
         setState(slot, ScanSlot::State::Processing);
         run([&, index](int worker) {
@@ -279,8 +318,8 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             UsageRecord record;
             const size_t taken = s.Taken();
             for (size_t i = 0; i < taken; ++i)
-                processAt(worker, s.bytes + s.TakenAt(i), record, outputs[index]);
-            work.EndBlock(worker, outputs[index]);
+                processAt(worker, s.bytes + s.TakenAt(i), record, outputs[index].value);
+            work.EndBlock(worker, outputs[index].value);
             setState(s, ScanSlot::State::Done);
         });
     };
@@ -318,8 +357,10 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
                             block + kScanOverlap + LogReader::kReadAhead - valid);
                 if constexpr (speculative) {
                     UsageRecord record;
-                    detail::GuessChain(s, block, [&](uint32_t at) {
-                        processAt(worker, s.bytes + at, record, outputs[index]);
+                    const uint8_t* bytes = s.bytes;
+                    Output& output = outputs[index].value;
+                    detail::GuessChain(s, block, [&](uint32_t at) __attribute__((always_inline)) {
+                        detail::ProcessAt(work, worker, bytes + at, record, output);
                     });
                 } else {
                     detail::GuessChain(s, block, [](uint32_t) {});
@@ -331,7 +372,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         auto mergeOne = [&] {
             ScanSlot& slot = slots[mergeSeq % slotCount];
             waitFor(slot, ScanSlot::State::Done);
-            work.Merge(outputs[mergeSeq % slotCount]);
+            work.Merge(outputs[mergeSeq % slotCount].value);
             slot.state = ScanSlot::State::Free;
             ++mergeSeq;
         };
@@ -339,7 +380,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         auto dropReadAhead = [&] {
             for (uint64_t n = scanSeq; n < readSeq; ++n) {
                 waitFor(slots[n % slotCount], ScanSlot::State::Read);
-                if constexpr (speculative) work.Discard(outputs[n % slotCount]);
+                if constexpr (speculative) work.Discard(outputs[n % slotCount].value);
                 slots[n % slotCount].state = ScanSlot::State::Free;
             }
             readSeq = scanSeq;

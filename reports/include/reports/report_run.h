@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/calendar_cache.h"
 #include "reports/log_files.h"
 #include "reports/log_scan.h"
 #include "reports/report_items.h"
@@ -101,31 +102,6 @@ private:
     size_t mask_ = 0;
 };
 
-// Calendar times of record times, remembered per day so a run converts each day once.
-class CalendarCache {
-public:
-    std::time_t Convert(const RecordTime& t) {
-        if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 ||
-            t.minute < 0 || t.minute > 59)
-            return CalendarTime(t);
-        // Days numbered densely (31 to a month): any 4096 consecutive days (eleven years) have
-        // slots of their own.
-        const int64_t key = (static_cast<int64_t>(t.year) * 12 + (t.month - 1)) * 31 + t.day - 1;
-        Slot& slot = slots_[static_cast<size_t>(key) & (kSlots - 1)];
-        if (slot.key != key) Remember(t, key, slot);
-        return slot.midnight + t.hour * 3600 + t.minute * 60;
-    }
-
-private:
-    struct Slot {
-        int64_t key = -1;  // -1: free (day numbers are positive)
-        std::time_t midnight = 0;
-    };
-    static void Remember(const RecordTime& t, int64_t key, Slot& slot);
-    static constexpr size_t kSlots = 4096;
-    Slot slots_[kSlots];  // a day's key and midnight in one cache line
-};
-
 // The date-range test, the elapsed seconds and AccumulateRecord of a run: the per-record
 // arithmetic, free of the items, so a copy can work on each thread.
 class RecordMeasure {
@@ -133,12 +109,15 @@ public:
     RecordMeasure(std::time_t start, std::time_t end, bool directCalendar)
         : start_(start), end_(end), directCalendar_(directCalendar) {}
 
-    bool InRange(const UsageRecord& record) {
+    // (For a UsageRecord or a RecordInPlace.)
+    template <typename Record>
+    bool InRange(const Record& record) {
         if (start_ == end_ || start_ == 0 || end_ == 0) return true;
         return InRangeSlow(record);
     }
-    [[gnu::always_inline]] int32_t Elapsed(const UsageRecord& record) {
-        if (directCalendar_) return RecordElapsed(record);
+    template <typename Record>
+    [[gnu::always_inline]] int32_t Elapsed(const Record& record) {
+        if (directCalendar_) return RecordElapsed(AsUsageRecord(record));
         // A use within one day: the difference of its minutes (one day has one UTC offset
         // under the conversion's daylight-saving flag 0).
         const uint8_t* b = record.bytes;
@@ -149,7 +128,8 @@ public:
         return ElapsedAcrossDays(record);
     }
     // AccumulateRecord: one record into a set of totals.
-    [[gnu::always_inline]] void Accumulate(const UsageRecord& record, Totals* t) {
+    template <typename Record>
+    [[gnu::always_inline]] void Accumulate(const Record& record, Totals* t) {
         const uint16_t code = record.Code();
         AccumulateValues(code, CountsElapsed(code) ? Elapsed(record) : 0,
                          CountsMaximum(code) ? record.InUseCount() : 0, t);
@@ -176,9 +156,17 @@ public:
     }
 
 private:
-    bool InRangeSlow(const UsageRecord& record);
+    template <typename Record>
+    bool InRangeSlow(const Record& record) {
+        if (directCalendar_) return RecordInRange(AsUsageRecord(record), start_, end_);
+        const std::time_t in = calendar_.Convert(TimeIn(record));
+        if (in >= start_ && in <= end_) return true;
+        const std::time_t out = calendar_.Convert(TimeOut(record));
+        return out >= start_ && out <= end_;
+    }
     // (Inline: about one use in six runs over midnight.)
-    int32_t ElapsedAcrossDays(const UsageRecord& record) {
+    template <typename Record>
+    int32_t ElapsedAcrossDays(const Record& record) {
         RecordTime in = TimeIn(record), out = TimeOut(record);
         if (!in.present || !out.present) return 0;
         return static_cast<int32_t>(static_cast<uint32_t>(calendar_.Convert(out)) -
@@ -246,7 +234,10 @@ public:
         return index >= 0 &&
                (params_.allLicenses || items_.licenses[static_cast<size_t>(index)].selected);
     }
-    uint32_t LicenseIdOf(const UsageRecord& r) const { return r.LicenseId(server_.licenseIdOrder); }
+    template <typename Record>
+    uint32_t LicenseIdOf(const RecordFields<Record>& r) const {
+        return r.LicenseId(server_.licenseIdOrder);
+    }
 
     // The access-kind filter (effective in the detail report only).
     bool PassesAccessKinds(const UsageRecord& record) const;

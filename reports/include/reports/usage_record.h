@@ -47,7 +47,41 @@ struct RecordTime {
     bool present = false;  // false when the four bytes are all zero
 };
 
-struct UsageRecord {
+// The fields of a record, read from the bytes of the type that derives from it (`bytes`).
+template <typename Record>
+struct RecordFields {
+    uint16_t Code() const { return static_cast<uint16_t>(B()[2] | (B()[3] << 8)); }
+    uint32_t LicenseId(LicenseIdOrder order) const {
+        const uint8_t* b = B();
+        if (order == LicenseIdOrder::MostSignificantFirst)
+            return (uint32_t{b[4]} << 24) | (uint32_t{b[5]} << 16) | (uint32_t{b[6]} << 8) | b[7];
+        return (uint32_t{b[7]} << 24) | (uint32_t{b[6]} << 16) | (uint32_t{b[5]} << 8) | b[4];
+    }
+    uint32_t UserId() const {
+        const uint8_t* b = B();
+        return (uint32_t{b[12]} << 24) | (uint32_t{b[11]} << 16) | (uint32_t{b[10]} << 8) | b[9];
+    }
+    uint8_t YearByte() const { return B()[8]; }
+    int8_t InByte(int i) const { return static_cast<int8_t>(B()[13 + i]); }
+    int8_t OutByte(int i) const { return static_cast<int8_t>(B()[17 + i]); }
+    uint32_t Network() const {
+        const uint8_t* b = B();
+        return (uint32_t{b[21]} << 24) | (uint32_t{b[22]} << 16) | (uint32_t{b[23]} << 8) | b[24];
+    }
+    const uint8_t* Node() const { return B() + 25; }
+    // Whether the record carries an in-use count (all codes but 4), and the count.
+    bool HasInUseCount() const { return Code() != kEventPurged; }
+    int16_t InUseCount() const {
+        const int at = Code() == kEventPurgedWithCount ? 21 : 31;
+        return static_cast<int16_t>(B()[at] | (B()[at + 1] << 8));
+    }
+    bool HasAddress() const { return Code() != kEventPurged && Code() != kEventPurgedWithCount; }
+
+private:
+    const uint8_t* B() const { return static_cast<const Record*>(this)->bytes; }
+};
+
+struct UsageRecord : RecordFields<UsageRecord> {
     uint8_t bytes[kMaxRecordLength] = {};
     int length = 0;
 
@@ -58,35 +92,23 @@ struct UsageRecord {
         if (size < kMaxRecordLength)
             std::memset(bytes + size, 0, static_cast<size_t>(kMaxRecordLength - size));
     }
-
-    uint16_t Code() const { return static_cast<uint16_t>(bytes[2] | (bytes[3] << 8)); }
-    uint32_t LicenseId(LicenseIdOrder order) const {
-        if (order == LicenseIdOrder::MostSignificantFirst)
-            return (uint32_t{bytes[4]} << 24) | (uint32_t{bytes[5]} << 16) |
-                   (uint32_t{bytes[6]} << 8) | bytes[7];
-        return (uint32_t{bytes[7]} << 24) | (uint32_t{bytes[6]} << 16) | (uint32_t{bytes[5]} << 8) |
-               bytes[4];
-    }
-    uint32_t UserId() const {
-        return (uint32_t{bytes[12]} << 24) | (uint32_t{bytes[11]} << 16) |
-               (uint32_t{bytes[10]} << 8) | bytes[9];
-    }
-    uint8_t YearByte() const { return bytes[8]; }
-    int8_t InByte(int i) const { return static_cast<int8_t>(bytes[13 + i]); }
-    int8_t OutByte(int i) const { return static_cast<int8_t>(bytes[17 + i]); }
-    uint32_t Network() const {
-        return (uint32_t{bytes[21]} << 24) | (uint32_t{bytes[22]} << 16) |
-               (uint32_t{bytes[23]} << 8) | bytes[24];
-    }
-    const uint8_t* Node() const { return bytes + 25; }
-    // Whether the record carries an in-use count (all codes but 4), and the count.
-    bool HasInUseCount() const { return Code() != kEventPurged; }
-    int16_t InUseCount() const {
-        int at = Code() == kEventPurgedWithCount ? 21 : 31;
-        return static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
-    }
-    bool HasAddress() const { return Code() != kEventPurged && Code() != kEventPurgedWithCount; }
 };
+
+// A record read where it lies (in a block of the log) instead of copied: only for a record
+// that holds every interpreted field (33 bytes or more), since the bytes after a shorter one
+// belong to the next record.
+struct RecordInPlace : RecordFields<RecordInPlace> {
+    const uint8_t* bytes = nullptr;
+    int length = 0;
+};
+
+// The record as a UsageRecord (a copy where it lies in place).
+inline const UsageRecord& AsUsageRecord(const UsageRecord& record) { return record; }
+inline UsageRecord AsUsageRecord(const RecordInPlace& record) {
+    UsageRecord copy;
+    copy.Assign(record.bytes, record.length);
+    return copy;
+}
 
 // Codes 1 and 201: a completed use.
 inline bool IsCompletedUse(uint16_t code) { return code == kEventUse || code == kEventUse2; }
@@ -122,14 +144,16 @@ inline RecordTime MakeRecordTime(int yearValue, int8_t month, int8_t day, int8_t
 // A use over New Year began in the year before its time out; the reduction is made on the
 // byte value before the mapping (0 wraps to the last year before 2000). Codes 2 and 3 have
 // their time out taken equal to the time in, so no reduction.
-inline RecordTime TimeIn(const UsageRecord& r) {
+template <typename Record>
+RecordTime TimeIn(const RecordFields<Record>& r) {
     int yearValue = r.YearByte();
     if (!HasTimeInOnly(r.Code()) && r.InByte(0) > r.OutByte(0)) --yearValue;
     return MakeRecordTime(yearValue, r.InByte(0), r.InByte(1), r.InByte(2), r.InByte(3));
 }
 
 // For codes 2 and 3 the time in.
-inline RecordTime TimeOut(const UsageRecord& r) {
+template <typename Record>
+RecordTime TimeOut(const RecordFields<Record>& r) {
     if (HasTimeInOnly(r.Code())) return TimeIn(r);
     return MakeRecordTime(r.YearByte(), r.OutByte(0), r.OutByte(1), r.OutByte(2), r.OutByte(3));
 }
