@@ -206,7 +206,8 @@ void GraphsOnEveryServer::GraphLicense(ui::Dialog& selection, int index) {
     selection.UserSelectItem(g::kHistoryLicenseList, index);
     const std::string defaultMaximum = selection.Text(g::kGraphMaximumEdit);
     // The demo's profiles do not overflow: the field shows the profile's maximum.
-    EXPECT_EQ(defaultMaximum, std::to_string(profiles::GetProfileMaximum(session().context(), license)));
+    EXPECT_EQ(defaultMaximum,
+              std::to_string(profiles::GetProfileMaximum(session().context(), license)));
     host.AnswerDialog(g::HistoryDateRangeDialog::kTemplate, [](ui::Dialog& d) {
         d.UserType(g::kPastDaysEdit, std::to_string(kPastDays));
         d.UserClick(1);

@@ -15,9 +15,8 @@ int64_t CivilSeconds(int year, int month, int day) {
 }
 
 unsigned DaysIn(int year, int month) {
-    const chrono::year_month_day_last last{chrono::year(year) /
-                                           chrono::month(static_cast<unsigned>(month)) /
-                                           chrono::last};
+    const chrono::year_month_day_last last{
+        chrono::year(year) / chrono::month(static_cast<unsigned>(month)) / chrono::last};
     return static_cast<unsigned>(last.day());
 }
 

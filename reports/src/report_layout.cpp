@@ -468,9 +468,8 @@ void ReportLayout::LicenseSummaryLine(const LicenseItem& item) {
 }
 
 // The bytes of a per-user line (no page accounting).
-static void FormatPerUserLine(Line& line, const std::string& blockName,
-                              const std::string& itemName, const Totals& t,
-                              const ReportParams& params, bool nds) {
+static void FormatPerUserLine(Line& line, const std::string& blockName, const std::string& itemName,
+                              const Totals& t, const ReportParams& params, bool nds) {
     if (params.commaDelimited) {
         line.Text(blockName);
         line.Char(',');

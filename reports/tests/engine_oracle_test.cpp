@@ -460,9 +460,8 @@ TEST_P(EngineThreadsTest, ATemporaryFileFailingPartWayGivesTheBytesOfASoundRun) 
                 EXPECT_GT(sound.text.size(), 1000u);
                 for (uint64_t limit : {0, 1, 5000, 16384, 16385, 40000, 200000, 500000}) {
                     SCOPED_TRACE("type " + std::to_string(static_cast<int>(type)) + " nds " +
-                                 std::to_string(nds) + " some users " +
-                                 std::to_string(someUsers) + " failing after " +
-                                 std::to_string(limit) + " bytes");
+                                 std::to_string(nds) + " some users " + std::to_string(someUsers) +
+                                 " failing after " + std::to_string(limit) + " bytes");
                     const Seen failed = runOnce(type, nds, someUsers, limit, &met);
                     // (Compared whole: a diff of two reports of a megabyte takes minutes.)
                     EXPECT_TRUE(failed.text == sound.text)

@@ -60,18 +60,18 @@ TEST(UsageRecord, ElapsedSecondsAndAbsentTimes) {
 // standard time moved (Moscow 2011 and 2014), a day left out (Apia, 30 December 2011); also the
 // hours and minutes of a day, and dates past the end of their month (converted as given).
 TEST(CalendarCache, EveryDayAsTheConversionGivesIt) {
-    for (const char* name : {"UTC", "Europe/Berlin", "America/New_York", "Australia/Lord_Howe",
-                             "Europe/Dublin", "Europe/Moscow", "Pacific/Apia",
-                             "America/Sao_Paulo"}) {
+    for (const char* name :
+         {"UTC", "Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Europe/Dublin",
+          "Europe/Moscow", "Pacific/Apia", "America/Sao_Paulo"}) {
         testing::FixedZone zone(name);
         CalendarCache cache, copy = cache;  // the copy shares the months the first one learns
         int mismatches = 0;
         for (int year = 1988; year <= 2155; ++year)
             for (int month = 1; month <= 12; ++month)
                 for (int day = 1; day <= 31; ++day) {
-                    const RecordTime t = MakeRecordTime(year >= 2000 ? year - 2000 : year - 1900,
-                                                        static_cast<int8_t>(month),
-                                                        static_cast<int8_t>(day), 0, 0);
+                    const RecordTime t =
+                        MakeRecordTime(year >= 2000 ? year - 2000 : year - 1900,
+                                       static_cast<int8_t>(month), static_cast<int8_t>(day), 0, 0);
                     CalendarCache& used = (day % 2) ? cache : copy;
                     if (used.Convert(t) != CalendarTime(t) && ++mismatches < 5)
                         ADD_FAILURE() << name << " " << year << "-" << month << "-" << day;

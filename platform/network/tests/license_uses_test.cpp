@@ -5,11 +5,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "license_station.h"
 #include "loggen/meter_record.h"
 #include "network/license_requests.h"
 #include "network/volume_path.h"
 #include "qxnw.h"
-#include "license_station.h"
 #include "support.h"
 
 namespace qx::network::test {

@@ -148,8 +148,7 @@ TEST_F(NtLicenseUsesTest, AnNtStationIsGrantedItsDepthEntryAndRefusedOverTheMaxi
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].fromStation, 0);
     EXPECT_EQ(kept[0].text, "License WINWORD is unavailable, cannot queue.");
-    EXPECT_EQ(Embedded(dir_.Path())->ReceivedBroadcasts("CHARLIE", refused.station, &kept),
-              0x897D);
+    EXPECT_EQ(Embedded(dir_.Path())->ReceivedBroadcasts("CHARLIE", refused.station, &kept), 0x897D);
 
     clock_.AdvanceSeconds(300);
     EXPECT_EQ(AskNt(*joe, kLicenseEndUse, "", granted.token).outcome, LicenseOutcome::Ended);

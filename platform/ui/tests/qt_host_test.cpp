@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -630,8 +630,9 @@ TEST_F(QtHostTest, TheSaveFileQuestionAnswersTheChosenNameOrNothing) {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->windowTitle(), "Save Graph As Picture");
-            if (!grabbed) grabbed = dialog->grab().save(QString::fromStdString(
-                              SnapshotPath("save_file_question")));
+            if (!grabbed)
+                grabbed =
+                    dialog->grab().save(QString::fromStdString(SnapshotPath("save_file_question")));
             if (!accept) {
                 dialog->reject();
                 return;

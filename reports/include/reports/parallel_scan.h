@@ -104,8 +104,8 @@ struct alignas(64) ScanSlot {
 // (that offset is then answered with ChainEnd::BlockEnd).
 template <typename Visit>
 [[gnu::always_inline]] inline ChainEnd FollowChain(const uint8_t* bytes, uint32_t at, uint32_t end,
-                                                  uint32_t dataEnd,
-                     uint32_t* stop, Visit&& visit) {
+                                                   uint32_t dataEnd, uint32_t* stop,
+                                                   Visit&& visit) {
     while (at < end) {
         if (at + 2 > dataEnd) {
             *stop = at;
@@ -150,9 +150,9 @@ void GuessChain(ScanSlot& slot, uint32_t blockBytes, Visit&& visit) {
         // (The count in a local: the slot's fields stay out of the record loop.)
         uint32_t* chain = slot.chain.get();
         size_t size = 0;
-        slot.chainEnd =
-            FollowChain(bytes, guess, blockBytes, dataEnd, &slot.chainStop,
-                        [&](uint32_t at) __attribute__((always_inline)) {
+        slot.chainEnd = FollowChain(
+            bytes, guess, blockBytes, dataEnd,
+            &slot.chainStop, [&](uint32_t at) __attribute__((always_inline)) {
                 chain[size++] = at;
                 visit(at);
                 return true;
@@ -250,9 +250,8 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         const uintmax_t bytes = std::filesystem::file_size(file.hostPath, error);
         largest = std::max<uint64_t>(largest, error ? UINT64_MAX / 2 : bytes);
     }
-    const size_t slotCount = static_cast<size_t>(
-        std::min<uint64_t>(static_cast<uint64_t>(pool->Workers()) * (speculative ? 4 : 2) + 2,
-                           largest / block + 3));
+    const size_t slotCount = static_cast<size_t>(std::min<uint64_t>(
+        static_cast<uint64_t>(pool->Workers()) * (speculative ? 4 : 2) + 2, largest / block + 3));
     std::vector<ScanSlot> slots(slotCount);
     // (Each on cache lines of its own, as the slots.)
     struct alignas(64) PaddedOutput {
@@ -359,9 +358,10 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
                     UsageRecord record;
                     const uint8_t* bytes = s.bytes;
                     Output& output = outputs[index].value;
-                    detail::GuessChain(s, block, [&](uint32_t at) __attribute__((always_inline)) {
-                        detail::ProcessAt(work, worker, bytes + at, record, output);
-                    });
+                    detail::GuessChain(
+                        s, block, [&](uint32_t at) __attribute__((always_inline)) {
+                            detail::ProcessAt(work, worker, bytes + at, record, output);
+                        });
                 } else {
                     detail::GuessChain(s, block, [](uint32_t) {});
                 }

@@ -113,8 +113,8 @@ enum class PreviewPrinted { Printed, CouldNotStart, Cancelled };
 // (the next text starts on the third line of the next one, whose first two lines lie in the
 // top margin, so each page's text starts where the first page's does), a line feed goes to the
 // next line, other control characters are skipped, text is black and wraps as in the layout;
-// text below the printable area is clipped. `progress` (may be null) is ticked before each token and its
-// Cancel stops the printing at once.
+// text below the printable area is clipped. `progress` (may be null) is ticked before each token
+// and its Cancel stops the printing at once.
 PreviewPrinted PrintPreviewPages(ui::PrintJob& job, PreviewPager& pager, ReportProgress* progress);
 
 // Lays the file out for the job's own page and prints it there (a PDF of the pages as they
