@@ -11,8 +11,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -76,15 +78,25 @@ uint16_t DaemonPort() {
     return port;
 }
 
+// A connection to the daemon. A connect that fails for a moment (the machine's ephemeral ports
+// in use by the tens of thousands of connections a run makes, or a full accept queue) is tried
+// again for up to a second; one that keeps failing — the daemon no longer listens — is a finding.
 int Connect(uint16_t port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
     inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
-    Check(fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0,
-          "cannot connect to the daemon");
-    return fd;
+    int error = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+            return fd;
+        error = errno;
+        if (fd >= 0) ::close(fd);
+        ::usleep(10 * 1000);
+    }
+    std::fprintf(stderr, "daemon: cannot connect to the daemon: %s\n", std::strerror(error));
+    std::abort();
 }
 
 std::vector<uint8_t> Hello() {
