@@ -47,6 +47,30 @@ struct Workstation {
     ConnectionInfo info;
 };
 
+// A property of the license profile `name` written as segment 1 by `admin` (created if missing).
+inline void WriteProfileProperty(Client& admin, ConnId conn, const std::string& name,
+                                 const std::string& property, const SegmentData& data) {
+    Code created = admin.CreateProperty(conn, name, kProfile, property, 0, 0x31);
+    ASSERT_TRUE(created == 0 || created == NWCC_PROPERTY_EXISTS);
+    ASSERT_EQ(admin.WritePropertyValue(conn, name, kProfile, property, 1, data, 0), 0);
+}
+
+// A license profile with `maximum` and `hold` whose tracked file is `program`: IDENTIFICATION,
+// FN and empty DEPTH and QUEUE.
+inline void MakeMeteredProfile(Client& admin, ConnId conn, const std::string& name,
+                               uint16_t maximum, uint8_t hold, const std::string& program) {
+    ASSERT_EQ(admin.CreateObject(conn, name, kProfile, 0, 0x31), 0);
+    SegmentData id{};
+    id[0] = uint8_t(maximum);
+    id[1] = uint8_t(maximum >> 8);
+    id[2] = hold;
+    id[126] = 1;
+    WriteProfileProperty(admin, conn, name, "IDENTIFICATION", id);
+    WriteProfileProperty(admin, conn, name, "FN", Bytes(program));
+    WriteProfileProperty(admin, conn, name, "DEPTH", SegmentData{});
+    WriteProfileProperty(admin, conn, name, "QUEUE", SegmentData{});
+}
+
 // A workstation on the network at `dir`, logged in to ALPHA as `user` (password "PW").
 inline Workstation StationOn(const std::filesystem::path& dir, const std::string& user) {
     Workstation w;

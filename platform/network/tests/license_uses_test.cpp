@@ -38,21 +38,10 @@ protected:
     }
     // A profile as the License Registry leaves it, with the maximum, hold time and WP.EXE.
     void MakeProfile(const std::string& name, uint16_t maximum, uint8_t hold) {
-        ASSERT_EQ(admin_->CreateObject(sup_, name, kProfile, 0, 0x31), 0);
-        SegmentData id{};
-        id[0] = uint8_t(maximum);
-        id[1] = uint8_t(maximum >> 8);
-        id[2] = hold;
-        id[126] = 1;
-        Write(name, "IDENTIFICATION", id);
-        Write(name, "FN", Bytes(kProgram));
-        Write(name, "DEPTH", SegmentData{});
-        Write(name, "QUEUE", SegmentData{});
+        MakeMeteredProfile(*admin_, sup_, name, maximum, hold, kProgram);
     }
     void Write(const std::string& name, const std::string& property, const SegmentData& data) {
-        Code created = admin_->CreateProperty(sup_, name, kProfile, property, 0, 0x31);
-        ASSERT_TRUE(created == 0 || created == NWCC_PROPERTY_EXISTS);
-        ASSERT_EQ(admin_->WritePropertyValue(sup_, name, kProfile, property, 1, data, 0), 0);
+        WriteProfileProperty(*admin_, sup_, name, property, data);
     }
     SegmentData Read(const std::string& property, uint8_t segment = 1) {
         Segment s;
