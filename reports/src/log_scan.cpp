@@ -1,7 +1,5 @@
 #include "reports/log_scan.h"
 
-#include <sys/mman.h>
-
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -154,29 +152,6 @@ int ScanLogFiles(const std::vector<LogFile>& files, const RecordConsumer& consum
 }
 
 namespace detail {
-
-BlockMemory::BlockMemory(size_t bytes) : size_(bytes) {
-    void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (at == MAP_FAILED) {
-        data_ = new uint8_t[bytes]();
-        return;
-    }
-    mapped_ = true;
-    data_ = static_cast<uint8_t*>(at);
-    // Not made present here: each block's first read makes its pages present on the worker
-    // that reads it, on all the workers at once (on the calling thread, before any worker could
-    // start, that was a few milliseconds of every run).
-#ifdef MADV_HUGEPAGE
-    ::madvise(at, bytes, MADV_HUGEPAGE);
-#endif
-}
-
-BlockMemory::~BlockMemory() {
-    if (mapped_)
-        ::munmap(data_, size_);
-    else
-        delete[] data_;
-}
 
 void ReportOpenFailure(const LogFile& file, LogScanHost& host) {
     host.Beep();

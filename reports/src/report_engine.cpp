@@ -581,7 +581,7 @@ public:
           files_(files),
           host_(run.Progress(), ShowsPercentage(run.Params().type), kRecordsPerTick),
           threads_(EngineThreads()) {
-        if (threads_ > 1) pool_ = std::make_unique<WorkPool>(threads_);
+        if (threads_ > 1) pool_ = LeaseWorkPool(threads_);
     }
 
     ReportRunResult Run() {
@@ -1037,7 +1037,7 @@ private:
     RunScanHost host_;
     ReportRunResult result_;
     int threads_;
-    std::unique_ptr<WorkPool> pool_;
+    std::shared_ptr<WorkPool> pool_;
 };
 
 }  // namespace

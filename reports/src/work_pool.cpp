@@ -61,9 +61,40 @@ void WorkPool::Loop(int worker) {
             if (tasks_.empty()) return;
             task = std::move(tasks_.front());
             tasks_.pop_front();
+            ++running_;
         }
         task(worker);
+        task = nullptr;  // (what it holds goes before the task counts as done)
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (--running_ == 0 && tasks_.empty()) idle_.notify_all();
     }
+}
+
+void WorkPool::WaitIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return running_ == 0 && tasks_.empty(); });
+}
+
+std::shared_ptr<WorkPool> LeaseWorkPool(int workers) {
+    // (Never destroyed: its threads wait for work until the process ends.)
+    static std::mutex* keptMutex = new std::mutex;
+    static WorkPool* kept = nullptr;
+    WorkPool* pool = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(*keptMutex);
+        if (kept && kept->Workers() == workers) std::swap(pool, kept);
+    }
+    if (!pool) pool = new WorkPool(workers);
+    return std::shared_ptr<WorkPool>(pool, [](WorkPool* given) {
+        // Kept only once nothing of the report that had it runs any more.
+        given->WaitIdle();
+        WorkPool* dropped = given;
+        {
+            std::lock_guard<std::mutex> lock(*keptMutex);
+            std::swap(kept, dropped);  // the newest is kept
+        }
+        delete dropped;
+    });
 }
 
 void RunTasks(WorkPool* pool, size_t count, const std::function<void(size_t)>& fn) {

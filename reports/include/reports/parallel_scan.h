@@ -15,9 +15,13 @@
 // `work.Process(worker, record, output)` for each; the outputs come back in file order to
 // `work.Merge(output)` on the calling thread. Whatever depends on the order of the records
 // (lines, look-ups with side effects) belongs in Merge; totals a worker keeps per thread are
-// merged by the caller afterwards. At most 4 × workers + 2 blocks are in memory for a
-// speculative work (a block that takes its worker longer than the others, often the first ones,
-// holds back the merge behind it while the others read ahead), 2 × workers + 2 for the others.
+// merged by the caller afterwards. At most 2 × workers + 2 blocks are in memory; a speculative
+// work (below) keeps only the head of a block and its chain, and up to 16 × workers + 2 blocks
+// are in flight: a block that takes its worker longer than the others (a thread the system
+// let wait) holds back the stitch behind it while the others read on.
+//
+// The workers take their requests from the calling thread through BlockRequests; the memory is
+// a ScanMemory, kept for the next scan.
 //
 // Host: a LogScanHost with `uint32_t RecordsUntilTick() const` (the record that ticks next,
 // counting from 1) and `void SkipRecords(uint32_t n)` (n records that do not tick).
@@ -25,6 +29,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -34,7 +39,9 @@
 #include <vector>
 
 #include "files/file_access.h"
+#include "reports/block_requests.h"
 #include "reports/log_scan.h"
+#include "reports/scan_memory.h"
 #include "reports/work_pool.h"
 
 namespace qx::reports {
@@ -44,23 +51,6 @@ namespace qx::reports {
 inline constexpr size_t kScanOverlap = kMaxRecordLength;
 
 namespace detail {
-
-// The blocks' buffers, one mapping for all, in large pages where the system allows (a few
-// faults a run instead of one every 4 KiB); each block's pages are made present by its first
-// read, on its worker.
-class BlockMemory {
-public:
-    explicit BlockMemory(size_t bytes);
-    ~BlockMemory();
-    BlockMemory(const BlockMemory&) = delete;
-    BlockMemory& operator=(const BlockMemory&) = delete;
-    uint8_t* Data() const { return data_; }
-
-private:
-    uint8_t* data_ = nullptr;
-    size_t size_ = 0;
-    bool mapped_ = false;
-};
 
 // Why a chain of records ends in a block.
 enum class ChainEnd {
@@ -74,24 +64,29 @@ enum class ChainEnd {
 // share lines.)
 struct alignas(64) ScanSlot {
     enum class State { Free, Reading, Read, Processing, Done };
-    State state = State::Free;
-    uint64_t offset = 0;       // file offset of bytes[0]
-    long got = 0;              // bytes read; -1 on a read error
-    uint8_t* bytes = nullptr;  // in the scan's BlockMemory
+    std::atomic<State> state{State::Free};
+    const files::File* file = nullptr;  // the file read
+    uint64_t offset = 0;                // file offset of bytes[0]
+    long got = 0;                       // bytes read; -1 on a read error
+    uint8_t* bytes = nullptr;           // in the scan's ScanMemory
     // The worker's chain: record offsets in bytes (ascending), how and where it ends.
     // (Room for a block of the shortest records, left uninitialised: only the pages the chain
     // reaches are ever touched.)
-    std::unique_ptr<uint32_t[]> chain;
+    uint32_t* chain = nullptr;  // in the scan's ScanMemory
     size_t chainSize = 0;
+    static constexpr uint32_t kNoGuess = UINT32_MAX;
+    uint32_t chainStart = kNoGuess;  // the guess (the chain's first offset when it has one)
+    // A speculative work's block is read and worked on through its worker's own buffer: the
+    // slot then holds only the first kScanHead bytes (as a rule the stitch needs no more) until
+    // CompleteBlock reads the rest.
+    bool partial = false;
     ChainEnd chainEnd = ChainEnd::BlockEnd;
     uint32_t chainStop = 0;
     // The records taken: `prefix` (found by the calling thread), then chain[from, from + count).
     std::vector<uint32_t> prefix;
     size_t from = 0, count = 0;
 
-    bool InChain(uint32_t at) const {
-        return std::binary_search(chain.get(), chain.get() + chainSize, at);
-    }
+    bool InChain(uint32_t at) const { return std::binary_search(chain, chain + chainSize, at); }
     size_t Taken() const { return prefix.size() + count; }
     uint32_t TakenAt(size_t i) const {
         return i < prefix.size() ? prefix[i] : chain[from + (i - prefix.size())];
@@ -130,36 +125,157 @@ template <typename Visit>
     return ChainEnd::BlockEnd;
 }
 
-// The worker's guess for a block: the chain from the first of its first kMaxRecordLength
-// offsets from which kResyncRecords records follow one another. `visit(offset)` is called for
-// each record of the chain.
+// The bytes a speculative work's worker reads of its block at a time, into a buffer of its
+// own that stays in the core's cache: each piece's records are worked on where they arrive,
+// and the block's bytes are not written to memory and read back (a third of the memory
+// traffic of a scan, and the traffic was what held the threads back).
+inline constexpr uint32_t kScanPiece = 128 * 1024;
+// The bytes of a block kept in its slot for the stitch while the rest is not read.
+inline constexpr uint32_t kScanHead = 4096;
+// A worker's buffer: a piece, the record carried over from the piece before, the read-ahead.
+inline constexpr size_t kPieceBufferBytes = kScanPiece + kMaxRecordLength + LogReader::kReadAhead;
+
+// The first of the first kMaxRecordLength offsets of `bytes` (`have` of them read; the
+// block's first blockBytes are its own) from which kResyncRecords records follow one another
+// (fewer when the data ends first); false when there is none.
+inline bool FindGuess(const uint8_t* bytes, uint32_t have, uint32_t blockBytes, uint32_t* guess) {
+    for (uint32_t at = 0; at < kMaxRecordLength && at < blockBytes; ++at) {
+        int records = 0;
+        uint32_t stop = 0;
+        const ChainEnd end = FollowChain(bytes, at, have, have, &stop,
+                                         [&](uint32_t) { return ++records < kResyncRecords; });
+        if (records >= kResyncRecords || end != ChainEnd::Invalid) {
+            *guess = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The worker's guess for a block whose bytes are all in the slot (`slot.got` of them): the
+// chain from FindGuess's offset to the end of the block. `visit(offset)` is called for each
+// record of the chain.
 template <typename Visit>
 void GuessChain(ScanSlot& slot, uint32_t blockBytes, Visit&& visit) {
     slot.chainSize = 0;
     slot.chainEnd = ChainEnd::Short;
     slot.chainStop = 0;
+    slot.chainStart = ScanSlot::kNoGuess;
     if (slot.got <= 0) return;
     const uint32_t dataEnd = static_cast<uint32_t>(slot.got);
-    const uint8_t* bytes = slot.bytes;
-    for (uint32_t guess = 0; guess < kMaxRecordLength && guess < blockBytes; ++guess) {
-        int records = 0;
-        uint32_t stop = 0;
-        ChainEnd end = FollowChain(bytes, guess, dataEnd, dataEnd, &stop,
-                                   [&](uint32_t) { return ++records < kResyncRecords; });
-        if (records < kResyncRecords && end == ChainEnd::Invalid) continue;
-        // (The count in a local: the slot's fields stay out of the record loop.)
-        uint32_t* chain = slot.chain.get();
-        size_t size = 0;
-        slot.chainEnd = FollowChain(
-            bytes, guess, blockBytes, dataEnd,
-            &slot.chainStop, [&](uint32_t at) __attribute__((always_inline)) {
-                chain[size++] = at;
-                visit(at);
-                return true;
-            });
-        slot.chainSize = size;
+    uint32_t guess = 0;
+    if (!FindGuess(slot.bytes, dataEnd, blockBytes, &guess)) return;
+    slot.chainStart = guess;
+    // (The count in a local: the slot's fields stay out of the record loop.)
+    uint32_t* chain = slot.chain;
+    size_t size = 0;
+    slot.chainEnd = FollowChain(
+        slot.bytes, guess, blockBytes, dataEnd,
+        &slot.chainStop, [&](uint32_t at) __attribute__((always_inline)) {
+            chain[size++] = at;
+            visit(at);
+            return true;
+        });
+    slot.chainSize = size;
+}
+
+// The same guess for a speculative work, the block read piece by piece through `buffer`
+// (kPieceBufferBytes): `visit(record, offset)` is called for each record of the chain with
+// its bytes in the buffer. The slot keeps the block's first kScanHead bytes (the bytes after
+// them read as zero), `got` (the bytes of the block read, -1 when the first read failed) and
+// the chain, and is marked partial.
+template <typename Visit>
+void ReadPartialBlock(ScanSlot& slot, uint32_t blockBytes, uint8_t* buffer, Visit&& visit) {
+    slot.chainSize = 0;
+    slot.chainEnd = ChainEnd::Short;
+    slot.chainStop = 0;
+    slot.chainStart = ScanSlot::kNoGuess;
+    slot.partial = true;
+    const uint32_t wanted = blockBytes + static_cast<uint32_t>(kScanOverlap);
+    // The buffer holds the block's bytes [base, base + have); `whole` once the block is in or
+    // the file (or a read) ended short of it, the bytes after the data then zero.
+    uint32_t base = 0, have = 0;
+    bool whole = false;
+    auto readPiece = [&] {
+        const uint32_t asked = std::min(kScanPiece, wanted - (base + have));
+        const long got = slot.file->ReadAt(slot.offset + base + have, buffer + have, asked);
+        if (got > 0) have += static_cast<uint32_t>(got);
+        whole = got < static_cast<long>(asked) || base + have == wanted;
+        if (whole) std::memset(buffer + have, 0, LogReader::kReadAhead);
+        return got >= 0;
+    };
+    const bool readable = readPiece();
+    // (A block smaller than the head is held whole.)
+    const uint32_t headBytes = std::min(kScanHead, wanted);
+    const uint32_t head = std::min(have, headBytes);
+    std::memcpy(slot.bytes, buffer, head);
+    std::memset(slot.bytes + head, 0, headBytes + LogReader::kReadAhead - head);
+    // Reads the rest of the block (its length is what the stitch goes by).
+    auto readRest = [&] {
+        while (!whole) {
+            base += have;
+            have = 0;
+            readPiece();
+        }
+        slot.got = base + have;
+    };
+    if (!readable) {
+        slot.got = -1;
         return;
     }
+    if (have == 0) {  // the end of the file
+        slot.got = 0;
+        return;
+    }
+    static_assert(kScanPiece > (kResyncRecords + 1) * kMaxRecordLength && kScanPiece > kScanHead);
+    uint32_t guess = 0;
+    if (!FindGuess(buffer, have, blockBytes, &guess)) {
+        readRest();
+        return;
+    }
+    slot.chainStart = guess;
+    uint32_t* chain = slot.chain;
+    size_t size = 0;
+    uint32_t at = guess;  // in the buffer
+    for (;;) {
+        // Records that start before `end` are whole in the buffer.
+        const uint32_t blockEnd = blockBytes - base;
+        const uint32_t end =
+            whole ? blockEnd
+                  : std::min(blockEnd, have > kMaxRecordLength ? have - kMaxRecordLength : 0);
+        uint32_t stop = 0;
+        const ChainEnd ended = FollowChain(
+            buffer, at, end, have, &stop, [&](uint32_t record) __attribute__((always_inline)) {
+                chain[size++] = base + record;
+                visit(buffer + record, base + record);
+                return true;
+            });
+        if (whole || ended != ChainEnd::BlockEnd || stop >= blockEnd) {
+            slot.chainEnd = ended;
+            slot.chainStop = base + stop;
+            break;
+        }
+        // The record not yet whole moves to the front; the next piece follows it.
+        std::memmove(buffer, buffer + stop, have - stop);
+        base += stop;
+        have -= stop;
+        at = 0;
+        readPiece();
+    }
+    slot.chainSize = size;
+    readRest();
+}
+
+// Reads the whole of a partial block into its slot (the bytes its worker read, no more), for
+// a stitch the head was not enough for (a wrong guess, damage) or records to work on again (a
+// cancelled scan). Rare. The chain stays the one the worker followed.
+inline void CompleteBlock(ScanSlot& slot, uint32_t blockBytes) {
+    slot.partial = false;
+    if (slot.got < 0) return;
+    const long got = slot.file->ReadAt(slot.offset, slot.bytes, static_cast<size_t>(slot.got));
+    // (Should the file have been cut short since, what is missing reads as zero.)
+    const size_t valid = got > 0 ? static_cast<size_t>(got) : 0;
+    std::memset(slot.bytes + valid, 0, blockBytes + kScanOverlap + LogReader::kReadAhead - valid);
 }
 
 template <typename Work>
@@ -241,9 +357,9 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         return status;
     }
     const uint32_t block = static_cast<uint32_t>(std::clamp<size_t>(blockBytes, 1, 1u << 30));
-    // 4 × workers + 2 blocks in flight (2 × workers + 2 for a work that is not speculative,
-    // whose outputs per block are larger), or as many as the largest file has and two more (a
-    // small log does not make and clear the memory of a large one).
+    // 16 × workers + 2 blocks in flight for a speculative work (2 × workers + 2 for the others,
+    // whose slots hold whole blocks), or as many as the largest file has and two more (a small
+    // log does not use the memory of a large one).
     uint64_t largest = 0;
     for (const LogFile& file : files) {
         std::error_code error;
@@ -251,7 +367,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         largest = std::max<uint64_t>(largest, error ? UINT64_MAX / 2 : bytes);
     }
     const size_t slotCount = static_cast<size_t>(std::min<uint64_t>(
-        static_cast<uint64_t>(pool->Workers()) * (speculative ? 4 : 2) + 2, largest / block + 3));
+        static_cast<uint64_t>(pool->Workers()) * (speculative ? 16 : 2) + 2, largest / block + 3));
     std::vector<ScanSlot> slots(slotCount);
     // (Each on cache lines of its own, as the slots.)
     struct alignas(64) PaddedOutput {
@@ -259,45 +375,99 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
     };
     std::vector<PaddedOutput> outputs(slotCount);
     const size_t slotBytes = (block + kScanOverlap + LogReader::kReadAhead + 63) & ~size_t{63};
-    detail::BlockMemory memory(slotBytes * slotCount);
+    // (A speculative work's slots hold their blocks' heads only, as a rule; its workers read
+    // through buffers of their own, ReadPartialBlock's.)
+    const size_t pieceBytes = (detail::kPieceBufferBytes + 63) & ~size_t{63};
+    const size_t workers = static_cast<size_t>(pool->Workers());
+    ScanMemory memory(speculative ? ScanMemory::Kind::BlockHeads : ScanMemory::Kind::WholeBlocks,
+                      slotCount, slotBytes, block / kMinRecordLength + 1,
+                      speculative ? workers * pieceBytes : 0);
     for (size_t i = 0; i < slotCount; ++i) {
-        ScanSlot& slot = slots[i];
-        slot.bytes = memory.Data() + i * slotBytes;
-        slot.chain.reset(new uint32_t[block / kMinRecordLength + 1]);
+        slots[i].bytes = memory.Bytes(i);
+        slots[i].chain = memory.Chain(i);
     }
     std::mutex mutex;
     std::condition_variable changed;
 
     auto setState = [&](ScanSlot& slot, ScanSlot::State state) {
-        if (!pool) {
-            slot.state = state;
-            return;
-        }
-        // Notified under the lock: once the calling thread sees the last state change, no
-        // worker touches the condition variable again (it ends with the scan).
+        // Stored and notified under the lock: once the calling thread has taken the lock after
+        // the last state change, no worker touches the condition variable again (it ends with
+        // the scan; see `settled` below).
         std::lock_guard<std::mutex> lock(mutex);
-        slot.state = state;
+        slot.state.store(state, std::memory_order_release);
         changed.notify_all();
     };
     auto waitFor = [&](const ScanSlot& slot, ScanSlot::State state) {
-        if (!pool) return;
+        // A block is as a rule ready within microseconds of being asked for: watched for a
+        // moment before sleeping, as a sleep and its wake-up cost more than the wait.
+        if (SpinUntil([&] { return slot.state.load(std::memory_order_acquire) == state; },
+                      BlockRequests::kWatchMicros))
+            return;
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return slot.state == state; });
+        changed.wait(lock, [&] { return slot.state.load(std::memory_order_relaxed) == state; });
     };
     auto isDone = [&](const ScanSlot& slot) {
-        if (!pool) return slot.state == ScanSlot::State::Done;
-        std::lock_guard<std::mutex> lock(mutex);
-        return slot.state == ScanSlot::State::Done;
+        return slot.state.load(std::memory_order_acquire) == ScanSlot::State::Done;
     };
-    auto run = [&](auto task) {
-        if (pool)
-            pool->Submit([task](int worker) { task(worker); });
-        else
-            task(0);
+    // Taken once when the scan ends, so that a worker still inside setState's lock after the
+    // last change the calling thread watched has left it before the mutex goes.
+    struct Settle {
+        std::mutex& mutex;
+        ~Settle() { std::lock_guard<std::mutex> lock(mutex); }
+    } settled{mutex};
+
+    // The workers' two kinds of request: read block `index` (and guess its chain, working on
+    // its records as it goes for a speculative work), or work on the records taken from it.
+    auto readBlock = [&](int worker, size_t index) {
+        ScanSlot& s = slots[index];
+        if constexpr (speculative) {
+            UsageRecord record;
+            Output& output = outputs[index].value;
+            detail::ReadPartialBlock(
+                s, block, memory.Scratch() + static_cast<size_t>(worker) * pieceBytes,
+                [&](const uint8_t* at, uint32_t) __attribute__((always_inline)) {
+                    detail::ProcessAt(work, worker, at, record, output);
+                });
+        } else {
+            s.partial = false;
+            s.got = s.file->ReadAt(s.offset, s.bytes, block + kScanOverlap);
+            // The bytes after the end of the file read as zero (records copy a fixed size).
+            const size_t valid = s.got > 0 ? static_cast<size_t>(s.got) : 0;
+            std::memset(s.bytes + valid, 0, block + kScanOverlap + LogReader::kReadAhead - valid);
+            detail::GuessChain(s, block, [](uint32_t) {});
+        }
+        setState(s, ScanSlot::State::Read);
     };
-    auto processAt = [&](int worker, const uint8_t* at, UsageRecord& record, Output& output) {
-        detail::ProcessAt(work, worker, at, record, output);
+    auto processBlock = [&](int worker, size_t index) {
+        ScanSlot& s = slots[index];
+        UsageRecord record;
+        const size_t taken = s.Taken();
+        for (size_t i = 0; i < taken; ++i)
+            detail::ProcessAt(work, worker, s.bytes + s.TakenAt(i), record, outputs[index].value);
+        work.EndBlock(worker, outputs[index].value);
+        setState(s, ScanSlot::State::Done);
     };
+    constexpr uint32_t kProcessRequest = 1;  // the low bit; the slot index above it
+    BlockRequests requests(2 * slotCount, pool->Workers());
+    for (int i = 0; i < pool->Workers(); ++i) {
+        pool->Submit([&](int worker) {
+            uint32_t request;
+            while (requests.Next(&request)) {
+                const size_t index = request >> 1;
+                if (request & kProcessRequest)
+                    processBlock(worker, index);
+                else
+                    readBlock(worker, index);
+            }
+            requests.Leave();
+        });
+    }
+    // (Declared after everything the workers use, so they have left before any of it goes.)
+    struct Dismiss {
+        BlockRequests& requests;
+        ~Dismiss() { requests.FinishAndWait(); }
+    } dismiss{requests};
+
     // Hands the records taken from a block to a worker.
     auto process = [&](size_t index) {
         ScanSlot& slot = slots[index];
@@ -306,21 +476,14 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             // first record.
             if (slot.prefix.empty() && slot.from == 0 && slot.count == slot.chainSize &&
                 slot.got >= 0) {
-                slot.state = ScanSlot::State::Done;
+                slot.state.store(ScanSlot::State::Done, std::memory_order_relaxed);
                 return;
             }
             work.Discard(outputs[index].value);
+            if (slot.partial) detail::CompleteBlock(slot, block);
         }
         setState(slot, ScanSlot::State::Processing);
-        run([&, index](int worker) {
-            ScanSlot& s = slots[index];
-            UsageRecord record;
-            const size_t taken = s.Taken();
-            for (size_t i = 0; i < taken; ++i)
-                processAt(worker, s.bytes + s.TakenAt(i), record, outputs[index].value);
-            work.EndBlock(worker, outputs[index].value);
-            setState(s, ScanSlot::State::Done);
-        });
+        requests.Publish(static_cast<uint32_t>(index << 1) | kProcessRequest);
     };
 
     for (const LogFile& file : files) {
@@ -345,35 +508,17 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         auto issueRead = [&] {
             const size_t index = readSeq % slotCount;
             ScanSlot& slot = slots[index];
+            slot.file = &handle;
             slot.offset = segment + (readSeq - segmentSeq) * block;
             setState(slot, ScanSlot::State::Reading);
-            run([&, index](int worker) {
-                ScanSlot& s = slots[index];
-                s.got = handle.ReadAt(s.offset, s.bytes, block + kScanOverlap);
-                // The bytes after the end of the file read as zero (records copy a fixed size).
-                const size_t valid = s.got > 0 ? static_cast<size_t>(s.got) : 0;
-                std::memset(s.bytes + valid, 0,
-                            block + kScanOverlap + LogReader::kReadAhead - valid);
-                if constexpr (speculative) {
-                    UsageRecord record;
-                    const uint8_t* bytes = s.bytes;
-                    Output& output = outputs[index].value;
-                    detail::GuessChain(
-                        s, block, [&](uint32_t at) __attribute__((always_inline)) {
-                            detail::ProcessAt(work, worker, bytes + at, record, output);
-                        });
-                } else {
-                    detail::GuessChain(s, block, [](uint32_t) {});
-                }
-                setState(s, ScanSlot::State::Read);
-            });
+            requests.Publish(static_cast<uint32_t>(index << 1));
             ++readSeq;
         };
         auto mergeOne = [&] {
             ScanSlot& slot = slots[mergeSeq % slotCount];
             waitFor(slot, ScanSlot::State::Done);
             work.Merge(outputs[mergeSeq % slotCount].value);
-            slot.state = ScanSlot::State::Free;
+            slot.state.store(ScanSlot::State::Free, std::memory_order_relaxed);
             ++mergeSeq;
         };
         // Blocks read ahead of a stop are dropped once their reads are over.
@@ -381,7 +526,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             for (uint64_t n = scanSeq; n < readSeq; ++n) {
                 waitFor(slots[n % slotCount], ScanSlot::State::Read);
                 if constexpr (speculative) work.Discard(outputs[n % slotCount].value);
-                slots[n % slotCount].state = ScanSlot::State::Free;
+                slots[n % slotCount].state.store(ScanSlot::State::Free, std::memory_order_relaxed);
             }
             readSeq = scanSeq;
         };
@@ -409,24 +554,33 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
                 break;
             }
 
-            // Stitch: follow the lengths from the cursor until a record of the worker's chain.
-            const uint32_t dataEnd = static_cast<uint32_t>(slot.got);
+            // Stitch: follow the lengths from the cursor until a record of the worker's chain
+            // (within the head of a partial block; where they do not meet there, the block is
+            // read whole and followed again).
             const uint32_t entry = static_cast<uint32_t>(cursor - slot.offset);
             uint32_t stop = 0;
             bool joined = false;
-            ChainEnd end =
-                detail::FollowChain(slot.bytes, entry, block, dataEnd, &stop, [&](uint32_t at) {
-                    if (slot.InChain(at)) {
-                        joined = true;
-                        return false;
-                    }
-                    slot.prefix.push_back(at);
-                    return true;
-                });
+            ChainEnd end = ChainEnd::BlockEnd;
+            for (;;) {
+                const uint32_t got = static_cast<uint32_t>(slot.got);
+                const uint32_t dataEnd = slot.partial ? std::min(got, detail::kScanHead) : got;
+                const uint32_t limit = slot.partial ? std::min(block, detail::kScanHead) : block;
+                slot.prefix.clear();
+                end =
+                    detail::FollowChain(slot.bytes, entry, limit, dataEnd, &stop, [&](uint32_t at) {
+                        if (slot.InChain(at)) {
+                            joined = true;
+                            return false;
+                        }
+                        slot.prefix.push_back(at);
+                        return true;
+                    });
+                if (joined || !slot.partial) break;
+                detail::CompleteBlock(slot, block);
+            }
             if (joined) {
                 slot.from = static_cast<size_t>(
-                    std::lower_bound(slot.chain.get(), slot.chain.get() + slot.chainSize, stop) -
-                    slot.chain.get());
+                    std::lower_bound(slot.chain, slot.chain + slot.chainSize, stop) - slot.chain);
                 slot.count = slot.chainSize - slot.from;
                 end = slot.chainEnd;
                 stop = slot.chainStop;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -40,16 +41,26 @@ public:
 
     int Workers() const { return static_cast<int>(threads_.size()); }
     void Submit(Task task);
+    // Waits until every task submitted has run.
+    void WaitIdle();
 
 private:
     void Loop(int worker);
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<Task> tasks_;
+    int running_ = 0;  // tasks taken and not yet done
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
+
+// A pool of `workers` threads for one report, kept for the next when it is given back (the
+// console runs report after report: making and joining a thread for each core took a
+// millisecond and a half of every report). A second report running at the same time gets a
+// pool of its own.
+std::shared_ptr<WorkPool> LeaseWorkPool(int workers);
 
 // Runs fn(0) … fn(count − 1) on the pool's workers and waits for all of them; without a pool,
 // one after the other on the calling thread.
