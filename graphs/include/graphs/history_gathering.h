@@ -81,9 +81,9 @@ struct PickedRecords {
 template <typename Host>
 int GatherHistory(const std::vector<reports::LogFile>& files, HistoryGathering& gathering,
                   Host& host, bool isNDS) {
-    std::shared_ptr<reports::WorkPool> pool;
+    std::unique_ptr<reports::WorkPool> pool;
     if (const int threads = reports::EngineThreads(); threads > 1)
-        pool = reports::LeaseWorkPool(threads);
+        pool = std::make_unique<reports::WorkPool>(threads);
     PickedRecords work{gathering, std::vector<reports::CalendarCache>(
                                       pool ? static_cast<size_t>(pool->Workers()) : 1)};
     const int status =

@@ -20,8 +20,9 @@
 // are in flight: a block that takes its worker longer than the others (a thread the system
 // let wait) holds back the stitch behind it while the others read on.
 //
-// The workers take their requests from the calling thread through BlockRequests; the memory is
-// a ScanMemory, kept for the next scan.
+// A speculative work's workers take their requests from the calling thread through
+// BlockRequests, the others' through the pool's queue; the memory is a ScanMemory, kept for the
+// next scan.
 //
 // Host: a LogScanHost with `uint32_t RecordsUntilTick() const` (the record that ticks next,
 // counting from 1) and `void SkipRecords(uint32_t n)` (n records that do not tick).
@@ -398,11 +399,15 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         changed.notify_all();
     };
     auto waitFor = [&](const ScanSlot& slot, ScanSlot::State state) {
-        // A block is as a rule ready within microseconds of being asked for: watched for a
-        // moment before sleeping, as a sleep and its wake-up cost more than the wait.
-        if (SpinUntil([&] { return slot.state.load(std::memory_order_acquire) == state; },
-                      BlockRequests::kWatchMicros))
-            return;
+        // A speculative work's block is as a rule ready within microseconds of being asked
+        // for: watched for a moment before sleeping, as a sleep and its wake-up cost more than
+        // the wait. (The other works' blocks take longer; a core watched for them is a core
+        // their workers lack.)
+        if constexpr (speculative) {
+            if (SpinUntil([&] { return slot.state.load(std::memory_order_acquire) == state; },
+                          BlockRequests::kWatchMicros))
+                return;
+        }
         std::unique_lock<std::mutex> lock(mutex);
         changed.wait(lock, [&] { return slot.state.load(std::memory_order_relaxed) == state; });
     };
@@ -447,22 +452,38 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         work.EndBlock(worker, outputs[index].value);
         setState(s, ScanSlot::State::Done);
     };
-    constexpr uint32_t kProcessRequest = 1;  // the low bit; the slot index above it
-    BlockRequests requests(2 * slotCount, pool->Workers());
-    for (int i = 0; i < pool->Workers(); ++i) {
-        pool->Submit([&](int worker) {
-            uint32_t request;
-            while (requests.Next(&request)) {
-                const size_t index = request >> 1;
-                if (request & kProcessRequest)
-                    processBlock(worker, index);
-                else
-                    readBlock(worker, index);
-            }
-            requests.Leave();
-        });
+    // A request: the slot index, and in the low bit which kind.
+    constexpr uint32_t kProcessRequest = 1;
+    auto perform = [&](int worker, uint32_t request) {
+        const size_t index = request >> 1;
+        if (request & kProcessRequest)
+            processBlock(worker, index);
+        else
+            readBlock(worker, index);
+    };
+    // A speculative work's blocks go to the workers through a ring they watch, one task each
+    // for the whole scan: its blocks take a worker so little time that handing each through
+    // the pool's queue (a lock shared with every worker, a wake-up for a sleeping one) held the
+    // scan back. The other works' blocks take their workers long, and the calling thread is
+    // the busy one (it writes the report): watching workers only took cores from it.
+    BlockRequests requests(2 * slotCount, speculative ? pool->Workers() : 0);
+    if constexpr (speculative) {
+        for (int i = 0; i < pool->Workers(); ++i) {
+            pool->Submit([&](int worker) {
+                uint32_t request;
+                while (requests.Next(&request)) perform(worker, request);
+                requests.Leave();
+            });
+        }
     }
-    // (Declared after everything the workers use, so they have left before any of it goes.)
+    auto publish = [&](uint32_t request) {
+        if constexpr (speculative)
+            requests.Publish(request);
+        else
+            pool->Submit([&perform, request](int worker) { perform(worker, request); });
+    };
+    // (Declared after everything the workers use, so they have left before any of it goes;
+    // the pool's tasks of the other works are all done before the scan ends.)
     struct Dismiss {
         BlockRequests& requests;
         ~Dismiss() { requests.FinishAndWait(); }
@@ -483,7 +504,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             if (slot.partial) detail::CompleteBlock(slot, block);
         }
         setState(slot, ScanSlot::State::Processing);
-        requests.Publish(static_cast<uint32_t>(index << 1) | kProcessRequest);
+        publish(static_cast<uint32_t>(index << 1) | kProcessRequest);
     };
 
     for (const LogFile& file : files) {
@@ -511,7 +532,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             slot.file = &handle;
             slot.offset = segment + (readSeq - segmentSeq) * block;
             setState(slot, ScanSlot::State::Reading);
-            requests.Publish(static_cast<uint32_t>(index << 1));
+            publish(static_cast<uint32_t>(index << 1));
             ++readSeq;
         };
         auto mergeOne = [&] {
