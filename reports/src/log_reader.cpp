@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "reports/log_read_fault.h"
+
 namespace qx::reports {
 
 LogReader::LogReader(size_t blockSize)
@@ -36,7 +38,7 @@ bool LogReader::Fill(size_t need) {
     }
     blockStart_ = position_;
     blockLength_ = kept;
-    long n = file_.ReadAt(blockStart_ + kept, block_.data() + kept, blockSize_ - kept);
+    long n = ReadLogAt(file_, blockStart_ + kept, block_.data() + kept, blockSize_ - kept);
     if (n > 0) blockLength_ += static_cast<size_t>(n);
     if (n < 0) readFailed_ = true;
     return blockLength_ >= need;

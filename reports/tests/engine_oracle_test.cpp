@@ -8,9 +8,11 @@
 #include <random>
 
 #include "report_oracle.h"
+#include "reports/log_read_fault.h"
 #include "reports/report_engine.h"
 #include "reports/spill_read_fault.h"
 #include "reports/work_pool.h"
+#include "strings/string_table.h"
 #include "test_support.h"
 
 namespace qx::reports {
@@ -237,6 +239,57 @@ TEST_P(EngineThreadsTest, DamagedLogsGiveTheSameReports) {
     }
 }
 
+// A log that cannot be read past some point (an I/O error there) is not taken for one that
+// ends there, on any number of threads and for every report: text 346, and the run's status
+// says the report must not be kept. (The threaded scan had taken a block cut short by a
+// failing read for the end of the file, and the report for a whole one.)
+TEST_P(EngineThreadsTest, AReadErrorPartWayThroughTheLogShowsText346) {
+    testing::FixedZone zone("Europe/Berlin");
+    testing::TempDir dir;
+    std::mt19937 rng(5);
+    World world;
+    for (int copies = 0; copies < 8; ++copies) {  // about 600 KB: pieces of a block of 1 MiB
+        World part = MakeWorld(rng, loggen::IdOrder::LeastSignificantFirst);
+        world.licenseIds = part.licenseIds;
+        world.userIds = part.userIds;
+        world.log.insert(world.log.end(), part.log.begin(), part.log.end());
+    }
+    const auto file = dir.path() / "METER.LOG";
+    testing::WriteBytes(file, world.log);
+    for (const double at : {0.1, 0.5, 0.97}) {
+        for (ReportType type : {ReportType::LicenseSummary, ReportType::Detail,
+                                ReportType::PerLicenseByUser, ReportType::PerUser}) {
+            SCOPED_TRACE("reads failing from " + std::to_string(at) + " of the log, type " +
+                         std::to_string(static_cast<int>(type)));
+            ReportParams params;
+            params.type = type;
+            params.serverName = "ALPHA";
+            ReportItems items;
+            for (size_t i = 0; i < world.licenseIds.size(); ++i)
+                items.licenses.push_back(
+                    {"LIC_" + std::to_string(i), world.licenseIds[i], i < 3, {}});
+            for (size_t i = 0; i < world.userIds.size(); ++i)
+                items.users.push_back(
+                    {"USER" + std::to_string(i), world.userIds[i], false, false, {}});
+            params.allLicenses = type != ReportType::Detail;
+            SortUserItems(&items.users);
+            testing::FakeEnvironment env;
+            testing::FakeProgress progress;
+            StringReportOutput out;
+            ReportRun run(params, items, out, env, progress,
+                          {false, LicenseIdOrder::LeastSignificantFirst});
+            FailLogReadsFrom(static_cast<uint64_t>(static_cast<double>(world.log.size()) * at));
+            const ReportRunResult result = RunReport(run, {{"SYS:\\SYSTEM\\METER.LOG", file}});
+            ClearLogReadFault();
+            EXPECT_EQ(result.status, kScanStoppedByDamage);
+            ASSERT_EQ(progress.messages.size(), 1u);
+            EXPECT_EQ(
+                progress.messages[0].text,
+                res::FormatText(res::IDS_AFTER_ATTEMPTING_CORRECT_LOG, "SYS:\\SYSTEM\\METER.LOG"));
+        }
+    }
+}
+
 // The progress window sees the same ticks and the same last percentage on any number of
 // threads, and a cancel at a given tick ends the run there, with nothing printed.
 TEST_P(EngineThreadsTest, TicksPercentageAndCancelAsOnOneThread) {
@@ -359,7 +412,13 @@ TEST_P(EngineThreadsTest, WithoutATemporaryFileTheLogIsReadAgainPerLicense) {
     testing::FixedZone zone("Europe/Berlin");
     testing::TempDir dir;
     std::mt19937 rng(5);
-    World world = MakeWorld(rng, loggen::IdOrder::LeastSignificantFirst);
+    World world;
+    for (int copies = 0; copies < 8; ++copies) {  // about 600 KB: pieces of a block of 1 MiB
+        World part = MakeWorld(rng, loggen::IdOrder::LeastSignificantFirst);
+        world.licenseIds = part.licenseIds;
+        world.userIds = part.userIds;
+        world.log.insert(world.log.end(), part.log.begin(), part.log.end());
+    }
     const auto file = dir.path() / "METER.LOG";
     testing::WriteBytes(file, world.log);
     const char* tmp = std::getenv("TMPDIR");

@@ -89,7 +89,7 @@ long File::ReadAt(uint64_t offset, void* buffer, size_t size) const {
                             static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
-            return done ? static_cast<long>(done) : -1;
+            return -1;  // (also after some bytes: an error is not the end of the file)
         }
         if (n == 0) break;
         done += static_cast<size_t>(n);

@@ -1,8 +1,12 @@
 #include "files/file_access.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace qx::files;
@@ -53,4 +57,22 @@ TEST(File, ReadsAtOffsetsAndWritesInPlace) {
     EXPECT_FALSE(missing.Open(path.string() + ".none", File::Mode::Read, &error));
     EXPECT_FALSE(error.empty());
     fs::remove(path);
+}
+
+// A read that meets an error after some bytes answers the error, not the bytes: a caller must
+// not take the error for the end of the file. (The process's own memory as a file: a readable
+// page followed by an unmapped one gives an I/O error part-way through the read.)
+TEST(File, AnErrorPartWayThroughAReadIsAnErrorNotAShortRead) {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    void* pages = ::mmap(nullptr, static_cast<size_t>(2 * page), PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(::munmap(static_cast<char*>(pages) + page, static_cast<size_t>(page)), 0);
+    File memory;
+    ASSERT_TRUE(memory.Open("/proc/self/mem", File::Mode::Read));
+    const uint64_t at = reinterpret_cast<uintptr_t>(pages);
+    std::vector<char> buffer(static_cast<size_t>(2 * page));
+    EXPECT_EQ(memory.ReadAt(at, buffer.data(), static_cast<size_t>(page)), page);
+    EXPECT_EQ(memory.ReadAt(at, buffer.data(), buffer.size()), -1);
+    ::munmap(pages, static_cast<size_t>(page));
 }

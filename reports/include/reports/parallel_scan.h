@@ -41,6 +41,7 @@
 
 #include "files/file_access.h"
 #include "reports/block_requests.h"
+#include "reports/log_read_fault.h"
 #include "reports/log_scan.h"
 #include "reports/scan_memory.h"
 #include "reports/work_pool.h"
@@ -196,11 +197,12 @@ void ReadPartialBlock(ScanSlot& slot, uint32_t blockBytes, uint8_t* buffer, Visi
     // The buffer holds the block's bytes [base, base + have); `whole` once the block is in or
     // the file (or a read) ended short of it, the bytes after the data then zero.
     uint32_t base = 0, have = 0;
-    bool whole = false;
+    bool whole = false, failed = false;
     auto readPiece = [&] {
         const uint32_t asked = std::min(kScanPiece, wanted - (base + have));
-        const long got = slot.file->ReadAt(slot.offset + base + have, buffer + have, asked);
+        const long got = ReadLogAt(*slot.file, slot.offset + base + have, buffer + have, asked);
         if (got > 0) have += static_cast<uint32_t>(got);
+        if (got < 0) failed = true;
         whole = got < static_cast<long>(asked) || base + have == wanted;
         if (whole) std::memset(buffer + have, 0, LogReader::kReadAhead);
         return got >= 0;
@@ -211,14 +213,16 @@ void ReadPartialBlock(ScanSlot& slot, uint32_t blockBytes, uint8_t* buffer, Visi
     const uint32_t head = std::min(have, headBytes);
     std::memcpy(slot.bytes, buffer, head);
     std::memset(slot.bytes + head, 0, headBytes + LogReader::kReadAhead - head);
-    // Reads the rest of the block (its length is what the stitch goes by).
+    // Reads the rest of the block (its length is what the stitch goes by). A read that failed
+    // on the way makes the block unreadable, as a failed read of a whole block does: the rest
+    // of the file is unknown.
     auto readRest = [&] {
         while (!whole) {
             base += have;
             have = 0;
             readPiece();
         }
-        slot.got = base + have;
+        slot.got = failed ? -1 : static_cast<long>(base + have);
     };
     if (!readable) {
         slot.got = -1;
@@ -269,14 +273,17 @@ void ReadPartialBlock(ScanSlot& slot, uint32_t blockBytes, uint8_t* buffer, Visi
 
 // Reads the whole of a partial block into its slot (the bytes its worker read, no more), for
 // a stitch the head was not enough for (a wrong guess, damage) or records to work on again (a
-// cancelled scan). Rare. The chain stays the one the worker followed.
-inline void CompleteBlock(ScanSlot& slot, uint32_t blockBytes) {
+// cancelled scan). Rare. The chain stays the one the worker followed. False when the read
+// failed: the slot's `got` is then -1.
+inline bool CompleteBlock(ScanSlot& slot, uint32_t blockBytes) {
     slot.partial = false;
-    if (slot.got < 0) return;
-    const long got = slot.file->ReadAt(slot.offset, slot.bytes, static_cast<size_t>(slot.got));
+    if (slot.got < 0) return false;
+    const long got = ReadLogAt(*slot.file, slot.offset, slot.bytes, static_cast<size_t>(slot.got));
     // (Should the file have been cut short since, what is missing reads as zero.)
     const size_t valid = got > 0 ? static_cast<size_t>(got) : 0;
     std::memset(slot.bytes + valid, 0, blockBytes + kScanOverlap + LogReader::kReadAhead - valid);
+    if (got < 0) slot.got = -1;
+    return got >= 0;
 }
 
 template <typename Work>
@@ -435,7 +442,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
                 });
         } else {
             s.partial = false;
-            s.got = s.file->ReadAt(s.offset, s.bytes, block + kScanOverlap);
+            s.got = ReadLogAt(*s.file, s.offset, s.bytes, block + kScanOverlap);
             // The bytes after the end of the file read as zero (records copy a fixed size).
             const size_t valid = s.got > 0 ? static_cast<size_t>(s.got) : 0;
             std::memset(s.bytes + valid, 0, block + kScanOverlap + LogReader::kReadAhead - valid);
@@ -489,6 +496,9 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         ~Dismiss() { requests.FinishAndWait(); }
     } dismiss{requests};
 
+    // A block whose records were to be worked on again could not be read again: the scan's
+    // file cannot be read to its end.
+    bool unreadable = false;
     // Hands the records taken from a block to a worker.
     auto process = [&](size_t index) {
         ScanSlot& slot = slots[index];
@@ -501,7 +511,11 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
                 return;
             }
             work.Discard(outputs[index].value);
-            if (slot.partial) detail::CompleteBlock(slot, block);
+            if (slot.partial && !detail::CompleteBlock(slot, block)) {
+                slot.prefix.clear();
+                slot.count = 0;
+                unreadable = true;
+            }
         }
         setState(slot, ScanSlot::State::Processing);
         publish(static_cast<uint32_t>(index << 1) | kProcessRequest);
@@ -568,12 +582,6 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             ++scanSeq;
             slot.prefix.clear();
             slot.from = slot.count = 0;
-            if (slot.got < 0) {  // a read error: the rest of the file is unknown
-                damaged = true;
-                ended = true;
-                process(index);
-                break;
-            }
 
             // Stitch: follow the lengths from the cursor until a record of the worker's chain
             // (within the head of a partial block; where they do not meet there, the block is
@@ -582,7 +590,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             uint32_t stop = 0;
             bool joined = false;
             ChainEnd end = ChainEnd::BlockEnd;
-            for (;;) {
+            while (slot.got >= 0) {
                 const uint32_t got = static_cast<uint32_t>(slot.got);
                 const uint32_t dataEnd = slot.partial ? std::min(got, detail::kScanHead) : got;
                 const uint32_t limit = slot.partial ? std::min(block, detail::kScanHead) : block;
@@ -597,7 +605,14 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
                         return true;
                     });
                 if (joined || !slot.partial) break;
-                detail::CompleteBlock(slot, block);
+                detail::CompleteBlock(slot, block);  // (`got` -1 when it cannot be read)
+            }
+            if (slot.got < 0) {  // a read error: the rest of the file is unknown
+                slot.prefix.clear();
+                damaged = true;
+                ended = true;
+                process(index);
+                break;
             }
             if (joined) {
                 slot.from = static_cast<size_t>(
@@ -681,7 +696,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
         }
         dropReadAhead();
         while (mergeSeq < scanSeq) mergeOne();
-        if (damaged) {
+        if (damaged || unreadable) {
             detail::ReportRepairFailure(file, host);
             return kScanStoppedByDamage;
         }

@@ -36,7 +36,8 @@ public:
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
 
-    // Bytes read at `offset` (fewer at the end of the file, 0 at or beyond it, -1 on error).
+    // Bytes read at `offset` (fewer at the end of the file, 0 at or beyond it, -1 on an error,
+    // also one met after some bytes were read).
     long ReadAt(uint64_t offset, void* buffer, size_t size) const;
     // Bytes written at `offset` (-1 on error).
     long WriteAt(uint64_t offset, const void* buffer, size_t size) const;

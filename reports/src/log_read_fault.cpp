@@ -1,0 +1,26 @@
+#include "reports/log_read_fault.h"
+
+#include <atomic>
+
+namespace qx::reports {
+namespace {
+
+std::atomic<bool> armed{false};
+std::atomic<uint64_t> failFrom{0};
+
+}  // namespace
+
+void FailLogReadsFrom(uint64_t offset) {
+    failFrom = offset;
+    armed = true;
+}
+
+void ClearLogReadFault() { armed = false; }
+
+long ReadLogAt(const files::File& file, uint64_t offset, void* buffer, size_t size) {
+    if (armed.load(std::memory_order_relaxed) && size > 0 && offset + size > failFrom.load())
+        return -1;
+    return file.ReadAt(offset, buffer, size);
+}
+
+}  // namespace qx::reports
