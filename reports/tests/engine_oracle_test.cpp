@@ -56,6 +56,19 @@ World MakeWorld(std::mt19937& rng, loggen::IdOrder order) {
     return w;
 }
 
+// `copies` worlds made one after the other: their logs one after the other, the last one's
+// license and user IDs.
+World MakeWorlds(std::mt19937& rng, loggen::IdOrder order, int copies) {
+    World world;
+    for (int copy = 0; copy < copies; ++copy) {
+        World part = MakeWorld(rng, order);
+        world.licenseIds = part.licenseIds;
+        world.userIds = part.userIds;
+        world.log.insert(world.log.end(), part.log.begin(), part.log.end());
+    }
+    return world;
+}
+
 struct Outcome {
     std::string text;
     ReportItems items;
@@ -247,13 +260,8 @@ TEST_P(EngineThreadsTest, AReadErrorPartWayThroughTheLogShowsText346) {
     testing::FixedZone zone("Europe/Berlin");
     testing::TempDir dir;
     std::mt19937 rng(5);
-    World world;
-    for (int copies = 0; copies < 8; ++copies) {  // about 600 KB: pieces of a block of 1 MiB
-        World part = MakeWorld(rng, loggen::IdOrder::LeastSignificantFirst);
-        world.licenseIds = part.licenseIds;
-        world.userIds = part.userIds;
-        world.log.insert(world.log.end(), part.log.begin(), part.log.end());
-    }
+    // About 600 KB: pieces of a block of 1 MiB.
+    const World world = MakeWorlds(rng, loggen::IdOrder::LeastSignificantFirst, 8);
     const auto file = dir.path() / "METER.LOG";
     testing::WriteBytes(file, world.log);
     for (const double at : {0.1, 0.5, 0.97}) {
@@ -296,13 +304,8 @@ TEST_P(EngineThreadsTest, TicksPercentageAndCancelAsOnOneThread) {
     testing::FixedZone zone("Europe/Berlin");
     testing::TempDir dir;
     std::mt19937 rng(11);
-    World world;
-    for (int copies = 0; copies < 4; ++copies) {  // about 10,000 records: ten ticks
-        World part = MakeWorld(rng, loggen::IdOrder::MostSignificantFirst);
-        world.licenseIds = part.licenseIds;
-        world.userIds = part.userIds;
-        world.log.insert(world.log.end(), part.log.begin(), part.log.end());
-    }
+    // About 10,000 records: ten ticks.
+    const World world = MakeWorlds(rng, loggen::IdOrder::MostSignificantFirst, 4);
     const auto file = dir.path() / "METER.LOG";
     testing::WriteBytes(file, world.log);
     struct Seen {
@@ -346,13 +349,8 @@ TEST_P(EngineThreadsTest, DetailLinesAndTicksAsOnOneThreadAlsoWhenCancelled) {
     testing::FixedZone zone("Europe/Berlin");
     testing::TempDir dir;
     std::mt19937 rng(23);
-    World world;
-    for (int copies = 0; copies < 4; ++copies) {  // about 10,000 records: ten ticks
-        World part = MakeWorld(rng, loggen::IdOrder::LeastSignificantFirst);
-        world.licenseIds = part.licenseIds;
-        world.userIds = part.userIds;
-        world.log.insert(world.log.end(), part.log.begin(), part.log.end());
-    }
+    // About 10,000 records: ten ticks.
+    const World world = MakeWorlds(rng, loggen::IdOrder::LeastSignificantFirst, 4);
     const auto file = dir.path() / "METER.LOG";
     testing::WriteBytes(file, world.log);
     struct Seen {
@@ -412,13 +410,7 @@ TEST_P(EngineThreadsTest, WithoutATemporaryFileTheLogIsReadAgainPerLicense) {
     testing::FixedZone zone("Europe/Berlin");
     testing::TempDir dir;
     std::mt19937 rng(5);
-    World world;
-    for (int copies = 0; copies < 8; ++copies) {  // about 600 KB: pieces of a block of 1 MiB
-        World part = MakeWorld(rng, loggen::IdOrder::LeastSignificantFirst);
-        world.licenseIds = part.licenseIds;
-        world.userIds = part.userIds;
-        world.log.insert(world.log.end(), part.log.begin(), part.log.end());
-    }
+    World world = MakeWorld(rng, loggen::IdOrder::LeastSignificantFirst);
     const auto file = dir.path() / "METER.LOG";
     testing::WriteBytes(file, world.log);
     const char* tmp = std::getenv("TMPDIR");
@@ -466,13 +458,8 @@ TEST_P(EngineThreadsTest, ATemporaryFileFailingPartWayGivesTheBytesOfASoundRun) 
     testing::FixedZone zone("Europe/Berlin");
     testing::TempDir dir;
     std::mt19937 rng(31);
-    World world;
-    for (int copies = 0; copies < 8; ++copies) {  // about 20,000 records: 16 KiB chunks per license
-        World part = MakeWorld(rng, loggen::IdOrder::LeastSignificantFirst);
-        world.licenseIds = part.licenseIds;
-        world.userIds = part.userIds;
-        world.log.insert(world.log.end(), part.log.begin(), part.log.end());
-    }
+    // About 20,000 records: 16 KiB chunks per license.
+    const World world = MakeWorlds(rng, loggen::IdOrder::LeastSignificantFirst, 8);
     const auto file = dir.path() / "METER.LOG";
     testing::WriteBytes(file, world.log);
     struct Seen {
