@@ -95,6 +95,29 @@ struct PairShare {
     uint16_t code;
 };
 
+// Hands each part's shares (`byPart[p]`, p < locks.size()) to `add(p, shares)` under that part's
+// lock, then empties them: starting at part `first`, the parts whose locks are free first, then
+// the others, waiting for their locks.
+template <typename Share, typename Add>
+void AddByPart(std::vector<std::vector<Share>>& byPart, std::vector<std::mutex>& locks,
+               size_t first, Add&& add) {
+    const size_t parts = byPart.size();
+    size_t left = 0;
+    for (const auto& shares : byPart) left += shares.empty() ? 0 : 1;
+    for (size_t round = 0; left > 0; ++round) {
+        for (size_t n = 0; n < parts && left > 0; ++n) {
+            const size_t p = (first + n) % parts;
+            auto& shares = byPart[p];
+            if (shares.empty()) continue;
+            std::unique_lock<std::mutex> lock(locks[p], std::defer_lock);
+            if (round == 0 ? !lock.try_lock() : (lock.lock(), false)) continue;
+            add(p, shares);
+            shares.clear();
+            --left;
+        }
+    }
+}
+
 // Pair totals split by key into parts, each behind a lock of its own: a worker sorts a
 // block's shares by part and adds each part's shares under that part's lock, so each pair
 // lives in one table (not once per worker) and the parts fill on several threads at once.
@@ -109,24 +132,12 @@ public:
     // Adds the shares sorted by part (`byPart[p]`), then empties them; starts at part
     // `first` and takes the parts whose locks are free first.
     void Add(std::vector<std::vector<PairShare>>& byPart, size_t first) {
-        const size_t parts = tables_.size();
-        size_t left = 0;
-        for (const auto& shares : byPart) left += shares.empty() ? 0 : 1;
-        for (size_t round = 0; left > 0; ++round) {
-            for (size_t n = 0; n < parts && left > 0; ++n) {
-                const size_t p = (first + n) % parts;
-                auto& shares = byPart[p];
-                if (shares.empty()) continue;
-                std::unique_lock<std::mutex> lock(locks_[p], std::defer_lock);
-                if (round == 0 ? !lock.try_lock() : (lock.lock(), false)) continue;
-                PairTotals& table = tables_[p];
-                for (const PairShare& share : shares)
-                    RecordMeasure::AccumulateValues(share.code, share.elapsed, share.inUse,
-                                                    &table[share.key]);
-                shares.clear();
-                --left;
-            }
-        }
+        AddByPart(byPart, locks_, first, [this](size_t p, const std::vector<PairShare>& shares) {
+            PairTotals& table = tables_[p];
+            for (const PairShare& share : shares)
+                RecordMeasure::AccumulateValues(share.code, share.elapsed, share.inUse,
+                                                &table[share.key]);
+        });
     }
     // One share, under its part's lock (workers may be adding).
     void AddOne(const PairShare& share) {
@@ -182,23 +193,11 @@ public:
     // Adds the shares sorted by part (`byPart[p]`), then empties them; starts at part `first`
     // and takes the parts whose locks are free first.
     void Add(std::vector<std::vector<Share>>& byPart, size_t first) {
-        const size_t parts = byPart.size();
-        size_t left = 0;
-        for (const auto& shares : byPart) left += shares.empty() ? 0 : 1;
-        for (size_t round = 0; left > 0; ++round) {
-            for (size_t n = 0; n < parts && left > 0; ++n) {
-                const size_t p = (first + n) % parts;
-                auto& shares = byPart[p];
-                if (shares.empty()) continue;
-                std::unique_lock<std::mutex> lock(locks_[p], std::defer_lock);
-                if (round == 0 ? !lock.try_lock() : (lock.lock(), false)) continue;
-                for (const Share& share : shares)
-                    RecordMeasure::AccumulateValues(share.code, share.elapsed, share.inUse,
-                                                    &cells_[share.cell]);
-                shares.clear();
-                --left;
-            }
-        }
+        AddByPart(byPart, locks_, first, [this](size_t, const std::vector<Share>& shares) {
+            for (const Share& share : shares)
+                RecordMeasure::AccumulateValues(share.code, share.elapsed, share.inUse,
+                                                &cells_[share.cell]);
+        });
     }
 
 private:

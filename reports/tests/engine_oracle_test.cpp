@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -67,6 +68,26 @@ World MakeWorlds(std::mt19937& rng, loggen::IdOrder order, int copies) {
         world.log.insert(world.log.end(), part.log.begin(), part.log.end());
     }
     return world;
+}
+
+// The world's licenses ("LIC_i") and users ("USERi", in the list box's order) as report items,
+// the i-th selected where `licenseSelected(i)` / `userSelected(i)` say so (none by default).
+ReportItems ItemsOf(const World& world, const std::function<bool(size_t)>& licenseSelected = {},
+                    const std::function<bool(size_t)>& userSelected = {}) {
+    ReportItems items;
+    for (size_t i = 0; i < world.licenseIds.size(); ++i)
+        items.licenses.push_back({"LIC_" + std::to_string(i),
+                                  world.licenseIds[i],
+                                  licenseSelected && licenseSelected(i),
+                                  {}});
+    for (size_t i = 0; i < world.userIds.size(); ++i)
+        items.users.push_back({"USER" + std::to_string(i),
+                               world.userIds[i],
+                               userSelected && userSelected(i),
+                               false,
+                               {}});
+    SortUserItems(&items.users);
+    return items;
 }
 
 struct Outcome {
@@ -223,14 +244,7 @@ TEST_P(EngineThreadsTest, DamagedLogsGiveTheSameReports) {
                 ReportParams params;
                 params.type = type;
                 params.serverName = "ALPHA";
-                ReportItems items;
-                for (size_t i = 0; i < world.licenseIds.size(); ++i)
-                    items.licenses.push_back(
-                        {"LIC_" + std::to_string(i), world.licenseIds[i], false, {}});
-                for (size_t i = 0; i < world.userIds.size(); ++i)
-                    items.users.push_back(
-                        {"USER" + std::to_string(i), world.userIds[i], false, false, {}});
-                SortUserItems(&items.users);
+                ReportItems items = ItemsOf(world);
                 testing::FakeEnvironment env;
                 testing::FakeProgress progress;
                 StringReportOutput out;
@@ -272,15 +286,8 @@ TEST_P(EngineThreadsTest, AReadErrorPartWayThroughTheLogShowsText346) {
             ReportParams params;
             params.type = type;
             params.serverName = "ALPHA";
-            ReportItems items;
-            for (size_t i = 0; i < world.licenseIds.size(); ++i)
-                items.licenses.push_back(
-                    {"LIC_" + std::to_string(i), world.licenseIds[i], i < 3, {}});
-            for (size_t i = 0; i < world.userIds.size(); ++i)
-                items.users.push_back(
-                    {"USER" + std::to_string(i), world.userIds[i], false, false, {}});
+            ReportItems items = ItemsOf(world, [](size_t i) { return i < 3; });
             params.allLicenses = type != ReportType::Detail;
-            SortUserItems(&items.users);
             testing::FakeEnvironment env;
             testing::FakeProgress progress;
             StringReportOutput out;
@@ -370,14 +377,8 @@ TEST_P(EngineThreadsTest, DetailLinesAndTicksAsOnOneThreadAlsoWhenCancelled) {
         params.queuedAccess = false;
         params.start = CalendarTime({2025, 3, 1, 0, 0, true});
         params.end = CalendarTime({2026, 9, 30, 0, 0, true});
-        ReportItems items;
-        for (size_t i = 0; i < world.licenseIds.size(); ++i)
-            items.licenses.push_back(
-                {"LIC_" + std::to_string(i), world.licenseIds[i], i % 3 != 1, {}});
-        for (size_t i = 0; i < world.userIds.size(); ++i)
-            items.users.push_back(
-                {"USER" + std::to_string(i), world.userIds[i], i % 2 == 0, false, {}});
-        SortUserItems(&items.users);
+        ReportItems items = ItemsOf(
+            world, [](size_t i) { return i % 3 != 1; }, [](size_t i) { return i % 2 == 0; });
         testing::FakeEnvironment env;
         for (uint32_t id : world.userIds) env.ndsNames[id + 3] = "NDS" + std::to_string(id % 100);
         testing::FakeProgress progress;
@@ -419,14 +420,7 @@ TEST_P(EngineThreadsTest, WithoutATemporaryFileTheLogIsReadAgainPerLicense) {
         auto runOnce = [&](bool multiPass) {
             ReportParams params;
             params.type = type;
-            ReportItems items;
-            for (size_t i = 0; i < world.licenseIds.size(); ++i)
-                items.licenses.push_back(
-                    {"LIC_" + std::to_string(i), world.licenseIds[i], false, {}});
-            for (size_t i = 0; i < world.userIds.size(); ++i)
-                items.users.push_back(
-                    {"USER" + std::to_string(i), world.userIds[i], false, false, {}});
-            SortUserItems(&items.users);
+            ReportItems items = ItemsOf(world);
             testing::FakeEnvironment env;
             testing::FakeProgress progress;
             StringReportOutput out;

@@ -35,7 +35,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -76,8 +75,6 @@ struct alignas(64) ScanSlot {
     // reaches are ever touched.)
     uint32_t* chain = nullptr;  // in the scan's ScanMemory
     size_t chainSize = 0;
-    static constexpr uint32_t kNoGuess = UINT32_MAX;
-    uint32_t chainStart = kNoGuess;  // the guess (the chain's first offset when it has one)
     // A speculative work's block is read and worked on through its worker's own buffer: the
     // slot then holds only the first kScanHead bytes (as a rule the stitch needs no more) until
     // CompleteBlock reads the rest.
@@ -155,35 +152,29 @@ inline bool FindGuess(const uint8_t* bytes, uint32_t have, uint32_t blockBytes, 
 }
 
 // The worker's guess for a block whose bytes are all in the slot (`slot.got` of them): the
-// chain from FindGuess's offset to the end of the block. `visit(offset)` is called for each
-// record of the chain.
-template <typename Visit>
-void GuessChain(ScanSlot& slot, uint32_t blockBytes, Visit&& visit) {
+// chain from FindGuess's offset to the end of the block.
+inline void GuessChain(ScanSlot& slot, uint32_t blockBytes) {
     slot.chainSize = 0;
     slot.chainEnd = ChainEnd::Short;
     slot.chainStop = 0;
-    slot.chainStart = ScanSlot::kNoGuess;
     if (slot.got <= 0) return;
     const uint32_t dataEnd = static_cast<uint32_t>(slot.got);
     uint32_t guess = 0;
     if (!FindGuess(slot.bytes, dataEnd, blockBytes, &guess)) return;
-    slot.chainStart = guess;
     // (The count in a local: the slot's fields stay out of the record loop.)
     uint32_t* chain = slot.chain;
     size_t size = 0;
-    slot.chainEnd = FollowChain(
-        slot.bytes, guess, blockBytes, dataEnd,
-        &slot.chainStop, [&](uint32_t at) __attribute__((always_inline)) {
+    slot.chainEnd =
+        FollowChain(slot.bytes, guess, blockBytes, dataEnd, &slot.chainStop, [&](uint32_t at) {
             chain[size++] = at;
-            visit(at);
             return true;
         });
     slot.chainSize = size;
 }
 
 // The same guess for a speculative work, the block read piece by piece through `buffer`
-// (kPieceBufferBytes): `visit(record, offset)` is called for each record of the chain with
-// its bytes in the buffer. The slot keeps the block's first kScanHead bytes (the bytes after
+// (kPieceBufferBytes): `visit(bytes)` is called for each record of the chain with its bytes
+// in the buffer. The slot keeps the block's first kScanHead bytes (the bytes after
 // them read as zero), `got` (the bytes of the block read, -1 when the first read failed) and
 // the chain, and is marked partial.
 template <typename Visit>
@@ -191,7 +182,6 @@ void ReadPartialBlock(ScanSlot& slot, uint32_t blockBytes, uint8_t* buffer, Visi
     slot.chainSize = 0;
     slot.chainEnd = ChainEnd::Short;
     slot.chainStop = 0;
-    slot.chainStart = ScanSlot::kNoGuess;
     slot.partial = true;
     const uint32_t wanted = blockBytes + static_cast<uint32_t>(kScanOverlap);
     // The buffer holds the block's bytes [base, base + have); `whole` once the block is in or
@@ -238,7 +228,6 @@ void ReadPartialBlock(ScanSlot& slot, uint32_t blockBytes, uint8_t* buffer, Visi
         readRest();
         return;
     }
-    slot.chainStart = guess;
     uint32_t* chain = slot.chain;
     size_t size = 0;
     uint32_t at = guess;  // in the buffer
@@ -252,7 +241,7 @@ void ReadPartialBlock(ScanSlot& slot, uint32_t blockBytes, uint8_t* buffer, Visi
         const ChainEnd ended = FollowChain(
             buffer, at, end, have, &stop, [&](uint32_t record) __attribute__((always_inline)) {
                 chain[size++] = base + record;
-                visit(buffer + record, base + record);
+                visit(buffer + record);
                 return true;
             });
         if (whole || ended != ChainEnd::BlockEnd || stop >= blockEnd) {
@@ -437,7 +426,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             Output& output = outputs[index].value;
             detail::ReadPartialBlock(
                 s, block, memory.Scratch() + static_cast<size_t>(worker) * pieceBytes,
-                [&](const uint8_t* at, uint32_t) __attribute__((always_inline)) {
+                [&](const uint8_t* at) __attribute__((always_inline)) {
                     detail::ProcessAt(work, worker, at, record, output);
                 });
         } else {
@@ -446,7 +435,7 @@ int ParallelScanLogFiles(const std::vector<LogFile>& files, Work& work, Host& ho
             // The bytes after the end of the file read as zero (records copy a fixed size).
             const size_t valid = s.got > 0 ? static_cast<size_t>(s.got) : 0;
             std::memset(s.bytes + valid, 0, block + kScanOverlap + LogReader::kReadAhead - valid);
-            detail::GuessChain(s, block, [](uint32_t) {});
+            detail::GuessChain(s, block);
         }
         setState(s, ScanSlot::State::Read);
     };
