@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     }
     qx::ui::headless::HeadlessHost host{qx::res::ConsoleResources()};
     auto measure = host.CreateImage(qx::ui::Size{1, 1});
-    qx::reports::PreviewPager pager;
+    qx::reports::ui::PreviewPager pager;
     const auto start = std::chrono::steady_clock::now();
     if (!pager.Open(path.string(), qx::ui::DeviceCaps{2550, 3300, 300, 300}, measure->Surface()))
         return 1;

@@ -99,7 +99,7 @@ int Spawn(const std::vector<std::string>& args, const std::string& in, const std
 struct QuietProgress : reports::ReportProgress {
     void Tick() override { ++ticks; }
     bool Cancelled() const override { return false; }
-    void ShowMessage(const ui::MessageBoxRequest& r) override {
+    void ShowMessage(const ::qx::ui::MessageBoxRequest& r) override {
         std::fprintf(stderr, "message: %s\n", r.text.c_str());
     }
     uint64_t ticks = 0;
@@ -142,7 +142,7 @@ bool LoadTable(const fs::path& log, const fs::path& db, int licenses) {
     struct Host : reports::LogScanHost {
         void Tick(uint64_t, uint64_t) override {}
         bool Cancelled() const override { return false; }
-        void ShowMessage(const ui::MessageBoxRequest&) override {}
+        void ShowMessage(const ::qx::ui::MessageBoxRequest&) override {}
         void Beep() override {}
     } host;
     reports::ScanLogFiles(
@@ -179,7 +179,7 @@ bool WriteCsv(const fs::path& log, const fs::path& csv) {
     struct Host : reports::LogScanHost {
         void Tick(uint64_t, uint64_t) override {}
         bool Cancelled() const override { return false; }
-        void ShowMessage(const ui::MessageBoxRequest&) override {}
+        void ShowMessage(const ::qx::ui::MessageBoxRequest&) override {}
         void Beep() override {}
     } host;
     reports::ScanLogFiles(

@@ -6,9 +6,9 @@
 namespace qx::admin {
 namespace {
 
-const char* AdminName(app::ConsoleContext& context) { return AdminObjectNameFor(context.state()); }
+const char* AdminName(net::ConsoleContext& context) { return AdminObjectNameFor(context.state()); }
 
-uint16_t ReadSegment(app::ConsoleContext& context, const char* property, net::Segment* segment) {
+uint16_t ReadSegment(net::ConsoleContext& context, const char* property, net::Segment* segment) {
     segment->fill(0);
     return context.store().ReadPropertyValue(context.state().CurrentConnection, AdminName(context),
                                              net::kTypeAdminObject, property, 1, segment->data(),
@@ -17,15 +17,15 @@ uint16_t ReadSegment(app::ConsoleContext& context, const char* property, net::Se
 
 }  // namespace
 
-const char* AdminObjectNameFor(const app::AppState& state) {
+const char* AdminObjectNameFor(const state::AppState& state) {
     return state.IsNDS ? state.AdminObjectName.c_str() : net::kAdminObjectName;
 }
 
-bool ReadAdminSegment(app::ConsoleContext& context, const char* property, net::Segment& segment) {
+bool ReadAdminSegment(net::ConsoleContext& context, const char* property, net::Segment& segment) {
     return ReadSegment(context, property, &segment) == 0;
 }
 
-uint16_t WriteAdminSegment(app::ConsoleContext& context, const char* property, uint8_t number,
+uint16_t WriteAdminSegment(net::ConsoleContext& context, const char* property, uint8_t number,
                            const net::Segment& segment, uint8_t more) {
     return context.store().WritePropertyValue(context.state().CurrentConnection, AdminName(context),
                                               net::kTypeAdminObject, property, number,
@@ -36,7 +36,7 @@ bool AllLogFilesSelected(const net::Segment& misc) {
     return misc[kAllLogFilesOffset] != 0 || misc[kAllLogFilesOffset + 1] != 0;
 }
 
-void EnsureAdminProperty(app::ConsoleContext& context, const char* property, uint8_t flags,
+void EnsureAdminProperty(net::ConsoleContext& context, const char* property, uint8_t flags,
                          uint8_t security, net::Segment* segment) {
     if (ReadSegment(context, property, segment) == 0) return;
     const uint16_t conn = context.state().CurrentConnection;
@@ -50,20 +50,20 @@ void EnsureAdminProperty(app::ConsoleContext& context, const char* property, uin
                              segment->data(), net::kLastSegment);
 }
 
-net::Segment ReadMiscItems(app::ConsoleContext& context) {
+net::Segment ReadMiscItems(net::ConsoleContext& context) {
     net::Segment segment{};
     EnsureAdminProperty(context, kMiscItemsProperty, net::kStaticFlags, net::kConsoleSecurity,
                         &segment);
     return segment;
 }
 
-uint16_t WriteMiscItems(app::ConsoleContext& context, const net::Segment& segment) {
+uint16_t WriteMiscItems(net::ConsoleContext& context, const net::Segment& segment) {
     return context.store().WritePropertyValue(context.state().CurrentConnection, AdminName(context),
                                               net::kTypeAdminObject, kMiscItemsProperty, 1,
                                               segment.data(), net::kLastSegment);
 }
 
-int SelectAllLogFiles(app::ConsoleContext& context, int n, std::string* currentChoice) {
+int SelectAllLogFiles(net::ConsoleContext& context, int n, std::string* currentChoice) {
     net::Segment misc = ReadMiscItems(context);
     if (n == 0) {
         const bool all = AllLogFilesSelected(misc);
@@ -77,7 +77,7 @@ int SelectAllLogFiles(app::ConsoleContext& context, int n, std::string* currentC
     return 255;
 }
 
-std::optional<std::string> ReadMeterPath(app::ConsoleContext& context) {
+std::optional<std::string> ReadMeterPath(net::ConsoleContext& context) {
     net::Segment segment;
     uint16_t code = ReadSegment(context, kMeterPathProperty, &segment);
     if (code == 1010 && context.state().IsNT)
@@ -87,7 +87,7 @@ std::optional<std::string> ReadMeterPath(app::ConsoleContext& context) {
                        net::TextFieldEnd(segment.data(), segment.size()));
 }
 
-uint16_t WriteDefaultMeterPath(app::ConsoleContext& context) {
+uint16_t WriteDefaultMeterPath(net::ConsoleContext& context) {
     context.store().CreateProperty(context.state().CurrentConnection, AdminName(context),
                                    net::kTypeAdminObject, kMeterPathProperty, net::kStaticFlags,
                                    net::kConsoleSecurity);
@@ -96,7 +96,7 @@ uint16_t WriteDefaultMeterPath(app::ConsoleContext& context) {
     return WriteAdminSegment(context, kMeterPathProperty, 1, segment, net::kLastSegment);
 }
 
-uint16_t WriteMeterPath(app::ConsoleContext& context, const std::string& path) {
+uint16_t WriteMeterPath(net::ConsoleContext& context, const std::string& path) {
     net::Segment segment{};
     net::PutTextField(segment.data(), segment.size(), path.c_str());
     return WriteAdminSegment(context, kMeterPathProperty, 1, segment, net::kLastSegment);

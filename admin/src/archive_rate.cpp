@@ -55,11 +55,11 @@ void ApplyArchiveRate(net::Segment& segment, ArchiveMode mode, const ArchiveRate
     }
 }
 
-bool ReadArchiveRate(app::ConsoleContext& context, net::Segment& segment) {
+bool ReadArchiveRate(net::ConsoleContext& context, net::Segment& segment) {
     return ReadAdminSegment(context, kMeterTurnoverProperty, segment);
 }
 
-uint16_t WriteArchiveRate(app::ConsoleContext& context, const net::Segment& segment) {
+uint16_t WriteArchiveRate(net::ConsoleContext& context, const net::Segment& segment) {
     return context.store().WritePropertyValue(
         context.state().CurrentConnection, AdminObjectNameFor(context.state()),
         net::kTypeAdminObject, kMeterTurnoverProperty, 1, segment.data(), net::kLastSegment);

@@ -25,7 +25,7 @@ struct StoredSegment {
 };
 
 // Segments 1, 2, ... of CUSTOM_LS_MSGS until a read fails or one says it is the last.
-std::vector<StoredSegment> ReadAllSegments(app::ConsoleContext& context) {
+std::vector<StoredSegment> ReadAllSegments(net::ConsoleContext& context) {
     std::vector<StoredSegment> segments;
     for (int number = 1; number <= kMaxSegments; ++number) {
         StoredSegment s;
@@ -40,7 +40,7 @@ std::vector<StoredSegment> ReadAllSegments(app::ConsoleContext& context) {
     return segments;
 }
 
-uint16_t WriteSegment(app::ConsoleContext& context, int number, const net::Segment& data,
+uint16_t WriteSegment(net::ConsoleContext& context, int number, const net::Segment& data,
                       uint8_t more) {
     return context.store().WritePropertyValue(context.state().CurrentConnection,
                                               AdminObjectNameFor(context.state()),
@@ -115,14 +115,14 @@ MessageCheck CheckCustomMessage(std::string& text, int number, const std::string
     return MessageCheck::MayBeTooLong;
 }
 
-std::string ReadCustomMessage(app::ConsoleContext& context, int number) {
+std::string ReadCustomMessage(net::ConsoleContext& context, int number) {
     for (const StoredSegment& s : ReadAllSegments(context))
         for (std::size_t slot = 0; slot < kSlotsPerSegment; ++slot)
             if (SlotNumber(s.data, slot) == number) return ui::OemToAnsi(SlotText(s.data, slot));
     return {};
 }
 
-bool StoreCustomMessage(app::ConsoleContext& context, int number, std::string text) {
+bool StoreCustomMessage(net::ConsoleContext& context, int number, std::string text) {
     if (CheckCustomMessage(text, number, {}) == MessageCheck::Refused) return false;
     const std::string oem = ui::AnsiToOem(text);
     std::vector<StoredSegment> segments = ReadAllSegments(context);

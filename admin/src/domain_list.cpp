@@ -5,9 +5,9 @@
 
 namespace qx::admin {
 
-std::vector<std::string> ReadDomainList(app::ConsoleContext& context) {
+std::vector<std::string> ReadDomainList(net::ConsoleContext& context) {
     std::vector<std::string> names;
-    const app::AppState& state = context.state();
+    const state::AppState& state = context.state();
     for (int number = 1; number <= 255; ++number) {
         net::Segment segment{};
         if (context.store().ReadPropertyValue(state.CurrentConnection, AdminObjectNameFor(state),
@@ -22,8 +22,8 @@ std::vector<std::string> ReadDomainList(app::ConsoleContext& context) {
     return names;
 }
 
-void SaveDomainList(app::ConsoleContext& context, const std::vector<std::string>& names) {
-    const app::AppState& state = context.state();
+void SaveDomainList(net::ConsoleContext& context, const std::vector<std::string>& names) {
+    const state::AppState& state = context.state();
     const char* admin = AdminObjectNameFor(state);
     context.store().DeleteProperty(state.CurrentConnection, admin, net::kTypeAdminObject,
                                    kDomainListProperty);

@@ -5,7 +5,7 @@
 
 namespace qx::admin {
 
-LocalLoadSettings ReadLocalLoadSettings(app::ConsoleContext& context, bool* created) {
+LocalLoadSettings ReadLocalLoadSettings(net::ConsoleContext& context, bool* created) {
     net::Segment misc{};
     const bool existed = ReadAdminSegment(context, kMiscItemsProperty, misc);
     if (created) *created = !existed;
@@ -19,7 +19,7 @@ LocalLoadSettings ReadLocalLoadSettings(app::ConsoleContext& context, bool* crea
     return settings;
 }
 
-void SaveLocalLoadSettings(app::ConsoleContext& context, const LocalLoadSettings& settings) {
+void SaveLocalLoadSettings(net::ConsoleContext& context, const LocalLoadSettings& settings) {
     net::Segment misc = ReadMiscItems(context);
     net::PutLE16(&misc[kGracePeriodOffset], static_cast<uint16_t>(settings.gracePeriod));
     net::PutLE16(&misc[kViolationActionsOffset],

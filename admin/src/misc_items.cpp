@@ -5,7 +5,7 @@
 
 namespace qx::admin {
 
-int16_t ReadMiscDays(app::ConsoleContext& context, MiscDaysField field) {
+int16_t ReadMiscDays(net::ConsoleContext& context, MiscDaysField field) {
     const std::size_t at = static_cast<std::size_t>(field);
     net::Segment misc{};
     if (ReadAdminSegment(context, kMiscItemsProperty, misc))
@@ -14,7 +14,7 @@ int16_t ReadMiscDays(app::ConsoleContext& context, MiscDaysField field) {
     return kDefaultReportDays;
 }
 
-void WriteMiscDays(app::ConsoleContext& context, MiscDaysField field, int16_t days) {
+void WriteMiscDays(net::ConsoleContext& context, MiscDaysField field, int16_t days) {
     net::Segment misc = ReadMiscItems(context);
     net::PutLE16(&misc[static_cast<std::size_t>(field)], static_cast<uint16_t>(days));
     WriteMiscItems(context, misc);

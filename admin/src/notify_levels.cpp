@@ -35,14 +35,14 @@ net::Segment EncodeNotifyLevels(const NotifyLevels& levels) {
     return segment;
 }
 
-NotifyLevels ReadNotifyLevels(app::ConsoleContext& context) {
+NotifyLevels ReadNotifyLevels(net::ConsoleContext& context) {
     net::Segment segment{};
     if (!ReadAdminSegment(context, kNotifyHowProperty, segment)) return DefaultNotifyLevels();
     return DecodeNotifyLevels(segment);
 }
 
-void SaveNotifyLevels(app::ConsoleContext& context, const NotifyLevels& levels) {
-    const app::AppState& state = context.state();
+void SaveNotifyLevels(net::ConsoleContext& context, const NotifyLevels& levels) {
+    const state::AppState& state = context.state();
     context.store().CreateProperty(state.CurrentConnection, AdminObjectNameFor(state),
                                    net::kTypeAdminObject, kNotifyHowProperty, net::kStaticFlags,
                                    net::kConsoleSecurity);

@@ -25,15 +25,15 @@ void ApplyServerOptions(net::Segment& grid, const ServerOptions& options) {
     grid[kGridRecordUnmetered] = options.recordUnmetered ? 1 : 0;
 }
 
-void ReadOrCreateNlmGrid(app::ConsoleContext& context, net::Segment& grid) {
+void ReadOrCreateNlmGrid(net::ConsoleContext& context, net::Segment& grid) {
     EnsureAdminProperty(context, kNlmGridProperty, net::kStaticFlags, net::kConsoleSecurity, &grid);
 }
 
-bool ReadNlmGrid(app::ConsoleContext& context, net::Segment& grid) {
+bool ReadNlmGrid(net::ConsoleContext& context, net::Segment& grid) {
     return ReadAdminSegment(context, kNlmGridProperty, grid);
 }
 
-uint16_t WriteNlmGrid(app::ConsoleContext& context, const net::Segment& grid) {
+uint16_t WriteNlmGrid(net::ConsoleContext& context, const net::Segment& grid) {
     return WriteAdminSegment(context, kNlmGridProperty, 1, grid, net::kLastSegment);
 }
 

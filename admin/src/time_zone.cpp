@@ -46,12 +46,12 @@ int16_t TimeZoneOffsetOf(const net::Segment& grid) {
     return grid[kZoneAheadOffset] != 0 ? static_cast<int16_t>(-hours) : hours;
 }
 
-bool TimeZoneIsSet(app::ConsoleContext& context) {
+bool TimeZoneIsSet(net::ConsoleContext& context) {
     net::Segment grid{};
     return ReadNlmGrid(context, grid) && grid[kZoneSetOffset] != 0;
 }
 
-int16_t TimeZoneOffset(app::ConsoleContext& context) {
+int16_t TimeZoneOffset(net::ConsoleContext& context) {
     net::Segment grid{};
     if (!ReadNlmGrid(context, grid)) return kTimeZoneNotSet;
     return TimeZoneOffsetOf(grid);

@@ -6,13 +6,13 @@
 
 namespace qx::admin {
 
-uint8_t CreationFlags(const app::AppState& state, const UserSetKind& kind) {
+uint8_t CreationFlags(const state::AppState& state, const UserSetKind& kind) {
     return state.IsNT && kind.itemOnNt ? kNtItemFlags : net::kSetPropertyFlags;
 }
 
-std::vector<std::string> ReadUserSet(app::ConsoleContext& context, const char* property) {
+std::vector<std::string> ReadUserSet(net::ConsoleContext& context, const char* property) {
     std::vector<std::string> names;
-    const app::AppState& state = context.state();
+    const state::AppState& state = context.state();
     for (int number = 1; number <= 255; ++number) {
         net::Segment segment{};
         if (context.store().ReadPropertyValue(
@@ -32,9 +32,9 @@ std::vector<std::string> ReadUserSet(app::ConsoleContext& context, const char* p
     return names;
 }
 
-void SaveUserSet(app::ConsoleContext& context, const UserSetKind& kind,
+void SaveUserSet(net::ConsoleContext& context, const UserSetKind& kind,
                  const std::vector<std::string>& names) {
-    const app::AppState& state = context.state();
+    const state::AppState& state = context.state();
     const char* admin = AdminObjectNameFor(state);
     net::ObjectStore& store = context.store();
     store.DeleteProperty(state.CurrentConnection, admin, net::kTypeAdminObject, kind.property);
@@ -46,8 +46,8 @@ void SaveUserSet(app::ConsoleContext& context, const UserSetKind& kind,
                              name.c_str(), net::kTypeUser);
 }
 
-bool IsInUserSet(app::ConsoleContext& context, const char* property, const std::string& name) {
-    const app::AppState& state = context.state();
+bool IsInUserSet(net::ConsoleContext& context, const char* property, const std::string& name) {
+    const state::AppState& state = context.state();
     return context.store().IsObjectInSet(state.CurrentConnection, AdminObjectNameFor(state),
                                          net::kTypeAdminObject, property, name.c_str(),
                                          net::kTypeUser) == 0;

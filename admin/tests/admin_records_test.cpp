@@ -30,24 +30,24 @@ const net::Segment& StoredMisc(testing::FakeBindery& bindery) {
 TEST(MiscItems, EachWriterKeepsTheBytesItDoesNotOwn) {
     struct Writer {
         const char* name;
-        std::function<void(app::ConsoleContext&)> write;
+        std::function<void(net::ConsoleContext&)> write;
         std::vector<std::size_t> owned;
     };
     const std::vector<Writer> writers = {
         {"local metering",
-         [](app::ConsoleContext& c) {
+         [](net::ConsoleContext& c) {
              SaveLocalLoadSettings(
                  c, {.gracePeriod = 25, .actions = kActionWarnUser | kActionDisconnect});
          },
          {40, 41, 42, 43}},
         {"history days",
-         [](app::ConsoleContext& c) { WriteMiscDays(c, MiscDaysField::History, 30); },
+         [](net::ConsoleContext& c) { WriteMiscDays(c, MiscDaysField::History, 30); },
          {10, 11}},
         {"global summary days",
-         [](app::ConsoleContext& c) { WriteMiscDays(c, MiscDaysField::GlobalSummaries, 300); },
+         [](net::ConsoleContext& c) { WriteMiscDays(c, MiscDaysField::GlobalSummaries, 300); },
          {15, 16}},
         {"all log files",
-         [](app::ConsoleContext& c) {
+         [](net::ConsoleContext& c) {
              std::string choice;
              SelectAllLogFiles(c, 2, &choice);
          },

@@ -274,7 +274,7 @@ int ParseOptions(int argc, char** argv, Options* o) {
 }
 
 // Makes --server the current server: a connection the workstation already has to it.
-bool MakeCurrent(app::ConsoleContext& context, const std::string& server) {
+bool MakeCurrent(net::ConsoleContext& context, const std::string& server) {
     const net::NetWareEntries& nw = context.nw();
     uint16_t list[64] = {}, count = 0;
     nw.NW_GetConnectionList(0, list, 64, &count);
@@ -282,11 +282,11 @@ bool MakeCurrent(app::ConsoleContext& context, const std::string& server) {
         char name[net::kObjectNameField] = {};
         if (nw.NW_GetFileServerName(list[i], name) != 0) continue;
         if (files::UpperAscii(name) != server) continue;
-        app::AppState& s = context.state();
+        state::AppState& s = context.state();
         s.CurrentConnection = list[i];
         s.ServerName = server;
-        s.Caption = app::NetWareCaption(server);
-        app::DetermineServerKind(context);
+        s.Caption = state::NetWareCaption(server);
+        console::startup::DetermineServerKind(context);
         uint8_t major = 99, minor = 99, revision = 99;
         nw.NW_GetRequesterVersion(&major, &minor, &revision);
         s.UncPathsNeeded = major != 3 || s.CurrentConnection > 100;
@@ -296,7 +296,7 @@ bool MakeCurrent(app::ConsoleContext& context, const std::string& server) {
 }
 
 // Makes the NT server current through the NT services library, as the server dialog does.
-bool MakeNtCurrent(app::ConsoleContext& context, const std::string& server, std::string* error) {
+bool MakeNtCurrent(net::ConsoleContext& context, const std::string& server, std::string* error) {
     char name[64] = {};
     std::snprintf(name, sizeof name, "%s", server.c_str());
     const uint16_t code = context.nt().REG_Init(name);
@@ -307,27 +307,28 @@ bool MakeNtCurrent(app::ConsoleContext& context, const std::string& server, std:
         *error = text;
         return false;
     }
-    app::AppState& s = context.state();
+    state::AppState& s = context.state();
     s.IsNT = s.HasSupervisorRights = true;
     s.IsNDS = s.NdsNotAuthenticated = false;
     s.ServerName = server;
-    s.Caption = app::NtCaption(server);
+    s.Caption = state::NtCaption(server);
     char logon[64] = {};
     std::strncpy(logon + 1, "LOGON", sizeof logon - 2);
     if (context.nt().REG_Init(logon) == 0) {
         logon[sizeof logon - 1] = '\0';
         s.NtLoginName = logon;
     }
-    app::DetermineServerKind(context);
+    console::startup::DetermineServerKind(context);
     return true;
 }
 
 // --list-definitions: one line per saved definition, "name<TAB>type" (the type words of --type).
-int ListSavedDefinitions(app::ConsoleContext& context) {
+int ListSavedDefinitions(net::ConsoleContext& context) {
     static const char* const kTypeWords[] = {"summary", "detail", "license-by-user", "per-user",
                                              "savings"};
-    const std::vector<SavedDefinition> definitions = ListDefinitions(context);
-    for (const SavedDefinition& d : definitions)
+    const std::vector<reports::session::SavedDefinition> definitions =
+        reports::session::ListDefinitions(context);
+    for (const session::SavedDefinition& d : definitions)
         std::printf("%s\t%s\n", d.displayName.c_str(),
                     kTypeWords[static_cast<int>(TypeOfNumber(d.typeNumber)) - 1]);
     if (definitions.empty()) {
@@ -344,9 +345,9 @@ int Run(int argc, char** argv) {
 
     StderrBoxes boxes;
     QuietHooks hooks;
-    app::ConsoleContext context(boxes, hooks);
+    net::ConsoleContext context(boxes, hooks);
     context.libraries().Load(o.libraryDir.empty() ? net::LibraryDirectory() : o.libraryDir, boxes);
-    app::AppState& state = context.state();
+    state::AppState& state = context.state();
     if (!o.nt.empty()) {
         if (!context.libraries().NtLoaded())
             return Error(
@@ -363,7 +364,7 @@ int Run(int argc, char** argv) {
             state.CurrentConnection == 0)
             return Error(res::LoadText(res::IDS_QUORUMIX_UNABLE_GET_DEFAULT) +
                          std::string(" (log the workstation in with qxnet login)"));
-        app::InitialServerSetUp(context);
+        console::startup::InitialServerSetUp(context);
     }
     if (!o.server.empty() && files::UpperAscii(state.ServerName) != o.server &&
         !MakeCurrent(context, o.server))
@@ -371,14 +372,14 @@ int Run(int argc, char** argv) {
                      o.server + ")");
 
     if (o.listDefinitions) return ListSavedDefinitions(context);
-    SavedDefinition definition;
+    reports::session::SavedDefinition definition;
     DefinitionValues recalled;
     if (!o.definition.empty()) {
-        if (!FindDefinition(context, o.definition, &definition))
+        if (!reports::session::FindDefinition(context, o.definition, &definition))
             return Error("no report definition " + o.definition + " on " + state.ServerName +
                          " (see --list-definitions)");
         const std::time_t now = static_cast<std::time_t>(QxClock_Now());
-        recalled = RecallDefinition(context, definition, now);
+        recalled = reports::session::RecallDefinition(context, definition, now);
         if (const int refused = DefinitionRunParams(recalled, now, &o.params))
             return Error(res::LoadText(refused));
         o.params.definitionName = definition.displayName;
@@ -386,14 +387,14 @@ int Run(int argc, char** argv) {
     }
 
     std::string choice = o.log == "all" ? res::LoadText(res::IDS_ALL_METER_FILES_SELECTED) : o.log;
-    ReportSession session(context, choice);
+    reports::session::ReportSession session(context, choice);
     ReportItems items = session.GatherItems();
     ReportParams& p = o.params;
     p.serverName = state.ServerName;
     p.requestedBy = session.RequestingUser();
     p.printDate = static_cast<std::time_t>(QxClock_Now());
     if (!o.definition.empty()) {
-        SelectDefinitionMembers(context, definition, recalled, &items);
+        reports::session::SelectDefinitionMembers(context, definition, recalled, &items);
     } else {
         p.allLicenses = o.licenses.empty();
         p.allUsers = o.users.empty();
@@ -425,7 +426,7 @@ int Run(int argc, char** argv) {
     std::vector<LogFile> files;
     RunScanHost collectHost(progress, false, 1);
     if (!session.CollectFiles(collectHost, &files)) return kError;
-    StoreReportEnvironment environment(context);
+    reports::session::StoreReportEnvironment environment(context);
     // The per-license-by-user report prints a title for each selected license: only lines
     // beyond those titles are something to report.
     uint64_t titles = 0;

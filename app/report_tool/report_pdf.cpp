@@ -21,9 +21,9 @@ bool WriteReportPdf(const std::string& report, const std::string& pdf, std::stri
     static char* argv[] = {name, nullptr};
     std::unique_ptr<QApplication> application;
     if (!QApplication::instance()) application = std::make_unique<QApplication>(argc, argv);
-    ui::qt::QtHost host(res::ConsoleResources());
-    std::unique_ptr<ui::PrintJob> job = host.OpenPdfPrinter(pdf);
-    if (!job || !PrintFileOnJob(host, *job, report)) {
+    ::qx::ui::qt::QtHost host(res::ConsoleResources());
+    std::unique_ptr<::qx::ui::PrintJob> job = host.OpenPdfPrinter(pdf);
+    if (!job || !reports::ui::PrintFileOnJob(host, *job, report)) {
         std::error_code ignored;
         std::filesystem::remove(pdf, ignored);
         *error = "the PDF file " + pdf + " cannot be written";

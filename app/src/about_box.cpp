@@ -2,10 +2,10 @@
 
 #include "strings/string_table.h"
 
-namespace qx::app::windows {
+namespace qx::app {
 
 void AboutBox::OnOpen(ui::Dialog& dialog) {
-    const AppState& state = session_.state();
+    const state::AppState& state = session_.state();
     if (state.RunningUnderOS2)
         dialog.SetText(kAboutOs2Note, res::LoadText(res::IDS_RUNNING_WIN_OS_2));
     dialog.SetText(kAboutVersion, state.IsNT ? kNtVersionText : kNetWareVersionText);
@@ -32,4 +32,4 @@ void AboutBox::OnPaint(ui::Dialog&, ui::Canvas& canvas) {
     canvas.DrawPicture({x, 0, x + kAboutPictureWidth, kAboutPictureHeight}, kAboutPicture);
 }
 
-}  // namespace qx::app::windows
+}  // namespace qx::app

@@ -6,13 +6,13 @@
 #include "net/nlm_channel.h"
 #include "strings/string_table.h"
 
-namespace qx::app::windows {
+namespace qx::app {
 namespace {
 
 using namespace res;  // the command ids of the main menu (kCmd…) and the texts (IDS_…)
 
-bool GuardsPass(ConsoleSession& session, unsigned guards) {
-    const AppState& state = session.state();
+bool GuardsPass(console::ConsoleSession& session, unsigned guards) {
+    const state::AppState& state = session.state();
     if ((guards & kBlocked) && state.NdsNotAuthenticated) return false;
     if ((guards & kRights) && !state.HasSupervisorRights && !state.IsLicenseManager) return false;
     if ((guards & kLogPath) && session.LogDirectory().empty()) {
@@ -23,13 +23,13 @@ bool GuardsPass(ConsoleSession& session, unsigned guards) {
     return true;
 }
 
-void ShowError(ConsoleSession& session, int text) {
+void ShowError(console::ConsoleSession& session, int text) {
     session.context().Show(LoadText(text), session.state().Caption, ui::MessageIcon::Error);
 }
 
 // The guards of their own, after the guard words.
-bool SpecialGuardPasses(ConsoleSession& session, int command) {
-    AppState& state = session.state();
+bool SpecialGuardPasses(console::ConsoleSession& session, int command) {
+    state::AppState& state = session.state();
     switch (command) {
         case kCmdLicenseManagers:
             if (!state.IsLicenseManager) return true;
@@ -57,8 +57,8 @@ bool SpecialGuardPasses(ConsoleSession& session, int command) {
 }
 
 // 304: re-read the settings, then refresh the profiles.
-void IssueServerUpdate(ConsoleSession& session) {
-    AppState& state = session.state();
+void IssueServerUpdate(console::ConsoleSession& session) {
+    state::AppState& state = session.state();
     net::NlmChannel& nlm = session.context().nlm();
     nlm.NlmRequest(state.CurrentConnection, net::kNlmReadSettings);
     const bool refreshed = nlm.NlmRequest(state.CurrentConnection, net::kNlmRefreshProfiles) == 0;
@@ -68,8 +68,8 @@ void IssueServerUpdate(ConsoleSession& session) {
 }
 
 // 404: the metering server's version; on an NT server the offer to list its connections.
-void ShowServerVersion(ConsoleSession& session) {
-    AppState& state = session.state();
+void ShowServerVersion(console::ConsoleSession& session) {
+    state::AppState& state = session.state();
     const int code = session.context().nlm().NlmRequest(state.CurrentConnection, net::kNlmVersion);
     if (!state.IsNT || code != 0) return;
     if (session.context().Show(LoadText(IDS_LIST_CURRENT_USE_CONNECTIONS), state.Caption,
@@ -79,7 +79,7 @@ void ShowServerVersion(ConsoleSession& session) {
 }
 
 // 199: the help contents.
-void ShowHelpContents(ConsoleSession& session) {
+void ShowHelpContents(console::ConsoleSession& session) {
     bool shown = false;
     {
         ui::HourglassCursor hourglass(session.system());
@@ -89,7 +89,7 @@ void ShowHelpContents(ConsoleSession& session) {
 }
 
 // 431: NT servers have a replication of their own; elsewhere blocked and rights apply.
-void Replicate(ConsoleSession& session) {
+void Replicate(console::ConsoleSession& session) {
     if (session.state().IsNT) {
         session.RunRegisteredDialog("REPLICATE_LPNT");
         return;
@@ -139,12 +139,12 @@ const CommandEntry* FindCommand(int command) {
     return nullptr;
 }
 
-void DispatchCommand(ConsoleSession& session, int command) {
+void DispatchCommand(console::ConsoleSession& session, int command) {
     const CommandEntry* entry = FindCommand(command);
     if (!entry) return;  // every other command ID does nothing
     if (!GuardsPass(session, entry->guards) || !SpecialGuardPasses(session, command)) return;
 
-    if (const CommandRegistry::Action* action = session.commands().FindAction(command)) {
+    if (const console::CommandRegistry::Action* action = session.commands().FindAction(command)) {
         (*action)(session);
         return;
     }
@@ -163,8 +163,8 @@ void DispatchCommand(ConsoleSession& session, int command) {
         return;
     }
     // An action that its part has not registered.
-    session.context().Show(kCommandNotAvailableText, session.state().Caption,
+    session.context().Show(console::kCommandNotAvailableText, session.state().Caption,
                            ui::MessageIcon::Information);
 }
 
-}  // namespace qx::app::windows
+}  // namespace qx::app

@@ -6,14 +6,14 @@
 #include "profiles/ui/profile_windows.h"
 #include "reports/ui/report_windows.h"
 
-namespace qx::app::windows {
+namespace qx::app {
 
-void RegisterConsoleParts(ConsoleSession& session) {
+void RegisterConsoleParts(console::ConsoleSession& session) {
     RegisterWindowParts(session);                   // About, CSERVER
     profiles::ui::RegisterProfileWindows(session);  // QLS_1 and the profile editor
-    reports::RegisterReportWindows(session);        // SELECT_LOG, the definitions, the preview, 339
+    reports::ui::RegisterReportWindows(session);    // SELECT_LOG, the definitions, the preview, 339
     admin::ui::RegisterAdminWindows(session);       // the server administration dialogs
     graphs::ui::RegisterGraphWindows(session);      // SELECT_HLS and the history gathering
 }
 
-}  // namespace qx::app::windows
+}  // namespace qx::app

@@ -4,7 +4,7 @@
 #include "console/startup/start_up.h"
 #include "menus/menus.h"
 
-namespace qx::app::windows {
+namespace qx::app {
 
 const std::vector<std::string>& SharedIconNames() {
     static const std::vector<std::string> names = {"UserSortDetail",
@@ -46,8 +46,8 @@ const std::vector<std::string>& SharedIconNames() {
 
 namespace {
 
-void LoadSharedPictures(ConsoleSession& session) {
-    SharedPictures& pictures = session.pictures;
+void LoadSharedPictures(console::ConsoleSession& session) {
+    console::SharedPictures& pictures = session.pictures;
     pictures.icons.clear();
     for (const std::string& name : SharedIconNames())
         if (session.system().Resources().FindPicture(name)) pictures.icons.push_back(name);
@@ -61,11 +61,11 @@ void LoadSharedPictures(ConsoleSession& session) {
                             (baseUnits8x16 || screen.width > 800);
 }
 
-void InitializeIpx(ConsoleSession& session, ui::Window& window, Toolbar& toolbar) {
+void InitializeIpx(console::ConsoleSession& session, ui::Window& window, Toolbar& toolbar) {
     const uint16_t result =
         session.context().nw().IPX_Initialize(&session.ipxHandle, kIpxMaxEcbs, kIpxMaxPacket);
     if (result != 0xFFFF && result != 255) return;
-    session.ipxHandle = kIpxUnavailableHandle;
+    session.ipxHandle = console::kIpxUnavailableHandle;
     // Global licenses need IPX.
     for (int command : {res::kCmdOnlineGlobal, res::kCmdGlobalSummaries}) {
         window.MenuBar().EnableItem(command, false);
@@ -76,7 +76,7 @@ void InitializeIpx(ConsoleSession& session, ui::Window& window, Toolbar& toolbar
 
 }  // namespace
 
-void SetUpMainWindow(ConsoleSession& session, ui::Window& window, Toolbar& toolbar) {
+void SetUpMainWindow(console::ConsoleSession& session, ui::Window& window, Toolbar& toolbar) {
     // 1.
     session.SetMainWindow(&window);
     session.LoadLogChoice();
@@ -88,18 +88,18 @@ void SetUpMainWindow(ConsoleSession& session, ui::Window& window, Toolbar& toolb
     InitializeIpx(session, window, toolbar);
 }
 
-void RunExitSequence(ConsoleSession& session) {
-    AppState& state = session.state();
+void RunExitSequence(console::ConsoleSession& session) {
+    state::AppState& state = session.state();
     const net::NetWareEntries& nw = session.context().nw();
     if (session.ipxSocketOpen) {
-        nw.IPX_CloseSocket(session.ipxHandle, kGlobalLicenseSocket);
+        nw.IPX_CloseSocket(session.ipxHandle, console::kGlobalLicenseSocket);
         nw.IPX_SPXDeinit(session.ipxHandle);
         session.ipxSocketOpen = false;
     }
     for (auto& step : session.exitSteps) step();
     session.exitSteps.clear();
-    ReleaseConsole(session.context());
-    helpers::DeleteSharedBrushes(session.brushes);
+    console::startup::ReleaseConsole(session.context());
+    console::helpers::DeleteSharedBrushes(session.brushes);
     state.Ctl3dActive = false;
     state.MainWindow = 0;
     session.SetMainWindow(nullptr);
@@ -152,4 +152,4 @@ void MainWindow::OnFocus(ui::Window& window, bool gained) {
 
 void MainWindow::OnDestroy(ui::Window&) { RunExitSequence(session_); }
 
-}  // namespace qx::app::windows
+}  // namespace qx::app

@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("Quorumix");
     qx::ui::qt::QtHost host(qx::res::ConsoleResources());
 
-    qx::app::StartUpOptions options;
+    qx::console::startup::StartUpOptions options;
     options.args.assign(argv, argv + argc);
     options.instance = static_cast<uintptr_t>(::getpid());
-    return qx::app::windows::RunConsole(host, std::move(options));
+    return qx::app::RunConsole(host, std::move(options));
 }

@@ -1,6 +1,6 @@
 #include "app/toolbar.h"
 
-namespace qx::app::windows {
+namespace qx::app {
 namespace {
 
 const ui::Color kBlack = ui::Rgb(0, 0, 0);
@@ -141,4 +141,4 @@ void AddMainToolbarButtons(Toolbar& toolbar) {
                           "Y");
 }
 
-}  // namespace qx::app::windows
+}  // namespace qx::app

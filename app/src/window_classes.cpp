@@ -2,7 +2,7 @@
 
 #include "ui/resource_catalog.h"
 
-namespace qx::app::windows {
+namespace qx::app {
 namespace {
 
 const ui::Color kWindowColour = ui::Rgb(255, 255, 255);
@@ -57,4 +57,4 @@ ui::WindowSpec WindowSpecOfClass(const std::string& className, const std::string
     return spec;
 }
 
-}  // namespace qx::app::windows
+}  // namespace qx::app

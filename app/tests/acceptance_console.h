@@ -21,7 +21,7 @@
 #include "meter_log_oracle.h"
 #include "reports/ui/select_log_dialog.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 
 using reports::LicenseIdOrder;
 
@@ -88,28 +88,31 @@ protected:
     // CSERVER as a user works it: an attached NetWare server chosen in "Connected Servers", a
     // NetWare server logged in to from "Resources" first, the NT server found in its domain.
     void SelectServer(const std::string& server) {
-        using namespace net::selection;
-        host.AnswerDialog(kServerDialogTemplate, [this, server](ui::Dialog& d) {
+        using namespace console::server_selection;
+        host.AnswerDialog(console::server_selection::kServerDialogTemplate, [this, server](
+                                                                                ui::Dialog& d) {
             if (server == "CHARLIE") {
-                d.UserDoubleClickItem(kResourcesList,
-                                      d.FindExact(kResourcesList, -1, "zWQUORUMIX"));
-                const int nt = d.FindPrefix(kResourcesList, -1, "zS");
+                d.UserDoubleClickItem(
+                    console::server_selection::kResourcesList,
+                    d.FindExact(console::server_selection::kResourcesList, -1, "zWQUORUMIX"));
+                const int nt = d.FindPrefix(console::server_selection::kResourcesList, -1, "zS");
                 ASSERT_GE(nt, 0) << "CHARLIE is not in its domain";
                 d.UserDoubleClickItem(kResourcesList, nt);
                 return;
             }
-            if (d.FindPrefix(kConnectedList, -1, server + "\t") < 0) {
-                const int at = d.FindExact(kResourcesList, -1, server);
+            if (d.FindPrefix(console::server_selection::kConnectedList, -1, server + "\t") < 0) {
+                const int at = d.FindExact(console::server_selection::kResourcesList, -1, server);
                 ASSERT_GE(at, 0) << server << " is not in the resources list";
-                d.UserSelectItem(kResourcesList, at);
-                d.UserType(kLoginNameEdit, "SUPERVISOR");
-                d.UserType(kPasswordEdit, "");
-                d.UserClick(kLoginButton);
+                d.UserSelectItem(console::server_selection::kResourcesList, at);
+                d.UserType(console::server_selection::kLoginNameEdit, "SUPERVISOR");
+                d.UserType(console::server_selection::kPasswordEdit, "");
+                d.UserClick(console::server_selection::kLoginButton);
             }
-            const int connected = d.FindPrefix(kConnectedList, -1, server + "\t");
+            const int connected =
+                d.FindPrefix(console::server_selection::kConnectedList, -1, server + "\t");
             ASSERT_GE(connected, 0)
                 << server << " is not connected: " << ::testing::PrintToString(Texts());
-            d.UserSelectItem(kConnectedList, connected);
+            d.UserSelectItem(console::server_selection::kConnectedList, connected);
             d.UserClick(1);
         });
         DispatchCommand(session(), res::kCmdServer);
@@ -117,8 +120,9 @@ protected:
 
     // SELECT_LOG: every METER.??? file.
     void ChooseAllLogFiles() {
-        host.AnswerDialog(reports::SelectLogDialog::kTemplate, [](ui::Dialog& d) {
-            if (!d.IsChecked(reports::kSelectLogAllFiles)) d.UserClick(reports::kSelectLogAllFiles);
+        host.AnswerDialog(reports::ui::SelectLogDialog::kTemplate, [](ui::Dialog& d) {
+            if (!d.IsChecked(reports::ui::kSelectLogAllFiles))
+                d.UserClick(reports::ui::kSelectLogAllFiles);
             d.UserClick(1);
         });
         DispatchCommand(session(), res::kCmdCurrentLogFile);
@@ -155,4 +159,4 @@ protected:
     std::map<uint32_t, std::string> userNames;
 };
 
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

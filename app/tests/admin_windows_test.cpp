@@ -5,7 +5,7 @@
 #include "demo_console.h"
 #include "menus/menus.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
 class AdminWindowsTest : public DemoConsole {};
@@ -58,4 +58,4 @@ TEST_F(AdminWindowsTest, ManagersAreRefusedToAManager) {
 }
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

@@ -15,7 +15,7 @@
 #include "testing/demo_network.h"
 #include "ui/headless/headless_host.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 
 namespace fs = std::filesystem;
 
@@ -31,12 +31,12 @@ protected:
     // Start-up up to the message loop on the headless host.
     void OpenConsole(std::vector<std::string> args = {}) {
         CloseConsole();
-        StartUpOptions options;
+        console::startup::StartUpOptions options;
         options.args = {"quorumix"};
         options.args.insert(options.args.end(), args.begin(), args.end());
         options.libraryDirectory = BinDirectory().string();
         options.instanceLockPath = (root / "run" / "quorumix.lock").string();
-        run = windows::OpenConsole(host, std::move(options), registerParts);
+        run = app::OpenConsole(host, std::move(options), registerParts);
         ASSERT_NE(run, nullptr);
     }
 
@@ -46,8 +46,8 @@ protected:
         run.reset();
     }
 
-    ConsoleSession& session() { return *run->session; }
-    AppState& state() { return run->session->state(); }
+    console::ConsoleSession& session() { return *run->session; }
+    state::AppState& state() { return run->session->state(); }
     ui::Window& mainWindow() { return *run->mainWindow; }
     std::vector<std::string> Texts() const { return host.MessageTexts(); }
     bool ShowedText(int id) const {
@@ -61,4 +61,4 @@ protected:
     std::unique_ptr<ConsoleRun> run;
 };
 
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

@@ -5,10 +5,10 @@
 #include "demo_console.h"
 #include "net/directory_types.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
-using helpers::ListTarget;
+using console::helpers::ListTarget;
 
 constexpr int kList = 211;  // a sorted single-selection list of the CSERVER template
 
@@ -38,14 +38,16 @@ protected:
 TEST_F(FillersTest, UsersInTheDefaultAndTallyForms) {
     OpenConsole();
     OpenList();
-    const int count = helpers::FillUserList(session().context(), ListTarget{*dialog, kList}, "");
+    const int count =
+        console::helpers::FillUserList(session().context(), ListTarget{*dialog, kList}, "");
     EXPECT_GT(count, 20);
     const std::regex form("[A-Z0-9_]+\t0{40}[0-9a-f]{8}");
     for (const std::string& item : Items()) EXPECT_TRUE(std::regex_match(item, form)) << item;
     EXPECT_GE(dialog->FindExact(kList, -1, "SUPERVISOR\t" + std::string(40, '0') + "00000001"), 0);
     EXPECT_EQ(dialog->SelectedIndex(kList), 0);
 
-    helpers::FillUserList(session().context(), ListTarget{*dialog, kList}, helpers::kUserTallyForm);
+    console::helpers::FillUserList(session().context(), ListTarget{*dialog, kList},
+                                   console::helpers::kUserTallyForm);
     EXPECT_EQ(dialog->ItemCount(kList), count) << "the list is reset first";
     EXPECT_GE(dialog->FindExact(kList, -1, "SUPERVISOR\t000000010000000000000000"), 0);
 }
@@ -66,12 +68,13 @@ TEST_F(FillersTest, ProfilesAndTheirReportForm) {
               0);
     OpenList();
 
-    EXPECT_EQ(helpers::FillProfileList(session().context(), ListTarget{*dialog, kList}), 1);
+    EXPECT_EQ(console::helpers::FillProfileList(session().context(), ListTarget{*dialog, kList}),
+              1);
     EXPECT_EQ(Items(), std::vector<std::string>{"WORDPERFECT"}) << "only profiles with properties";
 
-    EXPECT_EQ(
-        helpers::FillReportProfileList(session().context(), ListTarget{*dialog, kList}, "MONTHLY"),
-        2);
+    EXPECT_EQ(console::helpers::FillReportProfileList(session().context(),
+                                                      ListTarget{*dialog, kList}, "MONTHLY"),
+              2);
     const std::regex form("(EXCEL|WORDPERFECT)\t0{48}[0-9a-f]{8}");
     for (const std::string& item : Items()) EXPECT_TRUE(std::regex_match(item, form)) << item;
     const int selected = dialog->SelectedIndex(kList);
@@ -84,17 +87,18 @@ TEST_F(FillersTest, NtUsersAndShares) {
     OpenConsole({"/nt", "CHARLIE"});
     ASSERT_TRUE(state().IsNT);
     OpenList();
-    EXPECT_GT(helpers::FillUserList(session().context(), ListTarget{*dialog, kList},
-                                    helpers::kUserNtForm),
+    EXPECT_GT(console::helpers::FillUserList(session().context(), ListTarget{*dialog, kList},
+                                             console::helpers::kUserNtForm),
               20);
     const std::regex ntForm("[0-9a-f]{8}[A-Z0-9_]+");
     for (const std::string& item : Items()) EXPECT_TRUE(std::regex_match(item, ntForm)) << item;
 
-    const int shares = helpers::FillShareList(session().context(), nullptr, 0, true);
+    const int shares = console::helpers::FillShareList(session().context(), nullptr, 0, true);
     EXPECT_GE(shares, 1);
-    EXPECT_EQ(helpers::FillShareList(session().context(), dialog.get(), kList, false), shares);
+    EXPECT_EQ(console::helpers::FillShareList(session().context(), dialog.get(), kList, false),
+              shares);
     EXPECT_GE(dialog->FindExact(kList, -1, "SYS"), 0);
 }
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

@@ -29,7 +29,7 @@
 #include "profiles/profile_record.h"
 #include "testing/scratch.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -407,12 +407,13 @@ protected:
 
 TEST_F(DemosNetWare4Server, TheServerDialogCannotLogInToIt) {
     OpenConsole();
-    host.AnswerDialog(net::selection::kServerDialogTemplate, [](ui::Dialog& d) {
-        using namespace net::selection;
-        d.UserSelectItem(kResourcesList, d.FindExact(kResourcesList, -1, "BRAVO"));
-        d.UserType(kLoginNameEdit, "SUPERVISOR");
-        d.UserClick(kLoginButton);
-        EXPECT_LT(d.FindPrefix(kConnectedList, -1, "BRAVO\t"), 0);
+    host.AnswerDialog(console::server_selection::kServerDialogTemplate, [](ui::Dialog& d) {
+        using namespace console::server_selection;
+        d.UserSelectItem(console::server_selection::kResourcesList,
+                         d.FindExact(console::server_selection::kResourcesList, -1, "BRAVO"));
+        d.UserType(console::server_selection::kLoginNameEdit, "SUPERVISOR");
+        d.UserClick(console::server_selection::kLoginButton);
+        EXPECT_LT(d.FindPrefix(console::server_selection::kConnectedList, -1, "BRAVO\t"), 0);
         d.UserClick(2);
     });
     DispatchCommand(session(), res::kCmdServer);
@@ -426,4 +427,4 @@ INSTANTIATE_TEST_SUITE_P(DemoServers, GraphsOnEveryServer, ::testing::ValuesIn(k
                          });
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

@@ -12,7 +12,7 @@
 #include "net/testing/recorders.h"
 #include "ui/headless/headless_host.h"
 
-namespace qx::app::windows {
+namespace qx::app {
 namespace {
 
 class IpxTest : public ::testing::TestWithParam<uint16_t> {};
@@ -29,14 +29,14 @@ TEST_P(IpxTest, GlobalLicenseCommandsFollowIpx) {
     };
     net::testing::FakeNt nt;
     net::testing::RecordingWindowHooks hooks;
-    ConsoleContext context(host, hooks);
+    net::ConsoleContext context(host, hooks);
     context.libraries().InstallForTest(nw.Entries(), true, nt.Entries(), true);
-    ConsoleSession session(context, host);
+    console::ConsoleSession session(context, host);
     MainWindow procedure(session);
     ui::Window* window =
         host.OpenWindow(WindowSpecOfClass(kMainWindowClass, "Quorumix", 0, 0, 550, 250), procedure);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(session.ipxHandle, available ? 0x42u : kIpxUnavailableHandle);
+    EXPECT_EQ(session.ipxHandle, available ? 0x42u : console::kIpxUnavailableHandle);
     for (int command : {res::kCmdOnlineGlobal, res::kCmdGlobalSummaries}) {
         EXPECT_EQ(window->MenuBar().IsEnabled(command), available);
         EXPECT_EQ(procedure.toolbar().Find(command)->enabled, available);
@@ -50,4 +50,4 @@ INSTANTIATE_TEST_SUITE_P(Answers, IpxTest,
                          ::testing::Values(uint16_t{0}, uint16_t{0xFFFF}, uint16_t{255}));
 
 }  // namespace
-}  // namespace qx::app::windows
+}  // namespace qx::app

@@ -28,7 +28,7 @@
 #include "reports/ui/usage_report_dialog.h"
 #include "testing/run_program.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
 namespace pui = ::qx::profiles::ui;
@@ -98,7 +98,7 @@ protected:
     // `name` in the definition dialog (command 887), run from the saved definitions (command
     // 883) into `file`, comma-delimited.
     void ConsoleReport(int kind, const std::string& name, const fs::path& file) {
-        namespace rep = ::qx::reports;
+        namespace rep = ::qx::reports::ui;
         host.AnswerDialog(rep::UsageReportDialog::kTemplate, [&](Dialog& d) {
             d.UserClick(kind);
             d.UserChoosePage(2);
@@ -302,9 +302,9 @@ TEST_F(LiveUseTest, TheUsersOfARunningWorkloadAppearChangeAreMessagedAndGo) {
         int kind;
         const char* name;
     };
-    for (const Report& r : {Report{::qx::reports::kDefDetail, "DETAIL"},
-                            Report{::qx::reports::kDefLicenseSummary, "SUMMARY"},
-                            Report{::qx::reports::kDefPerUser, "USERS"}}) {
+    for (const Report& r : {Report{::qx::reports::ui::kDefDetail, "DETAIL"},
+                            Report{::qx::reports::ui::kDefLicenseSummary, "SUMMARY"},
+                            Report{::qx::reports::ui::kDefPerUser, "USERS"}}) {
         SCOPED_TRACE(r.name);
         const fs::path console = root / (std::string(r.name) + ".console");
         ConsoleReport(r.kind, r.name, console);
@@ -405,4 +405,4 @@ TEST_F(LiveUseTest, ReplicationFromAlphaToDeltaCopiesTheProfilesBytes) {
 }
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

@@ -5,7 +5,7 @@
 #include "demo_console.h"
 #include "menus/menus.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
 using namespace res;
@@ -173,12 +173,12 @@ class DispatchTest : public DemoConsole {
 protected:
     void SetUp() override {
         DemoConsole::SetUp();
-        registerParts = [this](ConsoleSession& s) {
+        registerParts = [this](console::ConsoleSession& s) {
             for (int command : std::initializer_list<int>{kCmdLicenses, kCmdUsageReports,
                                                           kCmdGlobalSummaries, kCmdLicenseManagers,
                                                           kCmdNdsAdminPassword, kCmdRecallReport})
                 s.commands().RegisterAction(
-                    command, [this, command](ConsoleSession&) { ran.push_back(command); });
+                    command, [this, command](console::ConsoleSession&) { ran.push_back(command); });
         };
     }
     void Dispatch(int command) { DispatchCommand(session(), command); }
@@ -274,14 +274,14 @@ TEST_F(DispatchTest, UnknownAndUnregisteredCommands) {
     Dispatch(12345);
     EXPECT_TRUE(Texts().empty());
     Dispatch(kCmdBaseContext);  // the NDS base context dialog is not part of this build yet
-    EXPECT_EQ(Texts(), std::vector<std::string>{kCommandNotAvailableText});
+    EXPECT_EQ(Texts(), std::vector<std::string>{console::kCommandNotAvailableText});
 }
 
 TEST_F(DispatchTest, ReplicationFollowsTheServerKind) {
     std::vector<std::string> opened;
-    registerParts = [&](ConsoleSession& s) {
+    registerParts = [&](console::ConsoleSession& s) {
         for (const char* name : {"REPLICATE_LP", "REPLICATE_LPNT", "LNTC_DLG"})
-            s.commands().RegisterDialog(name, [&opened, name](ConsoleSession&) {
+            s.commands().RegisterDialog(name, [&opened, name](console::ConsoleSession&) {
                 opened.push_back(name);
                 return std::unique_ptr<ui::DialogProcedure>();  // no template yet: nothing runs
             });
@@ -335,4 +335,4 @@ TEST_F(DispatchTest, AboutBoxAndToolbarReachTheDispatcher) {
 }
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

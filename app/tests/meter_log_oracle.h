@@ -18,7 +18,7 @@
 
 #include "reports/usage_record.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 
 inline constexpr int kDaySlots = 115;  // day indices 0 … 114
 
@@ -172,4 +172,4 @@ inline SummaryCounts SummaryOfLicense(const std::vector<reports::UsageRecord>& r
     return counts;
 }
 
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

@@ -19,7 +19,7 @@
 #include "reports/ui/select_log_dialog.h"
 #include "testing/run_program.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
 constexpr const char* kProgram = "SYS:\\APPS\\WP\\WP.EXE";
@@ -63,9 +63,9 @@ protected:
     // The lines SELECT_LOG (command 799) lists.
     std::vector<std::string> ListedLogs() {
         std::vector<std::string> listed;
-        host.AnswerDialog(reports::SelectLogDialog::kTemplate, [&](ui::Dialog& d) {
-            for (int i = 0; i < d.ItemCount(reports::kSelectLogList); ++i)
-                listed.push_back(d.ItemText(reports::kSelectLogList, i));
+        host.AnswerDialog(reports::ui::SelectLogDialog::kTemplate, [&](ui::Dialog& d) {
+            for (int i = 0; i < d.ItemCount(reports::ui::kSelectLogList); ++i)
+                listed.push_back(d.ItemText(reports::ui::kSelectLogList, i));
             d.UserClick(2);
         });
         DispatchCommand(session(), res::kCmdCurrentLogFile);
@@ -183,4 +183,4 @@ TEST_F(MeteringSettingsTest, NotifyUsersChosenInTheConsoleGetTheNoticeAtTheirSta
 }
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

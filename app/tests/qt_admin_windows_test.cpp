@@ -15,7 +15,7 @@
 #include "testing/qt_snapshots.h"
 #include "ui/qt/qt_host.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
 const std::string kSnapshots = QX_SNAPSHOT_DIR;
@@ -54,7 +54,7 @@ using QtAdminWindowsTest = QtConsoleTest;
 
 TEST_F(QtAdminWindowsTest, AdministrationDialogsOnNetWare) {
     OpenOnQt();
-    ConsoleContext& context = qtSession().context();
+    net::ConsoleContext& context = qtSession().context();
     admin::StoreCustomMessage(context, 4, "Lizenz %s gehört Ihnen bis %t.");
     std::vector<std::string> some;
     uint32_t id = net::kScanStart;
@@ -96,4 +96,4 @@ TEST_F(QtAdminWindowsTest, ServerOptionsAndDomainPickerOnNt) {
 }
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

@@ -17,7 +17,7 @@
 #include "testing/qt_snapshots.h"
 #include "ui/qt/qt_host.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 
 class DomainOpened final : public ui::DialogProcedure {
 public:
@@ -46,8 +46,8 @@ private:
 
 // Registers DomainOpened in place of CSERVER.
 inline PartRegistration ServerDialogWithDomainOpened(bool selectFirst) {
-    return [selectFirst](ConsoleSession& session) {
-        session.commands().RegisterDialog("CSERVER", [selectFirst](ConsoleSession& s) {
+    return [selectFirst](console::ConsoleSession& session) {
+        session.commands().RegisterDialog("CSERVER", [selectFirst](console::ConsoleSession& s) {
             return std::make_unique<DomainOpened>(s.serverSelection().NewDialog(), selectFirst);
         });
     };
@@ -73,19 +73,19 @@ protected:
     }
     // The console opened as `quorumix ARGS…` would open it, with `extra` registrations.
     void OpenOnQt(std::vector<std::string> args = {}, const PartRegistration& extra = {}) {
-        StartUpOptions options;
+        console::startup::StartUpOptions options;
         options.args = {"quorumix"};
         options.args.insert(options.args.end(), args.begin(), args.end());
         options.libraryDirectory = BinDirectory().string();
         options.instanceLockPath = (root / "run" / "quorumix.lock").string();
-        qtRun = windows::OpenConsole(qt, std::move(options), extra);
+        qtRun = app::OpenConsole(qt, std::move(options), extra);
         ASSERT_FALSE(qtRun->exitCode);
         QApplication::processEvents();
     }
-    ConsoleSession& qtSession() { return *qtRun->session; }
+    console::ConsoleSession& qtSession() { return *qtRun->session; }
 
     ui::qt::QtHost qt{res::ConsoleResources()};
     std::unique_ptr<ConsoleRun> qtRun;
 };
 
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

@@ -38,7 +38,7 @@
 #include "testing/run_program.h"
 #include "ui/qt/qt_host.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -166,14 +166,14 @@ protected:
 
 TEST_F(QtGraphsOnNt, HistoryAndDailyGraphOfCharlieOnScreen) {
     WatchForMessageBoxes();
-    StartUpOptions options;
+    console::startup::StartUpOptions options;
     options.args = {"quorumix", "/nt", "CHARLIE"};
     options.libraryDirectory = BinDirectory().string();
     options.instanceLockPath = (root / "run" / "quorumix.lock").string();
-    qtRun = windows::OpenConsole(qt, std::move(options));
+    qtRun = app::OpenConsole(qt, std::move(options));
     ASSERT_FALSE(qtRun->exitCode);
     QApplication::processEvents();
-    ConsoleSession& session = *qtRun->session;
+    console::ConsoleSession& session = *qtRun->session;
     ASSERT_EQ(session.state().ServerName, "CHARLIE");
     ASSERT_TRUE(session.state().IsNT);
 
@@ -274,4 +274,4 @@ TEST_F(QtGraphsOnNt, HistoryAndDailyGraphOfCharlieOnScreen) {
 }
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

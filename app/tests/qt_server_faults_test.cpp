@@ -15,7 +15,7 @@
 #include "testing/qt_snapshots.h"
 #include "ui/qt/qt_host.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
 using QtServerFaults = QtConsoleTest;
@@ -68,4 +68,4 @@ TEST_F(QtServerFaults, RefusedNtRegistryOpensNoBoxWhileTheListIsDrawn) {
 }
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

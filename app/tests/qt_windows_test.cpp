@@ -11,7 +11,7 @@
 #include "testing/qt_snapshots.h"
 #include "ui/qt/qt_host.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
 const std::string kSnapshots = QX_SNAPSHOT_DIR;
@@ -49,4 +49,4 @@ TEST_F(QtWindowsTest, MainWindowAboutBoxAndServerDialog) {
 }
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

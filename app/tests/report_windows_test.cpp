@@ -10,7 +10,7 @@
 #include "reports/ui/select_log_dialog.h"
 #include "reports/ui/usage_report_dialog.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
 class ReportWindowsTest : public DemoConsole {
@@ -26,10 +26,10 @@ TEST_F(ReportWindowsTest, CurrentLogFileCommandRunsSelectLogAndKeepsTheChoice) {
     ASSERT_EQ(MenuText(), "&Current log file: METER.LOG");
 
     std::vector<std::string> listed;
-    host.AnswerDialog(reports::SelectLogDialog::kTemplate, [&](ui::Dialog& d) {
-        for (int i = 0; i < d.ItemCount(reports::kSelectLogList); ++i)
-            listed.push_back(d.ItemText(reports::kSelectLogList, i));
-        d.UserClick(reports::kSelectLogAllFiles);
+    host.AnswerDialog(reports::ui::SelectLogDialog::kTemplate, [&](ui::Dialog& d) {
+        for (int i = 0; i < d.ItemCount(reports::ui::kSelectLogList); ++i)
+            listed.push_back(d.ItemText(reports::ui::kSelectLogList, i));
+        d.UserClick(reports::ui::kSelectLogAllFiles);
         d.UserClick(1);
     });
     DispatchCommand(session(), res::kCmdCurrentLogFile);
@@ -44,11 +44,11 @@ TEST_F(ReportWindowsTest, CurrentLogFileCommandRunsSelectLogAndKeepsTheChoice) {
 
     // One file chosen: the flag is cleared and the file becomes the current choice.
     std::string chosen;
-    host.AnswerDialog(reports::SelectLogDialog::kTemplate, [&](ui::Dialog& d) {
-        EXPECT_TRUE(d.IsChecked(reports::kSelectLogAllFiles));
-        d.UserClick(reports::kSelectLogAllFiles);
-        chosen = d.ItemText(reports::kSelectLogList, 0).substr(0, 9);
-        d.UserDoubleClickItem(reports::kSelectLogList, 0);
+    host.AnswerDialog(reports::ui::SelectLogDialog::kTemplate, [&](ui::Dialog& d) {
+        EXPECT_TRUE(d.IsChecked(reports::ui::kSelectLogAllFiles));
+        d.UserClick(reports::ui::kSelectLogAllFiles);
+        chosen = d.ItemText(reports::ui::kSelectLogList, 0).substr(0, 9);
+        d.UserDoubleClickItem(reports::ui::kSelectLogList, 0);
     });
     DispatchCommand(session(), res::kCmdCurrentLogFile);
     ASSERT_EQ(chosen.rfind("METER.", 0), 0u) << chosen;
@@ -83,21 +83,21 @@ TEST_F(ReportWindowsTest, UsageReportCommandsOpenTheDefinitionDialogs) {
     EXPECT_TRUE(host.DialogsRun().empty());
 
     std::string caption;
-    host.AnswerDialog(reports::UsageReportDialog::kTemplate, [&](ui::Dialog& d) {
+    host.AnswerDialog(reports::ui::UsageReportDialog::kTemplate, [&](ui::Dialog& d) {
         caption = d.Caption();
         host.AnswerDialog("ADD_NEW_SVRPT", [](ui::Dialog& ask) {
             ask.UserType(210, "Monthly");
             ask.UserClick(1);
         });
-        d.UserClick(reports::kDefSave);
+        d.UserClick(reports::ui::kDefSave);
         d.UserClick(2);
     });
     DispatchCommand(session(), res::kCmdUsageReports);
     EXPECT_EQ(caption, "Define Usage Report [ALPHA]");
 
     std::string recalled;
-    host.AnswerDialog(reports::SavedReportsDialog::kTemplate, [&](ui::Dialog& d) {
-        host.AnswerDialog(reports::UsageReportDialog::kTemplate, [&](ui::Dialog& r) {
+    host.AnswerDialog(reports::ui::SavedReportsDialog::kTemplate, [&](ui::Dialog& d) {
+        host.AnswerDialog(reports::ui::UsageReportDialog::kTemplate, [&](ui::Dialog& r) {
             recalled = r.Caption();
             r.UserClick(2);
         });
@@ -109,4 +109,4 @@ TEST_F(ReportWindowsTest, UsageReportCommandsOpenTheDefinitionDialogs) {
 }
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

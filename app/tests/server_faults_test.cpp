@@ -9,10 +9,10 @@
 #include "demo_console.h"
 #include "menus/menus.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
-using namespace net::selection;
+using namespace console::server_selection;
 
 class ServerFaults : public DemoConsole {
 protected:
@@ -111,11 +111,11 @@ TEST_F(ServerFaults, WithoutTheNetWareLibraryNothingReadsTheRegistryBeforeTheDia
         d.UserClick(2);
     });
     CloseConsole();
-    StartUpOptions options;
+    console::startup::StartUpOptions options;
     options.args = {"quorumix"};
     options.libraryDirectory = libraries.string();
     options.instanceLockPath = (root / "run" / "quorumix.lock").string();
-    run = windows::OpenConsole(host, std::move(options), registerParts);
+    run = app::OpenConsole(host, std::move(options), registerParts);
     ASSERT_NE(run, nullptr);
     ASSERT_FALSE(run->exitCode);
     EXPECT_EQ(host.DialogsRun(), std::vector<std::string>{kServerDialogTemplate});
@@ -221,4 +221,4 @@ TEST_F(ServerFaults, ReportsMenuAsAFreshStartGivesIt) {
 }
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

@@ -5,10 +5,10 @@
 #include "demo_console.h"
 #include "menus/menus.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
-using namespace net::selection;
+using namespace console::server_selection;
 
 class ServerSelectionTest : public DemoConsole {
 protected:
@@ -212,16 +212,18 @@ TEST_F(SmallNetwork, NetWare2ServerIsRefused) {
 }
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
 TEST_F(ServerSelectionTest, ServerListForGlobalLicenseWork) {
     OpenConsole();
     auto d = OpenDialog();
     d->ResetList(kResourcesList);
-    EXPECT_EQ(net::selection::FillServerList(session().context(), *d, kResourcesList, true), 0);
+    EXPECT_EQ(
+        console::server_selection::FillServerList(session().context(), *d, kResourcesList, true),
+        0);
     // The address is the network number as the console reads it everywhere (the first four
     // bytes of NET_ADDRESS taken as a little-endian value), the same text as NetworkNumberText.
     const std::string alpha = state().NetworkNumberText;
@@ -230,7 +232,7 @@ TEST_F(ServerSelectionTest, ServerListForGlobalLicenseWork) {
         << ::testing::PrintToString(Items(*d, kResourcesList));
     EXPECT_EQ(d->ItemCount(kResourcesList), 3) << "the three NetWare servers";
     d->ResetList(kResourcesList);
-    net::selection::FillServerList(session().context(), *d, kResourcesList, false);
+    console::server_selection::FillServerList(session().context(), *d, kResourcesList, false);
     EXPECT_GE(d->FindExact(kResourcesList, -1, "ALPHA\t" + alpha), 0);
 
     // The global-license hosts are asked for unless the NT probe answered.
@@ -238,8 +240,8 @@ TEST_F(ServerSelectionTest, ServerListForGlobalLicenseWork) {
         SCOPED_TRACE(probe);
         state().NtProbe = probe;
         int asked = 0;
-        net::selection::FillServerList(session().context(), *d, kResourcesList, false,
-                                       [&](ui::Dialog&, int) { ++asked; });
+        console::server_selection::FillServerList(session().context(), *d, kResourcesList, false,
+                                                  [&](ui::Dialog&, int) { ++asked; });
         EXPECT_EQ(asked, probe == 0 ? 1 : 0);
     }
     state().NtProbe = 0;
@@ -247,4 +249,4 @@ TEST_F(ServerSelectionTest, ServerListForGlobalLicenseWork) {
 }
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

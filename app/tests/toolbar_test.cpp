@@ -4,7 +4,7 @@
 #include "app/toolbar.h"
 #include "ui/recording_canvas.h"
 
-namespace qx::app::windows {
+namespace qx::app {
 namespace {
 
 constexpr ui::Point kOnExit{20, 20};       // inside BExit (-1 … 44)
@@ -108,4 +108,4 @@ TEST_F(ToolbarTest, PaintsStripAndPressedOffset) {
 }
 
 }  // namespace
-}  // namespace qx::app::windows
+}  // namespace qx::app

@@ -17,7 +17,7 @@
 #include "reports/ui/preview_window.h"
 #include "reports/ui/usage_report_dialog.h"
 
-namespace qx::app::windows::testing {
+namespace qx::app::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,17 +69,17 @@ TEST_P(UsageReportOnEveryServer, LicenseSummaryPreviewedAndPrinted) {
 
     std::string caption;
     bool previewedWhileDefining = false;
-    host.AnswerDialog(reports::UsageReportDialog::kTemplate, [&](ui::Dialog& d) {
+    host.AnswerDialog(reports::ui::UsageReportDialog::kTemplate, [&](ui::Dialog& d) {
         caption = d.Caption();
         d.UserChoosePage(1);
-        d.UserClick(reports::kDefLicenseSummary);
+        d.UserClick(reports::ui::kDefLicenseSummary);
         d.UserChoosePage(3);
-        d.UserClick(reports::kDefPast);
-        d.UserType(reports::kDefPastDays, std::to_string(kReportDays));
+        d.UserClick(reports::ui::kDefPast);
+        d.UserType(reports::ui::kDefPastDays, std::to_string(kReportDays));
         d.UserChoosePage(2);
-        EXPECT_TRUE(d.IsChecked(reports::kDefPreview));
-        d.UserClick(reports::kDefOk);
-        previewedWhileDefining = host.FindWindow(reports::kPrintPreviewClass) != nullptr;
+        EXPECT_TRUE(d.IsChecked(reports::ui::kDefPreview));
+        d.UserClick(reports::ui::kDefOk);
+        previewedWhileDefining = host.FindWindow(reports::ui::kPrintPreviewClass) != nullptr;
         d.UserClick(2);
     });
     DispatchCommand(session(), res::kCmdUsageReports);
@@ -87,7 +87,7 @@ TEST_P(UsageReportOnEveryServer, LicenseSummaryPreviewedAndPrinted) {
     EXPECT_TRUE(previewedWhileDefining);
     EXPECT_EQ(host.DialogsRun(), (std::vector<std::string>{"300", "PRINT_RPT"}));
     ASSERT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
-    ui::Window* preview = host.FindWindow(reports::kPrintPreviewClass);
+    ui::Window* preview = host.FindWindow(reports::ui::kPrintPreviewClass);
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->Caption(), "Quorumix Print Preview");
 
@@ -96,7 +96,7 @@ TEST_P(UsageReportOnEveryServer, LicenseSummaryPreviewedAndPrinted) {
     EXPECT_TRUE(HasText(shown, "File Server:    " + server)) << ::testing::PrintToString(shown);
     EXPECT_TRUE(HasText(shown, "Requested by:   " + user)) << ::testing::PrintToString(shown);
 
-    preview->UserCommand(reports::kPreviewPrintCommand);
+    preview->UserCommand(reports::ui::kPreviewPrintCommand);
     EXPECT_EQ(host.DialogsRun().back(), "PRINT_RPT_PP");
     ASSERT_EQ(host.Printed().size(), 1u) << ::testing::PrintToString(Texts());
     const ui::headless::PrintedDocument& job = host.Printed()[0];
@@ -136,8 +136,8 @@ TEST_P(UsageReportOnEveryServer, LicenseSummaryPreviewedAndPrinted) {
         if (entry.path().filename().string().rfind("PREVIEW.", 0) == 0)
             previewFiles.push_back(entry.path());
     EXPECT_EQ(previewFiles.size(), 1u) << "the report's preview file in the log directory";
-    preview->UserCommand(reports::kPreviewExitCommand);
-    EXPECT_EQ(host.FindWindow(reports::kPrintPreviewClass), nullptr);
+    preview->UserCommand(reports::ui::kPreviewExitCommand);
+    EXPECT_EQ(host.FindWindow(reports::ui::kPrintPreviewClass), nullptr);
     for (const fs::path& file : previewFiles) EXPECT_FALSE(fs::exists(file)) << file;
     EXPECT_TRUE(Texts().empty()) << ::testing::PrintToString(Texts());
 }
@@ -148,4 +148,4 @@ INSTANTIATE_TEST_SUITE_P(DemoServers, UsageReportOnEveryServer, ::testing::Value
                          });
 
 }  // namespace
-}  // namespace qx::app::windows::testing
+}  // namespace qx::app::testing

@@ -1,6 +1,6 @@
 #include "console/command_registry.h"
 
-namespace qx::app::windows {
+namespace qx::console {
 
 void CommandRegistry::RegisterDialog(const std::string& templateName, DialogFactory factory) {
     dialogs_[templateName] = std::move(factory);
@@ -21,4 +21,4 @@ const CommandRegistry::Action* CommandRegistry::FindAction(int command) const {
     return it == actions_.end() ? nullptr : &it->second;
 }
 
-}  // namespace qx::app::windows
+}  // namespace qx::console

@@ -6,14 +6,14 @@
 #include "reports/session/report_session.h"
 #include "strings/string_table.h"
 
-namespace qx::app::windows {
+namespace qx::console {
 
-ConsoleSession::ConsoleSession(ConsoleContext& context, ui::WindowSystem& system)
+ConsoleSession::ConsoleSession(net::ConsoleContext& context, ui::WindowSystem& system)
     : context_(context),
       system_(system),
       busyBar_(system),
       serverSelection_(context,
-                       net::selection::ServerSelectionHooks{
+                       console::server_selection::ServerSelectionHooks{
                            .setUpCurrentServer = [this] { SetUpCurrentServer(); },
                            .setMainWindowTitle =
                                [this](const std::string& caption) {
@@ -30,10 +30,9 @@ void ConsoleSession::SetMainWindow(ui::Window* window) {
 
 void ConsoleSession::SetUpCurrentServer() {
     const ui::WindowId owner = state().MainWindow;
-    const MenuPlan plan =
-        app::SetUpCurrentServer(context_, ServerSetUpHooks{.openServerDialog = [this, owner] {
-                                    serverSelection_.Run(system_, owner);
-                                }});
+    const startup::MenuPlan plan = console::startup::SetUpCurrentServer(
+        context_, console::startup::ServerSetUpHooks{
+                      .openServerDialog = [this, owner] { serverSelection_.Run(system_, owner); }});
     if (!mainWindow_) return;
     ApplyMenuPlan(mainWindow_->MenuBar(), plan);
     mainWindow_->MenuChanged();
@@ -57,7 +56,7 @@ void ConsoleSession::ShowLogChoiceInMenu() {
 }
 
 std::string ConsoleSession::LogDirectory() const {
-    return reports::SetUpLogDirectory(context_.state(), currentLogChoice);
+    return reports::session::SetUpLogDirectory(context_.state(), currentLogChoice);
 }
 
 bool ConsoleSession::RunRegisteredDialog(const std::string& templateName) {
@@ -71,4 +70,4 @@ bool ConsoleSession::RunRegisteredDialog(const std::string& templateName) {
     return true;
 }
 
-}  // namespace qx::app::windows
+}  // namespace qx::console

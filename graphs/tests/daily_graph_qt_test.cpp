@@ -57,7 +57,7 @@ protected:
     void SetUp() override {
         ConsoleCoreOnNetwork::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartCore(/*nt=*/false, host, windowHooks));
-        session = std::make_unique<app::windows::ConsoleSession>(*context, host);
+        session = std::make_unique<console::ConsoleSession>(*context, host);
         session->currentLogChoice = res::LoadText(res::IDS_ALL_METER_FILES_SELECTED);
     }
     void TearDown() override {
@@ -71,7 +71,7 @@ protected:
     // gathering window does (without the user tally: the daily graph reads the half-hour
     // table alone).
     void Gather(LocalHistory* history, const std::string& license) {
-        app::ConsoleContext& context = c();
+        net::ConsoleContext& context = c();
         history->SelectionOpened();
         history->ClearForGathering();
         history->license = license;
@@ -84,7 +84,7 @@ protected:
         today.tm_sec = 59;
         history->range.end = std::mktime(&today);
         history->range.start = HistoryRangeStart(history->range.end, history->range.days);
-        reports::ReportSession reportSession(context, session->currentLogChoice);
+        reports::session::ReportSession reportSession(context, session->currentLogChoice);
         std::vector<std::string> order;
         ASSERT_TRUE(reportSession.ListLogFiles(reports::LogListForm::Order, &order));
         graphs::testing::ScanHost scan;
@@ -141,8 +141,8 @@ protected:
     }
 
     PdfPrinterHost host{res::ConsoleResources()};
-    app::WindowSystemHooks windowHooks{host};
-    std::unique_ptr<app::windows::ConsoleSession> session;
+    console::startup::WindowSystemHooks windowHooks{host};
+    std::unique_ptr<console::ConsoleSession> session;
 };
 
 TEST_F(DailyGraphOnQt, TheBusiestDayOnScreenToggledAndPrinted) {

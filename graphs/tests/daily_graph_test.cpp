@@ -168,10 +168,10 @@ protected:
             // Only a queued request on the 9th (row 4): no use, no activity.
             Event(3, kLicense, 0x11, kYear, {3, 9, 9, 0}, {}, 0),
         });
-        context = std::make_unique<app::ConsoleContext>(host, hooks);
+        context = std::make_unique<net::ConsoleContext>(host, hooks);
         context->state().ServerName = "ALPHA";
         context->state().Caption = "Quorumix on Server ALPHA";
-        session = std::make_unique<app::windows::ConsoleSession>(*context, host);
+        session = std::make_unique<console::ConsoleSession>(*context, host);
     }
 
     void Gather(const std::vector<loggen::MeterEvent>& events) {
@@ -206,8 +206,8 @@ protected:
     LocalHistory history;
     ::qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
     net::testing::RecordingWindowHooks hooks;
-    std::unique_ptr<app::ConsoleContext> context;
-    std::unique_ptr<app::windows::ConsoleSession> session;
+    std::unique_ptr<net::ConsoleContext> context;
+    std::unique_ptr<console::ConsoleSession> session;
 };
 
 TEST_F(DailyGraphTest, OpensOnTheDayWithItsCaptionMenuAndToggleButton) {
@@ -319,7 +319,7 @@ TEST_F(DailyGraphTest, TheScaleDividesTheMaximumIntoStepsAndLabelsTheHours) {
         {260, 50, {" 52", "104", "156", "208", "260"}, {152, 120, 88, 56}},
         {501, 100, {"100", "200", "300", "400", "501"}, {152, 120, 88, 56}},
     };
-    const app::helpers::SharedBrushes brushes = app::helpers::CreateSharedBrushes(false);
+    const console::helpers::SharedBrushes brushes = console::helpers::CreateSharedBrushes(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maximum);
         EXPECT_EQ(DayScaleStep(c.maximum), c.step);
@@ -343,7 +343,7 @@ TEST_F(DailyGraphTest, TheScaleDividesTheMaximumIntoStepsAndLabelsTheHours) {
 }
 
 TEST_F(DailyGraphTest, TheHoursReadAsTwelveHourTimesOrAsTheTwentyFourWithDayFirstDates) {
-    const app::helpers::SharedBrushes brushes = app::helpers::CreateSharedBrushes(false);
+    const console::helpers::SharedBrushes brushes = console::helpers::CreateSharedBrushes(false);
     LocalDay day;
     day.inUse[0] = day.maxInUse = 3;
     for (const bool dayFirst : {false, true}) {
@@ -545,7 +545,7 @@ TEST_F(DailyGraphTest, TheGlobalDayIsNotPartOfThisBuild) {
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{kGlobalDailyGraphNotAvailableText});
     EXPECT_EQ(host.FindWindow(kGraph1ViewClass), nullptr);
     // A global day draws nothing on its grey window.
-    const app::helpers::SharedBrushes brushes = app::helpers::CreateSharedBrushes(false);
+    const console::helpers::SharedBrushes brushes = console::helpers::CreateSharedBrushes(false);
     LocalDay day;
     day.inUse[0] = day.maxInUse = 3;
     RecordingCanvas canvas;

@@ -68,7 +68,7 @@ struct ChartTest : ::testing::Test {
 
     qx::testing::FixedZone zone{"UTC"};
     LocalHistory history;
-    app::helpers::SharedBrushes brushes = app::helpers::CreateSharedBrushes(false);
+    console::helpers::SharedBrushes brushes = console::helpers::CreateSharedBrushes(false);
     ::qx::ui::RecordingCanvas canvas{::qx::ui::DeviceCaps{684, 456, 96, 96}};
     BarLayout layout;
 };

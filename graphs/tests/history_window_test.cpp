@@ -97,7 +97,7 @@ struct HistoryWindowTest : ::testing::Test {
     net::testing::FakeClock clock;
     qx::testing::FakeBindery bindery;
     ::qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
-    app::windows::ConsoleSession session{bindery.Context(), host};
+    console::ConsoleSession session{bindery.Context(), host};
     LocalHistory history;
     std::unique_ptr<HistoryWindow> procedure;
     ::qx::ui::Window* window = nullptr;

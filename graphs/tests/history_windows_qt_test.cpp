@@ -82,7 +82,7 @@ protected:
     void SetUp() override {
         ConsoleCoreOnNetwork::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartCore(/*nt=*/false, host, windowHooks));
-        session = std::make_unique<app::windows::ConsoleSession>(*context, host);
+        session = std::make_unique<console::ConsoleSession>(*context, host);
     }
     void TearDown() override {
         session.reset();
@@ -90,12 +90,12 @@ protected:
     }
 
     ScriptedQtHost host{res::ConsoleResources()};
-    app::WindowSystemHooks windowHooks{host};
-    std::unique_ptr<app::windows::ConsoleSession> session;
+    console::startup::WindowSystemHooks windowHooks{host};
+    std::unique_ptr<console::ConsoleSession> session;
 };
 
 struct SelectionSnapshot : SelectHistoryLicenseDialog {
-    SelectionSnapshot(app::windows::ConsoleSession& console, LocalHistory& history,
+    SelectionSnapshot(console::ConsoleSession& console, LocalHistory& history,
                       ::qx::ui::qt::QtHost& host)
         : SelectHistoryLicenseDialog(console, history), host(host) {}
     void OnOpen(::qx::ui::Dialog& d) override {
@@ -118,7 +118,7 @@ struct SelectionSnapshot : SelectHistoryLicenseDialog {
 };
 
 struct DateRangeSnapshot : HistoryDateRangeDialog {
-    DateRangeSnapshot(app::ConsoleContext& context, ::qx::ui::qt::QtHost& host)
+    DateRangeSnapshot(net::ConsoleContext& context, ::qx::ui::qt::QtHost& host)
         : HistoryDateRangeDialog(context), host(host) {}
     void OnOpen(::qx::ui::Dialog& d) override;
     ::qx::ui::qt::QtHost& host;
@@ -170,18 +170,18 @@ std::string FileStart(const std::filesystem::path& path, size_t bytes) {
 
 // WORDPERFECT on ALPHA over the last `days` days of every METER.* file, gathered as SELECT_HLS
 // gathers it; answers the highest day maximum.
-uint16_t GatherDemoHistory(app::windows::ConsoleSession& session, ScriptedQtHost& host,
+uint16_t GatherDemoHistory(console::ConsoleSession& session, ScriptedQtHost& host,
                            LocalHistory& history, int16_t days) {
     session.currentLogChoice = res::LoadText(res::IDS_ALL_METER_FILES_SELECTED);
     EXPECT_TRUE(history.SelectionOpened());
     history.license = "WORDPERFECT";
     history.range.days = days;
     history.range.end = TodayAtRangeEnd();
-    reports::ReportSession reportSession(session.context(), session.currentLogChoice);
+    reports::session::ReportSession reportSession(session.context(), session.currentLogChoice);
     std::vector<std::string> order;
     reportSession.ListLogFiles(reports::LogListForm::Order, &order);
     EXPECT_GT(order.size(), 1u);
-    reports::ProgressState progress;
+    reports::ui::ProgressState progress;
     GatheringWindow gathering(session, history, reportSession, progress, order);
     host.RunDialog(kGatheringTemplate, gathering, 0);
     EXPECT_FALSE(gathering.Outcome().cancelled);

@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         ConsoleCoreOnNetwork::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartCore(/*nt=*/false, host, windowHooks));
-        session = std::make_unique<app::windows::ConsoleSession>(*context, host);
+        session = std::make_unique<console::ConsoleSession>(*context, host);
         RegisterGraphWindows(*session);
     }
     void TearDown() override {
@@ -68,8 +68,8 @@ protected:
     }
 
     qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
-    app::WindowSystemHooks windowHooks{host};
-    std::unique_ptr<app::windows::ConsoleSession> session;
+    console::startup::WindowSystemHooks windowHooks{host};
+    std::unique_ptr<console::ConsoleSession> session;
     LocalHistory history;
 };
 
@@ -315,7 +315,7 @@ TEST_F(GraphsConsole, ADayClickedInTheHistoryOpensItsDailyGraph) {
 TEST_F(GraphsConsole, EqualUsesRankByNameNotByTheDirectorysOrder) {
     Qxnet({"user", "add", "ALPHA", "ZOE"});
     Qxnet({"user", "add", "ALPHA", "ABE"});
-    app::ConsoleContext& c = *context;
+    net::ConsoleContext& c = *context;
     const uint16_t conn = c.state().CurrentConnection;
     uint32_t license = 0, zoe = 0, abe = 0;
     ASSERT_EQ(c.store().GetObjectID(conn, "WORDPERFECT", net::kTypeLicenseProfile, &license), 0);

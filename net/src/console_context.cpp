@@ -1,6 +1,6 @@
 #include "net/console_context.h"
 
-namespace qx::app {
+namespace qx::net {
 
 ConsoleContext::ConsoleContext(ui::MessageBoxes& boxes, net::WindowHooks& hooks,
                                std::unique_ptr<net::NdsMapping> nds)
@@ -20,4 +20,4 @@ ui::MessageAnswer ConsoleContext::Show(const std::string& text, const std::strin
                         .buttons = buttons});
 }
 
-}  // namespace qx::app
+}  // namespace qx::net

@@ -25,8 +25,8 @@ uint16_t SendFragments(const NetWareEntries& nw, uint16_t conn, uint8_t* request
 
 }  // namespace
 
-NlmChannel::NlmChannel(app::AppState& state, const ServiceLibraries& libraries, ObjectStore& store,
-                       ui::MessageBoxes& boxes)
+NlmChannel::NlmChannel(state::AppState& state, const ServiceLibraries& libraries,
+                       ObjectStore& store, ui::MessageBoxes& boxes)
     : state_(state), libraries_(libraries), store_(store), boxes_(boxes) {}
 
 int NlmChannel::NlmRequest(uint16_t conn, uint16_t code) {

@@ -72,7 +72,7 @@ private:
     uint16_t savedOverride_ = 0;
 };
 
-ObjectStore::ObjectStore(app::AppState& state, const ServiceLibraries& libraries, NdsMapping& nds,
+ObjectStore::ObjectStore(state::AppState& state, const ServiceLibraries& libraries, NdsMapping& nds,
                          ui::MessageBoxes& boxes, WindowHooks& hooks)
     : state_(state), libraries_(libraries), nds_(nds), boxes_(boxes), hooks_(hooks) {}
 

@@ -81,7 +81,7 @@ protected:
     testing::RecordingNdsMapping nds;
     testing::RecordingMessageBoxes boxes;
     testing::RecordingWindowHooks hooks;
-    app::AppState state;
+    state::AppState state;
     ServiceLibraries libraries;
     ObjectStore store{state, libraries, nds, boxes, hooks};
     NlmChannel nlm{state, libraries, store, boxes};

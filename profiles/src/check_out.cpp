@@ -40,7 +40,7 @@ void PutText(uint8_t* at, std::size_t width, const std::string& text) {
 
 }  // namespace
 
-uint16_t CheckOutLicense(app::ConsoleContext& context, const std::string& profile,
+uint16_t CheckOutLicense(net::ConsoleContext& context, const std::string& profile,
                          uint32_t profileId, uint16_t number, const ConnectionFacts& facts) {
     uint8_t payload[kPayloadSize] = {};
     net::PutLE16(&payload[kOutConnectionAt], number);
@@ -88,9 +88,9 @@ std::optional<CheckedOutLineParts> ParseCheckedOutLine(const std::string& line, 
     return parts;
 }
 
-uint16_t CheckInLicense(app::ConsoleContext& context, const std::string& profile,
+uint16_t CheckInLicense(net::ConsoleContext& context, const std::string& profile,
                         const std::string& line) {
-    const app::AppState& s = context.state();
+    const state::AppState& s = context.state();
     const std::optional<CheckedOutLineParts> parts = ParseCheckedOutLine(line, s.IsNT);
     if (!parts) return kUnparsable;
     uint32_t userId = 0, profileId = 0;

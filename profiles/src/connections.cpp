@@ -24,7 +24,7 @@ std::string Field(const uint8_t* p, std::size_t width) {
                        strnlen(reinterpret_cast<const char*>(p), width));
 }
 
-bool NtConnectionFacts(app::ConsoleContext& context, uint16_t number, ConnectionFacts* out) {
+bool NtConnectionFacts(net::ConsoleContext& context, uint16_t number, ConnectionFacts* out) {
     net::NtRecord record = context.nlm().MakeNtRecord(net::kNtKindQuery);
     record[kQueryMarkerAt] = '!';
     record[kQueryMarkerAt + 1] = '!';
@@ -39,9 +39,9 @@ bool NtConnectionFacts(app::ConsoleContext& context, uint16_t number, Connection
 
 }  // namespace
 
-bool GetConnectionFacts(app::ConsoleContext& context, uint16_t number, ConnectionFacts* out) {
+bool GetConnectionFacts(net::ConsoleContext& context, uint16_t number, ConnectionFacts* out) {
     *out = ConnectionFacts{};
-    const app::AppState& s = context.state();
+    const state::AppState& s = context.state();
     if (s.IsNT) return NtConnectionFacts(context, number, out);
     char name[48] = {};
     uint16_t type = 0;
@@ -56,9 +56,9 @@ bool GetConnectionFacts(app::ConsoleContext& context, uint16_t number, Connectio
     return true;
 }
 
-std::string ShownUserName(app::ConsoleContext& context, const ConnectionFacts& facts,
+std::string ShownUserName(net::ConsoleContext& context, const ConnectionFacts& facts,
                           const NtUserNames& ntNames) {
-    const app::AppState& s = context.state();
+    const state::AppState& s = context.state();
     if (s.IsNT)
         return ntNames ? ntNames(facts.objectId) : res::LoadText(res::IDS_ERROR_GETTING_NAME);
     if (s.IsNDS) {
@@ -70,16 +70,16 @@ std::string ShownUserName(app::ConsoleContext& context, const ConnectionFacts& f
     return facts.userName;
 }
 
-int CountNtConnections(app::ConsoleContext& context) {
+int CountNtConnections(net::ConsoleContext& context) {
     const int n =
         context.nlm().NlmRequest(context.state().CurrentConnection, net::kNlmConnectionsInUse);
     return n < 0 ? 0 : n;
 }
 
-std::vector<ServerConnection> ListConnections(app::ConsoleContext& context,
+std::vector<ServerConnection> ListConnections(net::ConsoleContext& context,
                                               const NtUserNames& ntNames) {
     std::vector<ServerConnection> out;
-    const app::AppState& s = context.state();
+    const state::AppState& s = context.state();
     uint16_t last = kMaxConnectionNumber;
     int wanted = -1;
     if (s.IsNT) {
@@ -114,9 +114,9 @@ std::vector<ServerConnection> ListConnections(app::ConsoleContext& context,
     return out;
 }
 
-bool SendToConnection(app::ConsoleContext& context, uint16_t number, const std::string& text,
+bool SendToConnection(net::ConsoleContext& context, uint16_t number, const std::string& text,
                       const std::string& workstation) {
-    const app::AppState& s = context.state();
+    const state::AppState& s = context.state();
     if (s.IsNT) {
         net::Segment buffer{};
         std::snprintf(reinterpret_cast<char*>(&buffer[kMessageServerAt]),

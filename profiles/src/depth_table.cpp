@@ -21,7 +21,7 @@ int DepthEntriesCounted(uint16_t maximum, int number) {
     return std::min(kDepthEntriesPerSegment, counted - before);
 }
 
-void SizeDepthTable(app::ConsoleContext& c, const std::string& name, uint16_t maximum) {
+void SizeDepthTable(net::ConsoleContext& c, const std::string& name, uint16_t maximum) {
     const int count = DepthSegmentCount(maximum);
     net::Segment first;
     if (ReadProfileSegment(c, name, kDepthProperty, 1, &first) != 0)

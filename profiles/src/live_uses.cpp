@@ -25,7 +25,7 @@ bool SameLogin(const ConnectionFacts& facts, const uint8_t* entryLogin, std::siz
     return facts.LoggedIn() && std::memcmp(entryLogin, &facts.loginTime[1], compared) == 0;
 }
 
-LiveUse MakeUse(app::ConsoleContext& context, uint16_t connection, ConnectionFacts facts,
+LiveUse MakeUse(net::ConsoleContext& context, uint16_t connection, ConnectionFacts facts,
                 uint32_t entryObjectId, const uint8_t* login, const uint8_t* since,
                 const NtUserNames& ntNames) {
     LiveUse use;
@@ -84,7 +84,7 @@ std::string CheckedOutLine(const std::string& user, const CheckedOutEntry& e, bo
     return line + hidden + TimeText(e.year, e.month, e.day, e.hour, e.minute);
 }
 
-std::vector<LiveUse> ListLiveUses(app::ConsoleContext& context, const std::string& profile,
+std::vector<LiveUse> ListLiveUses(net::ConsoleContext& context, const std::string& profile,
                                   const NtUserNames& ntNames) {
     std::vector<LiveUse> out;
     const uint16_t maximum =
@@ -111,11 +111,11 @@ std::vector<LiveUse> ListLiveUses(app::ConsoleContext& context, const std::strin
     return out;
 }
 
-int CountLiveUses(app::ConsoleContext& context, const std::string& profile) {
+int CountLiveUses(net::ConsoleContext& context, const std::string& profile) {
     return static_cast<int>(ListLiveUses(context, profile).size());
 }
 
-std::vector<LiveUse> ListQueued(app::ConsoleContext& context, const std::string& profile,
+std::vector<LiveUse> ListQueued(net::ConsoleContext& context, const std::string& profile,
                                 const NtUserNames& ntNames) {
     std::vector<LiveUse> out;
     net::Segment segment{};
@@ -134,10 +134,10 @@ std::vector<LiveUse> ListQueued(app::ConsoleContext& context, const std::string&
     return out;
 }
 
-std::vector<CheckedOutUse> ListCheckedOut(app::ConsoleContext& context,
+std::vector<CheckedOutUse> ListCheckedOut(net::ConsoleContext& context,
                                           const std::string& profile) {
     std::vector<CheckedOutUse> out;
-    const app::AppState& s = context.state();
+    const state::AppState& s = context.state();
     for (int n = 1; n <= kMaxCheckedOutSegments; ++n) {
         net::Segment segment{};
         if (ReadProfileSegment(context, profile, kDepthOutProperty, uint8_t(n), &segment) != 0)
@@ -163,7 +163,7 @@ std::vector<CheckedOutUse> ListCheckedOut(app::ConsoleContext& context,
     return out;
 }
 
-std::string FullNameOf(app::ConsoleContext& context, const std::string& user) {
+std::string FullNameOf(net::ConsoleContext& context, const std::string& user) {
     net::Segment segment{};
     if (context.store().ReadPropertyValue(context.state().CurrentConnection, user.c_str(),
                                           net::kTypeUser, "IDENTIFICATION", 1, segment.data(),

@@ -16,7 +16,7 @@ std::string NtReplicationObjectName(const std::string& profile, const Replicatio
     return profile + Flag(policy.newOnly) + Flag(policy.confirm) + Flag(policy.existingOnly);
 }
 
-uint16_t RequestNtReplication(app::ConsoleContext& context, const std::string& profile,
+uint16_t RequestNtReplication(net::ConsoleContext& context, const std::string& profile,
                               const std::string& recipient, const ReplicationPolicy& policy) {
     const std::string object = NtReplicationObjectName(profile, policy);
     net::Segment data{};
@@ -26,11 +26,11 @@ uint16_t RequestNtReplication(app::ConsoleContext& context, const std::string& p
                                              kNtReplicationSegment, data.data(), nullptr, nullptr);
 }
 
-void RefreshNtRecipient(app::ConsoleContext& context, const std::string& recipient) {
+void RefreshNtRecipient(net::ConsoleContext& context, const std::string& recipient) {
     context.nlm().NtShortRequestTo(recipient, net::kNlmRefreshProfiles);
 }
 
-uint16_t EndNtReplication(app::ConsoleContext& context) {
+uint16_t EndNtReplication(net::ConsoleContext& context) {
     net::Segment data{};
     return context.store().ReadPropertyValue(context.state().CurrentConnection, "",
                                              net::kTypeReplication2, "", kNtReplicationSegment,

@@ -13,7 +13,7 @@ namespace {
 // A server never holds more profiles than this; the scans stop here at the latest.
 constexpr int kMaxScannedProfiles = 10000;
 
-uint32_t SuiteChosen(app::ConsoleContext& c, const OptionsChoices& choices) {
+uint32_t SuiteChosen(net::ConsoleContext& c, const OptionsChoices& choices) {
     if (!choices.suiteOption) return kSuiteNone;
     if (choices.suiteOfApplications) return kSuiteOfApplications;
     if (choices.suiteMember.empty()) return kSuiteNone;
@@ -28,7 +28,7 @@ uint32_t SuiteChosen(app::ConsoleContext& c, const OptionsChoices& choices) {
 
 long OptionNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 
-LoadedOptions LoadProfileOptions(app::ConsoleContext& c, const std::string& name) {
+LoadedOptions LoadProfileOptions(net::ConsoleContext& c, const std::string& name) {
     LoadedOptions loaded;
     loaded.options = LoadOrCreateProfileOptions(c, name, &loaded.created);
     loaded.global = IsGlobalProfile(c, name);
@@ -43,7 +43,7 @@ LoadedOptions LoadProfileOptions(app::ConsoleContext& c, const std::string& name
     return loaded;
 }
 
-void SaveProfileOptions(app::ConsoleContext& c, const std::string& name,
+void SaveProfileOptions(net::ConsoleContext& c, const std::string& name,
                         const OptionsChoices& choices) {
     const std::optional<net::Segment> read = ReadProfileOptions(c, name);
     if (!read) return;
@@ -105,7 +105,7 @@ void SaveProfileOptions(app::ConsoleContext& c, const std::string& name,
     WriteProfileOptions(c, name, o);
 }
 
-std::vector<std::string> ListSuiteProfiles(app::ConsoleContext& c) {
+std::vector<std::string> ListSuiteProfiles(net::ConsoleContext& c) {
     std::vector<std::string> suites;
     c.hooks().SetHourglass(true);
     uint32_t id = net::kScanStart;

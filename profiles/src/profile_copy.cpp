@@ -15,7 +15,7 @@ bool Named(const char* property, const char* name) { return std::strcmp(property
 // A set's value cannot be written segment by segment (the server refuses to write a set
 // property), so its members are added one by one: each object ID of the source's segments
 // named with GetObjectName.
-void CopySetMembers(app::ConsoleContext& c, const std::string& source, const std::string& target,
+void CopySetMembers(net::ConsoleContext& c, const std::string& source, const std::string& target,
                     const char* sourceName, const char* targetName) {
     const uint16_t conn = c.state().CurrentConnection;
     for (const StoredSegment& s : ReadAllProfileSegments(c, source, sourceName)) {
@@ -31,7 +31,7 @@ void CopySetMembers(app::ConsoleContext& c, const std::string& source, const std
     }
 }
 
-void CopyProperty(app::ConsoleContext& c, const std::string& source, const std::string& target,
+void CopyProperty(net::ConsoleContext& c, const std::string& source, const std::string& target,
                   const net::ScannedProperty& property) {
     const char* targetName = CopiedPropertyName(c.state(), property.name);
     if (!targetName) return;
@@ -48,7 +48,7 @@ void CopyProperty(app::ConsoleContext& c, const std::string& source, const std::
 
 }  // namespace
 
-const char* CopiedPropertyName(const app::AppState& state, const char* sourceProperty) {
+const char* CopiedPropertyName(const state::AppState& state, const char* sourceProperty) {
     if (Named(sourceProperty, kNullProperty)) return nullptr;
     if (!state.IsNDS) return sourceProperty;
     if (Named(sourceProperty, kIdentificationBindery) || Named(sourceProperty, kIdentificationNds))
@@ -58,7 +58,7 @@ const char* CopiedPropertyName(const app::AppState& state, const char* sourcePro
     return sourceProperty;
 }
 
-uint16_t CopyProfileProperties(app::ConsoleContext& c, const std::string& source,
+uint16_t CopyProfileProperties(net::ConsoleContext& c, const std::string& source,
                                const std::string& target) {
     const uint16_t conn = c.state().CurrentConnection;
     if (c.state().IsNT)

@@ -12,7 +12,7 @@ namespace qx::profiles {
 namespace {
 
 // Read-modify-write of one uint16 of IDENTIFICATION(4) segment 1.
-void PutIdentificationWord(app::ConsoleContext& c, const std::string& name, std::size_t offset,
+void PutIdentificationWord(net::ConsoleContext& c, const std::string& name, std::size_t offset,
                            uint16_t value) {
     const char* identification = IdentificationProperty(c.state());
     net::Segment segment;
@@ -24,13 +24,13 @@ void PutIdentificationWord(app::ConsoleContext& c, const std::string& name, std:
 
 }  // namespace
 
-void EnableGlobal(app::ConsoleContext& c, const std::string& name) {
+void EnableGlobal(net::ConsoleContext& c, const std::string& name) {
     CreateAndWriteSegment(c, name, kGlobalMeterProperty, net::Segment{});
     CountProfileChange(c);
     PutIdentificationWord(c, name, kMinimumOffset, 1);
 }
 
-int DisableGlobal(app::ConsoleContext& c, const std::string& name, long editorMaximum,
+int DisableGlobal(net::ConsoleContext& c, const std::string& name, long editorMaximum,
                   ::qx::ui::WindowId owner) {
     const uint16_t conn = c.state().CurrentConnection;
     if (editorMaximum > kMaximumLimit) {
@@ -51,14 +51,14 @@ int DisableGlobal(app::ConsoleContext& c, const std::string& name, long editorMa
     return 0;
 }
 
-void SetGlobalPassword(app::ConsoleContext& c, const std::string& name, const std::string& text) {
+void SetGlobalPassword(net::ConsoleContext& c, const std::string& name, const std::string& text) {
     CreateProfileProperty(c, name, kGlobalPasswordProperty);
     net::Segment segment;
     net::PutTextField(segment.data(), segment.size(), text.c_str());
     WriteProfileSegment(c, name, kGlobalPasswordProperty, 1, segment, net::kLastSegment);
 }
 
-std::string GetGlobalPassword(app::ConsoleContext& c, const std::string& name) {
+std::string GetGlobalPassword(net::ConsoleContext& c, const std::string& name) {
     net::Segment segment;
     if (ReadProfileSegment(c, name, kGlobalPasswordProperty, 1, &segment) != 0) return {};
     return SegmentText(segment, 0, segment.size());

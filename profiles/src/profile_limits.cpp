@@ -7,7 +7,7 @@
 
 namespace qx::profiles {
 
-void SetProfileMaximum(app::ConsoleContext& c, const std::string& name, uint16_t maximum) {
+void SetProfileMaximum(net::ConsoleContext& c, const std::string& name, uint16_t maximum) {
     CountProfileChange(c);
     const char* identification = IdentificationProperty(c.state());
     net::Segment segment;
@@ -18,7 +18,7 @@ void SetProfileMaximum(app::ConsoleContext& c, const std::string& name, uint16_t
     SizeDepthTable(c, name, maximum);
 }
 
-void SetProfileMinimum(app::ConsoleContext& c, const std::string& name, uint16_t minimum) {
+void SetProfileMinimum(net::ConsoleContext& c, const std::string& name, uint16_t minimum) {
     const char* identification = IdentificationProperty(c.state());
     net::Segment segment;
     uint8_t more = net::kLastSegment;
@@ -28,7 +28,7 @@ void SetProfileMinimum(app::ConsoleContext& c, const std::string& name, uint16_t
     CountProfileChange(c);
 }
 
-void SetQueueHoldTime(app::ConsoleContext& c, const std::string& name, uint8_t minutes) {
+void SetQueueHoldTime(net::ConsoleContext& c, const std::string& name, uint8_t minutes) {
     const char* identification = IdentificationProperty(c.state());
     net::Segment segment;
     uint8_t more = net::kLastSegment;

@@ -6,7 +6,7 @@
 
 namespace qx::profiles {
 
-void SetProfileNote(app::ConsoleContext& c, const std::string& name, int which,
+void SetProfileNote(net::ConsoleContext& c, const std::string& name, int which,
                     const std::string& text) {
     const bool first = which == 1;
     const std::size_t width = first ? kNote1Field : kNote2Field;

@@ -9,7 +9,7 @@
 
 namespace qx::profiles {
 
-uint16_t RenameProfile(app::ConsoleContext& c, const std::string& newName,
+uint16_t RenameProfile(net::ConsoleContext& c, const std::string& newName,
                        const std::string& oldName, ::qx::ui::WindowId owner) {
     if (newName == oldName) return 0;
     const uint16_t code = c.store().RenameObject(c.state().CurrentConnection, oldName.c_str(),
@@ -26,7 +26,7 @@ uint16_t RenameProfile(app::ConsoleContext& c, const std::string& newName,
     return code;
 }
 
-uint16_t DeleteProfile(app::ConsoleContext& c, const std::string& name) {
+uint16_t DeleteProfile(net::ConsoleContext& c, const std::string& name) {
     return c.store().DeleteObject(c.state().CurrentConnection, name.c_str(),
                                   net::kTypeLicenseProfile);
 }

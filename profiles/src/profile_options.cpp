@@ -61,13 +61,13 @@ void ProfileOptions::SetRestricted(int bit, bool restricted) {
     byte = restricted ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
 }
 
-std::optional<net::Segment> ReadProfileOptions(app::ConsoleContext& c, const std::string& name) {
+std::optional<net::Segment> ReadProfileOptions(net::ConsoleContext& c, const std::string& name) {
     net::Segment s;
     if (ReadProfileSegment(c, name, kOptionsProperty, 1, &s) != 0) return std::nullopt;
     return s;
 }
 
-ProfileOptions LoadOrCreateProfileOptions(app::ConsoleContext& c, const std::string& name,
+ProfileOptions LoadOrCreateProfileOptions(net::ConsoleContext& c, const std::string& name,
                                           bool* created) {
     ProfileOptions options;
     if (auto read = ReadProfileOptions(c, name)) {
@@ -80,7 +80,7 @@ ProfileOptions LoadOrCreateProfileOptions(app::ConsoleContext& c, const std::str
     return options;
 }
 
-uint16_t WriteProfileOptions(app::ConsoleContext& c, const std::string& name,
+uint16_t WriteProfileOptions(net::ConsoleContext& c, const std::string& name,
                              const ProfileOptions& options) {
     return WriteProfileSegment(c, name, kOptionsProperty, 1, options.bytes, net::kLastSegment);
 }

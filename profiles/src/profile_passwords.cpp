@@ -7,7 +7,7 @@
 
 namespace qx::profiles {
 
-uint16_t ChangeLicensePassword(app::ConsoleContext& c, const std::string& name,
+uint16_t ChangeLicensePassword(net::ConsoleContext& c, const std::string& name,
                                const std::string& oldPassword, const std::string& newPassword,
                                ::qx::ui::WindowId owner) {
     const uint16_t conn = c.state().CurrentConnection;

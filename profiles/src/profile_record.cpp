@@ -20,7 +20,7 @@ net::Segment DefaultIdentification() {
 }
 
 // Reads IDENTIFICATION(4), repairing a missing one (maximum 1, minimum 1).
-net::Segment Identification(app::ConsoleContext& c, const std::string& name) {
+net::Segment Identification(net::ConsoleContext& c, const std::string& name) {
     net::Segment s;
     if (ReadProfileSegment(c, name, IdentificationProperty(c.state()), 1, &s) == 0) return s;
     s = DefaultIdentification();
@@ -30,20 +30,20 @@ net::Segment Identification(app::ConsoleContext& c, const std::string& name) {
 
 }  // namespace
 
-const char* IdentificationProperty(const app::AppState& state) {
+const char* IdentificationProperty(const state::AppState& state) {
     return state.IsNDS ? kIdentificationNds : kIdentificationBindery;
 }
 
-const char* QueueProperty(const app::AppState& state) {
+const char* QueueProperty(const state::AppState& state) {
     return state.IsNDS ? kQueueNds : kQueueBindery;
 }
 
-bool IsGlobalProfile(app::ConsoleContext& c, const std::string& name) {
+bool IsGlobalProfile(net::ConsoleContext& c, const std::string& name) {
     net::Segment s;
     return ReadProfileSegment(c, name, kGlobalMeterProperty, 1, &s) == 0;
 }
 
-uint16_t GetProfileMaximum(app::ConsoleContext& c, const std::string& name) {
+uint16_t GetProfileMaximum(net::ConsoleContext& c, const std::string& name) {
     if (c.state().IsNDS) {
         net::Segment old;
         if (ReadProfileSegment(c, name, kIdentificationBindery, 1, &old) == 0)
@@ -53,17 +53,17 @@ uint16_t GetProfileMaximum(app::ConsoleContext& c, const std::string& name) {
     return net::GetLE16(Identification(c, name).data() + kMaximumOffset);
 }
 
-uint16_t GetProfileMinimum(app::ConsoleContext& c, const std::string& name) {
+uint16_t GetProfileMinimum(net::ConsoleContext& c, const std::string& name) {
     return net::GetLE16(Identification(c, name).data() + kMinimumOffset);
 }
 
-uint8_t GetQueueHoldTime(app::ConsoleContext& c, const std::string& name) {
+uint8_t GetQueueHoldTime(net::ConsoleContext& c, const std::string& name) {
     net::Segment s;
     if (ReadProfileSegment(c, name, IdentificationProperty(c.state()), 1, &s) != 0) return 0;
     return s[kQueueHoldOffset];
 }
 
-std::string GetProfileNote(app::ConsoleContext& c, const std::string& name, int which) {
+std::string GetProfileNote(net::ConsoleContext& c, const std::string& name, int which) {
     net::Segment s;
     if (which == 1) {
         if (ReadProfileSegment(c, name, IdentificationProperty(c.state()), 1, &s) != 0) return {};
@@ -73,7 +73,7 @@ std::string GetProfileNote(app::ConsoleContext& c, const std::string& name, int 
     return SegmentText(s, kNote2Offset, kNote2Field);
 }
 
-uint16_t GetSetAsideMaximum(app::ConsoleContext& c, const std::string& name) {
+uint16_t GetSetAsideMaximum(net::ConsoleContext& c, const std::string& name) {
     auto read = ReadProfileOptions(c, name);
     if (!read) return 0;
     const ProfileOptions options{*read};
@@ -81,14 +81,14 @@ uint16_t GetSetAsideMaximum(app::ConsoleContext& c, const std::string& name) {
     return overflow ? overflow : options.BlockedMaximum();
 }
 
-int16_t GetOverflowAlertLevel(app::ConsoleContext& c, const std::string& name) {
+int16_t GetOverflowAlertLevel(net::ConsoleContext& c, const std::string& name) {
     auto read = ReadProfileOptions(c, name);
     if (!read) return -1;
     const uint16_t overflow = ProfileOptions{*read}.OverflowAlertLevel();
     return overflow ? static_cast<int16_t>(overflow) : int16_t{-1};
 }
 
-int CreateProfile(app::ConsoleContext& c, const std::string& name, ::qx::ui::WindowId owner) {
+int CreateProfile(net::ConsoleContext& c, const std::string& name, ::qx::ui::WindowId owner) {
     if (name.empty()) return 1;
     const uint16_t code =
         c.store().CreateObject(c.state().CurrentConnection, name.c_str(), net::kTypeLicenseProfile,

@@ -25,7 +25,7 @@ constexpr int kMaxProperties = 1000;
 
 bool Named(const char* property, const char* name) { return std::strcmp(property, name) == 0; }
 
-bool IsNdsServer(app::ConsoleContext& c, uint16_t conn) {
+bool IsNdsServer(net::ConsoleContext& c, uint16_t conn) {
     if (conn == c.state().CurrentConnection) return c.state().IsNDS;
     return c.nw().NW_IsDSServer(conn, nullptr) == 1;
 }
@@ -34,7 +34,7 @@ bool IsNdsServer(app::ConsoleContext& c, uint16_t conn) {
 // connection only (the set members), with its server kind and rights; put back afterwards.
 class RecipientCurrent {
 public:
-    RecipientCurrent(app::ConsoleContext& c, uint16_t recipient, bool recipientIsNds)
+    RecipientCurrent(net::ConsoleContext& c, uint16_t recipient, bool recipientIsNds)
         : state_(c.state()),
           connection_(state_.CurrentConnection),
           isNds_(state_.IsNDS),
@@ -53,7 +53,7 @@ public:
     RecipientCurrent& operator=(const RecipientCurrent&) = delete;
 
 private:
-    app::AppState& state_;
+    state::AppState& state_;
     uint16_t connection_;
     bool isNds_;
     bool rights_;
@@ -61,7 +61,7 @@ private:
 
 class Replication {
 public:
-    Replication(app::ConsoleContext& c, const std::string& profile, uint16_t recipient,
+    Replication(net::ConsoleContext& c, const std::string& profile, uint16_t recipient,
                 const std::string& recipientName, ui::WindowId owner)
         : c_(c),
           profile_(profile),
@@ -181,7 +181,7 @@ private:
                                       target, name.c_str(), type);
     }
 
-    app::ConsoleContext& c_;
+    net::ConsoleContext& c_;
     const std::string& profile_;
     const uint16_t source_;
     const uint16_t recipient_;
@@ -198,7 +198,7 @@ std::string SegmentText(const net::Segment& segment) {
 
 // Step 2: NDS work for the recipient goes to the preferred NDS server of the current
 // administration object, when one is named and authenticates. Answers that connection, or 0.
-uint16_t DirectNdsWorkToPushServer(app::ConsoleContext& c, ui::WindowId owner) {
+uint16_t DirectNdsWorkToPushServer(net::ConsoleContext& c, ui::WindowId owner) {
     net::Segment segment{};
     if (!admin::ReadAdminSegment(c, admin::kNdsPushServerProperty, segment)) return 0;
     std::string server = SegmentText(segment);
@@ -229,11 +229,11 @@ const char* ReplicatedPropertyName(const char* sourceProperty, bool sourceIsNds,
     return sourceProperty;
 }
 
-ReplicationResult ReplicateProfile(app::ConsoleContext& context, const std::string& profile,
+ReplicationResult ReplicateProfile(net::ConsoleContext& context, const std::string& profile,
                                    uint16_t recipient, const std::string& recipientName,
                                    const ReplicationPolicy& policy, ui::WindowId owner) {
     Replication replication(context, profile, recipient, recipientName, owner);
-    app::AppState& state = context.state();
+    state::AppState& state = context.state();
     const uint16_t pushed =
         replication.recipientIsNds() ? DirectNdsWorkToPushServer(context, owner) : 0;
     const uint16_t savedTarget = state.ReplicationTargetConnection;

@@ -12,32 +12,32 @@ constexpr uint16_t kType = net::kTypeLicenseProfile;
 constexpr int kLastSegmentNumber = 255;
 }  // namespace
 
-uint16_t ReadProfileSegment(app::ConsoleContext& c, const std::string& name, const char* property,
+uint16_t ReadProfileSegment(net::ConsoleContext& c, const std::string& name, const char* property,
                             uint8_t number, net::Segment* segment, uint8_t* more, uint8_t* flags) {
     segment->fill(0);
     return c.store().ReadPropertyValue(c.state().CurrentConnection, name.c_str(), kType, property,
                                        number, segment->data(), more, flags);
 }
 
-uint16_t WriteProfileSegment(app::ConsoleContext& c, const std::string& name, const char* property,
+uint16_t WriteProfileSegment(net::ConsoleContext& c, const std::string& name, const char* property,
                              uint8_t number, const net::Segment& segment, uint8_t more) {
     return c.store().WritePropertyValue(c.state().CurrentConnection, name.c_str(), kType, property,
                                         number, segment.data(), more);
 }
 
-uint16_t CreateProfileProperty(app::ConsoleContext& c, const std::string& name,
+uint16_t CreateProfileProperty(net::ConsoleContext& c, const std::string& name,
                                const char* property, uint8_t flags, uint8_t security) {
     return c.store().CreateProperty(c.state().CurrentConnection, name.c_str(), kType, property,
                                     flags, security);
 }
 
-void CreateAndWriteSegment(app::ConsoleContext& c, const std::string& name, const char* property,
+void CreateAndWriteSegment(net::ConsoleContext& c, const std::string& name, const char* property,
                            const net::Segment& segment) {
     CreateProfileProperty(c, name, property);
     WriteProfileSegment(c, name, property, 1, segment, net::kLastSegment);
 }
 
-std::vector<StoredSegment> ReadAllProfileSegments(app::ConsoleContext& c, const std::string& name,
+std::vector<StoredSegment> ReadAllProfileSegments(net::ConsoleContext& c, const std::string& name,
                                                   const char* property, uint16_t* code) {
     std::vector<StoredSegment> segments;
     uint16_t last = 0;
@@ -52,7 +52,7 @@ std::vector<StoredSegment> ReadAllProfileSegments(app::ConsoleContext& c, const 
     return segments;
 }
 
-void PutProfileBytes(app::ConsoleContext& c, const std::string& name, const char* property,
+void PutProfileBytes(net::ConsoleContext& c, const std::string& name, const char* property,
                      std::size_t offset, const uint8_t* bytes, std::size_t length) {
     if (offset >= net::kSegmentSize) return;
     length = std::min(length, net::kSegmentSize - offset);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint16_t kMaxConnections = 200;
 
-std::string ServerNameOf(app::ConsoleContext& c, uint16_t conn) {
+std::string ServerNameOf(net::ConsoleContext& c, uint16_t conn) {
     char name[net::kObjectNameField] = {};
     if (c.nw().NW_GetFileServerName(conn, name) != 0) return {};
     name[sizeof name - 1] = '\0';
@@ -20,7 +20,7 @@ std::string ServerNameOf(app::ConsoleContext& c, uint16_t conn) {
 
 }  // namespace
 
-std::optional<uint16_t> FindServerConnection(app::ConsoleContext& context,
+std::optional<uint16_t> FindServerConnection(net::ConsoleContext& context,
                                              const std::string& server) {
     uint16_t list[kMaxConnections] = {};
     uint16_t count = 0;
@@ -32,7 +32,7 @@ std::optional<uint16_t> FindServerConnection(app::ConsoleContext& context,
     return {};
 }
 
-std::optional<RecipientConnection> ConnectRecipient(app::ConsoleContext& context,
+std::optional<RecipientConnection> ConnectRecipient(net::ConsoleContext& context,
                                                     const std::string& server,
                                                     const std::string& user,
                                                     const std::string& password,
@@ -70,7 +70,7 @@ std::optional<RecipientConnection> ConnectRecipient(app::ConsoleContext& context
     return {};
 }
 
-void ReleaseRecipient(app::ConsoleContext& context, const RecipientConnection& recipient) {
+void ReleaseRecipient(net::ConsoleContext& context, const RecipientConnection& recipient) {
     if (!recipient.attachedForReplication) return;
     const net::NetWareEntries& nw = context.nw();
     if (nw.NW_IsDSServer(recipient.connection, nullptr) == 1) {
@@ -79,7 +79,7 @@ void ReleaseRecipient(app::ConsoleContext& context, const RecipientConnection& r
         nw.NW_LogoutFromFileServer(recipient.connection);
         nw.NW_DetachFromFileServer(recipient.connection);
     }
-    app::AppState& state = context.state();
+    state::AppState& state = context.state();
     if (recipient.connection == state.DefaultNetWareConnection) {
         uint16_t fallback = 0;
         if (nw.NW_GetDefaultConnectionID(&fallback) == 0) state.DefaultNetWareConnection = fallback;

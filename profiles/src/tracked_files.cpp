@@ -27,7 +27,7 @@ const char* FileListProperty(FileListKind kind) {
     return "FN";
 }
 
-std::vector<std::string> ReadFileList(app::ConsoleContext& c, const std::string& name,
+std::vector<std::string> ReadFileList(net::ConsoleContext& c, const std::string& name,
                                       FileListKind kind) {
     std::vector<std::string> entries;
     for (const StoredSegment& s : ReadAllProfileSegments(c, name, FileListProperty(kind))) {
@@ -39,7 +39,7 @@ std::vector<std::string> ReadFileList(app::ConsoleContext& c, const std::string&
     return entries;
 }
 
-FileEntryStored StoreFileEntry(app::ConsoleContext& c, const std::string& name, FileListKind kind,
+FileEntryStored StoreFileEntry(net::ConsoleContext& c, const std::string& name, FileListKind kind,
                                const std::string& entry) {
     const char* property = FileListProperty(kind);
     uint16_t code = 0;
@@ -72,7 +72,7 @@ FileEntryStored StoreFileEntry(app::ConsoleContext& c, const std::string& name, 
     return FileEntryStored::Added;
 }
 
-bool RemoveFileEntry(app::ConsoleContext& c, const std::string& name, FileListKind kind,
+bool RemoveFileEntry(net::ConsoleContext& c, const std::string& name, FileListKind kind,
                      const std::string& shown) {
     const char* property = FileListProperty(kind);
     const std::vector<StoredSegment> segments = ReadAllProfileSegments(c, name, property);

@@ -7,12 +7,12 @@
 
 namespace qx::profiles {
 
-uint16_t CreateGroupsProperty(app::ConsoleContext& c, const std::string& name) {
+uint16_t CreateGroupsProperty(net::ConsoleContext& c, const std::string& name) {
     return CreateProfileProperty(c, name, kGroupsProperty,
                                  c.state().IsNT ? kNtSetPropertyFlags : net::kSetPropertyFlags);
 }
 
-std::vector<uint32_t> ReadTrackedGroupIds(app::ConsoleContext& c, const std::string& name) {
+std::vector<uint32_t> ReadTrackedGroupIds(net::ConsoleContext& c, const std::string& name) {
     std::vector<uint32_t> ids;
     const std::vector<StoredSegment> segments = ReadAllProfileSegments(c, name, kGroupsProperty);
     if (segments.empty()) CreateGroupsProperty(c, name);
@@ -22,7 +22,7 @@ std::vector<uint32_t> ReadTrackedGroupIds(app::ConsoleContext& c, const std::str
     return ids;
 }
 
-std::vector<std::string> ReadTrackedGroupNames(app::ConsoleContext& c, const std::string& name) {
+std::vector<std::string> ReadTrackedGroupNames(net::ConsoleContext& c, const std::string& name) {
     std::vector<std::string> names;
     for (uint32_t id : ReadTrackedGroupIds(c, name)) {
         char group[net::kObjectNameField] = {};
@@ -33,7 +33,7 @@ std::vector<std::string> ReadTrackedGroupNames(app::ConsoleContext& c, const std
     return names;
 }
 
-uint16_t AddTrackedGroup(app::ConsoleContext& c, const std::string& name,
+uint16_t AddTrackedGroup(net::ConsoleContext& c, const std::string& name,
                          const std::string& group) {
     const uint16_t conn = c.state().CurrentConnection;
     const uint16_t code = c.store().AddObjectToSet(conn, name.c_str(), net::kTypeLicenseProfile,
@@ -47,7 +47,7 @@ uint16_t AddTrackedGroup(app::ConsoleContext& c, const std::string& name,
     return code;
 }
 
-uint16_t RemoveTrackedGroup(app::ConsoleContext& c, const std::string& name,
+uint16_t RemoveTrackedGroup(net::ConsoleContext& c, const std::string& name,
                             const std::string& group) {
     const uint16_t conn = c.state().CurrentConnection;
     const uint16_t code =

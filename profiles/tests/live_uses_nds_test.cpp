@@ -67,7 +67,7 @@ protected:
     net::testing::RecordingMessageBoxes boxes;
     net::testing::RecordingWindowHooks hooks;
     net::testing::RecordingNdsMapping* nds = nullptr;
-    std::unique_ptr<app::ConsoleContext> context;
+    std::unique_ptr<net::ConsoleContext> context;
 };
 
 TEST_F(NdsLiveUses, TheUserIsTheDistinguishedNameOfTheEntrysId) {

@@ -44,7 +44,7 @@ protected:
     net::testing::RecordingMessageBoxes boxes;
     net::testing::RecordingWindowHooks hooks;
     net::testing::RecordingNdsMapping* nds = nullptr;
-    std::unique_ptr<app::ConsoleContext> context;
+    std::unique_ptr<net::ConsoleContext> context;
 };
 
 TEST_F(NdsProfile, ANewProfileUsesTheNetWare4Names) {
@@ -98,7 +98,7 @@ TEST_F(NdsProfile, TheCopyTakesTheNetWare4NamesAndLeavesOptionsOut) {
                  {"NULL", nullptr, nullptr},
                  {"FN_MAC", "FN_MAC", "FN_MAC"},
                  {"GROUPS", "GROUPS", "GROUPS"}};
-    app::AppState bindery;
+    state::AppState bindery;
     for (auto t : cases) {
         SCOPED_TRACE(t.source);
         const char* onNds = CopiedPropertyName(context->state(), t.source);

@@ -156,13 +156,13 @@ namespace detail {
 void ReportOpenFailure(const LogFile& file, LogScanHost& host) {
     host.Beep();
     host.ShowMessage({0, res::LoadText(res::IDS_LOG_FILE_CANNOT_OPENED), file.consolePath,
-                      ui::MessageIcon::Error});
+                      ::qx::ui::MessageIcon::Error});
 }
 
 void ReportRepairFailure(const LogFile& file, LogScanHost& host) {
     host.ShowMessage(
         {0, res::FormatText(res::IDS_AFTER_ATTEMPTING_CORRECT_LOG, file.consolePath.c_str()),
-         std::string(), ui::MessageIcon::Error});
+         std::string(), ::qx::ui::MessageIcon::Error});
 }
 
 }  // namespace detail
@@ -174,7 +174,7 @@ bool CollectLogFiles(const LogPathInputs& inputs, const std::vector<std::string>
     std::string path = BuildLogPath(kLogPathWithChoice, inputs);
     if (path.empty()) {
         host.ShowMessage({0, res::LoadText(res::IDS_METER_LOG_PATH_HAS), std::string(),
-                          ui::MessageIcon::Information});
+                          ::qx::ui::MessageIcon::Information});
         return false;
     }
     if (!IsAllFilesChoice(inputs.currentChoice)) {

@@ -24,28 +24,28 @@ protected:
 
     void SetUp() override {
         DemoNetwork::SetUp();
-        app::StartUpOptions options;
+        console::startup::StartUpOptions options;
         options.args = {"quorumix"};
         options.libraryDirectory = qx::testing::BinDirectory().string();
         options.instanceLockPath = (root / "quorumix.lock").string();
-        startUp = app::StartConsole(std::move(options), host, hooks);
+        startUp = console::startup::StartConsole(std::move(options), host, hooks);
         ASSERT_NE(startUp.context, nullptr);
-        session = std::make_unique<app::windows::ConsoleSession>(*startUp.context, host);
-        RegisterReportWindows(*session);
+        session = std::make_unique<console::ConsoleSession>(*startUp.context, host);
+        ui::RegisterReportWindows(*session);
     }
     void TearDown() override {
         session.reset();
-        if (startUp.context) app::ReleaseConsole(*startUp.context);
+        if (startUp.context) console::startup::ReleaseConsole(*startUp.context);
         startUp.context.reset();
         DemoNetwork::TearDown();
     }
 
-    app::ConsoleContext& context() { return *startUp.context; }
+    net::ConsoleContext& context() { return *startUp.context; }
 
     Host host{res::ConsoleResources()};
-    app::WindowSystemHooks hooks{host};
-    app::StartUpResult startUp;
-    std::unique_ptr<app::windows::ConsoleSession> session;
+    console::startup::WindowSystemHooks hooks{host};
+    console::startup::StartUpResult startUp;
+    std::unique_ptr<console::ConsoleSession> session;
 };
 
 }  // namespace qx::reports::testing

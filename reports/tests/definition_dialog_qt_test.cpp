@@ -25,7 +25,7 @@ std::string SnapshotPath(const std::string& name) {
     return std::string(QX_SNAPSHOT_DIR) + "/" + name + ".png";
 }
 
-class DefinitionDialogOnQt : public testing::DefinitionConsole<ui::qt::QtHost> {
+class DefinitionDialogOnQt : public testing::DefinitionConsole<::qx::ui::qt::QtHost> {
 protected:
     static void SetUpTestSuite() {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -37,15 +37,15 @@ protected:
 };
 
 // Opens like the console's dialog, then grabs each page once it is on screen.
-struct PagesSnapshot : UsageReportDialog {
-    PagesSnapshot(app::windows::ConsoleSession& console, ui::qt::QtHost& host)
-        : UsageReportDialog(console), host(host) {}
-    void OnOpen(ui::Dialog& d) override {
-        UsageReportDialog::OnOpen(d);
-        d.SetCheck(kDefLicenseSummary, false);
-        d.SetCheck(kDefPerUser, true);  // the icon of the per-user report
-        d.SetItemSelected(kDefUsers, 1, true);
-        d.SetCheck(kDefAllUsers, false);
+struct PagesSnapshot : ui::UsageReportDialog {
+    PagesSnapshot(console::ConsoleSession& console, ::qx::ui::qt::QtHost& host)
+        : ui::UsageReportDialog(console), host(host) {}
+    void OnOpen(::qx::ui::Dialog& d) override {
+        ui::UsageReportDialog::OnOpen(d);
+        d.SetCheck(reports::ui::kDefLicenseSummary, false);
+        d.SetCheck(reports::ui::kDefPerUser, true);  // the icon of the per-user report
+        d.SetItemSelected(reports::ui::kDefUsers, 1, true);
+        d.SetCheck(reports::ui::kDefAllUsers, false);
         QTimer::singleShot(0, [this, &d] {
             QWidget* w = host.WidgetOf(d.Id());
             ASSERT_NE(w, nullptr);
@@ -61,33 +61,33 @@ struct PagesSnapshot : UsageReportDialog {
             d.End(2);
         });
     }
-    ui::qt::QtHost& host;
+    ::qx::ui::qt::QtHost& host;
     std::vector<std::string> pages;
 };
 
 TEST_F(DefinitionDialogOnQt, EveryPageOnScreen) {
     PagesSnapshot procedure(*session, host);
-    EXPECT_EQ(host.RunDialog(UsageReportDialog::kTemplate, procedure, 0), 2);
+    EXPECT_EQ(host.RunDialog(ui::UsageReportDialog::kTemplate, procedure, 0), 2);
     EXPECT_EQ(procedure.pages,
               (std::vector<std::string>{"Type", "Output", "Dates", "Users", "Licenses"}));
 }
 
 // SAVED_RPTS with a definition of each report type, each drawn with its type's icon.
-struct SavedSnapshot : SavedReportsDialog {
-    SavedSnapshot(app::windows::ConsoleSession& console, ui::qt::QtHost& host)
-        : SavedReportsDialog(console), host(host) {}
-    void OnOpen(ui::Dialog& d) override {
-        SavedReportsDialog::OnOpen(d);
+struct SavedSnapshot : ui::SavedReportsDialog {
+    SavedSnapshot(console::ConsoleSession& console, ::qx::ui::qt::QtHost& host)
+        : ui::SavedReportsDialog(console), host(host) {}
+    void OnOpen(::qx::ui::Dialog& d) override {
+        ui::SavedReportsDialog::OnOpen(d);
         QTimer::singleShot(0, [this, &d] {
             QWidget* w = host.WidgetOf(d.Id());
             ASSERT_NE(w, nullptr);
             QApplication::processEvents();
             EXPECT_TRUE(w->grab().save(QString::fromStdString(SnapshotPath("saved_rpts"))));
-            items = d.ItemCount(kSavedList);
+            items = d.ItemCount(ui::kSavedList);
             d.End(2);
         });
     }
-    ui::qt::QtHost& host;
+    ::qx::ui::qt::QtHost& host;
     int items = 0;
 };
 
@@ -96,10 +96,10 @@ TEST_F(DefinitionDialogOnQt, SavedDefinitionsWithTheirIcons) {
     for (int type = 1; type <= 5; ++type) {
         DefinitionValues values;
         values.type = static_cast<ReportType>(type);
-        SaveDefinition(context(), names[type - 1], values, {}, {}, 0x60000000 + type);
+        session::SaveDefinition(context(), names[type - 1], values, {}, {}, 0x60000000 + type);
     }
     SavedSnapshot procedure(*session, host);
-    host.RunDialog(SavedReportsDialog::kTemplate, procedure, 0);
+    host.RunDialog(ui::SavedReportsDialog::kTemplate, procedure, 0);
     EXPECT_EQ(procedure.items, 5);
 }
 

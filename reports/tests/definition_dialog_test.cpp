@@ -21,7 +21,7 @@ namespace qx::reports {
 namespace {
 
 namespace fs = std::filesystem;
-using ui::headless::HeadlessHost;
+using ::qx::ui::headless::HeadlessHost;
 
 std::time_t Local(int year, int month, int day, int hour, int minute, int second) {
     std::tm tm{};
@@ -45,24 +45,24 @@ std::string ReadFile(const fs::path& path) {
 class DefinitionDialogTest : public testing::DefinitionConsole<HeadlessHost> {
 protected:
     // Types a date into an edit of the Dates page and leaves it for the other date edit.
-    void EnterDate(ui::Dialog& d, int edit, const std::string& text) {
+    void EnterDate(::qx::ui::Dialog& d, int edit, const std::string& text) {
         d.UserChoosePage(3);
         d.UserFocus(edit);
         d.UserType(edit, text);
-        d.UserFocus(edit == kDefStartDate ? kDefEndDate : kDefStartDate);
+        d.UserFocus(edit == ui::kDefStartDate ? ui::kDefEndDate : ui::kDefStartDate);
     }
     // Saves the open definition dialog's definition under `name` with Save and ADD_NEW_SVRPT.
-    void SaveAs(ui::Dialog& d, const std::string& name) {
-        host.AnswerDialog("ADD_NEW_SVRPT", [name](ui::Dialog& ask) {
+    void SaveAs(::qx::ui::Dialog& d, const std::string& name) {
+        host.AnswerDialog("ADD_NEW_SVRPT", [name](::qx::ui::Dialog& ask) {
             ask.UserType(210, name);
             ask.UserClick(1);
         });
-        d.UserClick(kDefSave);
+        d.UserClick(ui::kDefSave);
     }
     // The one saved definition of that display name.
-    SavedDefinition Saved(const std::string& name) {
-        SavedDefinition found;
-        EXPECT_TRUE(FindDefinition(context(), name, &found)) << name;
+    session::SavedDefinition Saved(const std::string& name) {
+        session::SavedDefinition found;
+        EXPECT_TRUE(session::FindDefinition(context(), name, &found)) << name;
         return found;
     }
     int MessagesWith(int text) {
@@ -73,44 +73,44 @@ protected:
 };
 
 TEST_F(DefinitionDialogTest, DateEditsFollowTheDateFormat) {
-    UsageReportDialog procedure(*session);
-    auto d = host.Open(UsageReportDialog::kTemplate, procedure);
+    ui::UsageReportDialog procedure(*session);
+    auto d = host.Open(ui::UsageReportDialog::kTemplate, procedure);
     ASSERT_FALSE(d->Ended());
     EXPECT_EQ(d->Caption(), "Define Usage Report [ALPHA]");
-    EXPECT_TRUE(d->IsChecked(kDefMonthFirst));
+    EXPECT_TRUE(d->IsChecked(ui::kDefMonthFirst));
 
-    EnterDate(*d, kDefStartDate, "12/31/99");
+    EnterDate(*d, ui::kDefStartDate, "12/31/99");
     EXPECT_TRUE(host.MessageTexts().empty());
     EXPECT_EQ(procedure.Values(*d).start, Local(1999, 12, 31, 1, 0, 0)) << "01:00:00, not midnight";
 
-    EnterDate(*d, kDefStartDate, "31/12/99");
+    EnterDate(*d, ui::kDefStartDate, "31/12/99");
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
     EXPECT_EQ(host.MessageBoxes()[0].request.text, "Start Date is not complete.");
-    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ui::MessageIcon::Information);
-    EXPECT_EQ(d->Focus(), kDefStartDate) << "the focus goes back to the edit";
+    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ::qx::ui::MessageIcon::Information);
+    EXPECT_EQ(d->Focus(), ui::kDefStartDate) << "the focus goes back to the edit";
 
-    EnterDate(*d, kDefStartDate, "1.2.3");
+    EnterDate(*d, ui::kDefStartDate, "1.2.3");
     EXPECT_EQ(host.MessageBoxes().size(), 1u) << "1.2.3 is a complete date";
     EXPECT_EQ(procedure.Values(*d).start, Local(2003, 1, 2, 1, 0, 0));
 
-    EnterDate(*d, kDefEndDate, "13/1/99");
+    EnterDate(*d, ui::kDefEndDate, "13/1/99");
     EXPECT_EQ(MessagesWith(res::IDS_END_DATE_NOT_COMPLETE), 1);
-    EnterDate(*d, kDefEndDate, "1/13/99");
+    EnterDate(*d, ui::kDefEndDate, "1/13/99");
     EXPECT_EQ(procedure.Values(*d).end, Local(1999, 1, 13, 22, 59, 59)) << "22:59:59, not 23:59:59";
 
     // Day first: the same text is refused the other way round.
     d->UserChoosePage(3);
-    d->UserClick(kDefDayFirst);
-    EXPECT_FALSE(d->IsChecked(kDefMonthFirst));
-    EnterDate(*d, kDefStartDate, "31/12/99");
+    d->UserClick(ui::kDefDayFirst);
+    EXPECT_FALSE(d->IsChecked(ui::kDefMonthFirst));
+    EnterDate(*d, ui::kDefStartDate, "31/12/99");
     EXPECT_EQ(MessagesWith(res::IDS_START_DATE_NOT_COMPLETE), 1);
     EXPECT_EQ(procedure.Values(*d).start, Local(1999, 12, 31, 1, 0, 0));
-    EnterDate(*d, kDefEndDate, "");
+    EnterDate(*d, ui::kDefEndDate, "");
     EXPECT_EQ(procedure.Values(*d).end, 0) << "an empty edit opens the bound";
 
     // Cancel while a date edit holds an incomplete date raises no message.
-    d->UserFocus(kDefStartDate);
-    d->UserType(kDefStartDate, "99/99");
+    d->UserFocus(ui::kDefStartDate);
+    d->UserType(ui::kDefStartDate, "99/99");
     const size_t before = host.MessageBoxes().size();
     d->UserClick(2);
     EXPECT_TRUE(d->Ended());
@@ -119,37 +119,38 @@ TEST_F(DefinitionDialogTest, DateEditsFollowTheDateFormat) {
 }
 
 TEST_F(DefinitionDialogTest, RunChecksRefuseBeforeAnyRun) {
-    UsageReportDialog procedure(*session);
-    auto d = host.Open(UsageReportDialog::kTemplate, procedure);
+    ui::UsageReportDialog procedure(*session);
+    auto d = host.Open(ui::UsageReportDialog::kTemplate, procedure);
     d->UserChoosePage(3);
-    d->UserClick(kDefPast);
-    EXPECT_TRUE(d->IsEnabled(kDefPastDays));
-    EXPECT_FALSE(d->IsEnabled(kDefStartDate));
-    d->UserClick(kDefOk);
-    d->UserType(kDefPastDays, "0");
-    d->UserClick(kDefOk);
-    d->UserClick(kDefRange);
-    EnterDate(*d, kDefStartDate, "6/7/26");
-    EnterDate(*d, kDefEndDate, "6/1/26");
-    d->UserClick(kDefOk);
+    d->UserClick(ui::kDefPast);
+    EXPECT_TRUE(d->IsEnabled(ui::kDefPastDays));
+    EXPECT_FALSE(d->IsEnabled(ui::kDefStartDate));
+    d->UserClick(ui::kDefOk);
+    d->UserType(ui::kDefPastDays, "0");
+    d->UserClick(ui::kDefOk);
+    d->UserClick(ui::kDefRange);
+    EnterDate(*d, ui::kDefStartDate, "6/7/26");
+    EnterDate(*d, ui::kDefEndDate, "6/1/26");
+    d->UserClick(ui::kDefOk);
     EXPECT_EQ(host.MessageTexts(),
               (std::vector<std::string>{
                   "You must enter the number of days.", "Report period must be for at least 1 day.",
                   "You must select an End Date that follows the Start Date."}));
-    for (const auto& box : host.MessageBoxes()) EXPECT_EQ(box.request.icon, ui::MessageIcon::Error);
+    for (const auto& box : host.MessageBoxes())
+        EXPECT_EQ(box.request.icon, ::qx::ui::MessageIcon::Error);
     EXPECT_EQ(host.DialogsRun(), std::vector<std::string>{"300"}) << "no progress window";
 
     // "Report for past" 1 day runs; the dialog stays open for the next run.
     d->UserChoosePage(3);
-    d->UserClick(kDefPast);
-    d->UserType(kDefPastDays, "1");
+    d->UserClick(ui::kDefPast);
+    d->UserType(ui::kDefPastDays, "1");
     d->UserChoosePage(2);
-    d->UserClick(kDefComma);
-    d->UserClick(kDefPreview);
-    EXPECT_TRUE(d->IsEnabled(kDefOutputName));
+    d->UserClick(ui::kDefComma);
+    d->UserClick(ui::kDefPreview);
+    EXPECT_TRUE(d->IsEnabled(ui::kDefOutputName));
     const fs::path out = root / "PAST1.TXT";
-    d->SetText(kDefOutputName, out.string());
-    d->UserClick(kDefOk);
+    d->SetText(ui::kDefOutputName, out.string());
+    d->UserClick(ui::kDefOk);
     EXPECT_EQ(host.DialogsRun(), (std::vector<std::string>{"300", "PRINT_RPT"}));
     EXPECT_TRUE(fs::exists(out));
     EXPECT_FALSE(d->Ended());
@@ -157,57 +158,58 @@ TEST_F(DefinitionDialogTest, RunChecksRefuseBeforeAnyRun) {
 }
 
 TEST_F(DefinitionDialogTest, ControlsKeepTheirRules) {
-    UsageReportDialog procedure(*session);
-    auto d = host.Open(UsageReportDialog::kTemplate, procedure);
+    ui::UsageReportDialog procedure(*session);
+    auto d = host.Open(ui::UsageReportDialog::kTemplate, procedure);
     // Unticking the last access kind ticks "Normal Access" again.
-    for (int box : {kDefNormal, kDefQueued, kDefRejected, kDefPurged}) d->UserClick(box);
-    EXPECT_TRUE(d->IsChecked(kDefNormal));
-    EXPECT_FALSE(d->IsChecked(kDefQueued) || d->IsChecked(kDefRejected) ||
-                 d->IsChecked(kDefPurged));
+    for (int box : {ui::kDefNormal, ui::kDefQueued, ui::kDefRejected, ui::kDefPurged})
+        d->UserClick(box);
+    EXPECT_TRUE(d->IsChecked(ui::kDefNormal));
+    EXPECT_FALSE(d->IsChecked(ui::kDefQueued) || d->IsChecked(ui::kDefRejected) ||
+                 d->IsChecked(ui::kDefPurged));
     // The detail report disables the sort keys; the other types enable them.
-    d->UserClick(kDefDetail);
-    EXPECT_FALSE(d->IsChecked(kDefLicenseSummary));
-    EXPECT_FALSE(d->IsEnabled(kDefSortName));
-    d->UserClick(kDefSavings);
-    EXPECT_TRUE(d->IsEnabled(kDefSortName + 5));
-    d->UserClick(kDefSortName + 2);
-    EXPECT_FALSE(d->IsChecked(kDefSortName));
+    d->UserClick(ui::kDefDetail);
+    EXPECT_FALSE(d->IsChecked(ui::kDefLicenseSummary));
+    EXPECT_FALSE(d->IsEnabled(ui::kDefSortName));
+    d->UserClick(ui::kDefSavings);
+    EXPECT_TRUE(d->IsEnabled(ui::kDefSortName + 5));
+    d->UserClick(ui::kDefSortName + 2);
+    EXPECT_FALSE(d->IsChecked(ui::kDefSortName));
     // The user list is the large-item list box: its texts live in memory blocks.
     d->UserChoosePage(4);
-    ASSERT_GT(d->ItemCount(kDefUsers), 1);
-    EXPECT_EQ(d->List(kDefUsers)->Text(0), "") << "the list keeps only the item's place";
-    const std::string first = d->ItemText(kDefUsers, 0);
+    ASSERT_GT(d->ItemCount(ui::kDefUsers), 1);
+    EXPECT_EQ(d->List(ui::kDefUsers)->Text(0), "") << "the list keeps only the item's place";
+    const std::string first = d->ItemText(ui::kDefUsers, 0);
     EXPECT_EQ(first.size(), first.find('\t') + 1 + 48) << first;
-    for (int i = 1; i < d->ItemCount(kDefUsers); ++i)
-        EXPECT_LT(d->ItemText(kDefUsers, i - 1), d->ItemText(kDefUsers, i))
+    for (int i = 1; i < d->ItemCount(ui::kDefUsers); ++i)
+        EXPECT_LT(d->ItemText(ui::kDefUsers, i - 1), d->ItemText(ui::kDefUsers, i))
             << "case-sensitive order";
-    EXPECT_TRUE(d->IsChecked(kDefAllUsers));
-    d->UserSelectItem(kDefUsers, 1);
-    EXPECT_FALSE(d->IsChecked(kDefAllUsers));
-    d->UserSelectItem(kDefUsers, 1);
-    EXPECT_TRUE(d->IsChecked(kDefAllUsers));
-    d->UserSelectItem(kDefUsers, 0);
-    d->UserClick(kDefAllUsers);
-    EXPECT_EQ(d->SelectedCount(kDefUsers), 0) << "ticking clears the selection";
-    d->UserClick(kDefAllUsers);
-    EXPECT_TRUE(d->IsChecked(kDefAllUsers)) << "unticked with none selected: ticked again";
+    EXPECT_TRUE(d->IsChecked(ui::kDefAllUsers));
+    d->UserSelectItem(ui::kDefUsers, 1);
+    EXPECT_FALSE(d->IsChecked(ui::kDefAllUsers));
+    d->UserSelectItem(ui::kDefUsers, 1);
+    EXPECT_TRUE(d->IsChecked(ui::kDefAllUsers));
+    d->UserSelectItem(ui::kDefUsers, 0);
+    d->UserClick(ui::kDefAllUsers);
+    EXPECT_EQ(d->SelectedCount(ui::kDefUsers), 0) << "ticking clears the selection";
+    d->UserClick(ui::kDefAllUsers);
+    EXPECT_TRUE(d->IsChecked(ui::kDefAllUsers)) << "unticked with none selected: ticked again";
     d->UserClick(2);
     host.Finish(*d);
-    EXPECT_EQ(d->ItemCount(kDefUsers), 0) << "the blocks are freed when the dialog closes";
+    EXPECT_EQ(d->ItemCount(ui::kDefUsers), 0) << "the blocks are freed when the dialog closes";
 }
 
 TEST_F(DefinitionDialogTest, SavedOnTheFirstToSeventhAndRecalledTenDaysLater) {
     net::testing::FakeClock clock(5000, Local(2026, 6, 20, 12, 0, 0));
     {
-        UsageReportDialog procedure(*session);
-        auto d = host.Open(UsageReportDialog::kTemplate, procedure);
-        EnterDate(*d, kDefStartDate, "6/1/26");
-        EnterDate(*d, kDefEndDate, "6/7/26");
+        ui::UsageReportDialog procedure(*session);
+        auto d = host.Open(ui::UsageReportDialog::kTemplate, procedure);
+        EnterDate(*d, ui::kDefStartDate, "6/1/26");
+        EnterDate(*d, ui::kDefEndDate, "6/7/26");
         SaveAs(*d, "First week of June");
         d->UserClick(2);
         host.Finish(*d);
     }
-    const SavedDefinition saved = Saved("First week of June");
+    const session::SavedDefinition saved = Saved("First week of June");
     char expectedName[16];
     std::snprintf(expectedName, sizeof expectedName, "%08lx",
                   static_cast<unsigned long>(clock.now));
@@ -217,34 +219,34 @@ TEST_F(DefinitionDialogTest, SavedOnTheFirstToSeventhAndRecalledTenDaysLater) {
     clock.now += 10 * 86400;
     std::string start, end, caption;
     std::time_t shownStart = 0;
-    host.AnswerDialog(UsageReportDialog::kTemplate, [&](ui::Dialog& d) {
-        start = d.Text(kDefStartDate);
-        end = d.Text(kDefEndDate);
+    host.AnswerDialog(ui::UsageReportDialog::kTemplate, [&](::qx::ui::Dialog& d) {
+        start = d.Text(ui::kDefStartDate);
+        end = d.Text(ui::kDefEndDate);
         caption = d.Caption();
-        shownStart = dynamic_cast<UsageReportDialog&>(d.Procedure()).Values(d).start;
+        shownStart = dynamic_cast<ui::UsageReportDialog&>(d.Procedure()).Values(d).start;
         d.UserClick(2);
     });
-    SavedReportsDialog list(*session);
-    auto s = host.Open(SavedReportsDialog::kTemplate, list);
-    ASSERT_EQ(s->ItemCount(kSavedList), 1);
-    EXPECT_EQ(s->ItemText(kSavedList, 0), "First week of June\t" + saved.objectName + "1");
-    EXPECT_EQ(s->ItemIcon(kSavedList, 0), "LicenseSortSummary");
+    ui::SavedReportsDialog list(*session);
+    auto s = host.Open(ui::SavedReportsDialog::kTemplate, list);
+    ASSERT_EQ(s->ItemCount(ui::kSavedList), 1);
+    EXPECT_EQ(s->ItemText(ui::kSavedList, 0), "First week of June\t" + saved.objectName + "1");
+    EXPECT_EQ(s->ItemIcon(ui::kSavedList, 0), "LicenseSortSummary");
     s->UserClick(1);
     EXPECT_EQ(start, "6/11/26");
     EXPECT_EQ(end, "6/17/26");
     EXPECT_EQ(caption, "First week of June [ALPHA]");
     EXPECT_EQ(shownStart, Local(2026, 6, 1, 1, 0, 0) + 10 * 86400);
-    EXPECT_EQ(s->SelectedIndex(kSavedList), 0) << "the same position again after the recall";
+    EXPECT_EQ(s->SelectedIndex(ui::kSavedList), 0) << "the same position again after the recall";
 
     // Saved again under the same name ten days later: overwritten, same object, so a later
     // recall still counts from the first save.
-    host.AnswerDialog(UsageReportDialog::kTemplate, [&](ui::Dialog& d) {
+    host.AnswerDialog(ui::UsageReportDialog::kTemplate, [&](::qx::ui::Dialog& d) {
         SaveAs(d, "First week of June");
         d.UserClick(2);
     });
     s->UserClick(1);
     host.Finish(*s);
-    EXPECT_EQ(ListDefinitions(context()).size(), 1u);
+    EXPECT_EQ(session::ListDefinitions(context()).size(), 1u);
     EXPECT_EQ(Saved("First week of June").objectName, saved.objectName);
 }
 
@@ -264,20 +266,21 @@ TEST_F(DefinitionDialogTest, ADefinitionWithoutParams) {
 
     std::map<int, bool> checked;
     std::string caption, lines;
-    host.AnswerDialog(UsageReportDialog::kTemplate, [&](ui::Dialog& d) {
+    host.AnswerDialog(ui::UsageReportDialog::kTemplate, [&](::qx::ui::Dialog& d) {
         caption = d.Caption();
-        lines = d.Text(kDefLines);
-        for (int id : {kDefMonthFirst, kDefText, kDefSortName, kDefLicenseSummary, kDefNormal,
-                       kDefPreview, kDefAllLicenses, kDefAllUsers, kDefPast})
+        lines = d.Text(ui::kDefLines);
+        for (int id :
+             {ui::kDefMonthFirst, ui::kDefText, ui::kDefSortName, ui::kDefLicenseSummary,
+              ui::kDefNormal, ui::kDefPreview, ui::kDefAllLicenses, ui::kDefAllUsers, ui::kDefPast})
             checked[id] = d.IsChecked(id);
         d.UserClick(2);
     });
-    SavedReportsDialog list(*session);
-    auto s = host.Open(SavedReportsDialog::kTemplate, list);
-    ASSERT_EQ(s->ItemCount(kSavedList), 1);
-    EXPECT_EQ(s->ItemText(kSavedList, 0), "Bare\t5F0000001")
+    ui::SavedReportsDialog list(*session);
+    auto s = host.Open(ui::SavedReportsDialog::kTemplate, list);
+    ASSERT_EQ(s->ItemCount(ui::kSavedList), 1);
+    EXPECT_EQ(s->ItemText(ui::kSavedList, 0), "Bare\t5F0000001")
         << "an unreadable PARAMS counts as type 1";
-    s->UserDoubleClickItem(kSavedList, 0);
+    s->UserDoubleClickItem(ui::kSavedList, 0);
     host.Finish(*s);
     qx::testing::ProgramResult dump =
         qx::testing::RunProgram({QX_QXNET, "bindery", "dump", "ALPHA", "5F000000"});
@@ -287,60 +290,60 @@ TEST_F(DefinitionDialogTest, ADefinitionWithoutParams) {
     EXPECT_EQ(dump.output.find("0x11"), std::string::npos) << dump.output;
     EXPECT_EQ(caption, "Bare [ALPHA]");
     EXPECT_EQ(lines, "0");
-    EXPECT_EQ(checked, (std::map<int, bool>{{kDefMonthFirst, true},
-                                            {kDefText, true},
-                                            {kDefSortName, true},
-                                            {kDefLicenseSummary, true},
-                                            {kDefNormal, false},
-                                            {kDefPreview, false},
-                                            {kDefAllLicenses, false},
-                                            {kDefAllUsers, false},
-                                            {kDefPast, false}}));
+    EXPECT_EQ(checked, (std::map<int, bool>{{ui::kDefMonthFirst, true},
+                                            {ui::kDefText, true},
+                                            {ui::kDefSortName, true},
+                                            {ui::kDefLicenseSummary, true},
+                                            {ui::kDefNormal, false},
+                                            {ui::kDefPreview, false},
+                                            {ui::kDefAllLicenses, false},
+                                            {ui::kDefAllUsers, false},
+                                            {ui::kDefPast, false}}));
 }
 
 TEST_F(DefinitionDialogTest, RenameAndDelete) {
     DefinitionValues values;
-    SaveDefinition(context(), "Alpha", values, {}, {}, 0x60000000);
-    SaveDefinition(context(), "Beta", values, {}, {}, 0x60000001);
+    session::SaveDefinition(context(), "Alpha", values, {}, {}, 0x60000000);
+    session::SaveDefinition(context(), "Beta", values, {}, {}, 0x60000001);
     // A third one created in the same second as the first takes the next free second.
-    EXPECT_EQ(SaveDefinition(context(), "Delta", values, {}, {}, 0x60000000), "60000002");
-    ASSERT_EQ(DeleteDefinition(context(), "60000002"), 0);
-    SavedReportsDialog list(*session);
-    auto s = host.Open(SavedReportsDialog::kTemplate, list);
-    ASSERT_EQ(s->ItemCount(kSavedList), 2);
-    s->SelectItem(kSavedList, 1);
+    EXPECT_EQ(session::SaveDefinition(context(), "Delta", values, {}, {}, 0x60000000), "60000002");
+    ASSERT_EQ(session::DeleteDefinition(context(), "60000002"), 0);
+    ui::SavedReportsDialog list(*session);
+    auto s = host.Open(ui::SavedReportsDialog::kTemplate, list);
+    ASSERT_EQ(s->ItemCount(ui::kSavedList), 2);
+    s->SelectItem(ui::kSavedList, 1);
 
     std::string shown, renameCaption;
-    host.AnswerDialog("ADD_NEW_SVRPT", [&](ui::Dialog& ask) {
+    host.AnswerDialog("ADD_NEW_SVRPT", [&](::qx::ui::Dialog& ask) {
         shown = ask.Text(210);
         renameCaption = ask.Caption();
         ask.UserType(210, "Gamma");
         ask.UserClick(1);
     });
-    s->UserClick(kSavedRename);
+    s->UserClick(reports::ui::kSavedRename);
     EXPECT_EQ(shown, "Beta");
     EXPECT_EQ(renameCaption, "Rename Report Definition");
-    EXPECT_EQ(s->ItemText(kSavedList, 1), "Gamma\t600000011");
-    EXPECT_EQ(s->SelectedIndex(kSavedList), 1);
+    EXPECT_EQ(s->ItemText(ui::kSavedList, 1), "Gamma\t600000011");
+    EXPECT_EQ(s->SelectedIndex(ui::kSavedList), 1);
 
     // Delete asks with the display name as caption; Cancel keeps it.
-    host.AnswerMessageBox("Confirm Report Definition Removal?", ui::MessageAnswer::Cancel);
-    s->UserClick(kSavedDelete);
-    EXPECT_EQ(s->ItemCount(kSavedList), 2);
+    host.AnswerMessageBox("Confirm Report Definition Removal?", ::qx::ui::MessageAnswer::Cancel);
+    s->UserClick(reports::ui::kSavedDelete);
+    EXPECT_EQ(s->ItemCount(ui::kSavedList), 2);
     EXPECT_EQ(host.MessageBoxes().back().request.caption, "Gamma");
-    host.AnswerMessageBox("Confirm Report Definition Removal?", ui::MessageAnswer::Ok);
-    s->UserClick(kSavedDelete);
-    ASSERT_EQ(s->ItemCount(kSavedList), 1);
-    EXPECT_EQ(s->ItemText(kSavedList, 0), "Alpha\t600000001");
-    EXPECT_EQ(s->SelectedIndex(kSavedList), 0);
+    host.AnswerMessageBox("Confirm Report Definition Removal?", ::qx::ui::MessageAnswer::Ok);
+    s->UserClick(ui::kSavedDelete);
+    ASSERT_EQ(s->ItemCount(ui::kSavedList), 1);
+    EXPECT_EQ(s->ItemText(ui::kSavedList, 0), "Alpha\t600000001");
+    EXPECT_EQ(s->SelectedIndex(ui::kSavedList), 0);
 
     // Deleting the last one closes the dialog after the message.
-    host.AnswerMessageBox("Confirm Report Definition Removal?", ui::MessageAnswer::Ok);
-    s->UserClick(kSavedDelete);
+    host.AnswerMessageBox("Confirm Report Definition Removal?", ::qx::ui::MessageAnswer::Ok);
+    s->UserClick(ui::kSavedDelete);
     EXPECT_TRUE(s->Ended());
     EXPECT_EQ(host.MessageTexts().back(), "No Report Definitions found to recall.");
     host.Finish(*s);
-    EXPECT_TRUE(ListDefinitions(context()).empty());
+    EXPECT_TRUE(session::ListDefinitions(context()).empty());
 }
 
 // The PARAMS segment as `qxnet bindery dump` prints it (eight rows of 16 bytes).
@@ -367,31 +370,32 @@ TEST_F(DefinitionDialogTest, TheSavedObjectsBytes) {
     net::testing::FakeClock clock(5000, Local(2026, 6, 20, 12, 0, 0));
     std::string license, user;
     {
-        UsageReportDialog procedure(*session);
-        auto d = host.Open(UsageReportDialog::kTemplate, procedure);
-        d->UserClick(kDefPerUser);
-        d->UserClick(kDefSortName + 3);
-        d->UserClick(kDefQueued);
+        ui::UsageReportDialog procedure(*session);
+        auto d = host.Open(ui::UsageReportDialog::kTemplate, procedure);
+        d->UserClick(ui::kDefPerUser);
+        d->UserClick(ui::kDefSortName + 3);
+        d->UserClick(ui::kDefQueued);
         d->UserChoosePage(2);
-        d->UserClick(kDefComma);
-        d->UserType(kDefLines, "55");
-        d->UserClick(kDefPreview);
-        d->UserType(kDefOutputName, "USERS.CSV");
+        d->UserClick(ui::kDefComma);
+        d->UserType(ui::kDefLines, "55");
+        d->UserClick(ui::kDefPreview);
+        d->UserType(ui::kDefOutputName, "USERS.CSV");
         d->UserChoosePage(3);
-        d->UserClick(kDefDayFirst);
-        EnterDate(*d, kDefStartDate, "2/6/26");
+        d->UserClick(ui::kDefDayFirst);
+        EnterDate(*d, ui::kDefStartDate, "2/6/26");
         d->UserChoosePage(5);
-        ASSERT_GT(d->ItemCount(kDefLicenses), 0);
-        d->UserSelectItem(kDefLicenses, 0);
-        license = d->ItemText(kDefLicenses, 0).substr(0, d->ItemText(kDefLicenses, 0).find('\t'));
+        ASSERT_GT(d->ItemCount(ui::kDefLicenses), 0);
+        d->UserSelectItem(ui::kDefLicenses, 0);
+        license =
+            d->ItemText(ui::kDefLicenses, 0).substr(0, d->ItemText(ui::kDefLicenses, 0).find('\t'));
         d->UserChoosePage(4);
-        d->UserSelectItem(kDefUsers, 0);
-        user = d->ItemText(kDefUsers, 0).substr(0, d->ItemText(kDefUsers, 0).find('\t'));
+        d->UserSelectItem(ui::kDefUsers, 0);
+        user = d->ItemText(ui::kDefUsers, 0).substr(0, d->ItemText(ui::kDefUsers, 0).find('\t'));
         SaveAs(*d, "Users by queue");
         d->UserClick(2);
         host.Finish(*d);
     }
-    const SavedDefinition saved = Saved("Users by queue");
+    const session::SavedDefinition saved = Saved("Users by queue");
     EXPECT_EQ(saved.typeNumber, 4);
     qx::testing::ProgramResult dump =
         qx::testing::RunProgram({QX_QXNET, "bindery", "dump", "ALPHA", saved.objectName});
@@ -441,13 +445,13 @@ TEST_F(DefinitionDialogTest, TheSavedObjectsBytes) {
 
     // Recalled, the selections come back from the sets.
     std::vector<int> licenses, users;
-    host.AnswerDialog(UsageReportDialog::kTemplate, [&](ui::Dialog& d) {
-        licenses = d.SelectedIndexes(kDefLicenses);
-        users = d.SelectedIndexes(kDefUsers);
+    host.AnswerDialog(ui::UsageReportDialog::kTemplate, [&](::qx::ui::Dialog& d) {
+        licenses = d.SelectedIndexes(ui::kDefLicenses);
+        users = d.SelectedIndexes(ui::kDefUsers);
         d.UserClick(2);
     });
-    SavedReportsDialog list(*session);
-    auto s = host.Open(SavedReportsDialog::kTemplate, list);
+    ui::SavedReportsDialog list(*session);
+    auto s = host.Open(ui::SavedReportsDialog::kTemplate, list);
     s->UserClick(1);
     host.Finish(*s);
     EXPECT_EQ(licenses, std::vector<int>{0});
@@ -461,20 +465,22 @@ TEST_F(DefinitionDialogTest, TheRunnerGivesTheConsolesBytes) {
         const char* name;
         int type;
         bool someUsers;
-    } cases[] = {{"Everything", kDefLicenseSummary, false}, {"Some users", kDefPerUser, true}};
+    } cases[] = {{"Everything", ui::kDefLicenseSummary, false},
+                 {"Some users", ui::kDefPerUser, true}};
     for (const Case& c : cases) {
-        UsageReportDialog procedure(*session);
-        auto d = host.Open(UsageReportDialog::kTemplate, procedure);
+        ui::UsageReportDialog procedure(*session);
+        auto d = host.Open(ui::UsageReportDialog::kTemplate, procedure);
         d->UserClick(c.type);
         d->UserChoosePage(2);
-        d->UserClick(kDefComma);
-        d->UserClick(kDefPreview);
+        d->UserClick(ui::kDefComma);
+        d->UserClick(ui::kDefPreview);
         if (c.someUsers) {
             d->UserChoosePage(3);
-            d->UserClick(kDefPast);
-            d->UserType(kDefPastDays, "4000");
+            d->UserClick(ui::kDefPast);
+            d->UserType(ui::kDefPastDays, "4000");
             d->UserChoosePage(4);
-            for (int i = 0; i < d->ItemCount(kDefUsers); i += 2) d->UserSelectItem(kDefUsers, i);
+            for (int i = 0; i < d->ItemCount(ui::kDefUsers); i += 2)
+                d->UserSelectItem(ui::kDefUsers, i);
         }
         SaveAs(*d, c.name);
         d->UserClick(2);
@@ -483,14 +489,14 @@ TEST_F(DefinitionDialogTest, TheRunnerGivesTheConsolesBytes) {
     for (const Case& c : cases) {
         const fs::path console = root / (std::string(c.name) + ".console");
         const fs::path runner = root / (std::string(c.name) + ".runner");
-        host.AnswerDialog(UsageReportDialog::kTemplate, [&](ui::Dialog& d) {
-            d.SetText(kDefOutputName, console.string());
-            d.UserClick(kDefOk);
+        host.AnswerDialog(ui::UsageReportDialog::kTemplate, [&](::qx::ui::Dialog& d) {
+            d.SetText(ui::kDefOutputName, console.string());
+            d.UserClick(ui::kDefOk);
             d.UserClick(2);
         });
-        SavedReportsDialog list(*session);
-        auto s = host.Open(SavedReportsDialog::kTemplate, list);
-        s->SelectItem(kSavedList, s->FindPrefix(kSavedList, -1, c.name));
+        ui::SavedReportsDialog list(*session);
+        auto s = host.Open(ui::SavedReportsDialog::kTemplate, list);
+        s->SelectItem(ui::kSavedList, s->FindPrefix(ui::kSavedList, -1, c.name));
         s->UserClick(1);
         host.Finish(*s);
         ASSERT_TRUE(fs::exists(console))
@@ -521,29 +527,29 @@ TEST_F(DefinitionDialogTest, TheRunnerGivesTheConsolesBytes) {
 }
 
 TEST_F(DefinitionDialogTest, ARunWithNothingToReportAndAViewerInUse) {
-    UsageReportDialog procedure(*session);
-    auto d = host.Open(UsageReportDialog::kTemplate, procedure);
-    EnterDate(*d, kDefStartDate, "1/1/90");
-    EnterDate(*d, kDefEndDate, "1/2/90");
-    d->UserClick(kDefOk);
+    ui::UsageReportDialog procedure(*session);
+    auto d = host.Open(ui::UsageReportDialog::kTemplate, procedure);
+    EnterDate(*d, ui::kDefStartDate, "1/1/90");
+    EnterDate(*d, ui::kDefEndDate, "1/2/90");
+    d->UserClick(ui::kDefOk);
     EXPECT_EQ(host.DialogsRun(), (std::vector<std::string>{"300", "PRINT_RPT"}));
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
     EXPECT_EQ(host.MessageBoxes()[0].request.text,
               "There was nothing found to report.  The report output is empty.");
-    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ::qx::ui::MessageIcon::Warning);
 
     // With a print preview window open, a run that would preview is refused before it starts.
-    ui::WindowProcedure viewer;
-    ui::Window* open = host.OpenWindow({.className = kPrintPreviewClass}, viewer);
+    ::qx::ui::WindowProcedure viewer;
+    ::qx::ui::Window* open = host.OpenWindow({.className = ui::kPrintPreviewClass}, viewer);
     ASSERT_NE(open, nullptr);
-    d->UserClick(kDefOk);
+    d->UserClick(ui::kDefOk);
     EXPECT_EQ(host.MessageTexts().back(),
               "The Print Viewer is currently in use.  To view the selected output, please Exit "
               "the current viewer instance.");
     EXPECT_EQ(host.DialogsRun().size(), 2u) << "no second run";
     open->Close();
 
-    d->UserClick(kDefHelp);
+    d->UserClick(ui::kDefHelp);
     ASSERT_EQ(host.HelpRequests().size(), 1u);
     EXPECT_EQ(host.HelpRequests()[0].file, "QUORUMIX.HLP");
     EXPECT_EQ(host.HelpRequests()[0].context, 121u);
@@ -558,12 +564,12 @@ protected:
 };
 
 TEST_F(DefinitionWithoutLogs, ClosesWhenThereIsNoLogFile) {
-    UsageReportDialog procedure(*session);
-    auto d = host.Open(UsageReportDialog::kTemplate, procedure);
+    ui::UsageReportDialog procedure(*session);
+    auto d = host.Open(ui::UsageReportDialog::kTemplate, procedure);
     EXPECT_TRUE(d->Ended());
     EXPECT_EQ(host.MessageTexts(),
               std::vector<std::string>{"No METER.* log files found, unable to continue."});
-    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ::qx::ui::MessageIcon::Warning);
     host.Finish(*d);
 }
 

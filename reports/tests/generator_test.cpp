@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 struct NullHost : reports::LogScanHost {
     void Tick(uint64_t, uint64_t) override {}
     bool Cancelled() const override { return false; }
-    void ShowMessage(const ui::MessageBoxRequest& r) override { messages.push_back(r.text); }
+    void ShowMessage(const ::qx::ui::MessageBoxRequest& r) override { messages.push_back(r.text); }
     void Beep() override {}
     std::vector<std::string> messages;
 };

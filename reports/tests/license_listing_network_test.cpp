@@ -96,10 +96,10 @@ protected:
         c().store().DeleteProperty(conn, name.c_str(), net::kTypeLicenseProfile, kDepthOutProperty);
     }
 
-    LicenseListingOutcome List(std::vector<std::string> names, long linesPerPage = 40,
-                               const std::string& file = "LICDEF.001") {
-        ReportSession session(c(), "METER.LOG");
-        LicenseListingRequest request;
+    session::LicenseListingOutcome List(std::vector<std::string> names, long linesPerPage = 40,
+                                        const std::string& file = "LICDEF.001") {
+        session::ReportSession session(c(), "METER.LOG");
+        session::LicenseListingRequest request;
         request.fileName = file;
         request.linesPerPage = linesPerPage;
         request.requestedBy = "SUPERVISOR";
@@ -110,7 +110,7 @@ protected:
         day.tm_hour = 12;
         request.printDate = std::mktime(&day);
         request.profiles = std::move(names);
-        return WriteLicenseListing(session, request);
+        return session::WriteLicenseListing(session, request);
     }
 
     std::string Header() const {
@@ -121,11 +121,11 @@ protected:
 
     // The METER.LOG directory of ALPHA as the console names it, and a console path on this machine.
     std::string LogDirectory() {
-        ReportSession session(c(), "METER.LOG");
+        session::ReportSession session(c(), "METER.LOG");
         return LogDirectoryOf(session.BuildLogPath(kLogPathWithChoice), "METER.LOG");
     }
     std::filesystem::path Resolve(const std::string& consolePath) {
-        ReportSession session(c(), "METER.LOG");
+        session::ReportSession session(c(), "METER.LOG");
         return session.Resolver()(consolePath);
     }
 
@@ -135,7 +135,7 @@ protected:
 
 TEST_F(LicenseListingOnNetwork, AProfileWithEveryOptionLineByLine) {
     MakeProfileWithEveryOption();
-    const LicenseListingOutcome outcome = List({"EVERY_OPTION"});
+    const session::LicenseListingOutcome outcome = List({"EVERY_OPTION"});
     ASSERT_TRUE(outcome.written);
     EXPECT_EQ(outcome.firstPath, LogDirectory() + "LICDEF.001");
     EXPECT_EQ(outcome.hostPath, Resolve(outcome.firstPath).string());
@@ -173,7 +173,7 @@ TEST_F(LicenseListingOnNetwork, APlainProfileAndThePageBreakBetweenProfiles) {
     o.SetEarlyRequest(2);  // not global: still NO
     WriteProfileOptions(c(), "PLAIN", o);
     ASSERT_EQ(CreateProfile(c(), "SECOND"), 0);
-    const LicenseListingOutcome outcome = List({"PLAIN", "SECOND"});
+    const session::LicenseListingOutcome outcome = List({"PLAIN", "SECOND"});
     ASSERT_TRUE(outcome.written);
     auto block = [&](const std::string& name, const std::string& maximum,
                      const std::string& overflow) {
@@ -199,7 +199,7 @@ TEST_F(LicenseListingOnNetwork, APlainProfileAndThePageBreakBetweenProfiles) {
 
 TEST_F(LicenseListingOnNetwork, ALongProfileBreaksAfterItsLinesPerPagePlusOne) {
     MakeProfileWithEveryOption();
-    const LicenseListingOutcome outcome = List({"EVERY_OPTION"}, 10);
+    const session::LicenseListingOutcome outcome = List({"EVERY_OPTION"}, 10);
     ASSERT_TRUE(outcome.written);
     const std::string text = ReadText(outcome.hostPath);
     // 11 counted lines on the first page, then the trailer and the header of the next.
@@ -222,10 +222,10 @@ TEST_F(LicenseListingOnNetwork, ALongProfileBreaksAfterItsLinesPerPagePlusOne) {
 
 TEST_F(LicenseListingOnNetwork, Command339WritesTheListingAndPreviewsIt) {
     ASSERT_EQ(CreateProfile(c(), "PLAIN"), 0);
-    ui::headless::HeadlessHost host{res::ConsoleResources()};
-    app::windows::ConsoleSession session(c(), host);
-    RegisterReportWindows(session);
-    host.AnswerDialog("PRT_LIC_DEF", [](ui::Dialog& d) {
+    ::qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
+    console::ConsoleSession session(c(), host);
+    ui::RegisterReportWindows(session);
+    host.AnswerDialog("PRT_LIC_DEF", [](::qx::ui::Dialog& d) {
         EXPECT_EQ(d.Text(703), "LICDEF.001");
         EXPECT_EQ(d.Text(154), "40");
         EXPECT_GE(d.ItemCount(353), 1);
@@ -239,7 +239,7 @@ TEST_F(LicenseListingOnNetwork, Command339WritesTheListingAndPreviewsIt) {
                          0),
               0u);
     EXPECT_NE(text.find(P + "License Name    : PLAIN"), std::string::npos);
-    ui::Window* preview = host.FindWindow(kPrintPreviewClass);
+    ::qx::ui::Window* preview = host.FindWindow(ui::kPrintPreviewClass);
     ASSERT_NE(preview, nullptr);
     bool shown = false;
     for (const std::string& t : host.PaintWindow(*preview)->Texts())

@@ -218,7 +218,7 @@ TEST_F(LogScanTest, AFileThatCannotBeReadShowsText346) {
     ASSERT_EQ(r.host.messages.size(), 1u);
     EXPECT_EQ(r.host.messages[0].text,
               res::FormatText(res::IDS_AFTER_ATTEMPTING_CORRECT_LOG, "SYS:\\SYSTEM\\METER.LOG"));
-    EXPECT_EQ(r.host.messages[0].icon, ui::MessageIcon::Error);
+    EXPECT_EQ(r.host.messages[0].icon, ::qx::ui::MessageIcon::Error);
 }
 
 TEST_F(LogScanTest, RecordsTheServerAppendsDuringTheScanAreRead) {

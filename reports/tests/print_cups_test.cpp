@@ -61,24 +61,24 @@ struct PrintingThroughCups : ::testing::Test {
         static char name[] = "reports_cups_tests";
         static char* argv[] = {name, nullptr};
         if (!QApplication::instance()) new QApplication(argc, argv);
-        host = std::make_unique<ui::qt::QtHost>(res::ConsoleResources());
+        host = std::make_unique<::qx::ui::qt::QtHost>(res::ConsoleResources());
     }
 
     fs::path captureDir;
     testing::TempDir dir;
-    std::unique_ptr<ui::qt::QtHost> host;
+    std::unique_ptr<::qx::ui::qt::QtHost> host;
 };
 
 TEST_F(PrintingThroughCups, AReportPrintedOnTheDefaultPrinterReachesTheQueueWhole) {
     const fs::path file = dir.path() / "PREVIEW.007";
     std::ofstream(file, std::ios::binary) << testing::SummaryReport(3);
 
-    std::unique_ptr<ui::PrintJob> job = host->OpenDefaultPrinter();
+    std::unique_ptr<::qx::ui::PrintJob> job = host->OpenDefaultPrinter();
     ASSERT_NE(job, nullptr) << "the scheduler's default queue is the console's default printer";
-    PreviewPager pager;
-    std::unique_ptr<ui::ImageSurface> measure = host->CreateImage(ui::Size{1, 1});
+    ui::PreviewPager pager;
+    std::unique_ptr<::qx::ui::ImageSurface> measure = host->CreateImage(::qx::ui::Size{1, 1});
     ASSERT_TRUE(pager.Open(file.string(), job->Caps(), measure->Surface()));
-    ASSERT_EQ(PrintPreviewPages(*job, pager, nullptr), PreviewPrinted::Printed);
+    ASSERT_EQ(ui::PrintPreviewPages(*job, pager, nullptr), ui::PreviewPrinted::Printed);
     job.reset();
 
     const fs::path captured = AwaitCapturedJob(captureDir, 60);

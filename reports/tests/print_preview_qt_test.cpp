@@ -41,8 +41,8 @@ struct PrintPreviewOnQt : ::testing::Test {
         fs::create_directories(dir.path() / "servers/ALPHA/volumes/SYS/SYSTEM");
         std::ofstream(dir.path() / "network.json")
             << R"({"servers":[{"name":"ALPHA","kind":"NW3"}]})";
-        host = std::make_unique<ui::qt::QtHost>(res::ConsoleResources());
-        session = std::make_unique<app::windows::ConsoleSession>(bindery.Context(), *host);
+        host = std::make_unique<::qx::ui::qt::QtHost>(res::ConsoleResources());
+        session = std::make_unique<console::ConsoleSession>(bindery.Context(), *host);
         // Without a printer here the preview says so in a message box: it is answered at once.
         dismiss.setInterval(20);
         QObject::connect(&dismiss, &QTimer::timeout, [] {
@@ -53,7 +53,7 @@ struct PrintPreviewOnQt : ::testing::Test {
     }
     void TearDown() override {
         dismiss.stop();
-        if (ui::Window* w = host->FindWindow(kPrintPreviewClass)) w->Close();
+        if (::qx::ui::Window* w = host->FindWindow(ui::kPrintPreviewClass)) w->Close();
         QCoreApplication::processEvents();
         session.reset();
         host.reset();
@@ -62,8 +62,8 @@ struct PrintPreviewOnQt : ::testing::Test {
 
     testing::TempDir dir;
     qx::testing::FakeBindery bindery;
-    std::unique_ptr<ui::qt::QtHost> host;
-    std::unique_ptr<app::windows::ConsoleSession> session;
+    std::unique_ptr<::qx::ui::qt::QtHost> host;
+    std::unique_ptr<console::ConsoleSession> session;
     QTimer dismiss;
     const std::string snapshots = QX_SNAPSHOT_DIR;
 };
@@ -71,8 +71,8 @@ struct PrintPreviewOnQt : ::testing::Test {
 TEST_F(PrintPreviewOnQt, TheWindowOffscreen) {
     const fs::path file = dir.path() / "PREVIEW.007";
     std::ofstream(file, std::ios::binary) << SummaryReport(3);
-    ASSERT_TRUE(OpenPrintPreview(*session, file.string()));
-    ui::Window* window = host->FindWindow(kPrintPreviewClass);
+    ASSERT_TRUE(ui::OpenPrintPreview(*session, file.string()));
+    ::qx::ui::Window* window = host->FindWindow(ui::kPrintPreviewClass);
     ASSERT_NE(window, nullptr);
     QWidget* widget = host->WidgetOf(window->Id());
     ASSERT_NE(widget, nullptr);
@@ -100,7 +100,7 @@ TEST_F(PrintPreviewOnQt, SaveToAPdfWritesThePrintedPages) {
     const fs::path file = dir.path() / "PREVIEW.007";
     std::ofstream(file, std::ios::binary) << SummaryReport(4);
     const fs::path pdf = dir.path() / "report.pdf";
-    ASSERT_TRUE(SavePreviewCopy(*host, 0, "Quorumix", file.string(), pdf.string(), true));
+    ASSERT_TRUE(ui::SavePreviewCopy(*host, 0, "Quorumix", file.string(), pdf.string(), true));
     ASSERT_TRUE(fs::exists(pdf));
     const std::string prefix = snapshots + "/print_preview_pdf";
     for (int page = 1; page <= 5; ++page) fs::remove(prefix + "-" + std::to_string(page) + ".png");

@@ -86,23 +86,23 @@ std::string ReportOfPages(int pages, std::vector<std::string>* lines) {
 struct PreviewPagerTest : ::testing::Test {
     void Open(const std::string& text) {
         WriteText(path, text);
-        measure = host.CreateImage(ui::Size{1, 1});
-        ASSERT_TRUE(
-            pager.Open(path.string(), ui::DeviceCaps{2550, 3300, 300, 300}, measure->Surface()));
+        measure = host.CreateImage(::qx::ui::Size{1, 1});
+        ASSERT_TRUE(pager.Open(path.string(), ::qx::ui::DeviceCaps{2550, 3300, 300, 300},
+                               measure->Surface()));
     }
     testing::TempDir dir;
     fs::path path = dir.path() / "PREVIEW.007";
-    ui::headless::HeadlessHost host{res::ConsoleResources()};
-    std::unique_ptr<ui::ImageSurface> measure;
-    PreviewPager pager;
+    ::qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
+    std::unique_ptr<::qx::ui::ImageSurface> measure;
+    ui::PreviewPager pager;
 };
 
 TEST_F(PreviewPagerTest, FontsFollowTheResolutions) {
-    EXPECT_EQ(PreviewScreenFont(96).height, -12);    // 9 × 96 / 70
-    EXPECT_EQ(PreviewScreenFont(120).height, -19);   // 9 × 120 / 58
-    EXPECT_EQ(PreviewPrinterFont(300).height, -44);  // 9 × 300 / 62
-    EXPECT_EQ(PreviewPrinterFont(600).height, -87);
-    EXPECT_EQ(PreviewPrinterFont(300).face, "Courier New");
+    EXPECT_EQ(ui::PreviewScreenFont(96).height, -12);    // 9 × 96 / 70
+    EXPECT_EQ(ui::PreviewScreenFont(120).height, -19);   // 9 × 120 / 58
+    EXPECT_EQ(ui::PreviewPrinterFont(300).height, -44);  // 9 × 300 / 62
+    EXPECT_EQ(ui::PreviewPrinterFont(600).height, -87);
+    EXPECT_EQ(ui::PreviewPrinterFont(300).face, "Courier New");
 }
 
 TEST_F(PreviewPagerTest, AReportBeyondTheOldBufferIsLaidOutWhole) {
@@ -110,7 +110,7 @@ TEST_F(PreviewPagerTest, AReportBeyondTheOldBufferIsLaidOutWhole) {
     const std::string text = ReportOfPages(300, &lines);
     Open(text);
     ASSERT_GT(text.size(), 65530u);
-    const PreviewGeometry& g = pager.Geometry();
+    const ui::PreviewGeometry& g = pager.Geometry();
     EXPECT_EQ(g.lineHeight, kLineHeight);
     EXPECT_EQ(g.linesPerPage, kLinesPerPreviewPage);
     EXPECT_EQ(g.maxTokenChars, kCharsPerLine);
@@ -138,14 +138,14 @@ TEST_F(PreviewPagerTest, ALongLineWrapsOntoAContinuationLine) {
     EXPECT_EQ(pager.LineCount(), 6);
     EXPECT_EQ(pager.LineTexts(0, 6),
               (std::vector<std::string>{"head", first, "bbb", first, "tail", "end"}));
-    const PreviewPager::LineStart wrapped = pager.StartOfLine(2);
+    const ui::PreviewPager::LineStart wrapped = pager.StartOfLine(2);
     EXPECT_FALSE(wrapped.newLine);
     EXPECT_EQ(wrapped.offset, 5u + kCharsPerLine);
     EXPECT_TRUE(pager.StartOfLine(3).newLine);
     // The blank that starts a continuation line takes no room; the continuation starts at the
     // left edge.
-    std::vector<PreviewToken> tokens;
-    pager.Walk(3, [&](const PreviewToken& t) {
+    std::vector<ui::PreviewToken> tokens;
+    pager.Walk(3, [&](const ui::PreviewToken& t) {
         if (t.line == 4) tokens.push_back(t);
         return t.line <= 4;
     });
@@ -158,30 +158,30 @@ TEST_F(PreviewPagerTest, ALongLineWrapsOntoAContinuationLine) {
 TEST_F(PreviewPagerTest, PrintingBreaksPagesAtFormFeedsOnly) {
     std::vector<std::string> lines;
     Open(ReportOfPages(250, &lines));
-    ui::headless::HeadlessHost printerHost{res::ConsoleResources()};
+    ::qx::ui::headless::HeadlessHost printerHost{res::ConsoleResources()};
     auto job = printerHost.OpenDefaultPrinter();
-    ASSERT_EQ(PrintPreviewPages(*job, pager, nullptr), PreviewPrinted::Printed);
+    ASSERT_EQ(ui::PrintPreviewPages(*job, pager, nullptr), ui::PreviewPrinted::Printed);
     ASSERT_EQ(printerHost.Printed().size(), 1u);
-    const ui::headless::PrintedDocument& document = printerHost.Printed().front();
+    const ::qx::ui::headless::PrintedDocument& document = printerHost.Printed().front();
     EXPECT_EQ(document.name, "QUORUMIX Print document");
     EXPECT_TRUE(document.ended);
     // One printed page per report page: the form feed of the last trailer opens no blank page.
     ASSERT_EQ(document.pages.size(), 250u);
-    auto textCalls = [](const ui::RecordingCanvas& page) {
-        std::vector<ui::DrawCall> out;
-        for (const ui::DrawCall& c : page.Calls())
-            if (c.op == ui::DrawCall::Op::TextOut) out.push_back(c);
+    auto textCalls = [](const ::qx::ui::RecordingCanvas& page) {
+        std::vector<::qx::ui::DrawCall> out;
+        for (const ::qx::ui::DrawCall& c : page.Calls())
+            if (c.op == ::qx::ui::DrawCall::Op::TextOut) out.push_back(c);
         return out;
     };
     const auto page1 = textCalls(*document.pages[0]);
     ASSERT_FALSE(page1.empty());
     EXPECT_EQ(page1.front().text, "Type of Report: Summary of License use Report");
-    EXPECT_EQ(page1.front().a, (ui::Point{200, 150}));
+    EXPECT_EQ(page1.front().a, (::qx::ui::Point{200, 150}));
     // Every later page starts two lines down, those two lines in the top margin, so its text
     // lands where the first page's does; the wrapped part of a long line goes one line down at
     // the left edge.
     const auto last = textCalls(*document.pages.back());
-    EXPECT_EQ(last.front().a, (ui::Point{200, 150}));
+    EXPECT_EQ(last.front().a, (::qx::ui::Point{200, 150}));
     EXPECT_EQ(last.back().text, "                                    Page 250");
     bool wrappedSeen = false;
     for (std::size_t i = 1; i < page1.size(); ++i)
@@ -192,9 +192,9 @@ TEST_F(PreviewPagerTest, PrintingBreaksPagesAtFormFeedsOnly) {
         }
     EXPECT_TRUE(wrappedSeen);
     for (const auto& page : document.pages)
-        for (const ui::DrawCall& c : page->Calls())
-            if (c.op == ui::DrawCall::Op::SetTextColor) {
-                EXPECT_EQ(c.color, ui::Rgb(0, 0, 0));
+        for (const ::qx::ui::DrawCall& c : page->Calls())
+            if (c.op == ::qx::ui::DrawCall::Op::SetTextColor) {
+                EXPECT_EQ(c.color, ::qx::ui::Rgb(0, 0, 0));
             }
 }
 
@@ -205,14 +205,14 @@ TEST_F(PreviewPagerTest, CancelStopsThePrintingAtOnce) {
     struct CancelAfter : ReportProgress {
         void Tick() override { ++ticks; }
         bool Cancelled() const override { return ticks >= limit; }
-        void ShowMessage(const ui::MessageBoxRequest&) override {}
+        void ShowMessage(const ::qx::ui::MessageBoxRequest&) override {}
         int ticks = 0;
         int limit = 0;
     } progress;
     progress.limit = 300;  // a report page is about 110 tokens
-    ui::headless::HeadlessHost printerHost{res::ConsoleResources()};
+    ::qx::ui::headless::HeadlessHost printerHost{res::ConsoleResources()};
     auto job = printerHost.OpenDefaultPrinter();
-    EXPECT_EQ(PrintPreviewPages(*job, pager, &progress), PreviewPrinted::Cancelled);
+    EXPECT_EQ(ui::PrintPreviewPages(*job, pager, &progress), ui::PreviewPrinted::Cancelled);
     EXPECT_EQ(progress.ticks, 300);
     ASSERT_EQ(printerHost.Printed().size(), 1u);
     const std::size_t pages = printerHost.Printed()[0].pages.size();
@@ -224,17 +224,17 @@ TEST_F(PreviewPagerTest, CancelStopsThePrintingAtOnce) {
 // A canvas that measures the printer font as Courier New measures on a real printer: its
 // ascent of 1705 and descent of 615 units of 2048 to the em, each rounded (a line of 50 pixels
 // for the font of 9 points at 300 per inch), where the headless canvas gives one em.
-class CourierNewMeasure : public ui::RecordingCanvas {
+class CourierNewMeasure : public ::qx::ui::RecordingCanvas {
 public:
-    CourierNewMeasure() : ui::RecordingCanvas(ui::DeviceCaps{1, 1, 300, 300}) {}
-    ui::TextMetrics Metrics() override {
+    CourierNewMeasure() : ::qx::ui::RecordingCanvas(::qx::ui::DeviceCaps{1, 1, 300, 300}) {}
+    ::qx::ui::TextMetrics Metrics() override {
         const int em = RecordingCanvas::Metrics().height;
         const int ascent = (em * 1705 + 1024) / 2048, descent = (em * 615 + 1024) / 2048;
-        return ui::TextMetrics{ascent + descent, ascent, 0, (em * 1229 + 1024) / 2048};
+        return ::qx::ui::TextMetrics{ascent + descent, ascent, 0, (em * 1229 + 1024) / 2048};
     }
-    ui::Size TextExtent(const std::string& text) override {
-        return ui::Size{Metrics().averageCharWidth * static_cast<int>(text.size()),
-                        Metrics().height};
+    ::qx::ui::Size TextExtent(const std::string& text) override {
+        return ::qx::ui::Size{Metrics().averageCharWidth * static_cast<int>(text.size()),
+                              Metrics().height};
     }
 };
 
@@ -268,15 +268,15 @@ std::string DetailReportOfLines(int lines) {
 TEST_F(PreviewPagerTest, EveryPrintedPageKeepsItsPageNumberOnTheSheet) {
     WriteText(path, DetailReportOfLines(130));
     CourierNewMeasure courier;
-    const ui::DeviceCaps letter{2400, 3150, 300, 300};
+    const ::qx::ui::DeviceCaps letter{2400, 3150, 300, 300};
     ASSERT_TRUE(pager.Open(path.string(), letter, courier));
     const int lineHeight = pager.Geometry().lineHeight;
     ASSERT_EQ(lineHeight, 50);  // 37 + 13
-    ui::headless::HeadlessHost printerHost{res::ConsoleResources()};
+    ::qx::ui::headless::HeadlessHost printerHost{res::ConsoleResources()};
     printerHost.SetPrinter(letter);
     auto job = printerHost.OpenDefaultPrinter();
-    ASSERT_EQ(PrintPreviewPages(*job, pager, nullptr), PreviewPrinted::Printed);
-    const ui::headless::PrintedDocument& document = printerHost.Printed().front();
+    ASSERT_EQ(ui::PrintPreviewPages(*job, pager, nullptr), ui::PreviewPrinted::Printed);
+    const ::qx::ui::headless::PrintedDocument& document = printerHost.Printed().front();
     ASSERT_EQ(document.pages.size(), 4u);
     std::vector<int> firstLines;
     for (std::size_t page = 0; page < 3; ++page) {
@@ -284,8 +284,8 @@ TEST_F(PreviewPagerTest, EveryPrintedPageKeepsItsPageNumberOnTheSheet) {
         std::snprintf(number, sizeof number, "Page %3zu", page + 1);
         bool found = false;
         bool first = true;
-        for (const ui::DrawCall& c : document.pages[page]->Calls()) {
-            if (c.op != ui::DrawCall::Op::TextOut) continue;
+        for (const ::qx::ui::DrawCall& c : document.pages[page]->Calls()) {
+            if (c.op != ::qx::ui::DrawCall::Op::TextOut) continue;
             if (first) firstLines.push_back(c.a.y), first = false;
             EXPECT_LE(c.a.y + lineHeight, letter.height) << "page " << page + 1 << ": " << c.text;
             if (c.text.find(number) != std::string::npos) found = true;
@@ -322,16 +322,16 @@ struct PrintPreviewWindowTest : ::testing::Test {
         preview = logDir / "PREVIEW.007";
     }
     void TearDown() override {
-        for (ui::Window* w : host.OpenWindows()) w->Close();
+        for (::qx::ui::Window* w : host.OpenWindows()) w->Close();
         ::unsetenv("QX_NETWORK");
     }
-    ui::Window* Preview() { return host.FindWindow(kPrintPreviewClass); }
+    ::qx::ui::Window* Preview() { return host.FindWindow(ui::kPrintPreviewClass); }
 
     testing::TempDir dir;
     fs::path logDir, preview;
     qx::testing::FakeBindery bindery;
-    ui::headless::HeadlessHost host{res::ConsoleResources()};
-    app::windows::ConsoleSession session{bindery.Context(), host};
+    ::qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
+    console::ConsoleSession session{bindery.Context(), host};
     std::vector<std::string> erased;
     uint8_t eraseAttributes = 0;
 };
@@ -339,8 +339,8 @@ struct PrintPreviewWindowTest : ::testing::Test {
 TEST_F(PrintPreviewWindowTest, OpensWithItsClassMenuSizeAndScrollBar) {
     std::vector<std::string> lines;
     WriteText(preview, ReportOfPages(3, &lines));
-    ASSERT_TRUE(OpenPrintPreview(session, preview.string()));
-    ui::Window* w = Preview();
+    ASSERT_TRUE(ui::OpenPrintPreview(session, preview.string()));
+    ::qx::ui::Window* w = Preview();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Caption(), "Quorumix Print Preview");
     EXPECT_EQ(w->Spec().width, 640);
@@ -350,14 +350,14 @@ TEST_F(PrintPreviewWindowTest, OpensWithItsClassMenuSizeAndScrollBar) {
     EXPECT_TRUE(w->IsVisible());
     EXPECT_TRUE(w->ScrollBarVisible());  // 3 report pages are more than one preview page
     EXPECT_EQ(w->ScrollMax(), 10000);
-    EXPECT_TRUE(w->MenuBar().IsEnabled(kPreviewPrintCommand));
+    EXPECT_TRUE(w->MenuBar().IsEnabled(ui::kPreviewPrintCommand));
     EXPECT_TRUE(host.MessageTexts().empty());
 }
 
 TEST_F(PrintPreviewWindowTest, TheLargeWindowOnAScreenOf120PixelsPerInch) {
-    host.SetScreen(ui::DeviceCaps{1600, 1200, 120, 120});
+    host.SetScreen(::qx::ui::DeviceCaps{1600, 1200, 120, 120});
     WriteText(preview, "one line\n");
-    ASSERT_TRUE(OpenPrintPreview(session, preview.string()));
+    ASSERT_TRUE(ui::OpenPrintPreview(session, preview.string()));
     EXPECT_EQ(Preview()->Spec().width, 950);
     EXPECT_EQ(Preview()->Spec().height, 680);
     EXPECT_FALSE(Preview()->ScrollBarVisible());
@@ -366,31 +366,31 @@ TEST_F(PrintPreviewWindowTest, TheLargeWindowOnAScreenOf120PixelsPerInch) {
 TEST_F(PrintPreviewWindowTest, PaintsTheVisibleLinesInTheirColours) {
     std::vector<std::string> lines;
     WriteText(preview, ReportOfPages(2, &lines));
-    ASSERT_TRUE(OpenPrintPreview(session, preview.string()));
-    ui::Window* w = Preview();
-    w->UserResize(ui::Size{620, 400});
+    ASSERT_TRUE(ui::OpenPrintPreview(session, preview.string()));
+    ::qx::ui::Window* w = Preview();
+    w->UserResize(::qx::ui::Size{620, 400});
     auto canvas = host.PaintWindow(*w);
     // Line height on the screen: 44 printer pixels at 96 / 300 = 14; 400 / 14 = 28 lines.
-    std::vector<ui::DrawCall> texts;
-    ui::Color colour;
-    std::vector<ui::Color> colours;
-    for (const ui::DrawCall& c : canvas->Calls()) {
-        if (c.op == ui::DrawCall::Op::SetTextColor) colour = c.color;
-        if (c.op == ui::DrawCall::Op::TextOut) {
+    std::vector<::qx::ui::DrawCall> texts;
+    ::qx::ui::Color colour;
+    std::vector<::qx::ui::Color> colours;
+    for (const ::qx::ui::DrawCall& c : canvas->Calls()) {
+        if (c.op == ::qx::ui::DrawCall::Op::SetTextColor) colour = c.color;
+        if (c.op == ::qx::ui::DrawCall::Op::TextOut) {
             texts.push_back(c);
             colours.push_back(colour);
         }
-        if (c.op == ui::DrawCall::Op::SetFont) {
+        if (c.op == ::qx::ui::DrawCall::Op::SetFont) {
             EXPECT_EQ(c.font.height, -12);
         }
     }
     ASSERT_GE(texts.size(), 6u);
     EXPECT_EQ(texts[0].text, "Type of Report: Summary of License use Report");
-    EXPECT_EQ(colours[0], ui::Rgb(255, 0, 0));
+    EXPECT_EQ(colours[0], ::qx::ui::Rgb(255, 0, 0));
     EXPECT_EQ(texts[1].text, "File Server:    ALPHA");
-    EXPECT_EQ(texts[1].a, (ui::Point{0, 2 * 14}));
-    EXPECT_EQ(colours[1], ui::Rgb(0, 0, 255));
-    EXPECT_EQ(colours[4], ui::Rgb(0, 0, 0));  // the hyphens
+    EXPECT_EQ(texts[1].a, (::qx::ui::Point{0, 2 * 14}));
+    EXPECT_EQ(colours[1], ::qx::ui::Rgb(0, 0, 255));
+    EXPECT_EQ(colours[4], ::qx::ui::Rgb(0, 0, 0));  // the hyphens
     EXPECT_LT(texts.back().a.y, 400);
     EXPECT_GE(texts.back().a.y, 400 - 3 * 14);
 }
@@ -398,39 +398,39 @@ TEST_F(PrintPreviewWindowTest, PaintsTheVisibleLinesInTheirColours) {
 TEST_F(PrintPreviewWindowTest, ScrollingKeepsTheTopLineWithinTheText) {
     std::vector<std::string> lines;
     WriteText(preview, ReportOfPages(4, &lines));
-    ASSERT_TRUE(OpenPrintPreview(session, preview.string()));
-    ui::Window* w = Preview();
-    w->UserResize(ui::Size{620, 400});  // 28 visible lines
+    ASSERT_TRUE(ui::OpenPrintPreview(session, preview.string()));
+    ::qx::ui::Window* w = Preview();
+    w->UserResize(::qx::ui::Size{620, 400});  // 28 visible lines
     const int64_t total = static_cast<int64_t>(lines.size());
     auto firstText = [&] {
         for (const std::string& t : host.PaintWindow(*w)->Texts()) return t;
         return std::string();
     };
-    w->UserScroll(ui::ScrollAction::LineUp);
+    w->UserScroll(::qx::ui::ScrollAction::LineUp);
     EXPECT_EQ(w->ScrollPosition(), 0);
-    w->UserScroll(ui::ScrollAction::LineDown);
-    w->UserScroll(ui::ScrollAction::LineDown);
+    w->UserScroll(::qx::ui::ScrollAction::LineDown);
+    w->UserScroll(::qx::ui::ScrollAction::LineDown);
     EXPECT_EQ(w->ScrollPosition(), static_cast<int>(3 * 10000 / total));
     EXPECT_EQ(firstText(), lines[2]);
-    w->UserScroll(ui::ScrollAction::PageDown);  // 28 − 2 lines further
+    w->UserScroll(::qx::ui::ScrollAction::PageDown);  // 28 − 2 lines further
     EXPECT_EQ(w->ScrollPosition(), static_cast<int>(29 * 10000 / total));
-    w->UserScroll(ui::ScrollAction::ThumbPosition, 10000);
+    w->UserScroll(::qx::ui::ScrollAction::ThumbPosition, 10000);
     EXPECT_EQ(firstText(), lines.back());
-    w->UserScroll(ui::ScrollAction::PageDown);
+    w->UserScroll(::qx::ui::ScrollAction::PageDown);
     EXPECT_EQ(firstText(), lines.back());
-    w->UserScroll(ui::ScrollAction::ThumbPosition, 0);
+    w->UserScroll(::qx::ui::ScrollAction::ThumbPosition, 0);
     EXPECT_EQ(firstText(), lines.front());
 }
 
 TEST_F(PrintPreviewWindowTest, AnEmptyFileShowsThatNoTextIsAvailable) {
     WriteText(preview, "");
-    ASSERT_TRUE(OpenPrintPreview(session, preview.string()));
+    ASSERT_TRUE(ui::OpenPrintPreview(session, preview.string()));
     EXPECT_EQ(host.PaintWindow(*Preview())->Texts(),
               std::vector<std::string>{"No text is available."});
 }
 
 TEST_F(PrintPreviewWindowTest, AFileThatCannotBeOpenedClosesTheWindow) {
-    EXPECT_FALSE(OpenPrintPreview(session, (logDir / "MISSING.TXT").string()));
+    EXPECT_FALSE(ui::OpenPrintPreview(session, (logDir / "MISSING.TXT").string()));
     EXPECT_EQ(Preview(), nullptr);
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
     EXPECT_EQ(host.MessageBoxes()[0].request.text, "Error Opening Print Preview File [" +
@@ -443,40 +443,40 @@ TEST_F(PrintPreviewWindowTest, ASecondPreviewIsRefusedWhileOneIsOpen) {
     WriteText(preview, "first\n");
     const fs::path other = logDir / "GLR_TEMP.WRK";
     WriteText(other, "second\n");
-    ASSERT_TRUE(OpenPrintPreview(session, preview.string()));
-    ui::Window* first = Preview();
-    EXPECT_FALSE(OpenPrintPreview(session, other.string()));
+    ASSERT_TRUE(ui::OpenPrintPreview(session, preview.string()));
+    ::qx::ui::Window* first = Preview();
+    EXPECT_FALSE(ui::OpenPrintPreview(session, other.string()));
     EXPECT_EQ(host.OpenWindows().size(), 1u);
     EXPECT_EQ(Preview(), first);
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
     EXPECT_EQ(host.MessageBoxes()[0].request.text,
               res::LoadText(res::IDS_PRINT_VIEWER_CURRENTLY_USE));
-    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ui::MessageIcon::Error);
+    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ::qx::ui::MessageIcon::Error);
     EXPECT_EQ(host.MessageBoxes()[0].request.owner, first->Id());
     EXPECT_TRUE(fs::exists(other)) << "the refused file is not the viewer's to erase";
-    EXPECT_TRUE(IsPrintPreviewOpen(session));
+    EXPECT_TRUE(ui::IsPrintPreviewOpen(session));
 }
 
 TEST_F(PrintPreviewWindowTest, ClosingErasesTheFileAndTheConsolesPreviewFile) {
     const fs::path work = logDir / "GLR_TEMP.WRK";
     WriteText(work, "global summary\n");
-    ASSERT_TRUE(OpenPrintPreview(session, work.string()));
-    Preview()->UserCommand(kPreviewExitCommand);
+    ASSERT_TRUE(ui::OpenPrintPreview(session, work.string()));
+    Preview()->UserCommand(ui::kPreviewExitCommand);
     EXPECT_EQ(Preview(), nullptr);
-    EXPECT_FALSE(IsPrintPreviewOpen(session));
+    EXPECT_FALSE(ui::IsPrintPreviewOpen(session));
     EXPECT_FALSE(fs::exists(work));
     EXPECT_EQ(erased, std::vector<std::string>{"SYS:\\SYSTEM\\PREVIEW.007"});
     EXPECT_EQ(eraseAttributes, 6);
     // Then a new preview may open.
     WriteText(preview, "next\n");
-    EXPECT_TRUE(OpenPrintPreview(session, preview.string()));
+    EXPECT_TRUE(ui::OpenPrintPreview(session, preview.string()));
 }
 
 TEST_F(PrintPreviewWindowTest, PrintRunsInThePrintProgressWindow) {
     std::vector<std::string> lines;
     WriteText(preview, ReportOfPages(5, &lines));
-    ASSERT_TRUE(OpenPrintPreview(session, preview.string()));
-    Preview()->UserCommand(kPreviewPrintCommand);
+    ASSERT_TRUE(ui::OpenPrintPreview(session, preview.string()));
+    Preview()->UserCommand(ui::kPreviewPrintCommand);
     EXPECT_EQ(host.DialogsRun(), std::vector<std::string>{"PRINT_RPT_PP"});
     ASSERT_EQ(host.Printed().size(), 1u);
     EXPECT_EQ(host.Printed()[0].pages.size(), 5u);
@@ -488,20 +488,20 @@ TEST_F(PrintPreviewWindowTest, PrintRunsInThePrintProgressWindow) {
 TEST_F(PrintPreviewWindowTest, WithoutAPrinterTheScreenStandsIn) {
     host.SetPrinter(std::nullopt);
     WriteText(preview, std::string(300, 'z') + "\n");
-    ASSERT_TRUE(OpenPrintPreview(session, preview.string()));
-    ui::Window* w = Preview();
+    ASSERT_TRUE(ui::OpenPrintPreview(session, preview.string()));
+    ::qx::ui::Window* w = Preview();
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->MenuBar().IsEnabled(kPreviewPrintCommand));
+    EXPECT_FALSE(w->MenuBar().IsEnabled(ui::kPreviewPrintCommand));
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
     EXPECT_EQ(host.MessageBoxes()[0].request.text,
               res::LoadText(res::IDS_NO_DEFAULT_WINDOWS_PRINTER));
-    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ::qx::ui::MessageIcon::Warning);
     // The screen's 1024 pixels at 96 per inch measured in the printer font made for 96 pixels
     // per inch (−14): 7 pixels a character, so 146 characters a line.
     const auto texts = host.PaintWindow(*w)->Texts();
     EXPECT_EQ(texts, (std::vector<std::string>{std::string(146, 'z'), std::string(146, 'z'),
                                                std::string(8, 'z')}));
-    w->UserCommand(kPreviewPrintCommand);  // grayed: nothing happens
+    w->UserCommand(ui::kPreviewPrintCommand);  // grayed: nothing happens
     EXPECT_TRUE(host.Printed().empty());
 }
 
@@ -510,16 +510,16 @@ TEST_F(PrintPreviewWindowTest, SaveToCopiesTheWholeFile) {
     const std::string text = ReportOfPages(300, &lines);
     WriteText(preview, text);
     const fs::path target = dir.path() / "copy.txt";
-    EXPECT_TRUE(SavePreviewCopy(host, 0, "Quorumix", preview.string(), target.string(), true));
+    EXPECT_TRUE(ui::SavePreviewCopy(host, 0, "Quorumix", preview.string(), target.string(), true));
     EXPECT_EQ(ReadText(target), text);
 }
 
 TEST_F(PrintPreviewWindowTest, SaveToFailuresBeepAndSayWhich) {
     WriteText(preview, "text\n");
-    EXPECT_FALSE(SavePreviewCopy(host, 0, "Quorumix", (logDir / "GONE").string(),
-                                 (dir.path() / "x.txt").string(), true));
-    EXPECT_FALSE(SavePreviewCopy(host, 0, "Quorumix", preview.string(),
-                                 (dir.path() / "no/such/dir/x.txt").string(), true));
+    EXPECT_FALSE(ui::SavePreviewCopy(host, 0, "Quorumix", (logDir / "GONE").string(),
+                                     (dir.path() / "x.txt").string(), true));
+    EXPECT_FALSE(ui::SavePreviewCopy(host, 0, "Quorumix", preview.string(),
+                                     (dir.path() / "no/such/dir/x.txt").string(), true));
     EXPECT_EQ(host.Beeps(), 2);
     EXPECT_EQ(
         host.MessageTexts(),
@@ -534,7 +534,7 @@ TEST_F(PrintPreviewWindowTest, SaveToAPdfNamePrintsThePages) {
     std::vector<std::string> lines;
     WriteText(preview, ReportOfPages(3, &lines));
     const std::string target = (dir.path() / "report.PDF").string();
-    EXPECT_TRUE(SavePreviewCopy(host, 0, "Quorumix", preview.string(), target, true));
+    EXPECT_TRUE(ui::SavePreviewCopy(host, 0, "Quorumix", preview.string(), target, true));
     ASSERT_EQ(host.Printed().size(), 1u);
     EXPECT_EQ(host.Printed()[0].pdfPath, target);
     EXPECT_EQ(host.Printed()[0].pages.size(), 3u);

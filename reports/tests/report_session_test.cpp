@@ -79,7 +79,7 @@ TEST_F(ReportSessionTest, AllFilesOldestFirstThroughTheFileSearch) {
     WriteLog("METER.001", alice_, now - 3 * 86400);  // newer than METER.002
     WriteLog("METER.002", alice_, now - 9 * 86400);
     WriteLog("METER.LOG", 0x0BADu, now);
-    ReportSession session(bindery_.Context(), "*All METER.??? Files Selected*");
+    session::ReportSession session(bindery_.Context(), "*All METER.??? Files Selected*");
     std::vector<std::string> order;
     ASSERT_TRUE(session.ListLogFiles(LogListForm::Order, &order));
     EXPECT_EQ(searched_, "SYS:\\SYSTEM\\");
@@ -103,7 +103,7 @@ TEST_F(ReportSessionTest, AllFilesOldestFirstThroughTheFileSearch) {
     ReportParams params;
     params.type = ReportType::CostSavings;
     params.commaDelimited = true;
-    StoreReportEnvironment env(bindery_.Context());
+    session::StoreReportEnvironment env(bindery_.Context());
     testing::FakeProgress progress;
     StringReportOutput out;
     ReportRun run(params, items, out, env, progress, session.Server());
@@ -117,12 +117,12 @@ TEST_F(ReportSessionTest, OutputNamesAndAMissingLogPath) {
         *station = 0x1A2B;
         return uint16_t{0};
     };
-    ReportSession session(bindery_.Context(), "METER.LOG");
+    session::ReportSession session(bindery_.Context(), "METER.LOG");
     EXPECT_EQ(session.OutputFileName(true, "SORTRPT.001"), "SYS:\\SYSTEM\\PREVIEW.1a2");
     EXPECT_EQ(session.OutputFileName(false, "SORTRPT.001"), "SORTRPT.001");
 
     FakeBindery empty;
-    ReportSession none(empty.Context(), "METER.LOG");
+    session::ReportSession none(empty.Context(), "METER.LOG");
     testing::RecordingScanHost host;
     std::vector<LogFile> files;
     EXPECT_FALSE(none.CollectFiles(host, &files));

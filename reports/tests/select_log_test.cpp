@@ -40,18 +40,18 @@ struct SelectLogFixture : ::testing::Test {
 
     FakeBindery bindery;
     std::vector<std::string> files = {"METER.LOG", "METER.001"};
-    ui::headless::HeadlessHost host{res::ConsoleResources()};
+    ::qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
     std::string menuText;
 };
 
 TEST_F(SelectLogFixture, TickingAllFilesIsKeptOnTheServer) {
-    ReportSession session(bindery.Context(), "METER.LOG");
-    SelectLogDialog procedure(session, [&](const std::string& t) { menuText = t; });
-    auto dialog = host.Open(SelectLogDialog::kTemplate, procedure);
-    ASSERT_EQ(dialog->ItemCount(kSelectLogList), 2);
-    EXPECT_EQ(dialog->ItemText(kSelectLogList, 0), "METER.001\tDec 20, 2026\t[1234 bytes]");
-    EXPECT_FALSE(dialog->IsChecked(kSelectLogAllFiles));
-    dialog->UserClick(kSelectLogAllFiles);
+    session::ReportSession session(bindery.Context(), "METER.LOG");
+    ui::SelectLogDialog procedure(session, [&](const std::string& t) { menuText = t; });
+    auto dialog = host.Open(ui::SelectLogDialog::kTemplate, procedure);
+    ASSERT_EQ(dialog->ItemCount(ui::kSelectLogList), 2);
+    EXPECT_EQ(dialog->ItemText(ui::kSelectLogList, 0), "METER.001\tDec 20, 2026\t[1234 bytes]");
+    EXPECT_FALSE(dialog->IsChecked(ui::kSelectLogAllFiles));
+    dialog->UserClick(ui::kSelectLogAllFiles);
     dialog->UserClick(1);
     EXPECT_EQ(host.Finish(*dialog), 1);
     EXPECT_EQ(AllFilesByte(), 1);
@@ -59,12 +59,12 @@ TEST_F(SelectLogFixture, TickingAllFilesIsKeptOnTheServer) {
     EXPECT_EQ(menuText, "&Current log file: *All METER.??? Files Selected*");
 
     // Opening again shows the stored choice; a single file chosen now clears the flag.
-    ReportSession again(bindery.Context(), "METER.LOG");
-    SelectLogDialog second(again, [&](const std::string& t) { menuText = t; });
-    auto next = host.Open(SelectLogDialog::kTemplate, second);
-    EXPECT_TRUE(next->IsChecked(kSelectLogAllFiles));
-    next->UserClick(kSelectLogAllFiles);
-    next->UserDoubleClickItem(kSelectLogList, 0);
+    session::ReportSession again(bindery.Context(), "METER.LOG");
+    ui::SelectLogDialog second(again, [&](const std::string& t) { menuText = t; });
+    auto next = host.Open(ui::SelectLogDialog::kTemplate, second);
+    EXPECT_TRUE(next->IsChecked(ui::kSelectLogAllFiles));
+    next->UserClick(ui::kSelectLogAllFiles);
+    next->UserDoubleClickItem(ui::kSelectLogList, 0);
     EXPECT_EQ(host.Finish(*next), 1);
     EXPECT_EQ(AllFilesByte(), 0);
     EXPECT_EQ(menuText, "&Current log file: METER.001");
@@ -72,15 +72,15 @@ TEST_F(SelectLogFixture, TickingAllFilesIsKeptOnTheServer) {
 
 TEST_F(SelectLogFixture, NoLogFilesClosesWithText386) {
     files.clear();
-    ReportSession session(bindery.Context(), "METER.LOG");
+    session::ReportSession session(bindery.Context(), "METER.LOG");
     int activated = 0;
-    SelectLogDialog procedure(
+    ui::SelectLogDialog procedure(
         session, [&](const std::string& t) { menuText = t; }, [&] { ++activated; });
-    EXPECT_EQ(host.RunDialog(SelectLogDialog::kTemplate, procedure, 0), 2);
+    EXPECT_EQ(host.RunDialog(ui::SelectLogDialog::kTemplate, procedure, 0), 2);
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
     EXPECT_EQ(host.MessageBoxes()[0].request.text,
               "No METER.* log files found, unable to continue.");
-    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ::qx::ui::MessageIcon::Warning);
     EXPECT_EQ(activated, 1);
     EXPECT_EQ(menuText, "");
 }

@@ -55,14 +55,16 @@ struct RecordingScanHost : LogScanHost {
         if (cancelAfterTicks >= 0 && ticks >= cancelAfterTicks) cancelled = true;
     }
     bool Cancelled() const override { return cancelled; }
-    void ShowMessage(const ui::MessageBoxRequest& request) override { messages.push_back(request); }
+    void ShowMessage(const ::qx::ui::MessageBoxRequest& request) override {
+        messages.push_back(request);
+    }
     void Beep() override { ++beeps; }
 
     int ticks = 0;
     int cancelAfterTicks = -1;
     bool cancelled = false;
     int beeps = 0;
-    std::vector<ui::MessageBoxRequest> messages;
+    std::vector<::qx::ui::MessageBoxRequest> messages;
 };
 
 using qx::testing::FixedZone;
@@ -109,12 +111,14 @@ struct FakeProgress : ReportProgress {
     }
     bool Cancelled() const override { return cancelled; }
     void SetPercentage(int p) override { percentage = p; }
-    void ShowMessage(const ui::MessageBoxRequest& request) override { messages.push_back(request); }
+    void ShowMessage(const ::qx::ui::MessageBoxRequest& request) override {
+        messages.push_back(request);
+    }
     int ticks = 0;
     int cancelAtTick = 0;
     bool cancelled = false;
     int percentage = 0;
-    std::vector<ui::MessageBoxRequest> messages;
+    std::vector<::qx::ui::MessageBoxRequest> messages;
 };
 
 }  // namespace qx::reports::testing

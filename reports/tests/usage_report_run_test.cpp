@@ -39,16 +39,16 @@ struct UsageReportRunTest : ::testing::Test {
     std::filesystem::path logDir;
     qx::testing::FakeBindery bindery;
     uint32_t excel = 0;
-    ui::headless::HeadlessHost host{res::ConsoleResources()};
-    ProgressState progress;
+    ::qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
+    ui::ProgressState progress;
 };
 
 TEST_F(UsageReportRunTest, PreviewFileInTheLogDirectory) {
-    ReportSession session(bindery.Context(), "METER.LOG");
+    session::ReportSession session(bindery.Context(), "METER.LOG");
     ReportItems items = session.GatherItems();
-    UsageReportRequest request;
+    ui::UsageReportRequest request;
     request.params.commaDelimited = true;
-    UsageReportOutcome outcome = RunUsageReport(host, 0, session, progress, items, request);
+    ui::UsageReportOutcome outcome = ui::RunUsageReport(host, 0, session, progress, items, request);
     EXPECT_EQ(outcome.outputName, "SYS:\\SYSTEM\\PREVIEW.007");
     EXPECT_EQ(outcome.hostPath, (logDir / "PREVIEW.007").string());
     EXPECT_TRUE(outcome.result.printed);
@@ -59,14 +59,15 @@ TEST_F(UsageReportRunTest, PreviewFileInTheLogDirectory) {
 }
 
 TEST_F(UsageReportRunTest, CancelWritesTheAbortLineAndNoEndOfReport) {
-    ReportSession session(bindery.Context(), "METER.LOG");
+    session::ReportSession session(bindery.Context(), "METER.LOG");
     ReportItems items = session.GatherItems();
-    UsageReportRequest request;
+    ui::UsageReportRequest request;
     request.params.type = ReportType::Detail;
     request.params.commaDelimited = true;
-    host.AnswerMessageBox("Do you wish to stop processing the report?", ui::MessageAnswer::Ok);
+    host.AnswerMessageBox("Do you wish to stop processing the report?",
+                          ::qx::ui::MessageAnswer::Ok);
     host.Post([&] { progress.window->UserClick(2); });
-    UsageReportOutcome outcome = RunUsageReport(host, 0, session, progress, items, request);
+    ui::UsageReportOutcome outcome = ui::RunUsageReport(host, 0, session, progress, items, request);
     EXPECT_TRUE(outcome.result.cancelled);
     auto bytes = testing::ReadBytes(logDir / "PREVIEW.007");
     std::string text(bytes.begin(), bytes.end());
@@ -76,12 +77,12 @@ TEST_F(UsageReportRunTest, CancelWritesTheAbortLineAndNoEndOfReport) {
 }
 
 TEST_F(UsageReportRunTest, AnOutputFileThatCannotBeCreated) {
-    ReportSession session(bindery.Context(), "METER.LOG");
+    session::ReportSession session(bindery.Context(), "METER.LOG");
     ReportItems items = session.GatherItems();
-    UsageReportRequest request;
+    ui::UsageReportRequest request;
     request.preview = false;
     request.typedName = (dir.path() / "no/such/dir/SORTRPT.001").string();
-    UsageReportOutcome outcome = RunUsageReport(host, 0, session, progress, items, request);
+    ui::UsageReportOutcome outcome = ui::RunUsageReport(host, 0, session, progress, items, request);
     EXPECT_TRUE(outcome.outputFailed);
     EXPECT_EQ(host.Beeps(), 1);
     ASSERT_EQ(host.MessageBoxes().size(), 1u);

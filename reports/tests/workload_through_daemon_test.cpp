@@ -24,7 +24,7 @@ namespace qx::reports {
 namespace {
 
 namespace fs = std::filesystem;
-using ui::headless::HeadlessHost;
+using ::qx::ui::headless::HeadlessHost;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -76,32 +76,32 @@ protected:
     // the definition saved as "Today" (the first call saves it).
     void ConsoleSummary(const fs::path& file) {
         if (!saved_) {
-            UsageReportDialog procedure(*session);
-            auto d = host.Open(UsageReportDialog::kTemplate, procedure);
-            d->UserClick(kDefLicenseSummary);
+            ui::UsageReportDialog procedure(*session);
+            auto d = host.Open(ui::UsageReportDialog::kTemplate, procedure);
+            d->UserClick(ui::kDefLicenseSummary);
             d->UserChoosePage(2);
-            d->UserClick(kDefComma);
-            d->UserClick(kDefPreview);
+            d->UserClick(ui::kDefComma);
+            d->UserClick(ui::kDefPreview);
             d->UserChoosePage(3);
-            d->UserClick(kDefPast);
-            d->UserType(kDefPastDays, "1");
-            host.AnswerDialog("ADD_NEW_SVRPT", [](ui::Dialog& ask) {
+            d->UserClick(ui::kDefPast);
+            d->UserType(ui::kDefPastDays, "1");
+            host.AnswerDialog("ADD_NEW_SVRPT", [](::qx::ui::Dialog& ask) {
                 ask.UserType(210, "Today");
                 ask.UserClick(1);
             });
-            d->UserClick(kDefSave);
+            d->UserClick(ui::kDefSave);
             d->UserClick(2);
             host.Finish(*d);
             saved_ = true;
         }
-        host.AnswerDialog(UsageReportDialog::kTemplate, [&](ui::Dialog& d) {
-            d.SetText(kDefOutputName, file.string());
-            d.UserClick(kDefOk);
+        host.AnswerDialog(ui::UsageReportDialog::kTemplate, [&](::qx::ui::Dialog& d) {
+            d.SetText(ui::kDefOutputName, file.string());
+            d.UserClick(ui::kDefOk);
             d.UserClick(2);
         });
-        SavedReportsDialog list(*session);
-        auto s = host.Open(SavedReportsDialog::kTemplate, list);
-        s->SelectItem(kSavedList, s->FindPrefix(kSavedList, -1, "Today"));
+        ui::SavedReportsDialog list(*session);
+        auto s = host.Open(ui::SavedReportsDialog::kTemplate, list);
+        s->SelectItem(ui::kSavedList, s->FindPrefix(ui::kSavedList, -1, "Today"));
         s->UserClick(1);
         host.Finish(*s);
         ASSERT_TRUE(fs::exists(file)) << ::testing::PrintToString(host.MessageTexts());

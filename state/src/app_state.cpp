@@ -1,6 +1,6 @@
 #include "state/app_state.h"
 
-namespace qx::app {
+namespace qx::state {
 
 std::string NetWareCaption(const std::string& serverName) {
     return "Quorumix on Server " + serverName;
@@ -10,4 +10,4 @@ std::string NtCaption(const std::string& serverName) {
     return "Quorumix on NT Server " + serverName;
 }
 
-}  // namespace qx::app
+}  // namespace qx::state

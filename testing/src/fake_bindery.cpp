@@ -113,9 +113,9 @@ FakeBindery::FakeBindery(std::unique_ptr<net::NdsMapping> nds) {
         *id = o->id;
         return uint16_t{0};
     };
-    context_ = std::make_unique<app::ConsoleContext>(boxes, hooks, std::move(nds));
+    context_ = std::make_unique<net::ConsoleContext>(boxes, hooks, std::move(nds));
     context_->libraries().InstallForTest(nw.Entries(), true, nt.Entries(), false);
-    app::AppState& state = context_->state();
+    state::AppState& state = context_->state();
     state.CurrentConnection = 1;
     state.ServerName = "ALPHA";
     state.Caption = "Quorumix on Server ALPHA";

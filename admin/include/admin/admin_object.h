@@ -35,14 +35,14 @@ inline constexpr uint8_t kNtItemFlags = 0x01;
 inline constexpr size_t kAllLogFilesOffset = 20;  // MISC_ITEMS bytes 20-21
 
 // The administration object's name on the current server.
-const char* AdminObjectNameFor(const app::AppState& state);
+const char* AdminObjectNameFor(const state::AppState& state);
 
 // Reads segment 1 of `property` of the administration object on the current server into
 // `segment` (zero when the read fails); true when it was read. Nothing is created.
-bool ReadAdminSegment(app::ConsoleContext& context, const char* property, net::Segment& segment);
+bool ReadAdminSegment(net::ConsoleContext& context, const char* property, net::Segment& segment);
 
 // Writes segment `number` of `property` of the administration object on the current server.
-uint16_t WriteAdminSegment(app::ConsoleContext& context, const char* property, uint8_t number,
+uint16_t WriteAdminSegment(net::ConsoleContext& context, const char* property, uint8_t number,
                            const net::Segment& segment, uint8_t more);
 
 // The all-files flag of MISC_ITEMS: bytes 20-21 not 0.
@@ -51,30 +51,30 @@ bool AllLogFilesSelected(const net::Segment& misc);
 // Reads segment 1 of a property of the administration object; when that fails creates the
 // object (an existing object is no error), the property with the given flags and security,
 // and writes one segment of zeros. `segment` then holds what was read, or zeros.
-void EnsureAdminProperty(app::ConsoleContext& context, const char* property, uint8_t flags,
+void EnsureAdminProperty(net::ConsoleContext& context, const char* property, uint8_t flags,
                          uint8_t security, net::Segment* segment);
 
 // Segment 1 of MISC_ITEMS (through EnsureAdminProperty).
-net::Segment ReadMiscItems(app::ConsoleContext& context);
+net::Segment ReadMiscItems(net::ConsoleContext& context);
 // Writes segment 1 of MISC_ITEMS with the more-segments flag 0; callers read it first and
 // change only their own bytes.
-uint16_t WriteMiscItems(app::ConsoleContext& context, const net::Segment& segment);
+uint16_t WriteMiscItems(net::ConsoleContext& context, const net::Segment& segment);
 
 // n = 0 asks: answers 1 and sets *currentChoice to "*All METER.??? Files Selected*" when
 // bytes 20-21 are not 0, else 0 and "METER.LOG". n >= 1 stores n - 1 and answers 255.
-int SelectAllLogFiles(app::ConsoleContext& context, int n, std::string* currentChoice);
+int SelectAllLogFiles(net::ConsoleContext& context, int n, std::string* currentChoice);
 
 // Segment 1 of METER_PATH as text (zero-terminated); nullopt when it cannot be read. On an NT
 // server a read that fails with 1010 is made once more.
-std::optional<std::string> ReadMeterPath(app::ConsoleContext& context);
+std::optional<std::string> ReadMeterPath(net::ConsoleContext& context);
 
 // The METER.LOG directory a new administration object gets.
 inline constexpr const char* kDefaultMeterPath = "SYS:\\SYSTEM";
 // Creates METER_PATH (item, 0x31) and writes the default directory SYS:\SYSTEM into it, as
 // the NDS set-up does when it creates the administration object.
-uint16_t WriteDefaultMeterPath(app::ConsoleContext& context);
+uint16_t WriteDefaultMeterPath(net::ConsoleContext& context);
 // Writes segment 1 of METER_PATH with `path` (at most 127 characters, zero-terminated, the rest
 // of the segment zero); the property is expected to exist (EnsureAdminProperty).
-uint16_t WriteMeterPath(app::ConsoleContext& context, const std::string& path);
+uint16_t WriteMeterPath(net::ConsoleContext& context, const std::string& path);
 
 }  // namespace qx::admin

@@ -51,8 +51,8 @@ void ApplyArchiveRate(net::Segment& segment, ArchiveMode mode, const ArchiveRate
                       std::time_t now);
 
 // Segment 1 of METER_TURNOVER; false when it cannot be read (then zeros).
-bool ReadArchiveRate(app::ConsoleContext& context, net::Segment& segment);
+bool ReadArchiveRate(net::ConsoleContext& context, net::Segment& segment);
 // Writes segment 1 with the more-segments flag 0.
-uint16_t WriteArchiveRate(app::ConsoleContext& context, const net::Segment& segment);
+uint16_t WriteArchiveRate(net::ConsoleContext& context, const net::Segment& segment);
 
 }  // namespace qx::admin

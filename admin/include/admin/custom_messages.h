@@ -54,10 +54,10 @@ MessageCheck CheckCustomMessage(std::string& text, int number, const std::string
                                 const MessageAlert& alert = {});
 
 // The customized text of message `number` in the console's form; empty when not customized.
-std::string ReadCustomMessage(app::ConsoleContext& context, int number);
+std::string ReadCustomMessage(net::ConsoleContext& context, int number);
 
 // Stores message `number` (checked silently: a refused text is not stored) in its slot, the
 // first free slot, or a new segment after the last. True when it was written.
-bool StoreCustomMessage(app::ConsoleContext& context, int number, std::string text);
+bool StoreCustomMessage(net::ConsoleContext& context, int number, std::string text);
 
 }  // namespace qx::admin

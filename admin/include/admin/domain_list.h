@@ -11,9 +11,9 @@
 namespace qx::admin {
 
 // Segments 1, 2, ... until a read fails; segments whose first byte is 0 are left out.
-std::vector<std::string> ReadDomainList(app::ConsoleContext& context);
+std::vector<std::string> ReadDomainList(net::ConsoleContext& context);
 // Deletes DOMAIN_LIST and, when `names` is not empty, creates it (set flag, 0x31) and writes
 // one segment per name. Failures are not reported.
-void SaveDomainList(app::ConsoleContext& context, const std::vector<std::string>& names);
+void SaveDomainList(net::ConsoleContext& context, const std::vector<std::string>& names);
 
 }  // namespace qx::admin

@@ -30,9 +30,9 @@ struct LocalLoadSettings {
 
 // MISC_ITEMS read (created with zeros when missing: then the default grace period and no
 // action). `created` tells which.
-LocalLoadSettings ReadLocalLoadSettings(app::ConsoleContext& context, bool* created = nullptr);
+LocalLoadSettings ReadLocalLoadSettings(net::ConsoleContext& context, bool* created = nullptr);
 // Reads MISC_ITEMS, stores bytes 40-43 and writes it back (more-segments 0).
-void SaveLocalLoadSettings(app::ConsoleContext& context, const LocalLoadSettings& settings);
+void SaveLocalLoadSettings(net::ConsoleContext& context, const LocalLoadSettings& settings);
 
 // The number at the start of a text as atoi reads it: leading blanks and tabs, an optional
 // sign, the digits up to the first other character; 0 when there are none.

@@ -15,8 +15,8 @@ inline constexpr int16_t kDefaultReportDays = 45;
 
 // The field's value; when MISC_ITEMS cannot be read it is created with zeros and 45 is written
 // into the field (and answered).
-int16_t ReadMiscDays(app::ConsoleContext& context, MiscDaysField field);
+int16_t ReadMiscDays(net::ConsoleContext& context, MiscDaysField field);
 // Reads MISC_ITEMS, stores `days` in the field and writes it back.
-void WriteMiscDays(app::ConsoleContext& context, MiscDaysField field, int16_t days);
+void WriteMiscDays(net::ConsoleContext& context, MiscDaysField field, int16_t days);
 
 }  // namespace qx::admin

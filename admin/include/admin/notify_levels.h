@@ -30,8 +30,8 @@ NotifyLevels DecodeNotifyLevels(const net::Segment& segment);
 net::Segment EncodeNotifyLevels(const NotifyLevels& levels);
 
 // Segment 1 of NOTIFY_HOW; the default when it cannot be read.
-NotifyLevels ReadNotifyLevels(app::ConsoleContext& context);
+NotifyLevels ReadNotifyLevels(net::ConsoleContext& context);
 // Creates NOTIFY_HOW (item, 0x31) and writes segment 1.
-void SaveNotifyLevels(app::ConsoleContext& context, const NotifyLevels& levels);
+void SaveNotifyLevels(net::ConsoleContext& context, const NotifyLevels& levels);
 
 }  // namespace qx::admin

@@ -30,9 +30,9 @@ void ApplyServerOptions(net::Segment& grid, const ServerOptions& options);
 
 // Segment 1 of NLM_GRID; when it cannot be read the object (an existing one is no error) and
 // NLM_GRID are created and a zero segment written, and `grid` is zeros.
-void ReadOrCreateNlmGrid(app::ConsoleContext& context, net::Segment& grid);
+void ReadOrCreateNlmGrid(net::ConsoleContext& context, net::Segment& grid);
 // Segment 1 of NLM_GRID; false when it cannot be read.
-bool ReadNlmGrid(app::ConsoleContext& context, net::Segment& grid);
-uint16_t WriteNlmGrid(app::ConsoleContext& context, const net::Segment& grid);
+bool ReadNlmGrid(net::ConsoleContext& context, net::Segment& grid);
+uint16_t WriteNlmGrid(net::ConsoleContext& context, const net::Segment& grid);
 
 }  // namespace qx::admin

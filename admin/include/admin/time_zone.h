@@ -38,10 +38,10 @@ void SetPredefinedZone(net::Segment& grid, int index);
 void SetCustomZone(net::Segment& grid, int line, bool ahead);
 
 // True when NLM_GRID reads and byte 32 is not 0.
-bool TimeZoneIsSet(app::ConsoleContext& context);
+bool TimeZoneIsSet(net::ConsoleContext& context);
 // 255 when NLM_GRID cannot be read or no zone is set; otherwise the hours, negated for a zone
 // ahead of UTC: behind UTC is positive.
-int16_t TimeZoneOffset(app::ConsoleContext& context);
+int16_t TimeZoneOffset(net::ConsoleContext& context);
 int16_t TimeZoneOffsetOf(const net::Segment& grid);
 
 }  // namespace qx::admin

@@ -25,18 +25,18 @@ inline constexpr UserSetKind kNotifyUsersSet{"NOTIFY_USERS", true, 0x31};
 inline constexpr UserSetKind kExcludeMeterSet{"EXCLUDE_METER", true, 0x31};
 inline constexpr UserSetKind kLicenseManagersSet{"LP_MGRS", true, 0x33};
 
-uint8_t CreationFlags(const app::AppState& state, const UserSetKind& kind);
+uint8_t CreationFlags(const state::AppState& state, const UserSetKind& kind);
 
 // The names of the members, segment after segment until a read fails (the more-segments flag
 // is not consulted), in stored order; IDs whose name cannot be found are left out.
-std::vector<std::string> ReadUserSet(app::ConsoleContext& context, const char* property);
+std::vector<std::string> ReadUserSet(net::ConsoleContext& context, const char* property);
 
 // Deletes the property and, when `names` is not empty, creates it and adds every name as a
 // user. Results are not examined: a name that cannot be added is missing from the set.
-void SaveUserSet(app::ConsoleContext& context, const UserSetKind& kind,
+void SaveUserSet(net::ConsoleContext& context, const UserSetKind& kind,
                  const std::vector<std::string>& names);
 
 // Whether `name` (a user) is a member of `property` of the administration object.
-bool IsInUserSet(app::ConsoleContext& context, const char* property, const std::string& name);
+bool IsInUserSet(net::ConsoleContext& context, const char* property, const std::string& name);
 
 }  // namespace qx::admin

@@ -38,14 +38,14 @@ protected:
     // The console's start-up on the current login, then the current-server set-up.
     void Open(std::vector<std::string> args = {}) {
         Close();
-        app::StartUpOptions options;
+        console::startup::StartUpOptions options;
         options.args = {"quorumix"};
         options.args.insert(options.args.end(), args.begin(), args.end());
         options.libraryDirectory = BinDirectory().string();
         options.instanceLockPath = (root / "run" / "quorumix.lock").string();
-        startUp = app::StartConsole(std::move(options), host, hooks);
+        startUp = console::startup::StartConsole(std::move(options), host, hooks);
         ASSERT_NE(startUp.context, nullptr);
-        session = std::make_unique<app::windows::ConsoleSession>(*startUp.context, host);
+        session = std::make_unique<console::ConsoleSession>(*startUp.context, host);
         RegisterAdminWindows(*session);
         session->SetUpCurrentServer();
     }
@@ -53,12 +53,12 @@ protected:
     void Close() {
         if (!startUp.context) return;
         session.reset();
-        app::ReleaseConsole(*startUp.context);
+        console::startup::ReleaseConsole(*startUp.context);
         startUp.context.reset();
     }
 
-    app::ConsoleContext& context() { return *startUp.context; }
-    app::AppState& state() { return startUp.context->state(); }
+    net::ConsoleContext& context() { return *startUp.context; }
+    state::AppState& state() { return startUp.context->state(); }
 
     // Runs a registered dialog with the script.
     void Run(const std::string& templateName, qx::ui::headless::DialogScript script) {
@@ -105,9 +105,9 @@ protected:
     }
 
     qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
-    app::WindowSystemHooks hooks{host};
-    app::StartUpResult startUp;
-    std::unique_ptr<app::windows::ConsoleSession> session;
+    console::startup::WindowSystemHooks hooks{host};
+    console::startup::StartUpResult startUp;
+    std::unique_ptr<console::ConsoleSession> session;
 };
 
 }  // namespace qx::admin::ui::testing

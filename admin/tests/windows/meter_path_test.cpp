@@ -206,7 +206,7 @@ TEST_F(MeterPathTest, TheReportsReadWhereThePathWasSet) {
     EXPECT_TRUE(TypeAndOk("SYS:\\SYSTEM\\NEWLOG"));
     EXPECT_EQ(session->LogDirectory(), "SYS:\\SYSTEM\\NEWLOG\\");
     state().MeterPathValue.fill(0);
-    app::ReadServerSettings(context());
+    console::startup::ReadServerSettings(context());
     EXPECT_EQ(session->LogDirectory(), "SYS:\\SYSTEM\\NEWLOG\\");
 }
 

@@ -16,16 +16,15 @@ namespace qx::admin::ui {
 namespace {
 
 template <typename Procedure>
-void Register(app::windows::ConsoleSession& session) {
-    session.commands().RegisterDialog(Procedure::kTemplate,
-                                      [](app::windows::ConsoleSession& console) {
-                                          return std::make_unique<Procedure>(console.context());
-                                      });
+void Register(console::ConsoleSession& session) {
+    session.commands().RegisterDialog(Procedure::kTemplate, [](console::ConsoleSession& console) {
+        return std::make_unique<Procedure>(console.context());
+    });
 }
 
 }  // namespace
 
-void RegisterAdminWindows(app::windows::ConsoleSession& session) {
+void RegisterAdminWindows(console::ConsoleSession& session) {
     Register<CustomizeMessagesDialog>(session);  // 301
     Register<ArchiveRateDialog>(session);        // 303
     Register<MeterPathDialog>(session);          // 305, and server selection's question

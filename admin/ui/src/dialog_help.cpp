@@ -5,7 +5,7 @@
 
 namespace qx::admin::ui {
 
-void ShowDialogHelp(qx::ui::Dialog& dialog, app::ConsoleContext& context, unsigned helpContext) {
+void ShowDialogHelp(qx::ui::Dialog& dialog, net::ConsoleContext& context, unsigned helpContext) {
     bool shown = false;
     {
         qx::ui::HourglassCursor hourglass(dialog.System());
@@ -16,7 +16,7 @@ void ShowDialogHelp(qx::ui::Dialog& dialog, app::ConsoleContext& context, unsign
                           context.state().Caption, qx::ui::MessageIcon::Error);
 }
 
-void ShowRefreshResult(qx::ui::Dialog& dialog, app::ConsoleContext& context, int answer) {
+void ShowRefreshResult(qx::ui::Dialog& dialog, net::ConsoleContext& context, int answer) {
     if (context.state().NlmGridBytes[0] != 0) return;  // NLM_GRID byte 4
     dialog.MessageBox(res::LoadText(answer == 0 ? res::IDS_QUORUMIX_LICENSE_SERVER_REFRESHED
                                                 : res::IDS_QUORUMIX_LICENSE_SERVER_NOT),

@@ -9,10 +9,10 @@ namespace qx::admin::ui {
 
 inline constexpr int kHelpButton = 199;
 
-void ShowDialogHelp(qx::ui::Dialog& dialog, app::ConsoleContext& context, unsigned helpContext);
+void ShowDialogHelp(qx::ui::Dialog& dialog, net::ConsoleContext& context, unsigned helpContext);
 
 // After a change the metering server is told to re-read: shows text 291 when it answered 0,
 // else 292 (information icon), unless the server's option suppresses these messages.
-void ShowRefreshResult(qx::ui::Dialog& dialog, app::ConsoleContext& context, int answer);
+void ShowRefreshResult(qx::ui::Dialog& dialog, net::ConsoleContext& context, int answer);
 
 }  // namespace qx::admin::ui

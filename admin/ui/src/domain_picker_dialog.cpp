@@ -25,7 +25,7 @@ std::string DomainOfLine(const std::string& line) {
 }
 
 void DomainPickerDialog::OnOpen(Dialog& dialog) {
-    app::AppState& state = context_.state();
+    state::AppState& state = context_.state();
     char work[kWorkBuffer] = {};
     {
         qx::ui::ListWindowAdapter list(dialog, kNetworkList);

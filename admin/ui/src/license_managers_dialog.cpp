@@ -7,7 +7,7 @@
 namespace qx::admin::ui {
 
 void LicenseManagersDialog::Fill(qx::ui::Dialog& dialog) {
-    const app::AppState& state = context_.state();
+    const state::AppState& state = context_.state();
     if (!state.IsNT) {
         UserListDialog::Fill(dialog);
         return;

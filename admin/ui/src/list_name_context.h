@@ -10,7 +10,7 @@ namespace qx::admin::ui {
 
 class ListNameContextScope {
 public:
-    explicit ListNameContextScope(app::ConsoleContext& context)
+    explicit ListNameContextScope(net::ConsoleContext& context)
         : context_(context), active_(context.state().IsNDS) {
         if (active_) context_.nds().SetNameContext(ListContext(context_.state()));
     }
@@ -21,7 +21,7 @@ public:
     ListNameContextScope& operator=(const ListNameContextScope&) = delete;
 
 private:
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
     bool active_;
 };
 

@@ -46,13 +46,13 @@ std::string Formatted(const char* format, unsigned code) {
 }
 
 // "\\SERVER\path" of an NT server's share path.
-std::string UncPath(const app::AppState& state, const std::string& path) {
+std::string UncPath(const state::AppState& state, const std::string& path) {
     return "\\\\" + state.ServerName + "\\" + path;
 }
 
 // NT: whether "\\SERVER\share\dir" names a directory, by the NT directory query with the last
 // part as the pattern (it answers that entry itself).
-bool NtDirectoryExists(app::ConsoleContext& context, const std::string& unc) {
+bool NtDirectoryExists(net::ConsoleContext& context, const std::string& unc) {
     uint8_t data[128] = {};
     uint8_t more = 0, flags = 0;
     return context.nt().REG_ReadPropertyValue(unc.c_str(), REG_TYPE_DIRECTORY_QUERY,
@@ -89,9 +89,9 @@ std::string WithoutTrailingBackslashes(std::string text) {
 
 void MeterPathDialog::OnOpen(Dialog& dialog) {
     dialog.SetLimit(kMeterPathEdit, kMeterPathChars);
-    position_.kind = app::helpers::BrowserKind::DosWindows;
-    app::helpers::FillVolumes(context_, dialog, position_);
-    app::helpers::FillDirectories(context_, dialog, position_);
+    position_.kind = console::helpers::BrowserKind::DosWindows;
+    console::helpers::FillVolumes(context_, dialog, position_);
+    console::helpers::FillDirectories(context_, dialog, position_);
     if (const std::optional<std::string> path = ReadMeterPath(context_)) {
         if (!path->empty()) dialog.SetText(kMeterPathEdit, *path);
         return;
@@ -108,16 +108,16 @@ void MeterPathDialog::OnOpen(Dialog& dialog) {
 void MeterPathDialog::OnCommand(Dialog& dialog, int id, Notify code) {
     if (code == Notify::DoubleClicked && id == kMeterPathVolumes) {
         const int index = dialog.SelectedIndex(kMeterPathVolumes);
-        if (index >= 0 &&
-            app::helpers::ChooseBrowserVolume(position_, dialog.ItemText(kMeterPathVolumes, index)))
+        if (index >= 0 && console::helpers::ChooseBrowserVolume(
+                              position_, dialog.ItemText(kMeterPathVolumes, index)))
             ShowComposedPath(dialog);
         return;
     }
     if (code == Notify::DoubleClicked && id == kMeterPathDirectories) {
         const int index = dialog.SelectedIndex(kMeterPathDirectories);
         if (index < 0) return;
-        app::helpers::ChooseBrowserDirectory(position_, index,
-                                             dialog.ItemText(kMeterPathDirectories, index));
+        console::helpers::ChooseBrowserDirectory(position_, index,
+                                                 dialog.ItemText(kMeterPathDirectories, index));
         ShowComposedPath(dialog);
         return;
     }
@@ -133,8 +133,8 @@ void MeterPathDialog::OnCommand(Dialog& dialog, int id, Notify code) {
 }
 
 void MeterPathDialog::ShowComposedPath(Dialog& dialog) {
-    dialog.SetText(kMeterPathEdit, app::helpers::ComposeBrowserPath(position_));
-    app::helpers::FillDirectories(context_, dialog, position_);
+    dialog.SetText(kMeterPathEdit, console::helpers::ComposeBrowserPath(position_));
+    console::helpers::FillDirectories(context_, dialog, position_);
 }
 
 bool MeterPathDialog::StoreMeterLogPath(Dialog& dialog) {
@@ -144,7 +144,7 @@ bool MeterPathDialog::StoreMeterLogPath(Dialog& dialog) {
             return StayOpen(dialog);
     }
     text = WithoutTrailingBackslashes(std::move(text));
-    const app::AppState& state = context_.state();
+    const state::AppState& state = context_.state();
     if (text.empty() && dialog.MessageBox(kErasePathQuestion, state.Caption, MessageIcon::Question,
                                           MessageButtons::OkCancel) != MessageAnswer::Ok)
         return StayOpen(dialog);
@@ -187,7 +187,7 @@ bool MeterPathDialog::CheckNetWarePath(Dialog& dialog, std::string* text) {
 }
 
 bool MeterPathDialog::CheckNtPath(Dialog& dialog, const std::string& text) {
-    const app::AppState& state = context_.state();
+    const state::AppState& state = context_.state();
     const std::string unc = UncPath(state, WithoutTrailingBackslashes(text));
     {
         net::HourglassScope hourglass(context_.hooks());

@@ -49,7 +49,7 @@ void NotifyUsersDialog::FillNotifyList(Dialog& dialog) {
     net::HourglassScope hourglass(context_.hooks());
     dialog.SetRedraw(kNotifyList, false);
     dialog.ResetList(kNotifyList);
-    const app::AppState& state = context_.state();
+    const state::AppState& state = context_.state();
     if (state.IsNT) {
         char work[kWorkBuffer] = {};
         qx::ui::ListWindowAdapter list(dialog, kNotifyList);
@@ -115,7 +115,7 @@ void NotifyUsersDialog::OnCommand(Dialog& dialog, int id, Notify code) {
 }
 
 void NotifyUsersDialog::SaveNotifyUsers(Dialog& dialog) {
-    const app::AppState& state = context_.state();
+    const state::AppState& state = context_.state();
     const char* admin = AdminObjectNameFor(state);
     net::ObjectStore& store = context_.store();
     store.DeleteProperty(state.CurrentConnection, admin, net::kTypeAdminObject,

@@ -16,7 +16,7 @@ using qx::ui::Notify;
 
 void ServerOptionsDialog::OnOpen(Dialog& dialog) {
     net::HourglassScope hourglass(context_.hooks());
-    const app::AppState& state = context_.state();
+    const state::AppState& state = context_.state();
     dialog.SetCaption(res::FormatText(res::IDS_QUORUMIX_SERVER_OPTIONS, state.ServerName.c_str()));
     net::Segment grid{};
     ReadOrCreateNlmGrid(context_, grid);
@@ -65,7 +65,7 @@ void ServerOptionsDialog::OnCommand(Dialog& dialog, int id, Notify code) {
 void ServerOptionsDialog::Ok(Dialog& dialog) {
     {
         net::HourglassScope hourglass(context_.hooks());
-        app::AppState& state = context_.state();
+        state::AppState& state = context_.state();
         if (state.IsNT) {
             SaveDomainList(context_, ListEntries(dialog, kDomainList));
             context_.nlm().NlmRequest(state.CurrentConnection, net::kNlmReadDomainList);

@@ -25,11 +25,11 @@ constexpr std::size_t kWorkBuffer = 256;
 
 }  // namespace
 
-std::string ListContext(const app::AppState& state) {
+std::string ListContext(const state::AppState& state) {
     return state.BaseContextForLists.empty() ? kRootContext : state.BaseContextForLists;
 }
 
-void PickUsers(app::ConsoleContext& context, PickerVariant variant, Dialog& owner) {
+void PickUsers(net::ConsoleContext& context, PickerVariant variant, Dialog& owner) {
     UserPickerDialog picker(context, variant, owner);
     owner.RunChild(UserPickerDialog::kTemplate, picker);
 }
@@ -39,7 +39,7 @@ void UserPickerDialog::OnOpen(Dialog& dialog) {
         net::HourglassScope hourglass(context_.hooks());
         dialog.SetRedraw(kUserList, false);
         dialog.ResetList(kUserList);
-        const app::AppState& state = context_.state();
+        const state::AppState& state = context_.state();
         if (state.IsNT && variant_ == PickerVariant::LicenseManagers)
             FillFromNtUsers(dialog);
         else if (state.IsNT)
@@ -76,7 +76,7 @@ void UserPickerDialog::FillFromNtDomain(Dialog& dialog) {
 
 // The NT server's users by the registry's "Users" pseudo-object, less those already listed.
 void UserPickerDialog::FillFromNtUsers(Dialog& dialog) {
-    const app::AppState& state = context_.state();
+    const state::AppState& state = context_.state();
     uint32_t sequence = net::kScanStart;
     net::ScannedProperty property;
     for (int guard = 0; guard < 65536; ++guard) {
@@ -92,7 +92,7 @@ void UserPickerDialog::FillFromNtUsers(Dialog& dialog) {
 }
 
 void UserPickerDialog::FillFromNetWare(Dialog& dialog) {
-    const app::AppState& state = context_.state();
+    const state::AppState& state = context_.state();
     const std::string listContext = ListContext(state);
     const ListNameContextScope scanFromListContext(context_);  // the whole fill
     uint32_t id = net::kScanStart;

@@ -6,7 +6,7 @@
 #include "console/console_session.h"
 #include "ui/dialog_procedure.h"
 
-namespace qx::app::windows {
+namespace qx::app {
 
 inline constexpr int kAboutOs2Note = 931;
 inline constexpr int kAboutVersion = 425;
@@ -22,12 +22,12 @@ inline constexpr int kAboutPictureHeight = 68;
 
 class AboutBox final : public ui::DialogProcedure {
 public:
-    explicit AboutBox(ConsoleSession& session) : session_(session) {}
+    explicit AboutBox(console::ConsoleSession& session) : session_(session) {}
     void OnOpen(ui::Dialog& dialog) override;
     void OnPaint(ui::Dialog& dialog, ui::Canvas& canvas) override;
 
 private:
-    ConsoleSession& session_;
+    console::ConsoleSession& session_;
 };
 
-}  // namespace qx::app::windows
+}  // namespace qx::app

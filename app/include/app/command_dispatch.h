@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-namespace qx::app::windows {
-
+namespace qx::console {
 class ConsoleSession;
+}  // namespace qx::console
+
+namespace qx::app {
 
 enum Guard : unsigned {
     kNoGuard = 0,
@@ -38,6 +40,6 @@ inline constexpr const char* kAboutDialog = "About";
 inline constexpr const char* kServerDialog = "CSERVER";
 inline constexpr const char* kHelpFile = "QUORUMIX.HLP";
 
-void DispatchCommand(ConsoleSession& session, int command);
+void DispatchCommand(console::ConsoleSession& session, int command);
 
-}  // namespace qx::app::windows
+}  // namespace qx::app

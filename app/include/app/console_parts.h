@@ -6,8 +6,8 @@
 
 #include "console/console_session.h"
 
-namespace qx::app::windows {
+namespace qx::app {
 
-void RegisterConsoleParts(ConsoleSession& session);
+void RegisterConsoleParts(console::ConsoleSession& session);
 
-}  // namespace qx::app::windows
+}  // namespace qx::app

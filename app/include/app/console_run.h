@@ -13,14 +13,14 @@
 #include "console/startup/window_system_hooks.h"
 #include "ui/window_system.h"
 
-namespace qx::app::windows {
+namespace qx::app {
 
 // One run of the console. Members are declared in the order they must be built.
 struct ConsoleRun {
     explicit ConsoleRun(ui::WindowSystem& system) : hooks(system) {}
-    WindowSystemHooks hooks;
-    StartUpResult startUp;
-    std::unique_ptr<ConsoleSession> session;
+    console::startup::WindowSystemHooks hooks;
+    console::startup::StartUpResult startUp;
+    std::unique_ptr<console::ConsoleSession> session;
     std::unique_ptr<MainWindow> mainProcedure;
     ui::Window* mainWindow = nullptr;
     // Set when the console ended during start-up (no message loop to run).
@@ -29,17 +29,18 @@ struct ConsoleRun {
 
 // Registrations run after the console's own list (RegisterConsoleParts); tests add or replace
 // dialogs and actions here.
-using PartRegistration = std::function<void(ConsoleSession&)>;
+using PartRegistration = std::function<void(console::ConsoleSession&)>;
 
 // Every step up to the message loop. With exitCode set the console has ended.
-std::unique_ptr<ConsoleRun> OpenConsole(ui::WindowSystem& system, StartUpOptions options,
+std::unique_ptr<ConsoleRun> OpenConsole(ui::WindowSystem& system,
+                                        console::startup::StartUpOptions options,
                                         const PartRegistration& registerParts = {});
 
 // The dialogs of this part (About, CSERVER).
-void RegisterWindowParts(ConsoleSession& session);
+void RegisterWindowParts(console::ConsoleSession& session);
 
 // OpenConsole, then the message loop; answers the program's exit code.
-int RunConsole(ui::WindowSystem& system, StartUpOptions options,
+int RunConsole(ui::WindowSystem& system, console::startup::StartUpOptions options,
                const PartRegistration& registerParts = {});
 
-}  // namespace qx::app::windows
+}  // namespace qx::app

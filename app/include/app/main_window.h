@@ -7,7 +7,7 @@
 #include "console/console_session.h"
 #include "ui/window.h"
 
-namespace qx::app::windows {
+namespace qx::app {
 
 inline constexpr int kMainWindowWidth = 550;
 inline constexpr int kMainWindowHeight = 250;
@@ -21,7 +21,7 @@ const std::vector<std::string>& SharedIconNames();
 
 class MainWindow final : public ui::WindowProcedure {
 public:
-    explicit MainWindow(ConsoleSession& session) : session_(session) {}
+    explicit MainWindow(console::ConsoleSession& session) : session_(session) {}
 
     void OnCreate(ui::Window& window) override;
     void OnPaint(ui::Window& window, ui::Canvas& canvas) override;
@@ -38,7 +38,7 @@ public:
 private:
     bool InToolbar(ui::Point at) const { return at.y >= 0 && at.y < kToolbarHeight; }
 
-    ConsoleSession& session_;
+    console::ConsoleSession& session_;
     Toolbar toolbar_;
     bool focusPainted_ = false;
 };
@@ -46,11 +46,11 @@ private:
 // The creation-time set-up: the message-box owner, the log choice in menu item 799, the
 // toolbar's ten buttons, the shared pictures and the display, IPX (unavailable: 432 and 472
 // grayed for the run).
-void SetUpMainWindow(ConsoleSession& session, ui::Window& window, Toolbar& toolbar);
+void SetUpMainWindow(console::ConsoleSession& session, ui::Window& window, Toolbar& toolbar);
 
 // The exit sequence: the global-license socket, the releases of the later parts, the NDS
 // context, the registry connection, the libraries, the brushes, the 3-D controls; then the
 // message loop ends.
-void RunExitSequence(ConsoleSession& session);
+void RunExitSequence(console::ConsoleSession& session);
 
-}  // namespace qx::app::windows
+}  // namespace qx::app

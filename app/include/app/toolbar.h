@@ -12,7 +12,7 @@
 #include "ui/canvas.h"
 #include "ui/geometry.h"
 
-namespace qx::app::windows {
+namespace qx::app {
 
 inline constexpr const char* kToolbarClass = "ToolbarClass";
 inline constexpr int kMaxToolbarButtons = 24;
@@ -70,4 +70,4 @@ private:
 // The ten buttons of the main window's toolbar, in creation order.
 void AddMainToolbarButtons(Toolbar& toolbar);
 
-}  // namespace qx::app::windows
+}  // namespace qx::app

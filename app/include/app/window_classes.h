@@ -9,7 +9,7 @@
 #include "ui/resource_catalog.h"
 #include "ui/window.h"
 
-namespace qx::app::windows {
+namespace qx::app {
 
 struct WindowClass {
     std::string name;  // "QuorumixApp"
@@ -38,4 +38,4 @@ ui::WindowSpec WindowSpecOfClass(const std::string& className, const std::string
 // leaves everything else to the window system's defaults.
 class NewWinWindowProcedure final : public ui::WindowProcedure {};
 
-}  // namespace qx::app::windows
+}  // namespace qx::app

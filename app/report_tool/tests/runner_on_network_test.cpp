@@ -39,11 +39,11 @@ TEST_F(RunnerOnNetwork, WritesTheReportOfTheDefaultServer) {
     {
         net::testing::RecordingMessageBoxes boxes;
         net::testing::RecordingWindowHooks hooks;
-        app::ConsoleContext context(boxes, hooks);
+        net::ConsoleContext context(boxes, hooks);
         context.libraries().Load(fs::path(QX_REPORT_RUNNER).parent_path().string(), boxes);
         ASSERT_TRUE(context.libraries().NetWareLoaded());
         ASSERT_EQ(context.nw().NW_GetDefaultConnectionID(&context.state().CurrentConnection), 0);
-        app::InitialServerSetUp(context);
+        console::startup::InitialServerSetUp(context);
         ASSERT_EQ(context.state().ServerName, "ALPHA");
         for (const char* name : {"EXCEL", "WORD"}) {
             ASSERT_EQ(profiles::CreateProfile(context, name), 0) << name;

@@ -3,7 +3,7 @@
 
 #include "console/helpers/volume_browser.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 namespace {
 
 std::string Level(const std::string& name) { return name.substr(0, kBrowserLevelChars); }
@@ -84,4 +84,4 @@ void ChooseBrowserDirectory(BrowserPosition& p, int index, const std::string& en
     p.SetCurrentLevel("");
 }
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

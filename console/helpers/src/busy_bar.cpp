@@ -1,6 +1,6 @@
 #include "console/helpers/busy_bar.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 
 // BUSYBARPROC: records the window while it exists and paints the texts written into it.
 class BusyBar::Procedure final : public ui::WindowProcedure {
@@ -59,4 +59,4 @@ void BusyBar::Close() {
     if (window_) window_->Close();
 }
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

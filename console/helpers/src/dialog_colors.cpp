@@ -1,6 +1,6 @@
 #include "console/helpers/dialog_colors.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 namespace {
 
 using ui::Color;
@@ -61,4 +61,4 @@ ui::ColorScheme AlternateColors(const SharedBrushes& brushes) {
     return scheme;
 }
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

@@ -5,7 +5,7 @@
 
 #include "console/helpers/volume_browser.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 namespace {
 
 constexpr const char* kNoMacintoshNameSpace = "No Macintosh Name Space Support Found.";
@@ -33,8 +33,8 @@ const char* BrowserTemplate(BrowserKind kind) {
     return kind == BrowserKind::SavePath ? "QUICK_FN" : "SELECT_LICENSE_FILE";
 }
 
-FileBrowserDialog::FileBrowserDialog(ConsoleContext& context, BrowserKind kind, std::string caption,
-                                     Accept accept)
+FileBrowserDialog::FileBrowserDialog(net::ConsoleContext& context, BrowserKind kind,
+                                     std::string caption, Accept accept)
     : context_(context), caption_(std::move(caption)), accept_(std::move(accept)) {
     position_.kind = kind;
 }
@@ -128,11 +128,12 @@ void FileBrowserDialog::Ok(ui::Dialog& dialog) {
     dialog.End(1);
 }
 
-std::string BrowseForFile(ConsoleContext& context, ui::Window* owner, const std::string& text) {
+std::string BrowseForFile(net::ConsoleContext& context, ui::Window* owner,
+                          const std::string& text) {
     if (!owner) return {};
     FileBrowserDialog browser(context, BrowserKind::SavePath, text, {});
     owner->RunDialog(BrowserTemplate(BrowserKind::SavePath), browser);
     return browser.ChosenPath();
 }
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 
 std::vector<int> LargeItemListBox::tabStops_;
 std::string LargeItemListBox::scratch_;
@@ -143,4 +143,4 @@ void DrawLargeItem(ui::Canvas& canvas, LargeItemListBox& list, const ui::ListIte
     canvas.TextOut(item.rect.left, item.rect.top, text);
 }
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

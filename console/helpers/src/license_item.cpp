@@ -4,7 +4,7 @@
 
 #include "ui/window_system.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 namespace {
 
 constexpr int kIconSize = 16;
@@ -35,4 +35,4 @@ void DrawIconItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw
     if (item.focused) canvas.DrawFocusRect(r);
 }
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

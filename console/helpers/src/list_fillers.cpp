@@ -7,7 +7,7 @@
 #include "net/byte_order.h"
 #include "net/directory_types.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 namespace {
 
 // The frame every filler shares: hourglass, redraw off, reset; afterwards the selection of
@@ -15,7 +15,8 @@ namespace {
 // must be selected, redraw on.
 class FillScope {
 public:
-    FillScope(ConsoleContext& context, ListTarget list) : hourglass_(context.hooks()), list_(list) {
+    FillScope(net::ConsoleContext& context, ListTarget list)
+        : hourglass_(context.hooks()), list_(list) {
         list_.dialog.SetRedraw(list_.listId, false);
         list_.dialog.ResetList(list_.listId);
     }
@@ -60,7 +61,7 @@ std::string NameZerosId(const std::string& name, int zeros, uint32_t id) {
 
 // Runs `found` for every object of `type` matching "*" on the current connection.
 template <typename Found>
-void ScanObjects(ConsoleContext& context, uint16_t type, Found found) {
+void ScanObjects(net::ConsoleContext& context, uint16_t type, Found found) {
     uint32_t id = net::kScanStart;
     net::ScannedObject object;
     while (context.store().ScanObject(context.state().CurrentConnection, "*", type, &id, &object) ==
@@ -72,7 +73,7 @@ void ScanObjects(ConsoleContext& context, uint16_t type, Found found) {
 
 // Runs `found` for every property of the object matching "*".
 template <typename Found>
-void ScanProperties(ConsoleContext& context, const char* object, uint16_t type, Found found) {
+void ScanProperties(net::ConsoleContext& context, const char* object, uint16_t type, Found found) {
     uint32_t sequence = net::kScanStart;
     net::ScannedProperty property;
     while (context.store().ScanProperty(context.state().CurrentConnection, object, type, "*",
@@ -82,7 +83,7 @@ void ScanProperties(ConsoleContext& context, const char* object, uint16_t type, 
     }
 }
 
-bool InSet(ConsoleContext& context, const std::string& definition, const char* set,
+bool InSet(net::ConsoleContext& context, const std::string& definition, const char* set,
            const char* member, uint16_t memberType) {
     return !definition.empty() &&
            context.store().IsObjectInSet(context.state().CurrentConnection, definition.c_str(),
@@ -90,8 +91,8 @@ bool InSet(ConsoleContext& context, const std::string& definition, const char* s
 }
 
 // IDs of NDS and NT servers come from GetObjectID (the scan's are not stable there).
-uint32_t ListedId(ConsoleContext& context, const char* name, uint16_t type, uint32_t scanned) {
-    const AppState& state = context.state();
+uint32_t ListedId(net::ConsoleContext& context, const char* name, uint16_t type, uint32_t scanned) {
+    const state::AppState& state = context.state();
     if (!state.IsNDS && !state.IsNT) return scanned;
     uint32_t id = 0;
     if (context.store().GetObjectID(state.CurrentConnection, name, type, &id) != 0) return scanned;
@@ -116,7 +117,7 @@ std::string ObjectIdText(uint32_t id) {
     return text;
 }
 
-int FillProfileList(ConsoleContext& context, ListTarget list) {
+int FillProfileList(net::ConsoleContext& context, ListTarget list) {
     FillScope fill(context, list);
     ScanObjects(context, net::kTypeLicenseProfile, [&](const net::ScannedObject& object, uint32_t) {
         if (object.hasProperties) fill.Add(object.name);
@@ -124,7 +125,7 @@ int FillProfileList(ConsoleContext& context, ListTarget list) {
     return fill.Added();
 }
 
-int FillReportProfileList(ConsoleContext& context, ListTarget list,
+int FillReportProfileList(net::ConsoleContext& context, ListTarget list,
                           const std::string& reportDefinition) {
     FillScope fill(context, list);
     ScanObjects(
@@ -137,8 +138,8 @@ int FillReportProfileList(ConsoleContext& context, ListTarget list,
     return fill.Added();
 }
 
-int FillUserList(ConsoleContext& context, ListTarget list, const std::string& mode) {
-    const AppState& state = context.state();
+int FillUserList(net::ConsoleContext& context, ListTarget list, const std::string& mode) {
+    const state::AppState& state = context.state();
     const std::string definition = SelectsFromDefinition(mode) ? mode : std::string();
     FillScope fill(context, list);
     auto add = [&](const std::string& name, uint32_t id) {
@@ -172,7 +173,7 @@ int FillUserList(ConsoleContext& context, ListTarget list, const std::string& mo
     return fill.Added();
 }
 
-int FillShareList(ConsoleContext& context, ui::Dialog* dialog, int listId, bool countOnly) {
+int FillShareList(net::ConsoleContext& context, ui::Dialog* dialog, int listId, bool countOnly) {
     net::HourglassScope hourglass(context.hooks());
     std::vector<std::string> shares;
     ScanProperties(context, kNtSharesObject, net::kTypeNtShares,
@@ -185,4 +186,4 @@ int FillShareList(ConsoleContext& context, ui::Dialog* dialog, int listId, bool 
     return fill.Added();
 }
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

@@ -1,6 +1,6 @@
 #include "console/helpers/shared_brushes.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 
 SharedBrushes CreateSharedBrushes(bool runningUnderOs2) {
     using ui::Brush;
@@ -36,4 +36,4 @@ SharedBrushes CreateSharedBrushes(bool runningUnderOs2) {
 
 void DeleteSharedBrushes(SharedBrushes& brushes) { brushes = SharedBrushes{}; }
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

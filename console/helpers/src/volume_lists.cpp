@@ -15,7 +15,7 @@
 #include "strings/string_ids.h"
 #include "strings/string_table.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 namespace {
 
 constexpr uint16_t kLastVolumeNumber = 64;
@@ -52,7 +52,7 @@ std::vector<const char*> Patterns(BrowserKind kind) {
 }
 
 // NetWare: the entries of `directory` matching the pattern whose attributes the search allows.
-std::vector<Entry> SearchNetWare(ConsoleContext& c, const std::string& directory,
+std::vector<Entry> SearchNetWare(net::ConsoleContext& c, const std::string& directory,
                                  uint8_t attributes, const char* pattern) {
     std::vector<Entry> found;
     const uint16_t conn = c.state().CurrentConnection;
@@ -71,7 +71,7 @@ std::vector<Entry> SearchNetWare(ConsoleContext& c, const std::string& directory
 }
 
 // NT: the entries of "\\server\directory\pattern" through the NT directory query.
-std::vector<Entry> QueryNtDirectory(ConsoleContext& c, const std::string& directory,
+std::vector<Entry> QueryNtDirectory(net::ConsoleContext& c, const std::string& directory,
                                     const char* pattern) {
     std::vector<Entry> found;
     const std::string object = "\\\\" + c.state().ServerName + "\\" + directory + "\\" + pattern;
@@ -87,7 +87,7 @@ std::vector<Entry> QueryNtDirectory(ConsoleContext& c, const std::string& direct
     return found;
 }
 
-uint16_t VolumeNumberOf(ConsoleContext& c, const BrowserPosition& p) {
+uint16_t VolumeNumberOf(net::ConsoleContext& c, const BrowserPosition& p) {
     uint16_t number = 0;
     std::string name = p.volume;
     if (!name.empty() && name.back() == ':') name.pop_back();
@@ -96,7 +96,7 @@ uint16_t VolumeNumberOf(ConsoleContext& c, const BrowserPosition& p) {
 }
 
 // The Macintosh view of "VOL:dir\\name"; false when the name space does not know it.
-bool MacintoshInfo(ConsoleContext& c, uint16_t volume, const std::string& path,
+bool MacintoshInfo(net::ConsoleContext& c, uint16_t volume, const std::string& path,
                    NWAFPFileInfo* info) {
     *info = NWAFPFileInfo{};
     return c.nw().NW_AFPGetFileInformation(c.state().CurrentConnection, volume, 0,
@@ -117,13 +117,13 @@ std::string Child(const std::string& directory, const std::string& name) {
 
 }  // namespace
 
-bool ServerHasMacintoshNameSpace(ConsoleContext& c) {
+bool ServerHasMacintoshNameSpace(net::ConsoleContext& c) {
     for (uint16_t volume = 0; volume <= kLastMacintoshProbe; ++volume)
         if (c.nw().NW_AFPSupported(c.state().CurrentConnection, volume) == 1) return true;
     return false;
 }
 
-void FillVolumes(ConsoleContext& c, ui::Dialog& dialog, BrowserPosition& p) {
+void FillVolumes(net::ConsoleContext& c, ui::Dialog& dialog, BrowserPosition& p) {
     p.volume.clear();
     p.Clear();
     dialog.ResetList(kBrowserVolumes);
@@ -147,7 +147,7 @@ void FillVolumes(ConsoleContext& c, ui::Dialog& dialog, BrowserPosition& p) {
     p.volume = dialog.ItemText(kBrowserVolumes, 0);
 }
 
-void FillDirectories(ConsoleContext& c, ui::Dialog& dialog, BrowserPosition& p) {
+void FillDirectories(net::ConsoleContext& c, ui::Dialog& dialog, BrowserPosition& p) {
     net::HourglassScope hourglass(c.hooks());
     dialog.SetRedraw(kBrowserDirectories, false);
     dialog.ResetList(kBrowserDirectories);
@@ -186,7 +186,7 @@ void FillDirectories(ConsoleContext& c, ui::Dialog& dialog, BrowserPosition& p) 
     if (count > 0) dialog.SelectItem(kBrowserDirectories, std::min(p.chosen[p.depth], count - 1));
 }
 
-void FillFileNames(ConsoleContext& c, ui::Dialog& dialog, const BrowserPosition& p) {
+void FillFileNames(net::ConsoleContext& c, ui::Dialog& dialog, const BrowserPosition& p) {
     net::HourglassScope hourglass(c.hooks());
     dialog.SetRedraw(kBrowserFiles, false);
     dialog.ResetList(kBrowserFiles);
@@ -215,4 +215,4 @@ void FillFileNames(ConsoleContext& c, ui::Dialog& dialog, const BrowserPosition&
     dialog.SetRedraw(kBrowserFiles, true);
 }
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

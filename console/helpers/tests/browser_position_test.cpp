@@ -7,7 +7,7 @@
 
 #include "console/helpers/volume_browser.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 namespace {
 
 BrowserPosition At(BrowserKind kind, const std::string& volume) {
@@ -76,4 +76,4 @@ TEST(BrowserPosition, KeepsToItsLimits) {
 }
 
 }  // namespace
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

@@ -6,7 +6,7 @@
 #include "console/helpers/busy_bar.h"
 #include "ui/headless/headless_host.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 namespace {
 
 TEST(BusyBarPaint, EachTextIsOnTheBarAtOnce) {
@@ -27,4 +27,4 @@ TEST(BusyBarPaint, EachTextIsOnTheBarAtOnce) {
 }
 
 }  // namespace
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

@@ -10,7 +10,7 @@
 #include "net/testing/recorders.h"
 #include "ui/headless/headless_host.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 namespace {
 
 TEST(FillUserListOnNds, StartsWithSupervisor) {
@@ -19,7 +19,7 @@ TEST(FillUserListOnNds, StartsWithSupervisor) {
     net::testing::FakeNetWare nw;  // every scan answers 255: no further users
     net::testing::FakeNt nt;
     net::testing::RecordingWindowHooks hooks;
-    ConsoleContext context(host, hooks);
+    net::ConsoleContext context(host, hooks);
     context.libraries().InstallForTest(nw.Entries(), true, nt.Entries(), true);
     context.state().IsNDS = true;
 
@@ -33,4 +33,4 @@ TEST(FillUserListOnNds, StartsWithSupervisor) {
 }
 
 }  // namespace
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

@@ -9,7 +9,7 @@
 #include "console/helpers/value_box.h"
 #include "ui/headless/headless_host.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 namespace {
 
 class LargeItemListTest : public ::testing::Test {
@@ -188,4 +188,4 @@ TEST(ValueBoxTest, InformationWithoutOwner) {
 }
 
 }  // namespace
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

@@ -11,7 +11,7 @@
 
 #include "ui/dialog_procedure.h"
 
-namespace qx::app::windows {
+namespace qx::console {
 
 class ConsoleSession;
 
@@ -31,4 +31,4 @@ private:
     std::map<int, Action> actions_;
 };
 
-}  // namespace qx::app::windows
+}  // namespace qx::console

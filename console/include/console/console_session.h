@@ -17,7 +17,7 @@
 #include "net/console_context.h"
 #include "ui/window_system.h"
 
-namespace qx::app::windows {
+namespace qx::console {
 
 // The icons and bitmaps the main window set-up loads for the whole run, and the display.
 struct SharedPictures {
@@ -38,16 +38,16 @@ inline constexpr const char* kDefaultLogChoice = "METER.LOG";
 
 class ConsoleSession {
 public:
-    ConsoleSession(ConsoleContext& context, ui::WindowSystem& system);
+    ConsoleSession(net::ConsoleContext& context, ui::WindowSystem& system);
     ConsoleSession(const ConsoleSession&) = delete;
     ConsoleSession& operator=(const ConsoleSession&) = delete;
 
-    ConsoleContext& context() { return context_; }
-    AppState& state() { return context_.state(); }
+    net::ConsoleContext& context() { return context_; }
+    state::AppState& state() { return context_.state(); }
     ui::WindowSystem& system() { return system_; }
     CommandRegistry& commands() { return commands_; }
     helpers::BusyBar& busyBar() { return busyBar_; }
-    net::selection::ServerSelection& serverSelection() { return serverSelection_; }
+    console::server_selection::ServerSelection& serverSelection() { return serverSelection_; }
     ui::Window* mainWindow() { return mainWindow_; }
     void SetMainWindow(ui::Window* window);
 
@@ -73,11 +73,11 @@ public:
     bool RunRegisteredDialog(const std::string& templateName);
 
 private:
-    ConsoleContext& context_;
+    net::ConsoleContext& context_;
     ui::WindowSystem& system_;
     CommandRegistry commands_;
     helpers::BusyBar busyBar_;
-    net::selection::ServerSelection serverSelection_;
+    console::server_selection::ServerSelection serverSelection_;
     ui::Window* mainWindow_ = nullptr;
 };
 
@@ -85,4 +85,4 @@ private:
 inline constexpr const char* kCommandNotAvailableText =
     "This command is not available in this version of Quorumix.";
 
-}  // namespace qx::app::windows
+}  // namespace qx::console

@@ -6,11 +6,11 @@
 #include "console/startup/server_setup.h"
 #include "ui/menu.h"
 
-namespace qx::app::windows {
+namespace qx::console {
 
 inline constexpr const char* kAdministrationMenu = "&Administration";
 inline constexpr const char* kReportsMenu = "&Reports";
 
-void ApplyMenuPlan(ui::Menu& menu, const MenuPlan& plan);
+void ApplyMenuPlan(ui::Menu& menu, const startup::MenuPlan& plan);
 
-}  // namespace qx::app::windows
+}  // namespace qx::console

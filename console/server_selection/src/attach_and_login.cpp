@@ -3,14 +3,14 @@
 #include "net/attach.h"
 #include "strings/string_table.h"
 
-namespace qx::net::selection {
+namespace qx::console::server_selection {
 
-int AttachAndLogin(app::ConsoleContext& context, ui::WindowId owner, const std::string& server,
+int AttachAndLogin(net::ConsoleContext& context, ui::WindowId owner, const std::string& server,
                    const std::string& user, const std::string& password,
                    uint16_t& lastAttachedConnection) {
-    AttachResult result;
+    net::AttachResult result;
     {
-        HourglassScope hourglass(context.hooks());
+        net::HourglassScope hourglass(context.hooks());
         result = AttachAndAuthenticate(context.nw(), context.nds(), server.c_str(), user.c_str(),
                                        password.c_str());
     }
@@ -27,7 +27,7 @@ int AttachAndLogin(app::ConsoleContext& context, ui::WindowId owner, const std::
     // The failed login has been undone (logged out and detached, or the name context set back
     // and the NDS slot freed).
     std::string text;
-    if (result.code == kNdsAuthenticationFailed) {
+    if (result.code == net::kNdsAuthenticationFailed) {
         text = res::LoadText(res::IDS_LOGIN_FAILED_SERVER_NDS);
     } else {
         text =
@@ -38,4 +38,4 @@ int AttachAndLogin(app::ConsoleContext& context, ui::WindowId owner, const std::
     return -1;
 }
 
-}  // namespace qx::net::selection
+}  // namespace qx::console::server_selection

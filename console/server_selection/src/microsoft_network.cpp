@@ -5,7 +5,7 @@
 #include "net/directory_types.h"
 #include "ui/list_window.h"
 
-namespace qx::net::selection {
+namespace qx::console::server_selection {
 namespace {
 
 constexpr std::size_t kWorkBuffer = 256;
@@ -16,27 +16,27 @@ constexpr uint8_t kMsNetListSegment = 254;
 
 }  // namespace
 
-void AddMicrosoftNetworkDomains(app::ConsoleContext& context, ui::Dialog& dialog, int listId) {
+void AddMicrosoftNetworkDomains(net::ConsoleContext& context, ui::Dialog& dialog, int listId) {
     char work[kWorkBuffer] = {};
     ui::ListWindowAdapter list(dialog, listId);
     if (context.state().NtLibraryIsNtVariant) {
         // The library fills the list itself; the list window travels as the object name.
         context.store().ReadPropertyValue(context.state().CurrentConnection,
                                           reinterpret_cast<const char*>(list.Handle()),
-                                          kTypeRegistryNetworkList, "", kMsNetListSegment,
+                                          net::kTypeRegistryNetworkList, "", kMsNetListSegment,
                                           reinterpret_cast<uint8_t*>(work), nullptr, nullptr);
     } else {
         context.nt().GetMSNet(kMsNetWorkgroups, list.Handle(), "", 1, work);
     }
 }
 
-void AddConnectedNtServers(app::ConsoleContext& context, ui::Dialog& dialog, int listId) {
+void AddConnectedNtServers(net::ConsoleContext& context, ui::Dialog& dialog, int listId) {
     char work[kWorkBuffer] = {};
     ui::ListWindowAdapter list(dialog, listId);
     context.nt().GetMSNet(kMsNetConnected, list.Handle(), "", 1, work);
 }
 
-void ExpandWorkgroup(app::ConsoleContext& context, ui::Dialog& dialog, int listId,
+void ExpandWorkgroup(net::ConsoleContext& context, ui::Dialog& dialog, int listId,
                      const std::string& entry) {
     const int index = dialog.FindExact(listId, -1, entry);
     if (index >= 0) dialog.DeleteItem(listId, index);
@@ -47,11 +47,11 @@ void ExpandWorkgroup(app::ConsoleContext& context, ui::Dialog& dialog, int listI
         std::strncpy(work, name.c_str(), sizeof work - 1);
         context.store().ReadPropertyValue(context.state().CurrentConnection,
                                           reinterpret_cast<const char*>(list.Handle()),
-                                          kTypeRegistryDomainServers, "", kMsNetListSegment,
+                                          net::kTypeRegistryDomainServers, "", kMsNetListSegment,
                                           reinterpret_cast<uint8_t*>(work), nullptr, nullptr);
     } else {
         context.nt().GetMSNet(kMsNetServersOf, list.Handle(), name.c_str(), 1, work);
     }
 }
 
-}  // namespace qx::net::selection
+}  // namespace qx::console::server_selection

@@ -15,11 +15,11 @@
 #include "strings/string_table.h"
 #include "ui/list_window.h"
 
-namespace qx::net::selection {
+namespace qx::console::server_selection {
 namespace {
 
 // REG_Init with one of the special texts ("\0LOGON", "\0KILL"); the buffer receives the answer.
-uint16_t RegInitSpecial(const NtEntries& nt, const char* word, std::string* answer) {
+uint16_t RegInitSpecial(const net::NtEntries& nt, const char* word, std::string* answer) {
     char buffer[64] = {};
     std::strncpy(buffer + 1, word, sizeof buffer - 2);
     const uint16_t code = nt.REG_Init(buffer);
@@ -30,7 +30,7 @@ uint16_t RegInitSpecial(const NtEntries& nt, const char* word, std::string* answ
     return code;
 }
 
-using app::FileServerName;
+using console::startup::FileServerName;
 
 }  // namespace
 
@@ -45,7 +45,7 @@ std::string ServerDialog::SelectedEntry(ui::Dialog& dialog, int listId) const {
 // ---- opening
 
 void ServerDialog::OnOpen(ui::Dialog& dialog) {
-    HourglassScope hourglass(context_.hooks());
+    net::HourglassScope hourglass(context_.hooks());
     // One tab stop beyond the visible width keeps the connection IDs out of sight.
     dialog.SetTabStops(kConnectedList, {dialog.ControlPixelSize(kConnectedList).width *
                                         dialog.BaseUnits().width / 4});
@@ -84,7 +84,8 @@ void ServerDialog::AddMicrosoftNetwork(ui::Dialog& dialog) {
 
 std::string ServerDialog::CurrentLoginName(ui::Dialog& dialog) {
     if (!state().IsNT)
-        return app::ConnectionLoginName(context_, state().CurrentConnection).value_or("");
+        return console::startup::ConnectionLoginName(context_, state().CurrentConnection)
+            .value_or("");
     std::string logon;
     const uint16_t code = RegInitSpecial(context_.nt(), "LOGON", &logon);
     if (code != 0) {
@@ -141,7 +142,7 @@ void ServerDialog::ResourcesListNotified(ui::Dialog& dialog, ui::Notify code) {
 
 // Replaces a workgroup or domain entry by the servers it holds.
 void ServerDialog::ExpandWorkgroup(ui::Dialog& dialog, int listId, const std::string& entry) {
-    selection::ExpandWorkgroup(context_, dialog, listId, entry);
+    server_selection::ExpandWorkgroup(context_, dialog, listId, entry);
     GiveIcons(dialog);
 }
 
@@ -178,7 +179,7 @@ void ServerDialog::Ok(ui::Dialog& dialog) {
 }
 
 void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
-    app::AppState& s = state();
+    state::AppState& s = state();
     const ServerSelectionHooks& hooks = selection_.hooks();
     std::vector<char> server(name.begin(), name.end());
     server.push_back('\0');
@@ -191,16 +192,16 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
         s.LastRegistryInitCode6969 = code == REG_ALREADY_CONNECTED;
         s.NtRequested = s.IsNDS = s.NdsNotAuthenticated = false;
         s.IsNT = s.HasSupervisorRights = true;
-        s.Caption = app::NtCaption(name);
+        s.Caption = state::NtCaption(name);
         s.ServerName = name;
         s.NtProbe = context_.nlm().NtServiceProbe();
-        if (app::helpers::FillShareList(context_, nullptr, 0, true) == 0)
+        if (console::helpers::FillShareList(context_, nullptr, 0, true) == 0)
             dialog.MessageBox(res::LoadText(res::IDS_WARNING_NO_SHARED_DIRECTORIES), s.Caption,
                               ui::MessageIcon::Warning);
         if (hooks.setMainWindowTitle) hooks.setMainWindowTitle(s.Caption);
         s.MeterPathValue.fill(0);
         if (hooks.reloadLogChoice) hooks.reloadLogChoice();
-        Segment meterPath{};
+        net::Segment meterPath{};
         if (admin::ReadAdminSegment(context_, admin::kMeterPathProperty, meterPath)) {
             s.MeterPathValue = meterPath;
         } else if (!s.InstallRegistry && !s.RemoveRegistry &&
@@ -211,13 +212,13 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
             hooks.defineMeterPath();
         }
         if (hooks.setUpCurrentServer) hooks.setUpCurrentServer();
-        Segment grid{};
+        net::Segment grid{};
         s.NlmGridBytes = {0, 0};  // this server's switches, none when it has no NLM_GRID
         if (admin::ReadAdminSegment(context_, admin::kNlmGridProperty, grid))
             s.NlmGridBytes = {grid[4], grid[16]};
         std::string logon;
         if (RegInitSpecial(context_.nt(), "LOGON", &logon) == 0) s.NtLoginName = logon;
-        app::DetermineServerKind(context_);
+        console::startup::DetermineServerKind(context_);
         dialog.End(1);
         return;
     }
@@ -226,7 +227,7 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
     switch (code) {
         case REG_ACCESS_DENIED:
         case REG_NETPATH_NOT_FOUND:
-        case REG_SERVICE_MISSING: text = RegistryRefusalText(code, name.c_str()); break;
+        case REG_SERVICE_MISSING: text = net::RegistryRefusalText(code, name.c_str()); break;
         case REG_INSUFFICIENT_RIGHTS:
             text = res::LoadText(res::IDS_HAVE_INSUFFICIENT_ACCESS_PRIVILEGES);
             break;
@@ -257,12 +258,12 @@ void ServerDialog::ChooseNtServer(ui::Dialog& dialog, const std::string& name) {
 // After 22102 the NT server is current without rights, whole: its name, caption, title, log
 // choice and menus, none of the previous server's settings.
 void ServerDialog::TakeNtServerWithoutRights(const std::string& name) {
-    app::AppState& s = state();
+    state::AppState& s = state();
     const ServerSelectionHooks& hooks = selection_.hooks();
     s.IsNT = true;
     s.IsNDS = s.NdsNotAuthenticated = s.HasSupervisorRights = false;
     s.ServerName = name;
-    s.Caption = app::NtCaption(name);
+    s.Caption = state::NtCaption(name);
     if (hooks.setMainWindowTitle) hooks.setMainWindowTitle(s.Caption);
     s.MeterPathValue.fill(0);
     s.NlmGridBytes = {0, 0};
@@ -270,32 +271,33 @@ void ServerDialog::TakeNtServerWithoutRights(const std::string& name) {
     std::string logon;
     if (RegInitSpecial(context_.nt(), "LOGON", &logon) == 0) s.NtLoginName = logon;
     if (hooks.setUpCurrentServer) hooks.setUpCurrentServer();
-    app::DetermineServerKind(context_);
+    console::startup::DetermineServerKind(context_);
 }
 
 void ServerDialog::ChooseNetWareServer(ui::Dialog& dialog, uint16_t conn) {
-    app::AppState& s = state();
+    state::AppState& s = state();
     const ServerSelectionHooks& hooks = selection_.hooks();
     const bool previousIsNT = s.IsNT;
     const uint16_t previous = s.CurrentConnection;
     context_.nt().REG_DeInit();
     s.IsNT = false;
     s.CurrentConnection = conn;
-    const int kind = app::DetermineServerKind(context_);
-    if (kind != app::kServerSupported) {
+    const int kind = console::startup::DetermineServerKind(context_);
+    if (kind != console::startup::kServerSupported) {
         const std::string name = FileServerName(context_, conn);
         // The previous server stays current, with its own fields.
         s.CurrentConnection = previous;
         s.IsNT = previousIsNT;
         if (previousIsNT) context_.store().ReconnectRegistry();
-        app::DetermineServerKind(context_);
-        const int text = kind == app::kServerNetWare2 ? res::IDS_SERVER_NOT_RUNNING_NW386
-                                                      : res::IDS_NOT_AUTHENTICATED_VIA_NDS;
+        console::startup::DetermineServerKind(context_);
+        const int text = kind == console::startup::kServerNetWare2
+                             ? res::IDS_SERVER_NOT_RUNNING_NW386
+                             : res::IDS_NOT_AUTHENTICATED_VIA_NDS;
         dialog.MessageBox(res::FormatText(text, name.c_str()), s.Caption, ui::MessageIcon::Error);
         return;
     }
     s.ServerName = FileServerName(context_, conn);
-    s.Caption = app::NetWareCaption(s.ServerName);
+    s.Caption = state::NetWareCaption(s.ServerName);
     if (context_.nw().NW_IsDSServer(conn, nullptr) == 1) {
         context_.nw().NW_DSAuthenticate(conn, 0, nullptr, nullptr, nullptr);
         context_.nds().SwitchNdsContext(conn);
@@ -304,7 +306,7 @@ void ServerDialog::ChooseNetWareServer(ui::Dialog& dialog, uint16_t conn) {
     }
     if (hooks.setMainWindowTitle) hooks.setMainWindowTitle(s.Caption);
     s.MeterPathValue.fill(0);
-    app::ReadServerSettings(context_);
+    console::startup::ReadServerSettings(context_);
     if (hooks.reloadLogChoice) hooks.reloadLogChoice();
     if (hooks.setUpCurrentServer) hooks.setUpCurrentServer();
     dialog.End(1);
@@ -335,7 +337,7 @@ void ServerDialog::Logout(ui::Dialog& dialog) {
     const std::string entry = SelectedEntry(dialog, kConnectedList);
     if (entry.empty() || entry[0] == 'z') return;
     const uint16_t conn = EntryConnection(entry);
-    const NetWareEntries& nw = context_.nw();
+    const net::NetWareEntries& nw = context_.nw();
     if (nw.NW_IsDSServer(conn, nullptr) == 1) {
         nw.NW_FreeConnectionSlot(conn, 0);
     } else {
@@ -356,11 +358,11 @@ void ServerDialog::Logout(ui::Dialog& dialog) {
 }
 
 void ServerDialog::RenewCurrentServerFields() {
-    app::AppState& s = state();
+    state::AppState& s = state();
     s.ServerName = FileServerName(context_, s.CurrentConnection);
-    s.Caption = app::NetWareCaption(s.ServerName);
+    s.Caption = state::NetWareCaption(s.ServerName);
     s.MeterPathValue.fill(0);
-    Segment meterPath{};
+    net::Segment meterPath{};
     if (admin::ReadAdminSegment(context_, admin::kMeterPathProperty, meterPath))
         s.MeterPathValue = meterPath;
     if (selection_.hooks().setMainWindowTitle) selection_.hooks().setMainWindowTitle(s.Caption);
@@ -413,7 +415,7 @@ bool ServerDialog::OnDrawItem(ui::Dialog& dialog, ui::Canvas& canvas,
 }
 
 std::string ServerDialog::PingNtServer(const std::string& entry) {
-    app::AppState& s = state();
+    state::AppState& s = state();
     if (s.NoPing) s.PingDisabled = true;
     if (s.PingDisabled) return "NTno";
     // The request record names the entry's server; the current server stays as it is.
@@ -428,12 +430,12 @@ std::string ServerDialog::PingNtServer(const std::string& entry) {
 }
 
 std::string ServerDialog::PingNetWareServer(uint16_t conn) {
-    app::AppState& s = state();
+    state::AppState& s = state();
     const bool wasNT = s.IsNT;
     s.IsNT = false;
-    const bool answered = context_.nlm().NlmRequest(conn, kNlmPresence) == 0;
+    const bool answered = context_.nlm().NlmRequest(conn, net::kNlmPresence) == 0;
     s.IsNT = wasNT;
     return answered ? "NLMup" : "NLMdn";
 }
 
-}  // namespace qx::net::selection
+}  // namespace qx::console::server_selection

@@ -6,7 +6,7 @@
 #include "console/server_selection/server_selection.h"
 #include "ui/dialog.h"
 
-namespace qx::net::selection {
+namespace qx::console::server_selection {
 
 class ServerDialog final : public ui::DialogProcedure {
 public:
@@ -17,7 +17,7 @@ public:
     bool OnDrawItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw& item) override;
 
 private:
-    app::AppState& state() { return context_.state(); }
+    state::AppState& state() { return context_.state(); }
 
     // Opening
     void FillLists(ui::Dialog& dialog);
@@ -44,10 +44,10 @@ private:
     std::string SelectedEntry(ui::Dialog& dialog, int listId) const;
 
     ServerSelection& selection_;
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
     // The system colours taken at opening for drawing the entries.
     ui::Color highlight_ = ui::Rgb(0, 0, 128), highlightText_ = ui::Rgb(255, 255, 255);
     ui::Color window_ = ui::Rgb(255, 255, 255), windowText_ = ui::Rgb(0, 0, 0);
 };
 
-}  // namespace qx::net::selection
+}  // namespace qx::console::server_selection

@@ -8,10 +8,10 @@
 #include "net/byte_order.h"
 #include "net/directory_types.h"
 
-namespace qx::net::selection {
+namespace qx::console::server_selection {
 namespace {
 
-std::vector<uint16_t> AttachedConnections(app::ConsoleContext& context) {
+std::vector<uint16_t> AttachedConnections(net::ConsoleContext& context) {
     std::vector<uint16_t> list(kMaxConnectionList);
     uint16_t count = 0;
     if (context.nw().NW_GetConnectionList(0, list.data(), kMaxConnectionList, &count) != 0)
@@ -33,11 +33,11 @@ uint16_t EntryConnection(const std::string& entry) {
     return static_cast<uint16_t>(std::strtoul(entry.substr(entry.size() - 4).c_str(), nullptr, 16));
 }
 
-void FillConnectedServers(app::ConsoleContext& context, ui::Dialog& dialog, int listId) {
+void FillConnectedServers(net::ConsoleContext& context, ui::Dialog& dialog, int listId) {
     const uint16_t current = context.state().CurrentConnection;
     std::string currentEntry;
     for (uint16_t conn : AttachedConnections(context)) {
-        const std::string name = app::FileServerName(context, conn);
+        const std::string name = console::startup::FileServerName(context, conn);
         if (name.empty()) continue;
         const std::string entry = ConnectedServerEntry(name, conn);
         dialog.AddItem(listId, entry);
@@ -47,16 +47,16 @@ void FillConnectedServers(app::ConsoleContext& context, ui::Dialog& dialog, int 
         dialog.SelectItem(listId, dialog.FindExact(listId, -1, currentEntry));
 }
 
-void FillResources(app::ConsoleContext& context, ui::Dialog& dialog, int listId, int mode) {
+void FillResources(net::ConsoleContext& context, ui::Dialog& dialog, int listId, int mode) {
     std::vector<std::string> attached;
     for (uint16_t conn : AttachedConnections(context))
-        attached.push_back(app::FileServerName(context, conn));
+        attached.push_back(console::startup::FileServerName(context, conn));
     const std::string& current = context.state().ServerName;
 
-    uint32_t id = kScanStart;
-    ScannedObject server;
-    while (context.store().ScanObject(context.state().CurrentConnection, "*", kTypeFileServer, &id,
-                                      &server) == 0) {
+    uint32_t id = net::kScanStart;
+    net::ScannedObject server;
+    while (context.store().ScanObject(context.state().CurrentConnection, "*", net::kTypeFileServer,
+                                      &id, &server) == 0) {
         server.name[sizeof server.name - 1] = '\0';
         const std::string name = server.name;
         const bool wanted =
@@ -72,21 +72,21 @@ std::string ServerListEntry(const std::string& name, const std::string& address,
     return addressFirst ? address + "\t" + name : name + "\t" + address;
 }
 
-int FillServerList(app::ConsoleContext& context, ui::Dialog& dialog, int listId, bool addressFirst,
+int FillServerList(net::ConsoleContext& context, ui::Dialog& dialog, int listId, bool addressFirst,
                    const std::function<void(ui::Dialog&, int)>& addGlobalHosts) {
-    HourglassScope hourglass(context.hooks());
+    net::HourglassScope hourglass(context.hooks());
     const uint16_t conn = context.state().CurrentConnection;
-    for (uint16_t type : {kTypeFileServer, kTypeMeteringServer2}) {
-        uint32_t id = kScanStart;
-        ScannedObject server;
+    for (uint16_t type : {net::kTypeFileServer, net::kTypeMeteringServer2}) {
+        uint32_t id = net::kScanStart;
+        net::ScannedObject server;
         while (context.store().ScanObject(conn, "*", type, &id, &server) == 0) {
             server.name[sizeof server.name - 1] = '\0';
-            Segment address{};  // an unreadable address counts as network 0
-            context.store().ReadPropertyValue(conn, server.name, type, kNetAddressProperty, 1,
+            net::Segment address{};  // an unreadable address counts as network 0
+            context.store().ReadPropertyValue(conn, server.name, type, net::kNetAddressProperty, 1,
                                               address.data(), nullptr, nullptr);
             char number[16];
             std::snprintf(number, sizeof number, "%08lX",
-                          static_cast<unsigned long>(GetLE32(address.data())));
+                          static_cast<unsigned long>(net::GetLE32(address.data())));
             dialog.AddItem(listId, ServerListEntry(server.name, number, addressFirst));
         }
     }
@@ -95,4 +95,4 @@ int FillServerList(app::ConsoleContext& context, ui::Dialog& dialog, int listId,
     return 0;
 }
 
-}  // namespace qx::net::selection
+}  // namespace qx::console::server_selection

@@ -2,7 +2,7 @@
 
 #include "server_dialog.h"
 
-namespace qx::net::selection {
+namespace qx::console::server_selection {
 
 EntryKind KindOfEntry(const std::string& entry) {
     if (entry.size() >= 2 && entry[0] == 'z') {
@@ -32,7 +32,7 @@ std::string DisplayTextOfEntry(const std::string& entry) {
     return entry.substr(0, entry.find('\t'));
 }
 
-ServerSelection::ServerSelection(app::ConsoleContext& context, ServerSelectionHooks hooks)
+ServerSelection::ServerSelection(net::ConsoleContext& context, ServerSelectionHooks hooks)
     : context_(context), hooks_(std::move(hooks)) {}
 
 std::unique_ptr<ui::DialogProcedure> ServerSelection::NewDialog() {
@@ -44,4 +44,4 @@ int ServerSelection::Run(ui::WindowSystem& system, ui::WindowId owner) {
     return system.RunDialog(kServerDialogTemplate, dialog, owner);
 }
 
-}  // namespace qx::net::selection
+}  // namespace qx::console::server_selection

@@ -16,7 +16,7 @@
 #include "strings/string_table.h"
 #include "ui/headless/headless_host.h"
 
-namespace qx::net::selection {
+namespace qx::console::server_selection {
 namespace {
 
 TEST(ServerEntries, Forms) {
@@ -55,7 +55,7 @@ protected:
     ServerDialogTest()
         : context(host, hooks,
                   [this] {
-                      auto mapping = std::make_unique<testing::RecordingNdsMapping>();
+                      auto mapping = std::make_unique<net::testing::RecordingNdsMapping>();
                       mapping->context = false;
                       nds = mapping.get();
                       return mapping;
@@ -85,7 +85,7 @@ protected:
         };
         nt.REG_ReadPropertyValue = [this](const char*, uint16_t type, const char*, uint8_t,
                                           uint8_t* data, uint8_t*, uint8_t*) -> uint16_t {
-            if (type == kTypeNtServiceRequest) {
+            if (type == net::kTypeNtServiceRequest) {
                 ++pings;
                 clock.Advance(pingTakes);
                 std::memset(data, 0, 128);
@@ -95,7 +95,7 @@ protected:
         nt.REG_ScanProperty = [this](const char*, uint16_t, const char*, uint32_t* sequence,
                                      char* name, uint8_t*, uint8_t*, uint8_t* hasValue,
                                      uint8_t* more) -> uint16_t {
-            if (shares == 0 || *sequence != kScanStart) return REG_NO_MORE_ITEMS;
+            if (shares == 0 || *sequence != net::kScanStart) return REG_NO_MORE_ITEMS;
             *sequence = 0;
             std::strcpy(name, "SYS");
             *hasValue = 1;
@@ -122,12 +122,12 @@ protected:
     }
 
     ui::headless::HeadlessHost host{res::ConsoleResources()};
-    testing::FakeClock clock;
-    testing::FakeNetWare nw;
-    testing::FakeNt nt;
-    testing::RecordingWindowHooks hooks;
-    testing::RecordingNdsMapping* nds = nullptr;  // owned by the context
-    app::ConsoleContext context;
+    net::testing::FakeClock clock;
+    net::testing::FakeNetWare nw;
+    net::testing::FakeNt nt;
+    net::testing::RecordingWindowHooks hooks;
+    net::testing::RecordingNdsMapping* nds = nullptr;  // owned by the context
+    net::ConsoleContext context;
     ServerSelection selection;
     std::unique_ptr<ui::DialogProcedure> procedure;
     uint32_t pingTakes = 10;
@@ -292,7 +292,7 @@ TEST_F(ServerDialogTest, ChosenNetWareServerSetsTheNameContext) {
 }
 
 TEST_F(ServerDialogTest, AFailedNtServerLeavesTheCurrentNtServerCurrent) {
-    app::AppState& s = context.state();
+    state::AppState& s = context.state();
     for (uint16_t answer : {uint16_t{REG_ACCESS_DENIED}, uint16_t{77}}) {
         SCOPED_TRACE(answer);
         host.ClearRecords();
@@ -372,4 +372,4 @@ TEST_F(ServerDialogTest, EntriesAreDrawnInTheSystemColours) {
 }
 
 }  // namespace
-}  // namespace qx::net::selection
+}  // namespace qx::console::server_selection

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-namespace qx::app {
+namespace qx::console::startup {
 namespace {
 
 bool Is(const std::string& argument, const char* option) {
@@ -11,7 +11,7 @@ bool Is(const std::string& argument, const char* option) {
 
 }  // namespace
 
-void ApplyCommandLine(const std::vector<std::string>& args, AppState& state) {
+void ApplyCommandLine(const std::vector<std::string>& args, state::AppState& state) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.empty()) continue;
@@ -37,8 +37,8 @@ void ApplyCommandLine(const std::vector<std::string>& args, AppState& state) {
     }
 }
 
-bool MainWindowStartsHidden(const AppState& state) {
+bool MainWindowStartsHidden(const state::AppState& state) {
     return state.InstallRegistry || state.RemoveRegistry;
 }
 
-}  // namespace qx::app
+}  // namespace qx::console::startup

@@ -11,7 +11,7 @@
 #include "net/directory_types.h"
 #include "strings/string_table.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 namespace {
 
 using net::Segment;
@@ -22,8 +22,8 @@ std::string SegmentText(const Segment& segment) {
 }
 
 // Step 9 of the initial set-up: NDS work is directed to the NDS_PUSH_SERVER when one is named.
-void DirectNdsWorkToPushServer(ConsoleContext& context) {
-    AppState& state = context.state();
+void DirectNdsWorkToPushServer(net::ConsoleContext& context) {
+    state::AppState& state = context.state();
     state.NdsConnectionOverride = 0;
     Segment segment;
     if (!admin::ReadAdminSegment(context, admin::kNdsPushServerProperty, segment)) return;
@@ -55,14 +55,14 @@ private:
 
 }  // namespace
 
-std::string FileServerName(ConsoleContext& context, uint16_t conn) {
+std::string FileServerName(net::ConsoleContext& context, uint16_t conn) {
     char name[net::kObjectNameField] = {};
     if (context.nw().NW_GetFileServerName(conn, name) != 0) return {};
     name[sizeof name - 1] = '\0';
     return name;
 }
 
-std::optional<std::string> ConnectionLoginName(ConsoleContext& context, uint16_t conn) {
+std::optional<std::string> ConnectionLoginName(net::ConsoleContext& context, uint16_t conn) {
     const net::NetWareEntries& nw = context.nw();
     uint16_t station = 0;
     char name[net::kObjectNameField] = {};
@@ -76,14 +76,14 @@ std::optional<std::string> ConnectionLoginName(ConsoleContext& context, uint16_t
     return std::string(name);
 }
 
-void InitialServerSetUp(ConsoleContext& context) {
-    AppState& state = context.state();
+void InitialServerSetUp(net::ConsoleContext& context) {
+    state::AppState& state = context.state();
     const net::NetWareEntries& nw = context.nw();
 
     // 1. The default server.
     nw.NW_GetDefaultConnectionID(&state.DefaultNetWareConnection);
     state.ServerName = FileServerName(context, state.CurrentConnection);
-    state.Caption = NetWareCaption(state.ServerName);
+    state.Caption = state::NetWareCaption(state.ServerName);
     state.MeterPathValue.fill(0);
 
     // 2.
@@ -96,8 +96,8 @@ void InitialServerSetUp(ConsoleContext& context) {
     ReadServerSettings(context);
 }
 
-void ReadServerSettings(ConsoleContext& context) {
-    AppState& state = context.state();
+void ReadServerSettings(net::ConsoleContext& context) {
+    state::AppState& state = context.state();
     const net::NetWareEntries& nw = context.nw();
 
     // 4. METER_PATH.
@@ -125,8 +125,8 @@ void ReadServerSettings(ConsoleContext& context) {
     DirectNdsWorkToPushServer(context);
 }
 
-int DetermineServerKind(ConsoleContext& context) {
-    AppState& state = context.state();
+int DetermineServerKind(net::ConsoleContext& context) {
+    state::AppState& state = context.state();
     if (state.IsNT) {
         state.IsNDS = false;
         state.MaxConnections = 1000;
@@ -190,8 +190,8 @@ bool MenuPlan::Names(int command) const {
     return false;
 }
 
-MenuPlan SetUpCurrentServer(ConsoleContext& context, const ServerSetUpHooks& hooks) {
-    AppState& state = context.state();
+MenuPlan SetUpCurrentServer(net::ConsoleContext& context, const ServerSetUpHooks& hooks) {
+    state::AppState& state = context.state();
     net::ServiceLibraries& libraries = context.libraries();
     MenuPlan plan;
     MenuDecisions menu(plan);
@@ -301,4 +301,4 @@ MenuPlan SetUpCurrentServer(ConsoleContext& context, const ServerSetUpHooks& hoo
     return plan;
 }
 
-}  // namespace qx::app
+}  // namespace qx::console::startup

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <utility>
 
-namespace qx::app {
+namespace qx::console::startup {
 
 InstanceLock::~InstanceLock() { Release(); }
 
@@ -55,4 +55,4 @@ std::string DefaultInstanceLockPath() {
         .string();
 }
 
-}  // namespace qx::app
+}  // namespace qx::console::startup

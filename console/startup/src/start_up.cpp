@@ -5,11 +5,11 @@
 #include "console/startup/server_setup.h"
 #include "strings/string_table.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 namespace {
 
 // This platform is neither OS/2 nor Windows NT underneath; both environment flags stay clear.
-void SetEnvironmentFlags(AppState& state) {
+void SetEnvironmentFlags(state::AppState& state) {
     state.RunningUnderOS2 = false;
     state.RunningOnWindowsNT = false;
 }
@@ -33,8 +33,8 @@ StartUpResult StartConsole(StartUpOptions options, ui::MessageBoxes& boxes,
     }
     // A lock file that cannot be opened at all does not keep the console from running.
 
-    auto context = std::make_unique<ConsoleContext>(boxes, hooks, std::move(options.nds));
-    AppState& state = context->state();
+    auto context = std::make_unique<net::ConsoleContext>(boxes, hooks, std::move(options.nds));
+    state::AppState& state = context->state();
     state.Instance = options.instance;
 
     // 3. The service libraries.
@@ -81,10 +81,10 @@ StartUpResult StartConsole(StartUpOptions options, ui::MessageBoxes& boxes,
     return result;
 }
 
-void ReleaseConsole(ConsoleContext& context) {
+void ReleaseConsole(net::ConsoleContext& context) {
     context.nds().FreeNdsContext();
     context.nt().REG_DeInit();
     context.libraries().FreeAll();
 }
 
-}  // namespace qx::app
+}  // namespace qx::console::startup

@@ -1,6 +1,6 @@
 #include "console/startup/value_box.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 
 void ShowValueBox(ui::MessageBoxes& boxes, const std::string& text) {
     boxes.Show({.owner = 0,
@@ -9,4 +9,4 @@ void ShowValueBox(ui::MessageBoxes& boxes, const std::string& text) {
                 .icon = ui::MessageIcon::Information});
 }
 
-}  // namespace qx::app
+}  // namespace qx::console::startup

@@ -2,7 +2,7 @@
 
 #include "console/startup/command_line.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 namespace {
 
 struct OptionCase {
@@ -35,7 +35,7 @@ TEST(CommandLine, OptionsComparedWholeIgnoringCase) {
         std::string label;
         for (const auto& a : c.args) label += "[" + a + "]";
         SCOPED_TRACE(label);
-        AppState state;
+        state::AppState state;
         state.LocalMachineName = "WKSTN1";
         std::vector<std::string> args = {"quorumix"};
         args.insert(args.end(), c.args.begin(), c.args.end());
@@ -50,4 +50,4 @@ TEST(CommandLine, OptionsComparedWholeIgnoringCase) {
 }
 
 }  // namespace
-}  // namespace qx::app
+}  // namespace qx::console::startup

@@ -14,7 +14,7 @@
 #include "net/testing/recorders.h"
 #include "net/testing/recording_nds.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 
 class ConsoleFixture : public ::testing::Test {
 protected:
@@ -22,13 +22,13 @@ protected:
         auto mapping = std::make_unique<net::testing::RecordingNdsMapping>();
         nds = mapping.get();
         nds->context = false;
-        context = std::make_unique<ConsoleContext>(boxes, hooks, std::move(mapping));
+        context = std::make_unique<net::ConsoleContext>(boxes, hooks, std::move(mapping));
         ScriptServer();
         Install();
         state().CurrentConnection = 7;
     }
 
-    AppState& state() { return context->state(); }
+    state::AppState& state() { return context->state(); }
 
     void Install(bool netWare = true, bool nt = true, bool ntVariant = false) {
         context->libraries().InstallForTest(nw.Entries(), netWare, ntFake.Entries(), nt, ntVariant);
@@ -118,7 +118,7 @@ protected:
     net::testing::RecordingMessageBoxes boxes;
     net::testing::RecordingWindowHooks hooks;
     net::testing::RecordingNdsMapping* nds = nullptr;
-    std::unique_ptr<ConsoleContext> context;
+    std::unique_ptr<net::ConsoleContext> context;
 
     std::string serverName = "ALPHA";
     uint16_t defaultConnectionCode = 0;
@@ -136,4 +136,4 @@ protected:
     std::vector<uint8_t> requestCodes;
 };
 
-}  // namespace qx::app
+}  // namespace qx::console::startup

@@ -5,7 +5,7 @@
 #include "console_fixture.h"
 #include "strings/string_table.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 namespace {
 
 using ServerKind = ConsoleFixture;
@@ -193,4 +193,4 @@ TEST_F(NdsInitialSetUp, NoPushServerNoAttach) {
 }
 
 }  // namespace
-}  // namespace qx::app
+}  // namespace qx::console::startup

@@ -6,7 +6,7 @@
 #include "console_fixture.h"
 #include "strings/string_table.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 namespace {
 
 using E = MenuItemState;
@@ -213,4 +213,4 @@ TEST_F(CurrentServer, RemoveRegistryAsksTheLibraryAndEnds) {
 }
 
 }  // namespace
-}  // namespace qx::app
+}  // namespace qx::console::startup

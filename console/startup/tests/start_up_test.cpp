@@ -9,7 +9,7 @@
 #include "console_fixture.h"
 #include "strings/string_table.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 namespace {
 
 namespace fs = std::filesystem;
@@ -102,7 +102,7 @@ TEST_F(StartUp, NetWareServerIsReadAtStart) {
     StartUpResult result = StartConsole(std::move(options), boxes, hooks);
     ASSERT_NE(result.context, nullptr);
     EXPECT_TRUE(result.instanceLock.Held());
-    const AppState& s = result.context->state();
+    const state::AppState& s = result.context->state();
     EXPECT_EQ(s.CurrentConnection, 7);
     EXPECT_EQ(s.DefaultNetWareConnection, 7);
     EXPECT_EQ(s.ServerName, "ALPHA");
@@ -139,4 +139,4 @@ TEST_F(StartUp, OnlyTheNtLibraryForcesNtMode) {
 }
 
 }  // namespace
-}  // namespace qx::app
+}  // namespace qx::console::startup

@@ -7,7 +7,7 @@
 #include "net/testing/fake_clock.h"
 #include "ui/headless/headless_host.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 namespace {
 
 class NoResources : public ui::ResourceCatalog {
@@ -38,4 +38,4 @@ TEST(WindowSystemHooks, ServeTheCoreOnTheHeadlessHost) {
 }
 
 }  // namespace
-}  // namespace qx::app
+}  // namespace qx::console::startup

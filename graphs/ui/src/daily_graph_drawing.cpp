@@ -125,7 +125,7 @@ void DrawBar(Canvas& c, int x, int width, unsigned height, const Brush& brush, b
 }
 
 void DrawLocalDay(Canvas& c, const DayDrawing& d) {
-    const app::helpers::SharedBrushes& b = *d.brushes;
+    const console::helpers::SharedBrushes& b = *d.brushes;
     const LocalDay& day = *d.local;
     if (!day.HasActivity()) {
         DrawTextBox(c, kInUseBoxX, kBoxY, res::LoadText(res::IDS_NO_ACTIVITY_TODAYS_DATE), b.red,

@@ -26,7 +26,7 @@
 namespace qx::graphs::ui {
 namespace {
 
-using app::windows::ConsoleSession;
+using console::ConsoleSession;
 using ::qx::ui::Canvas;
 using ::qx::ui::Window;
 
@@ -80,7 +80,7 @@ private:
     int lastDayIndex_ = 0;                     // LastDayIndex
     DayGraphMode mode_ = DayGraphMode::Local;  // DayGraphMode
     std::string license_;                      // DayGraphLicense, for the printed title
-    app::helpers::SharedBrushes brushes_;
+    console::helpers::SharedBrushes brushes_;
     bool buttonAdded_ = false;
     bool focusRepainted_ = false;
 };
@@ -102,7 +102,7 @@ void DailyGraphProcedure::Rebind(ConsoleSession& console, LocalHistory& history)
     // The console's brushes, made at start-up; the same set when this session made none.
     brushes_ = console.brushes.created
                    ? console.brushes
-                   : app::helpers::CreateSharedBrushes(console.state().RunningUnderOS2);
+                   : console::helpers::CreateSharedBrushes(console.state().RunningUnderOS2);
 }
 
 void DailyGraphProcedure::MoveTo(Window& window, ConsoleSession& console, LocalHistory& history,

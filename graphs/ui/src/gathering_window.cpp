@@ -16,8 +16,9 @@ using ::qx::ui::Dialog;
 using ::qx::ui::Notify;
 using ::qx::ui::WindowSystem;
 
-GatheringWindow::GatheringWindow(app::windows::ConsoleSession& console, LocalHistory& history,
-                                 reports::ReportSession& session, reports::ProgressState& progress,
+GatheringWindow::GatheringWindow(console::ConsoleSession& console, LocalHistory& history,
+                                 reports::session::ReportSession& session,
+                                 reports::ui::ProgressState& progress,
                                  std::vector<std::string> orderList)
     : console_(console),
       history_(history),
@@ -33,32 +34,32 @@ void GatheringWindow::OnOpen(Dialog& dialog) {
     char caption[128];
     std::snprintf(caption, sizeof caption, kGatheringCaptionText, history_.license.c_str());
     dialog.SetCaption(caption);
-    app::helpers::FillUserList(console_.context(), {dialog, kUserTallyList},
-                               app::helpers::kUserTallyForm);
-    dialog.SendCommand(reports::kProgressStartCommand);
+    console::helpers::FillUserList(console_.context(), {dialog, kUserTallyList},
+                                   console::helpers::kUserTallyForm);
+    dialog.SendCommand(reports::ui::kProgressStartCommand);
 }
 
 void GatheringWindow::OnCommand(Dialog& dialog, int id, Notify code) {
     if (code != Notify::Clicked) return;
     switch (id) {
-        case reports::kProgressStartCommand: Start(dialog); break;
-        case reports::kProgressTickCommand: HandleTick(dialog); break;
+        case reports::ui::kProgressStartCommand: Start(dialog); break;
+        case reports::ui::kProgressTickCommand: HandleTick(dialog); break;
         case 2: AskCancel(dialog); break;
         default: break;
     }
 }
 
 void GatheringWindow::Start(Dialog& dialog) {
-    if (progress_.runState != reports::kRunNotStarted) return;  // runs once
-    progress_.runState = reports::kRunRunning;
+    if (progress_.runState != reports::ui::kRunNotStarted) return;  // runs once
+    progress_.runState = reports::ui::kRunRunning;
     dialog.ShowNow();
     history_.range.start = HistoryRangeStart(history_.range.end, history_.range.days);
     Gather(dialog);
-    if (!dialog.Ended()) dialog.End(reports::kProgressStartCommand);
+    if (!dialog.Ended()) dialog.End(reports::ui::kProgressStartCommand);
 }
 
 void GatheringWindow::Gather(Dialog& dialog) {
-    app::ConsoleContext& context = console_.context();
+    net::ConsoleContext& context = console_.context();
     uint32_t licenseId = 0;
     context.store().GetObjectID(context.state().CurrentConnection, history_.license.c_str(),
                                 net::kTypeLicenseProfile, &licenseId);
@@ -88,32 +89,32 @@ void GatheringWindow::Gather(Dialog& dialog) {
 }
 
 void GatheringWindow::Tick() {
-    if (dialog_) dialog_->SendCommand(reports::kProgressTickCommand);
+    if (dialog_) dialog_->SendCommand(reports::ui::kProgressTickCommand);
 }
 
 void GatheringWindow::HandleTick(Dialog& dialog) {
-    if (progress_.runState == reports::kRunAskingCancel || progress_.inTick) return;
+    if (progress_.runState == reports::ui::kRunAskingCancel || progress_.inTick) return;
     progress_.inTick = true;
     dialog.System().DispatchOnePending();
     const uint32_t now = WindowSystem::TickCount();
     if (progress_.nextRefresh != 1 && now > progress_.nextRefresh) {
         progress_.nextRefresh = 1;
-        dialog.SetText(reports::kProgressElapsedText,
-                       reports::ElapsedText(WindowSystem::Now() - progress_.startTime));
-        progress_.nextRefresh = WindowSystem::TickCount() + reports::kElapsedRefreshMs;
+        dialog.SetText(reports::ui::kProgressElapsedText,
+                       reports::ui::ElapsedText(WindowSystem::Now() - progress_.startTime));
+        progress_.nextRefresh = WindowSystem::TickCount() + reports::ui::kElapsedRefreshMs;
         dialog.ShowNow();
     }
     progress_.inTick = false;
 }
 
 void GatheringWindow::AskCancel(Dialog& dialog) {
-    if (progress_.runState == reports::kRunAskingCancel) return;
-    progress_.runState = reports::kRunAskingCancel;
+    if (progress_.runState == reports::ui::kRunAskingCancel) return;
+    progress_.runState = reports::ui::kRunAskingCancel;
     const ::qx::ui::MessageAnswer answer = dialog.MessageBox(
         res::LoadText(res::IDS_STOP_PROCESSING_REPORT), console_.state().Caption,
         ::qx::ui::MessageIcon::Question, ::qx::ui::MessageButtons::OkCancel, true);
     if (answer == ::qx::ui::MessageAnswer::Cancel) {
-        progress_.runState = reports::kRunRunning;
+        progress_.runState = reports::ui::kRunRunning;
         return;
     }
     progress_.cancel = true;

@@ -3,7 +3,7 @@
 
 namespace qx::graphs::ui {
 
-bool OpenGlobalDailyGraph(app::windows::ConsoleSession& console, int dayIndex, int lastDayIndex,
+bool OpenGlobalDailyGraph(console::ConsoleSession& console, int dayIndex, int lastDayIndex,
                           const std::string& license) {
     (void)dayIndex;
     (void)lastDayIndex;

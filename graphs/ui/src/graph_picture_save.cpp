@@ -49,7 +49,7 @@ bool IsPictureCaps(const ::qx::ui::DeviceCaps& caps, ::qx::ui::Size pixels) {
     return caps.width == pixels.width && caps.height == pixels.height;
 }
 
-std::string PictureTarget(app::windows::ConsoleSession& console, const std::string& chosen) {
+std::string PictureTarget(console::ConsoleSession& console, const std::string& chosen) {
     if (IsServerPath(chosen)) {
         std::string path = chosen;
         if (path.rfind("\\\\", 0) != 0) {
@@ -57,7 +57,7 @@ std::string PictureTarget(app::windows::ConsoleSession& console, const std::stri
             std::erase(path, ':');
             path = "\\\\" + console.state().ServerName + "\\" + path;
         }
-        reports::ReportSession session(console.context(), console.currentLogChoice);
+        reports::session::ReportSession session(console.context(), console.currentLogChoice);
         const fs::path host = session.Resolver()(path);
         return host.empty() ? std::string{} : host.string();
     }
@@ -67,7 +67,7 @@ std::string PictureTarget(app::windows::ConsoleSession& console, const std::stri
     return local.string();
 }
 
-bool SaveGraphPicture(app::windows::ConsoleSession& console, ::qx::ui::WindowId owner,
+bool SaveGraphPicture(console::ConsoleSession& console, ::qx::ui::WindowId owner,
                       const std::string& title, ::qx::ui::Size pixels,
                       const std::function<void(::qx::ui::Canvas&, ::qx::ui::DeviceCaps)>& draw) {
     ::qx::ui::WindowSystem& system = console.system();

@@ -8,11 +8,11 @@
 
 namespace qx::graphs::ui {
 
-void RegisterGraphWindows(app::windows::ConsoleSession& session) {
+void RegisterGraphWindows(console::ConsoleSession& session) {
     // One local history for the run: the selection, the gathering and the graph windows share it.
     auto history = std::make_shared<LocalHistory>();
     session.commands().RegisterDialog(
-        SelectHistoryLicenseDialog::kTemplate, [history](app::windows::ConsoleSession& console) {
+        SelectHistoryLicenseDialog::kTemplate, [history](console::ConsoleSession& console) {
             return std::make_unique<SelectHistoryLicenseDialog>(console, *history);
         });
     // At exit the history graph window (and with it the daily graph) closes while the session

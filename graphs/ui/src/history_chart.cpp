@@ -74,7 +74,7 @@ std::string ListName(const std::string& name) {
 class ChartPainter {
 public:
     ChartPainter(Canvas& canvas, const LocalHistory& history,
-                 const app::helpers::SharedBrushes& brushes, const HistoryChartStyle& style)
+                 const console::helpers::SharedBrushes& brushes, const HistoryChartStyle& style)
         : c_(canvas),
           h_(history),
           b_(brushes),
@@ -95,7 +95,7 @@ private:
 
     Canvas& c_;
     const LocalHistory& h_;
-    const app::helpers::SharedBrushes& b_;
+    const console::helpers::SharedBrushes& b_;
     const HistoryChartStyle& s_;
     const bool paper_;
 };
@@ -292,7 +292,7 @@ void ChartPainter::Lists() {
 }  // namespace
 
 BarLayout DrawHistoryChart(Canvas& canvas, const LocalHistory& history,
-                           const app::helpers::SharedBrushes& brushes,
+                           const console::helpers::SharedBrushes& brushes,
                            const HistoryChartStyle& style) {
     return ChartPainter(canvas, history, brushes, style).Draw();
 }

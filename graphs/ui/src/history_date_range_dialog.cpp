@@ -10,7 +10,7 @@ using ::qx::ui::Dialog;
 using ::qx::ui::MessageIcon;
 using ::qx::ui::Notify;
 
-HistoryDateRangeDialog::HistoryDateRangeDialog(app::ConsoleContext& context) : context_(context) {}
+HistoryDateRangeDialog::HistoryDateRangeDialog(net::ConsoleContext& context) : context_(context) {}
 
 void HistoryDateRangeDialog::OnOpen(Dialog& dialog) {
     ChooseMode(dialog, true);

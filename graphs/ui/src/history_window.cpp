@@ -39,14 +39,15 @@ void DrawGlobalHistory(Canvas& canvas) {
     canvas.TextOut(44, 55, kGlobalHistoryNotBuiltText);
 }
 
-const app::helpers::SharedBrushes& BrushesOf(app::windows::ConsoleSession& console) {
-    static const app::helpers::SharedBrushes fallback = app::helpers::CreateSharedBrushes(false);
+const console::helpers::SharedBrushes& BrushesOf(console::ConsoleSession& console) {
+    static const console::helpers::SharedBrushes fallback =
+        console::helpers::CreateSharedBrushes(false);
     return console.brushes.created ? console.brushes : fallback;
 }
 
 }  // namespace
 
-::qx::ui::WindowSpec HistoryWindowSpec(app::windows::ConsoleSession& console) {
+::qx::ui::WindowSpec HistoryWindowSpec(console::ConsoleSession& console) {
     return ::qx::ui::WindowSpec{
         .className = kHistoryViewClass,
         .caption = kInitialCaption,
@@ -57,7 +58,7 @@ const app::helpers::SharedBrushes& BrushesOf(app::windows::ConsoleSession& conso
         .background = console.system().SysColor(::qx::ui::WindowSystem::SystemColor::Window)};
 }
 
-HistoryWindow::HistoryWindow(app::windows::ConsoleSession& console, LocalHistory& history,
+HistoryWindow::HistoryWindow(console::ConsoleSession& console, LocalHistory& history,
                              HistoryViewMode mode)
     : console_(console), history_(history), mode_(mode) {
     openDay_ = [this](int day) { return OpenDailyGraph(console_, history_, day); };
@@ -179,11 +180,11 @@ void HistoryWindow::OnDestroy(Window&) {
     if (Window* main = console_.mainWindow()) main->Invalidate();
 }
 
-bool IsHistoryWindowOpen(app::windows::ConsoleSession& console, const LocalHistory& history) {
+bool IsHistoryWindowOpen(console::ConsoleSession& console, const LocalHistory& history) {
     return history.historyWindowOpen || console.system().FindWindow(kHistoryViewClass) != nullptr;
 }
 
-bool OpenHistoryWindow(app::windows::ConsoleSession& console, LocalHistory& history) {
+bool OpenHistoryWindow(console::ConsoleSession& console, LocalHistory& history) {
     ::qx::ui::WindowSystem& system = console.system();
     if (system.FindWindow(kHistoryViewClass)) return false;
     auto procedure = std::make_unique<HistoryWindow>(console, history);

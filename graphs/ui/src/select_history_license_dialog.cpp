@@ -38,13 +38,13 @@ DateParts PartsOf(std::time_t at) {
 
 }  // namespace
 
-uint16_t DefaultGraphMaximum(app::ConsoleContext& context, const std::string& license) {
+uint16_t DefaultGraphMaximum(net::ConsoleContext& context, const std::string& license) {
     const int16_t alert = profiles::GetOverflowAlertLevel(context, license);
     const long value = alert > 0 ? alert : profiles::GetProfileMaximum(context, license);
     return static_cast<uint16_t>(std::min<long>(value, kLargestDefaultMaximum));
 }
 
-SelectHistoryLicenseDialog::SelectHistoryLicenseDialog(app::windows::ConsoleSession& console,
+SelectHistoryLicenseDialog::SelectHistoryLicenseDialog(console::ConsoleSession& console,
                                                        LocalHistory& history)
     : console_(console), history_(history), session_(console.context(), console.currentLogChoice) {}
 
@@ -63,7 +63,7 @@ void SelectHistoryLicenseDialog::OnOpen(Dialog& dialog) {
         dialog.End(2);
         return;
     }
-    if (app::helpers::FillProfileList(console_.context(), {dialog, kHistoryLicenseList}) == 0) {
+    if (console::helpers::FillProfileList(console_.context(), {dialog, kHistoryLicenseList}) == 0) {
         dialog.MessageBox(kNoProfilesText, caption, MessageIcon::Error);
         dialog.End(2);
         return;
@@ -107,8 +107,8 @@ void SelectHistoryLicenseDialog::OnCommand(Dialog& dialog, int id, Notify code) 
 // default maximum in edit 802.
 bool SelectHistoryLicenseDialog::OnDrawItem(Dialog& dialog, ::qx::ui::Canvas& canvas,
                                             const ::qx::ui::ListItemDraw& item) {
-    app::helpers::DrawLicenseItem(dialog, canvas, item,
-                                  profiles::IsGlobalProfile(console_.context(), item.text));
+    console::helpers::DrawLicenseItem(dialog, canvas, item,
+                                      profiles::IsGlobalProfile(console_.context(), item.text));
     if (item.selected) ShowDefaultMaximum(dialog, item.text);
     return true;
 }

@@ -14,7 +14,7 @@
 #include "state/app_state.h"
 #include "ui/message_box.h"
 
-namespace qx::app {
+namespace qx::net {
 
 class ConsoleContext {
 public:
@@ -25,8 +25,8 @@ public:
     ConsoleContext(const ConsoleContext&) = delete;
     ConsoleContext& operator=(const ConsoleContext&) = delete;
 
-    AppState& state() { return state_; }
-    const AppState& state() const { return state_; }
+    state::AppState& state() { return state_; }
+    const state::AppState& state() const { return state_; }
     net::ServiceLibraries& libraries() { return libraries_; }
     const net::NetWareEntries& nw() const { return libraries_.nw(); }
     const net::NtEntries& nt() const { return libraries_.nt(); }
@@ -43,7 +43,7 @@ public:
                            ui::WindowId owner = 0);
 
 private:
-    AppState state_;
+    state::AppState state_;
     ui::MessageBoxes& boxes_;
     net::WindowHooks& hooks_;
     net::ServiceLibraries libraries_;
@@ -52,4 +52,4 @@ private:
     net::NlmChannel nlm_;
 };
 
-}  // namespace qx::app
+}  // namespace qx::net

@@ -58,7 +58,7 @@ inline constexpr int kProbeNotAnswering = 255;
 
 class NlmChannel {
 public:
-    NlmChannel(app::AppState& state, const ServiceLibraries& libraries, ObjectStore& store,
+    NlmChannel(state::AppState& state, const ServiceLibraries& libraries, ObjectStore& store,
                ui::MessageBoxes& boxes);
 
     // A short request to the metering server of `conn` (on NT servers the current server).
@@ -91,7 +91,7 @@ private:
     int NtRequest(uint16_t code);
     void ShowVersion(const std::string& text);
 
-    app::AppState& state_;
+    state::AppState& state_;
     const ServiceLibraries& libraries_;
     ObjectStore& store_;
     ui::MessageBoxes& boxes_;

@@ -29,7 +29,7 @@ struct ProxyFields;
 
 class ObjectStore {
 public:
-    ObjectStore(app::AppState& state, const ServiceLibraries& libraries, NdsMapping& nds,
+    ObjectStore(state::AppState& state, const ServiceLibraries& libraries, NdsMapping& nds,
                 ui::MessageBoxes& boxes, WindowHooks& hooks);
 
     uint16_t CreateObject(uint16_t conn, const char* name, uint16_t type, uint8_t objectFlags,
@@ -115,7 +115,7 @@ private:
     bool NdsRoadOpen(bool serverIsNds) const;
     bool LicenseManagerNdsRoad() const;
 
-    app::AppState& state_;
+    state::AppState& state_;
     const ServiceLibraries& libraries_;
     NdsMapping& nds_;
     ui::MessageBoxes& boxes_;

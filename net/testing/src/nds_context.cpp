@@ -4,7 +4,7 @@
 
 namespace qx::net::testing {
 
-std::unique_ptr<app::ConsoleContext> MakeNdsContext(ui::MessageBoxes& boxes, WindowHooks& hooks,
+std::unique_ptr<net::ConsoleContext> MakeNdsContext(ui::MessageBoxes& boxes, WindowHooks& hooks,
                                                     FakeNetWare& nw, FakeNt& nt,
                                                     RecordingNdsMapping*& nds) {
     nw.NW_GetFileServerInformation = [](uint16_t, char* name, uint8_t* major, uint8_t* minor,
@@ -16,9 +16,9 @@ std::unique_ptr<app::ConsoleContext> MakeNdsContext(ui::MessageBoxes& boxes, Win
     };
     auto mapping = std::make_unique<RecordingNdsMapping>();
     nds = mapping.get();
-    auto context = std::make_unique<app::ConsoleContext>(boxes, hooks, std::move(mapping));
+    auto context = std::make_unique<net::ConsoleContext>(boxes, hooks, std::move(mapping));
     context->libraries().InstallForTest(nw.Entries(), true, nt.Entries(), false);
-    app::AppState& s = context->state();
+    state::AppState& s = context->state();
     s.CurrentConnection = 1;
     s.ServerName = "BRAVO";
     s.Caption = "Quorumix on Server BRAVO";

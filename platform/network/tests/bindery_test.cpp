@@ -5,7 +5,7 @@
 
 #include "qxnw.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 enum class Mode { Embedded, Shared };
@@ -359,4 +359,4 @@ INSTANTIATE_TEST_SUITE_P(BothModes, BinderyTest, ::testing::Values(Mode::Embedde
                          });
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

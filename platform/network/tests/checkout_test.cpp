@@ -9,7 +9,7 @@
 #include "qxnw.h"
 #include "support.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 constexpr size_t kEntry = 24;
@@ -324,4 +324,4 @@ TEST_F(NtCheckOutTest, MessagesAndCheckOutsNeedTheRightsToManageLicenses) {
 }
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

@@ -4,7 +4,7 @@
 #include "engine.h"
 #include "support.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -131,4 +131,4 @@ TEST(DescriptionTest, TextsWithEscapesRoundTrip) {
 }
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

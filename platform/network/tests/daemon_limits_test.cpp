@@ -13,7 +13,7 @@
 
 #include "daemon_process.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 // A TCP connection to the daemon; -1 when refused.
@@ -205,4 +205,4 @@ TEST_F(DaemonLimits, OutOfDescriptorsTheAcceptLoopBacksOff) {
 }
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

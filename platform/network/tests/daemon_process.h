@@ -15,7 +15,7 @@
 
 #include "support.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 
 namespace fs = std::filesystem;
 
@@ -91,4 +91,4 @@ private:
     uint16_t port_ = 0;
 };
 
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

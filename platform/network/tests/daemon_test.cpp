@@ -20,7 +20,7 @@
 #include "support.h"
 #include "wire.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -379,4 +379,4 @@ TEST(DaemonTest, MalformedMessagesAreRefused) {
 }
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

@@ -5,7 +5,7 @@
 #include "support.h"
 #include "tickets.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,4 +60,4 @@ INSTANTIATE_TEST_SUITE_P(Modes, DefaultLogout, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Shared" : "Embedded"; });
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

@@ -12,7 +12,7 @@
 #include "server_store.h"
 #include "support.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -302,4 +302,4 @@ TEST_F(FilesTest, MacintoshNamesSetForTheNameSpaceAreAnswered) {
 }
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

@@ -12,7 +12,7 @@
 #include "qxnw.h"
 #include "support.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 
 struct Answer {
     Code code = 0;
@@ -91,4 +91,4 @@ inline std::vector<std::string> MessagesOf(const Workstation& w) {
     return texts;
 }
 
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

@@ -12,7 +12,7 @@
 #include "qxnw.h"
 #include "support.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 constexpr const char* kProgram = "SYS:\\APPS\\WP\\WP.EXE";
@@ -299,4 +299,4 @@ TEST_F(LicenseUsesTest, OnlyTheStationItselfEndsItsUseAndItsHoldingsAreBounded) 
 }
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

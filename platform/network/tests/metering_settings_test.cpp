@@ -13,7 +13,7 @@
 #include "metering_notify.h"
 #include "support.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -522,4 +522,4 @@ TEST_F(MeteringSettingsTest, TheProgramsOfASuiteTakeTheSuitesLicenseOneSeatAStat
 }
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

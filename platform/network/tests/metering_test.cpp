@@ -6,7 +6,7 @@
 #include "qxnw.h"
 #include "support.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 std::vector<uint8_t> ShortRequest(uint8_t code) { return {code, 0xDA, 0x9A}; }
@@ -333,4 +333,4 @@ TEST_F(MeteringTest, NtRecordsReachTheServiceThroughPseudoObjectAbcd) {
 }
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

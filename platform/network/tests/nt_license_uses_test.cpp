@@ -12,7 +12,7 @@
 #include "qxnw.h"
 #include "support.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 constexpr const char* kProgram = "SYS:\\APPS\\WINWORD\\WINWORD.EXE";
@@ -257,4 +257,4 @@ TEST_F(NtLicenseUsesTest, TheDepthEntryNamesTheConnectionTheQueryDescribes) {
 }
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

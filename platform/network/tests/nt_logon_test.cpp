@@ -6,7 +6,7 @@
 #include "service_client.h"
 #include "support.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 enum class Mode { Embedded, Shared };
@@ -178,4 +178,4 @@ INSTANTIATE_TEST_SUITE_P(BothModes, NtLogonTest, ::testing::Values(Mode::Embedde
                          });
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

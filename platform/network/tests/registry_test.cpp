@@ -10,7 +10,7 @@
 #include "server_store.h"
 #include "support.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 class RegistryTest : public ::testing::Test {
@@ -179,4 +179,4 @@ TEST_F(RegistryTest, DirectoryQueryListsAShareEntryByEntry) {
 }
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

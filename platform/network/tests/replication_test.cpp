@@ -8,7 +8,7 @@
 #include "qxnt.h"
 #include "support.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 constexpr uint16_t kReplicate = 0xC0C0;
@@ -228,4 +228,4 @@ TEST_F(NtReplication, AServerWithoutTheServiceAnswersItIsNotThere) {
 }
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

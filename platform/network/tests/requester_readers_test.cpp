@@ -6,7 +6,7 @@
 #include "files/network_location.h"
 #include "support.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 TEST(RequesterReadersTest, TheWorkstationAndTheFileLayerFindOneNetwork) {
@@ -48,4 +48,4 @@ TEST(RequesterReadersTest, AnEmptyNtLogonIsRefusedWithItsLine) {
 }
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

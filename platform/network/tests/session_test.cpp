@@ -12,7 +12,7 @@
 #include "support.h"
 #include "tickets.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -270,4 +270,4 @@ TEST_F(SessionTest, TicketsExpireAndLogoutRevokesThem) {
 }
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

@@ -11,7 +11,7 @@
 
 #include "support.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 constexpr const char* kHelperDir = "QX_STORE_SHARING_DIR";
@@ -74,4 +74,4 @@ TEST(StoreSharing, WritesOfTheFirstEngineReachOtherProcessesAfterASecondOpensThe
 }
 
 }  // namespace
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

@@ -6,7 +6,7 @@
 
 #include "engine.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 namespace {
 
 // The tickets that logins and NT logons of the tests leave stay in a runtime directory of this
@@ -150,4 +150,4 @@ ScopedEnv::~ScopedEnv() {
         unsetenv(name_.c_str());
 }
 
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

@@ -12,7 +12,7 @@
 #include "network/network_admin.h"
 #include "qxclock.h"
 
-namespace qx::network::test {
+namespace qx::network::testing {
 
 inline constexpr uint16_t kUser = 0x0100;
 inline constexpr uint16_t kGroup = 0x0200;
@@ -94,4 +94,4 @@ private:
     bool had_;
 };
 
-}  // namespace qx::network::test
+}  // namespace qx::network::testing

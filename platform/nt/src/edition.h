@@ -8,7 +8,7 @@
 #error "QXNT_NT_EDITION must be defined by the build"
 #endif
 
-namespace qx::ntlib {
+namespace qx::nt {
 inline constexpr bool kNtEdition = QXNT_NT_EDITION != 0;
 }
 

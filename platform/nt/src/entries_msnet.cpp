@@ -28,11 +28,11 @@ QXNT_EXPORT uint16_t GetMSNet(uint16_t mode, QxListWindow* list, const char* nam
     if (!IsListWindow(list)) return REG_INVALID_PARAMETER;
     return Workstation().With(REG_NETPATH_NOT_FOUND, [&](Client& c) -> uint16_t {
         switch (mode) {
-            case kDomains: return qx::ntlib::ListDomains(c, list);
+            case kDomains: return qx::nt::ListDomains(c, list);
             case kDomainServers:
                 if (!name) return REG_INVALID_PARAMETER;
-                return qx::ntlib::ListDomainServers(c, list, TakeText(name, kNameLimit));
-            case kConnectedServers: return qx::ntlib::ListConnectedServers(c, list);
+                return qx::nt::ListDomainServers(c, list, TakeText(name, kNameLimit));
+            case kConnectedServers: return qx::nt::ListConnectedServers(c, list);
             default: return REG_INVALID_PARAMETER;
         }
     });
@@ -44,7 +44,7 @@ QXNT_EXPORT uint16_t GetMSUsers(const char* server, QxListWindow* list, uint16_t
     return Workstation().With(REG_NETPATH_NOT_FOUND, [&](Client& c) -> uint16_t {
         std::vector<std::string> users;
         uint16_t code = c.MsUsers(TakeText(server, kNameLimit), &users);
-        return code == REG_OK ? qx::ntlib::ListNames(list, users) : code;
+        return code == REG_OK ? qx::nt::ListNames(list, users) : code;
     });
 }
 

@@ -43,10 +43,10 @@ uint8_t StoreFlags(uint8_t ntFlags) {
 
 // Type 0xABBB: the workgroups and domains; 0xABBC: the servers of the domain named in data.
 uint16_t FillNetworkList(Client& c, const QxListWindow* list, uint16_t type, const uint8_t* data) {
-    if (type == REG_TYPE_NETWORK_LIST) return qx::ntlib::ListDomains(c, list);
+    if (type == REG_TYPE_NETWORK_LIST) return qx::nt::ListDomains(c, list);
     std::string domain(reinterpret_cast<const char*>(data),
                        strnlen(reinterpret_cast<const char*>(data), qx::network::kSegmentSize));
-    return qx::ntlib::ListDomainServers(c, list, domain);
+    return qx::nt::ListDomainServers(c, list, domain);
 }
 
 // Adds the name of every member of the set property to the list: its segments hold 32 object
@@ -65,7 +65,7 @@ uint16_t FillSetMembers(Client& c, const QxListWindow* list, const std::string& 
             uint16_t memberType = 0;
             if (c.RegGetObjectName(id, &name, &memberType) == REG_OK &&
                 !qx::service::AddToList(list, name))
-                return qx::ntlib::kListRefused;
+                return qx::nt::kListRefused;
         }
         if (value.more == 0) break;
     }
@@ -181,7 +181,7 @@ QXNT_EXPORT uint16_t REG_ReadPropertyValue(const char* objectName, uint16_t obje
                                            uint8_t data[128], uint8_t* more, uint8_t* flags) {
     if (!AllPresent(objectName, propertyName, data, more, flags)) return REG_INVALID_PARAMETER;
     if (objectType == REG_TYPE_NETWORK_LIST || objectType == REG_TYPE_DOMAIN_SERVERS) {
-        if (!qx::ntlib::kNtEdition || !IsListWindow(objectName)) return REG_INVALID_PARAMETER;
+        if (!qx::nt::kNtEdition || !IsListWindow(objectName)) return REG_INVALID_PARAMETER;
         auto* list = reinterpret_cast<const QxListWindow*>(objectName);
         return Workstation().With(REG_NETPATH_NOT_FOUND, [&](Client& c) -> uint16_t {
             uint16_t code = FillNetworkList(c, list, objectType, data);

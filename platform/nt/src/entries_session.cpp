@@ -42,7 +42,7 @@ QXNT_EXPORT uint16_t REG_Init(char* server) {
     if (IsSpecialForm(server, "KILL"))
         return Workstation().With(REG_NOT_INITIALISED,
                                   [](Client& c) -> uint16_t { return c.RegKill(); });
-    std::string name = qx::ntlib::ServerOfEntry(TakeText(server, kObjectNameField));
+    std::string name = qx::nt::ServerOfEntry(TakeText(server, kObjectNameField));
     return Workstation().With(REG_NETPATH_NOT_FOUND,
                               [&](Client& c) -> uint16_t { return c.RegInit(name); });
 }

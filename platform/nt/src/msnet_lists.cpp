@@ -2,7 +2,7 @@
 
 #include "service/boundary.h"
 
-namespace qx::ntlib {
+namespace qx::nt {
 namespace {
 
 template <class Texts, class Format>
@@ -38,4 +38,4 @@ std::string ServerOfEntry(const std::string& text) {
     return colon == std::string::npos ? text : text.substr(colon + 1);
 }
 
-}  // namespace qx::ntlib
+}  // namespace qx::nt

@@ -10,7 +10,7 @@
 #include "network/client.h"
 #include "qxlist.h"
 
-namespace qx::ntlib {
+namespace qx::nt {
 
 // ERROR_NOT_ENOUGH_MEMORY: a list box refused an entry (it is full); the filling ends there.
 inline constexpr uint16_t kListRefused = 8;
@@ -25,6 +25,6 @@ uint16_t ListNames(const QxListWindow* list, const std::vector<std::string>& nam
 // The server a list entry's text names: "DOMAIN:SERVER" gives SERVER, a plain name itself.
 std::string ServerOfEntry(const std::string& text);
 
-}  // namespace qx::ntlib
+}  // namespace qx::nt
 
 #endif

@@ -16,7 +16,7 @@ namespace qx::profiles {
 // Request 50 for the user of connection `number` (its facts as just fetched) and the license
 // profile `profileId`; on NT the workstation's and the profile's names go with it. Answers the
 // request's completion code.
-uint16_t CheckOutLicense(app::ConsoleContext& context, const std::string& profile,
+uint16_t CheckOutLicense(net::ConsoleContext& context, const std::string& profile,
                          uint32_t profileId, uint16_t number, const ConnectionFacts& facts);
 
 // What a checked-out line says: the user, and the workstation's network and node high byte
@@ -32,7 +32,7 @@ std::optional<CheckedOutLineParts> ParseCheckedOutLine(const std::string& line, 
 
 // Request 51 for the checked-out line; the user's object ID is looked up by the name in the
 // line. Answers the completion code (a line that cannot be parsed: 0xFF, nothing sent).
-uint16_t CheckInLicense(app::ConsoleContext& context, const std::string& profile,
+uint16_t CheckInLicense(net::ConsoleContext& context, const std::string& profile,
                         const std::string& line);
 
 }  // namespace qx::profiles

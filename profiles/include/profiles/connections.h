@@ -35,7 +35,7 @@ struct ConnectionFacts {
 
 // The facts of connection `number` of the current server; false when the call fails (on NT:
 // also when the connection is not in use).
-bool GetConnectionFacts(app::ConsoleContext& context, uint16_t number, ConnectionFacts* out);
+bool GetConnectionFacts(net::ConsoleContext& context, uint16_t number, ConnectionFacts* out);
 
 // The NT user of an object ID as the hidden NT user list gives it ("ERROR GETTING NAME" when it
 // does not hold the ID).
@@ -43,11 +43,11 @@ using NtUserNames = std::function<std::string(uint32_t objectId)>;
 
 // The name shown for a user: the NetWare name, on NetWare 4 servers the distinguished name
 // mapped from the object ID (with its leading dot), on NT the name from the NT user list.
-std::string ShownUserName(app::ConsoleContext& context, const ConnectionFacts& facts,
+std::string ShownUserName(net::ConsoleContext& context, const ConnectionFacts& facts,
                           const NtUserNames& ntNames);
 
 // Request 84 on an NT server: the connections in use, 0 when the request fails.
-int CountNtConnections(app::ConsoleContext& context);
+int CountNtConnections(net::ConsoleContext& context);
 
 // One logged-in connection of the server, for the check-out list.
 struct ServerConnection {
@@ -57,12 +57,12 @@ struct ServerConnection {
 };
 // Every logged-in connection: NetWare 1 to the server's maximum connection count; NT 1 to 1000,
 // stopping once as many as request 84 reported have been found.
-std::vector<ServerConnection> ListConnections(app::ConsoleContext& context,
+std::vector<ServerConnection> ListConnections(net::ConsoleContext& context,
                                               const NtUserNames& ntNames);
 
 // Sends `text` to connection `number` (NetWare) or to the workstation of that connection (NT);
 // true when it was sent.
-bool SendToConnection(app::ConsoleContext& context, uint16_t number, const std::string& text,
+bool SendToConnection(net::ConsoleContext& context, uint16_t number, const std::string& text,
                       const std::string& workstation);
 
 }  // namespace qx::profiles

@@ -26,7 +26,7 @@ int DepthEntriesCounted(uint16_t maximum, int number);
 // the last one is rewritten flagged 0; segments that exist keep their entries, segments past the
 // last are left in place. On NT servers segment 1 as it was read is written back last, flagged 0
 // for a one-segment table, else 0xFF.
-void SizeDepthTable(app::ConsoleContext& context, const std::string& name, uint16_t maximum);
+void SizeDepthTable(net::ConsoleContext& context, const std::string& name, uint16_t maximum);
 
 // One active use (bytes 16i … 16i+15 of a DEPTH segment).
 struct DepthEntry {

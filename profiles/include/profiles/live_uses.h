@@ -32,11 +32,11 @@ struct LiveUse {
 
 // The live DEPTH entries: segments 1 … ceil(min(maximum, 1000) / 8), only the counted entries
 // of the last; a segment that cannot be read is skipped.
-std::vector<LiveUse> ListLiveUses(app::ConsoleContext& context, const std::string& profile,
+std::vector<LiveUse> ListLiveUses(net::ConsoleContext& context, const std::string& profile,
                                   const NtUserNames& ntNames = {});
-int CountLiveUses(app::ConsoleContext& context, const std::string& profile);
+int CountLiveUses(net::ConsoleContext& context, const std::string& profile);
 // The live entries of QUEUE(4) segment 1 (connections 1 to 0x7FFF).
-std::vector<LiveUse> ListQueued(app::ConsoleContext& context, const std::string& profile,
+std::vector<LiveUse> ListQueued(net::ConsoleContext& context, const std::string& profile,
                                 const NtUserNames& ntNames = {});
 
 struct CheckedOutUse {
@@ -45,7 +45,7 @@ struct CheckedOutUse {
     std::string line;  // "OUT\t%s\t[%s]", 15 tabs, "%02X%02X%02X%02X\t%s"
 };
 // DEPTH_OUT segments 1, 2, … until a read fails; every entry with a user.
-std::vector<CheckedOutUse> ListCheckedOut(app::ConsoleContext& context, const std::string& profile);
+std::vector<CheckedOutUse> ListCheckedOut(net::ConsoleContext& context, const std::string& profile);
 
 // The line forms.
 std::string UseLine(uint16_t connection, const std::string& user);
@@ -57,6 +57,6 @@ std::string TimeText(int year, int month, int day, int hour, int minute);
 
 // The user's full name for the detail field, cut to 55 characters: segment 1 of the user's
 // IDENTIFICATION (on NetWare 4 servers the same through the object store's NDS road).
-std::string FullNameOf(app::ConsoleContext& context, const std::string& user);
+std::string FullNameOf(net::ConsoleContext& context, const std::string& user);
 
 }  // namespace qx::profiles

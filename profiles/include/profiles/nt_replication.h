@@ -20,12 +20,12 @@ inline constexpr uint8_t kNtReplicationSegment = 254;
 std::string NtReplicationObjectName(const std::string& profile, const ReplicationPolicy& policy);
 
 // The copy request; the service's answer (0 copied, else a Windows error number).
-uint16_t RequestNtReplication(app::ConsoleContext& context, const std::string& profile,
+uint16_t RequestNtReplication(net::ConsoleContext& context, const std::string& profile,
                               const std::string& recipient, const ReplicationPolicy& policy);
 // Request 212 to the recipient's service (the record names the recipient; the current server's
 // name is held at it meanwhile and restored).
-void RefreshNtRecipient(app::ConsoleContext& context, const std::string& recipient);
+void RefreshNtRecipient(net::ConsoleContext& context, const std::string& recipient);
 // The closing request.
-uint16_t EndNtReplication(app::ConsoleContext& context);
+uint16_t EndNtReplication(net::ConsoleContext& context);
 
 }  // namespace qx::profiles

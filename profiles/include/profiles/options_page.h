@@ -46,7 +46,7 @@ struct OptionsChoices {
 long OptionNumber(const std::string& text);
 
 // OPTIONS segment 1 of the profile, created with 128 zero bytes when it cannot be read.
-LoadedOptions LoadProfileOptions(app::ConsoleContext& context, const std::string& name);
+LoadedOptions LoadProfileOptions(net::ConsoleContext& context, const std::string& name);
 
 // Stores the choices into OPTIONS segment 1 (nothing when it cannot be read): blocking saves
 // the maximum in bytes 0-1 and sets the maximum to 0 (unblocking restores it); overflow sets
@@ -54,11 +54,11 @@ LoadedOptions LoadProfileOptions(app::ConsoleContext& context, const std::string
 // off puts the alert level back there). Every change of block, overflow (on every close while
 // it is allowed), early request, the alert switch and the suite counts a profile change; the
 // licenses owned and the cost count none.
-void SaveProfileOptions(app::ConsoleContext& context, const std::string& name,
+void SaveProfileOptions(net::ConsoleContext& context, const std::string& name,
                         const OptionsChoices& choices);
 
 // The names of every profile of the current server that is a suite (bytes 96-99 = 1), in the
 // order the scan finds them.
-std::vector<std::string> ListSuiteProfiles(app::ConsoleContext& context);
+std::vector<std::string> ListSuiteProfiles(net::ConsoleContext& context);
 
 }  // namespace qx::profiles

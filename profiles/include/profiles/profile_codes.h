@@ -12,7 +12,7 @@ namespace qx::profiles {
 
 inline constexpr uint16_t kRegistryObjectExists = 183;
 
-inline bool NameTaken(const app::AppState& state, uint16_t code) {
+inline bool NameTaken(const state::AppState& state, uint16_t code) {
     return code == net::kObjectExists || (state.IsNT && code == kRegistryObjectExists);
 }
 

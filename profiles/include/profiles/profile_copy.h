@@ -17,10 +17,10 @@ namespace qx::profiles {
 
 // The target name a source property is copied under on this server kind; null when the
 // property is not copied.
-const char* CopiedPropertyName(const app::AppState& state, const char* sourceProperty);
+const char* CopiedPropertyName(const state::AppState& state, const char* sourceProperty);
 
 // Answers the NT copy's completion code, 0 on the other kinds (their writes are unchecked).
-uint16_t CopyProfileProperties(app::ConsoleContext& context, const std::string& source,
+uint16_t CopyProfileProperties(net::ConsoleContext& context, const std::string& source,
                                const std::string& target);
 
 }  // namespace qx::profiles

@@ -20,10 +20,10 @@ inline constexpr uint16_t kGlobalMaximumLimit = 65000;  // a global profile
 inline constexpr uint8_t kQueueHoldLimit = 30;
 
 // Writes the maximum and sizes DEPTH for it (depth_table.h).
-void SetProfileMaximum(app::ConsoleContext& context, const std::string& name, uint16_t maximum);
+void SetProfileMaximum(net::ConsoleContext& context, const std::string& name, uint16_t maximum);
 // Nothing is written when IDENTIFICATION(4) cannot be read.
-void SetProfileMinimum(app::ConsoleContext& context, const std::string& name, uint16_t minimum);
+void SetProfileMinimum(net::ConsoleContext& context, const std::string& name, uint16_t minimum);
 // Writes the hold time and makes sure QUEUE(4) exists (a new one gets a zero segment 1).
-void SetQueueHoldTime(app::ConsoleContext& context, const std::string& name, uint8_t minutes);
+void SetQueueHoldTime(net::ConsoleContext& context, const std::string& name, uint8_t minutes);
 
 }  // namespace qx::profiles

@@ -30,7 +30,7 @@ inline constexpr std::size_t kMaxLicenseNameLength = 20;
 inline constexpr std::size_t kMaxPasswordLength = 127;
 
 // IDENTIFICATION4 / QUEUE4 on NDS servers, IDENTIFICATION / QUEUE elsewhere.
-const char* IdentificationProperty(const app::AppState& state);
-const char* QueueProperty(const app::AppState& state);
+const char* IdentificationProperty(const state::AppState& state);
+const char* QueueProperty(const state::AppState& state);
 
 }  // namespace qx::profiles

@@ -18,7 +18,7 @@ inline constexpr std::size_t kNote2Field = 128;
 
 // Writes note `which` (1 or 2) with PutProfileBytes: the text, cut to fit, zero-padded to the
 // whole field.
-void SetProfileNote(app::ConsoleContext& context, const std::string& name, int which,
+void SetProfileNote(net::ConsoleContext& context, const std::string& name, int which,
                     const std::string& text);
 
 }  // namespace qx::profiles

@@ -14,10 +14,10 @@ namespace qx::profiles {
 // whatever the result; an existing name shows "The name entered is already in use by another
 // License Profile.", another failure "Failure to rename License, code [%X]." (caption: the old
 // name). Answers the completion code.
-uint16_t RenameProfile(app::ConsoleContext& context, const std::string& newName,
+uint16_t RenameProfile(net::ConsoleContext& context, const std::string& newName,
                        const std::string& oldName, ::qx::ui::WindowId owner = 0);
 
 // DeleteObject of the profile; answers its completion code.
-uint16_t DeleteProfile(app::ConsoleContext& context, const std::string& name);
+uint16_t DeleteProfile(net::ConsoleContext& context, const std::string& name);
 
 }  // namespace qx::profiles

@@ -63,14 +63,14 @@ struct ProfileOptions {
 };
 
 // Segment 1 of OPTIONS; nullopt when it cannot be read.
-std::optional<net::Segment> ReadProfileOptions(app::ConsoleContext& context,
+std::optional<net::Segment> ReadProfileOptions(net::ConsoleContext& context,
                                                const std::string& name);
 // The options, or, when OPTIONS cannot be read, a new OPTIONS of 128 zero bytes (created and
 // written); `created` tells which.
-ProfileOptions LoadOrCreateProfileOptions(app::ConsoleContext& context, const std::string& name,
+ProfileOptions LoadOrCreateProfileOptions(net::ConsoleContext& context, const std::string& name,
                                           bool* created = nullptr);
 // Writes the options as OPTIONS segment 1 (the only one).
-uint16_t WriteProfileOptions(app::ConsoleContext& context, const std::string& name,
+uint16_t WriteProfileOptions(net::ConsoleContext& context, const std::string& name,
                              const ProfileOptions& options);
 
 }  // namespace qx::profiles

@@ -22,7 +22,7 @@ inline constexpr uint16_t kPasswordNotUniqueNds = 0xFF29;
 // operation; when that fails too, or on another server kind, "Error [%X] occured while
 // attempting to reset Password." is shown (caption: the profile name). Answers 0 when the
 // password was set, else the code that failed.
-uint16_t ChangeLicensePassword(app::ConsoleContext& context, const std::string& name,
+uint16_t ChangeLicensePassword(net::ConsoleContext& context, const std::string& name,
                                const std::string& oldPassword, const std::string& newPassword,
                                ::qx::ui::WindowId owner = 0);
 

@@ -20,26 +20,26 @@
 namespace qx::profiles {
 
 // True when segment 1 of GLOBAL_METER can be read.
-bool IsGlobalProfile(app::ConsoleContext& context, const std::string& name);
+bool IsGlobalProfile(net::ConsoleContext& context, const std::string& name);
 // Bytes 0-1 of IDENTIFICATION(4); a missing property is created with maximum 1, minimum 1. On
 // NetWare 4 servers a leftover IDENTIFICATION (the NetWare 3 name) is deleted first.
-uint16_t GetProfileMaximum(app::ConsoleContext& context, const std::string& name);
+uint16_t GetProfileMaximum(net::ConsoleContext& context, const std::string& name);
 // Bytes 126-127, with the same repair.
-uint16_t GetProfileMinimum(app::ConsoleContext& context, const std::string& name);
+uint16_t GetProfileMinimum(net::ConsoleContext& context, const std::string& name);
 // Byte 2; 0 when the read fails.
-uint8_t GetQueueHoldTime(app::ConsoleContext& context, const std::string& name);
+uint8_t GetQueueHoldTime(net::ConsoleContext& context, const std::string& name);
 // Note 1 (IDENTIFICATION(4) from byte 3) or note 2 (SERIAL_NUM); empty when the read fails.
-std::string GetProfileNote(app::ConsoleContext& context, const std::string& name, int which);
+std::string GetProfileNote(net::ConsoleContext& context, const std::string& name, int which);
 // OPTIONS bytes 4-5 when not 0, else bytes 0-1; 0 when OPTIONS cannot be read.
-uint16_t GetSetAsideMaximum(app::ConsoleContext& context, const std::string& name);
+uint16_t GetSetAsideMaximum(net::ConsoleContext& context, const std::string& name);
 // OPTIONS bytes 4-5 when not 0, else -1.
-int16_t GetOverflowAlertLevel(app::ConsoleContext& context, const std::string& name);
+int16_t GetOverflowAlertLevel(net::ConsoleContext& context, const std::string& name);
 
 // CreateProfile: 1 for an empty name or one that exists ("License Name entered ALREADY
 // exists.", caption the name), 99 for another failure ("Failure to create new License, code
 // [%X]."), 0 done: IDENTIFICATION(4) with maximum 1 and minimum 1, and FN, QUEUE(4), DEPTH and
 // DEPTH_OUT with one zero segment each.
-int CreateProfile(app::ConsoleContext& context, const std::string& name,
+int CreateProfile(net::ConsoleContext& context, const std::string& name,
                   ::qx::ui::WindowId owner = 0);
 
 }  // namespace qx::profiles

@@ -43,7 +43,7 @@ enum class ReplicationResult { Copied, Skipped };
 // `recipientName` in the messages), with the policy's question and skips. Messages are owned by
 // `owner`. On an NDS recipient the NDS work is first directed to the NDS_PUSH_SERVER of the
 // current administration object, when one is named (text 783 when it does not authenticate).
-ReplicationResult ReplicateProfile(app::ConsoleContext& context, const std::string& profile,
+ReplicationResult ReplicateProfile(net::ConsoleContext& context, const std::string& profile,
                                    uint16_t recipient, const std::string& recipientName,
                                    const ReplicationPolicy& policy, ::qx::ui::WindowId owner);
 

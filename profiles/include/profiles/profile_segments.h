@@ -21,28 +21,28 @@ struct StoredSegment {
 };
 
 // Segment `number` of the property; the segment is zeroed first, so a failed read leaves zeros.
-uint16_t ReadProfileSegment(app::ConsoleContext& context, const std::string& name,
+uint16_t ReadProfileSegment(net::ConsoleContext& context, const std::string& name,
                             const char* property, uint8_t number, net::Segment* segment,
                             uint8_t* more = nullptr, uint8_t* flags = nullptr);
-uint16_t WriteProfileSegment(app::ConsoleContext& context, const std::string& name,
+uint16_t WriteProfileSegment(net::ConsoleContext& context, const std::string& name,
                              const char* property, uint8_t number, const net::Segment& segment,
                              uint8_t more);
-uint16_t CreateProfileProperty(app::ConsoleContext& context, const std::string& name,
+uint16_t CreateProfileProperty(net::ConsoleContext& context, const std::string& name,
                                const char* property, uint8_t flags = net::kStaticFlags,
                                uint8_t security = net::kConsoleSecurity);
 // Creates the property and writes `segment` as its only segment.
-void CreateAndWriteSegment(app::ConsoleContext& context, const std::string& name,
+void CreateAndWriteSegment(net::ConsoleContext& context, const std::string& name,
                            const char* property, const net::Segment& segment);
 // Segments 1, 2, … until a read fails (at most 255). `code` receives the failing read's code
 // (kNoSuchProperty when the property does not exist).
-std::vector<StoredSegment> ReadAllProfileSegments(app::ConsoleContext& context,
+std::vector<StoredSegment> ReadAllProfileSegments(net::ConsoleContext& context,
                                                   const std::string& name, const char* property,
                                                   uint16_t* code = nullptr);
 
 // PutProfileBytes: reads segment 1 of the property (creating the property when the read
 // fails), copies `length` bytes of `bytes` to `offset` and writes the segment back with the
 // more-segments flag that was read. offset + length must not pass 128.
-void PutProfileBytes(app::ConsoleContext& context, const std::string& name, const char* property,
+void PutProfileBytes(net::ConsoleContext& context, const std::string& name, const char* property,
                      std::size_t offset, const uint8_t* bytes, std::size_t length);
 
 // The text of a zero-terminated field, cut at its first zero.
@@ -50,7 +50,7 @@ std::string SegmentText(const net::Segment& segment, std::size_t offset, std::si
 
 // Every writer of the profile counts its change; the profile editor asks the metering server to
 // reload its profiles when the count is not 0 at closing.
-inline void CountProfileChange(app::ConsoleContext& context) {
+inline void CountProfileChange(net::ConsoleContext& context) {
     ++context.state().ProfileChangeCount;
 }
 

@@ -20,18 +20,18 @@ struct RecipientConnection {
 };
 
 // The console's connection to `server` (by file server name), if any.
-std::optional<uint16_t> FindServerConnection(app::ConsoleContext& context,
+std::optional<uint16_t> FindServerConnection(net::ConsoleContext& context,
                                              const std::string& server);
 
 // Finds or attaches the connection. A failed attach shows text 256 captioned 257; a failed NDS
 // authentication text 655, a failed login text 1434, both captioned 259 (the connection given up
 // again). Nothing when the recipient cannot be reached that way.
-std::optional<RecipientConnection> ConnectRecipient(app::ConsoleContext& context,
+std::optional<RecipientConnection> ConnectRecipient(net::ConsoleContext& context,
                                                     const std::string& server,
                                                     const std::string& user,
                                                     const std::string& password,
                                                     ::qx::ui::WindowId owner);
 // Gives up a connection attached for the replication; leaves the console's own alone.
-void ReleaseRecipient(app::ConsoleContext& context, const RecipientConnection& recipient);
+void ReleaseRecipient(net::ConsoleContext& context, const RecipientConnection& recipient);
 
 }  // namespace qx::profiles

@@ -28,7 +28,7 @@ const char* FileListProperty(FileListKind kind);
 
 // The entries as the editor lists them: empty slots left out, a Macintosh entry without its
 // leading blank; in segment order.
-std::vector<std::string> ReadFileList(app::ConsoleContext& context, const std::string& name,
+std::vector<std::string> ReadFileList(net::ConsoleContext& context, const std::string& name,
                                       FileListKind kind);
 
 // ListFull: all 255 segments hold entries; nothing is written.
@@ -39,12 +39,12 @@ enum class FileEntryStored { Added, AlreadyListed, ListFull };
 // more-segments flag it had), or, without one, the last segment is rewritten flagged 0xFF and
 // the entry becomes the next segment, flagged 0. A missing property is created first. Each
 // write counts a profile change.
-FileEntryStored StoreFileEntry(app::ConsoleContext& context, const std::string& name,
+FileEntryStored StoreFileEntry(net::ConsoleContext& context, const std::string& name,
                                FileListKind kind, const std::string& entry);
 
 // Empties the first segment that holds `shown` (in the Macintosh list also with a leading
 // blank), keeping its more-segments flag, and counts a change. False when none holds it.
-bool RemoveFileEntry(app::ConsoleContext& context, const std::string& name, FileListKind kind,
+bool RemoveFileEntry(net::ConsoleContext& context, const std::string& name, FileListKind kind,
                      const std::string& shown);
 
 }  // namespace qx::profiles

@@ -48,7 +48,7 @@ void AfterDelete(int index, int* selected) {
 
 NtUserNames ActiveUsersDialog::NtNames(Dialog& dialog) {
     return [&dialog](uint32_t objectId) {
-        const std::string id = app::helpers::ObjectIdText(objectId);
+        const std::string id = console::helpers::ObjectIdText(objectId);
         const int at = dialog.FindPrefix(kUsersNtList, -1, id);
         if (at < 0) return std::string(res::LoadText(res::IDS_ERROR_GETTING_NAME));
         return dialog.ItemText(kUsersNtList, at).substr(id.size());
@@ -56,7 +56,7 @@ NtUserNames ActiveUsersDialog::NtNames(Dialog& dialog) {
 }
 
 std::vector<LiveUse> ActiveUsersDialog::Uses() {
-    app::ConsoleContext& context = session_.context();
+    net::ConsoleContext& context = session_.context();
     return view_ == UsersView::Active ? ListLiveUses(context, profile_, NtNames(*dialog_))
                                       : ListQueued(context, profile_, NtNames(*dialog_));
 }
@@ -81,7 +81,7 @@ void ActiveUsersDialog::UpdateCaption(Dialog& dialog, std::size_t total) {
 
 void ActiveUsersDialog::OnOpen(Dialog& dialog) {
     dialog_ = &dialog;
-    app::AppState& s = session_.state();
+    state::AppState& s = session_.state();
     dialog.SetText(kUsersSinceLabel,
                    res::LoadText(view_ == UsersView::Active ? res::IDS_ACTIVE_START_TIME_LABEL
                                                             : res::IDS_ACTIVE_QUEUED_TIME_LABEL));
@@ -100,8 +100,8 @@ void ActiveUsersDialog::OnOpen(Dialog& dialog) {
     }
     nextRefresh_ = ::qx::ui::WindowSystem::TickCount() + kUsersRefreshMs;
     if (s.IsNT)
-        app::helpers::FillUserList(session_.context(), {dialog, kUsersNtList},
-                                   app::helpers::kUserNtForm);
+        console::helpers::FillUserList(session_.context(), {dialog, kUsersNtList},
+                                       console::helpers::kUserNtForm);
     Fill(dialog);
     if (view_ == UsersView::Queued) {
         // Check-out and check-in concern the active users only.
@@ -208,7 +208,7 @@ void ActiveUsersDialog::ShowDetails(Dialog& dialog) {
         return;
     }
     const std::string line = dialog.ItemText(kUsersList, selected);
-    app::ConsoleContext& context = session_.context();
+    net::ConsoleContext& context = session_.context();
     if (IsCheckedOutLine(line)) {
         const std::size_t userAt = std::string(kCheckedOutPrefix).size();
         const std::string user = line.substr(userAt, line.find('\t', userAt) - userAt);

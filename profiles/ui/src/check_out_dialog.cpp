@@ -24,8 +24,8 @@ void CheckOutDialog::OnOpen(Dialog& dialog) {
 }
 
 void CheckOutDialog::CheckOutSelected(Dialog& dialog) {
-    app::ConsoleContext& context = session_.context();
-    const app::AppState& s = context.state();
+    net::ConsoleContext& context = session_.context();
+    const state::AppState& s = context.state();
     uint32_t profileId = 0;
     context.store().GetObjectID(s.CurrentConnection, profile_.c_str(), net::kTypeLicenseProfile,
                                 &profileId);

@@ -40,7 +40,7 @@ std::vector<std::string> Items(const ::qx::ui::Dialog& dialog, int listId) {
 void FillFileList(Session& session, ::qx::ui::Dialog& editor, int listId,
                   const std::string& profile, FileKind kind) {
     if (kind == FileKind::SavePath) return;
-    app::ConsoleContext& c = session.context();
+    net::ConsoleContext& c = session.context();
     net::HourglassScope hourglass(c.hooks());
     editor.SetRedraw(listId, false);
     editor.ResetList(listId);
@@ -58,13 +58,13 @@ void AddProfileFile(Session& session, ::qx::ui::Dialog& editor, const std::strin
     if (kind == FileKind::LocalWindows) {
         RunLocalWindowsAdd(session, editor, profile);
     } else {
-        app::helpers::FileBrowserDialog browser(
+        console::helpers::FileBrowserDialog browser(
             session.context(), BrowserKindOf(kind),
             std::string("Select ") + KindName(kind) + " File(s)",
             [&](::qx::ui::Dialog& owner, const std::string& entry) {
                 AddFileEntry(session, owner, profile, entry, kind);
             });
-        editor.RunChild(app::helpers::BrowserTemplate(BrowserKindOf(kind)), browser);
+        editor.RunChild(console::helpers::BrowserTemplate(BrowserKindOf(kind)), browser);
     }
     FillFileList(session, editor, listId, profile, kind);
     // The entry added last is the one the user sees selected (in the form it was stored).

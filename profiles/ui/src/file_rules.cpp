@@ -32,7 +32,7 @@ bool IsPath(const std::string& name) { return name.find_first_of(":\\/") != std:
 
 // A NetWare path in the stored form "VOL:\\path"; the user may still add a file the server does
 // not have. False when the user cancelled.
-bool NetWarePathEntry(app::ConsoleContext& c, ::qx::ui::Dialog& owner, const std::string& name,
+bool NetWarePathEntry(net::ConsoleContext& c, ::qx::ui::Dialog& owner, const std::string& name,
                       std::string* entry) {
     char server[48] = {}, volume[17] = {}, path[256] = {};
     uint16_t conn = 0;
@@ -56,7 +56,7 @@ bool NetWarePathEntry(app::ConsoleContext& c, ::qx::ui::Dialog& owner, const std
 
 int AddFileEntry(Session& session, ::qx::ui::Dialog& owner, const std::string& profile,
                  const std::string& name, FileKind kind) {
-    app::ConsoleContext& c = session.context();
+    net::ConsoleContext& c = session.context();
     if (name.size() > kMaxFileEntryLength) {
         owner.MessageBox(kNameTooLong, kErrorCaption, ::qx::ui::MessageIcon::Error);
         return 0;

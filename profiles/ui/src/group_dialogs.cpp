@@ -40,7 +40,7 @@ public:
         : session_(session), editor_(editor) {}
 
     void OnOpen(::qx::ui::Dialog& dialog) override {
-        app::ConsoleContext& c = session_.context();
+        net::ConsoleContext& c = session_.context();
         if (Fill(dialog) == kNoNtServiceCode) {
             dialog.MessageBox(kNoNtService, c.state().Caption, ::qx::ui::MessageIcon::Error);
             dialog.End(2);
@@ -67,7 +67,7 @@ public:
 private:
     // The groups of the server not in the editor's list; answers the first scan's code.
     uint16_t Fill(::qx::ui::Dialog& dialog) {
-        app::ConsoleContext& c = session_.context();
+        net::ConsoleContext& c = session_.context();
         const std::string& context = c.state().BaseContextForLists;
         const bool suffix = c.state().IsNDS && !context.empty() && context != kRootContext;
         uint32_t id = net::kScanStart;

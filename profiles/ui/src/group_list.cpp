@@ -33,7 +33,7 @@ bool ListHolds(const ::qx::ui::Dialog& dialog, int listId, const std::string& te
 
 // The values of the profile's "Member" attribute, as distinguished names, read value by value
 // with the NDS iteration handle; the context in use is set again afterwards.
-std::vector<std::string> MemberValues(app::ConsoleContext& c, const std::string& profile) {
+std::vector<std::string> MemberValues(net::ConsoleContext& c, const std::string& profile) {
     std::vector<std::string> values;
     uint32_t iteration = net::kScanStart;
     for (int value = 1; value <= kMaxMemberValues; ++value) {
@@ -54,7 +54,7 @@ std::vector<std::string> MemberValues(app::ConsoleContext& c, const std::string&
 }
 
 // A group in "Member" that the list lacks joins GROUPS and the list.
-void ReconcileMembers(app::ConsoleContext& c, ::qx::ui::Dialog& editor, int listId,
+void ReconcileMembers(net::ConsoleContext& c, ::qx::ui::Dialog& editor, int listId,
                       const std::string& profile) {
     for (const std::string& member : MemberValues(c, profile)) {
         if (ListHolds(editor, listId, member)) continue;
@@ -70,7 +70,7 @@ void ReconcileMembers(app::ConsoleContext& c, ::qx::ui::Dialog& editor, int list
 
 void FillGroupList(Session& session, ::qx::ui::Dialog& editor, int listId,
                    const std::string& profile) {
-    app::ConsoleContext& c = session.context();
+    net::ConsoleContext& c = session.context();
     net::HourglassScope hourglass(c.hooks());
     editor.ResetList(listId);
     if (c.state().IsNT) {

@@ -13,7 +13,7 @@ using ::qx::ui::Notify;
 
 void InUseConnectionsDialog::OnOpen(Dialog& dialog) {
     ::qx::ui::HourglassCursor hourglass(dialog.System());
-    app::ConsoleContext& context = session_.context();
+    net::ConsoleContext& context = session_.context();
     dialog.SetTabStops(kInUseList, {10});
     const int wanted = CountNtConnections(context);
     int answered = 0;

@@ -51,7 +51,7 @@ void LicenseNameDialog::Accept(Dialog& dialog) {
         return;
     }
     const std::string name = WithUnderscores(typed);
-    app::ConsoleContext& c = session_.context();
+    net::ConsoleContext& c = session_.context();
     if (purpose_ == Purpose::Rename) {
         const std::string old = work_.currentProfile;
         if (RenameProfile(c, name, old, dialog.Id()) == 0 && name != old) {

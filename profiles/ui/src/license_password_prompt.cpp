@@ -17,7 +17,7 @@ constexpr const char* kSupervisor = "Supervisor";
 constexpr const char* kNdsSupervisor = ".[Supervisor]";
 constexpr const char* kAdminPrefix = ".Admin";
 
-bool Verify(app::ConsoleContext& c, const std::string& name, uint16_t type,
+bool Verify(net::ConsoleContext& c, const std::string& name, uint16_t type,
             const std::string& password) {
     return c.store().VerifyObjectPassword(c.state().CurrentConnection, name.c_str(), type,
                                           password.c_str()) == 0;
@@ -25,7 +25,7 @@ bool Verify(app::ConsoleContext& c, const std::string& name, uint16_t type,
 
 // NetWare 4: the logged-in user, when their distinguished name from the root begins with
 // ".Admin" (in any case), may open every profile with their own password.
-bool AdminUserPassword(app::ConsoleContext& c, const std::string& typed) {
+bool AdminUserPassword(net::ConsoleContext& c, const std::string& typed) {
     const net::NetWareEntries& nw = c.nw();
     const uint16_t conn = c.state().CurrentConnection;
     uint16_t station = 0;
@@ -47,8 +47,8 @@ bool AdminUserPassword(app::ConsoleContext& c, const std::string& typed) {
 
 int PromptLicensePassword(Session& session, RegistryState& work, Dialog& owner,
                           const std::string& name) {
-    app::ConsoleContext& c = session.context();
-    const app::AppState& s = c.state();
+    net::ConsoleContext& c = session.context();
+    const state::AppState& s = c.state();
     uint16_t code = c.store().VerifyObjectPassword(s.CurrentConnection, name.c_str(),
                                                    net::kTypeLicenseProfile, "");
     if (s.IsNT && code == kNtNoPasswordYet)

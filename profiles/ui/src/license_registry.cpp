@@ -28,7 +28,7 @@ constexpr int kMaxListedProfiles = 10000;
 // NLM_GRID byte 32: the server's time zone has been set.
 constexpr std::size_t kTimeZoneSetByte = 32;
 
-bool TimeZoneIsSet(app::ConsoleContext& context) {
+bool TimeZoneIsSet(net::ConsoleContext& context) {
     net::Segment grid{};
     return admin::ReadAdminSegment(context, admin::kNlmGridProperty, grid) &&
            grid[kTimeZoneSetByte] != 0;
@@ -41,7 +41,7 @@ void SendRefresh(Session& session) {
 }  // namespace
 
 void FillRegistryList(Session& session, Dialog& dialog, int listId) {
-    app::ConsoleContext& c = session.context();
+    net::ConsoleContext& c = session.context();
     c.hooks().SetHourglass(true);
     dialog.SetRedraw(listId, false);
     dialog.ResetList(listId);
@@ -65,7 +65,7 @@ void ScrollRegistryTo(Dialog& dialog, const std::string& name) {
 }
 
 void OpenProfile(Session& session, RegistryState& work, Dialog& owner, const std::string& name) {
-    app::ConsoleContext& c = session.context();
+    net::ConsoleContext& c = session.context();
     work.currentProfile = name;
     const uint16_t conn = c.state().CurrentConnection;
     if (c.store().VerifyObjectPassword(conn, name.c_str(), net::kTypeLicenseProfile, "") ==
@@ -126,7 +126,7 @@ bool LicenseRegistryDialog::OnDrawItem(Dialog& dialog, ::qx::ui::Canvas& canvas,
                                        const ::qx::ui::ListItemDraw& item) {
     const bool global = IsGlobalProfile(session_.context(), item.text);
     if (global) work_.globalSeen = true;
-    app::helpers::DrawLicenseItem(dialog, canvas, item, global);
+    console::helpers::DrawLicenseItem(dialog, canvas, item, global);
     return true;
 }
 
@@ -170,7 +170,7 @@ void LicenseRegistryDialog::Add(Dialog& dialog, bool copy) {
 
 void LicenseRegistryDialog::Rename(Dialog& dialog) {
     if (dialog.ItemCount(kRegistryList) == 0) return;
-    app::AppState& s = session_.state();
+    state::AppState& s = session_.state();
     s.ProfileChangeCount = 0;
     work_.currentProfile = FocusedName(dialog);
     if (PromptLicensePassword(session_, work_, dialog, work_.currentProfile) != kAccessGranted)

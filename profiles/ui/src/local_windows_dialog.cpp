@@ -11,7 +11,8 @@ public:
         : session_(session), profile_(profile) {}
 
     void OnOpen(::qx::ui::Dialog& dialog) override {
-        dialog.SetLimit(kLocalWindowsEdit, static_cast<int>(app::helpers::kBrowserFileTextChars));
+        dialog.SetLimit(kLocalWindowsEdit,
+                        static_cast<int>(console::helpers::kBrowserFileTextChars));
     }
 
     void OnCommand(::qx::ui::Dialog& dialog, int id, ::qx::ui::Notify code) override {

@@ -17,7 +17,7 @@ namespace res = ::qx::res;
 namespace {
 
 // The console user's connection number on the current server (0 on NT servers).
-int OwnConnection(app::ConsoleContext& context) {
+int OwnConnection(net::ConsoleContext& context) {
     uint16_t number = 0;
     if (!context.state().IsNT)
         context.nw().NW_GetConnectionNumber(context.state().CurrentConnection, &number);
@@ -25,7 +25,7 @@ int OwnConnection(app::ConsoleContext& context) {
 }
 
 // On NT servers the user's name from the store (the dialogs have no hidden user list).
-NtUserNames StoreNames(app::ConsoleContext& context) {
+NtUserNames StoreNames(net::ConsoleContext& context) {
     return [&context](uint32_t objectId) {
         char name[48] = {};
         uint16_t type = net::kTypeUser;
@@ -40,7 +40,7 @@ NtUserNames StoreNames(app::ConsoleContext& context) {
 
 void SendAllTextDialog::OnOpen(Dialog& dialog) {
     dialog.SetCaption(profile_);
-    app::ConsoleContext& context = session_.context();
+    net::ConsoleContext& context = session_.context();
     char text[96];
     std::snprintf(text, sizeof text, res::LoadText(res::IDS_SEND_ALL_FROM),
                   context.state().LoginName.c_str(), OwnConnection(context));
@@ -55,7 +55,7 @@ void SendAllTextDialog::OnCommand(Dialog& dialog, int id, Notify code) {
 
 void SendAllResultsDialog::OnOpen(Dialog& dialog) {
     ::qx::ui::HourglassCursor hourglass(dialog.System());
-    app::ConsoleContext& context = session_.context();
+    net::ConsoleContext& context = session_.context();
     dialog.SetTabStops(kSendAllResults, {10});
     unsigned recipients = 0;
     for (const LiveUse& use : ListLiveUses(context, profile_, StoreNames(context))) {

@@ -71,7 +71,7 @@ void RunProfileEditor(Session& session, RegistryState& work, Dialog& owner) {
 
 void ProfileEditorDialog::OnOpen(Dialog& dialog) {
     dialog.ShowPage(kPageDosWindows);
-    app::ConsoleContext& c = session_.context();
+    net::ConsoleContext& c = session_.context();
     c.hooks().SetHourglass(true);
     FillFields(dialog);
     ShowOptions(dialog);
@@ -85,7 +85,7 @@ void ProfileEditorDialog::OnOpen(Dialog& dialog) {
 }
 
 void ProfileEditorDialog::FillFields(Dialog& dialog) {
-    app::ConsoleContext& c = session_.context();
+    net::ConsoleContext& c = session_.context();
     const std::string& name = profile();
     char caption[160];
     std::snprintf(caption, sizeof caption, kEditorCaptionText, name.c_str());
@@ -310,7 +310,7 @@ void ProfileEditorDialog::LeaveLimit(Dialog& dialog, int id) {
         }
     if (foreign) return refuse(kDigitsOnlyText);
 
-    app::ConsoleContext& c = session_.context();
+    net::ConsoleContext& c = session_.context();
     const long long value = FieldValue(text);
     switch (id) {
         case kMaximumEdit: {
@@ -341,7 +341,7 @@ void ProfileEditorDialog::LeaveNote(Dialog& dialog, int id) {
 }
 
 void ProfileEditorDialog::ToggleGlobal(Dialog& dialog) {
-    app::ConsoleContext& c = session_.context();
+    net::ConsoleContext& c = session_.context();
     if (dialog.IsChecked(kGlobalLicense)) {
         if (dialog.MessageBox(kConfirmDisableGlobalText, c.state().Caption, MessageIcon::Question,
                               MessageButtons::OkCancel) != MessageAnswer::Ok)
@@ -390,8 +390,8 @@ void ProfileEditorDialog::OnEscape(Dialog& dialog) {
 // metering server is asked to reload its profiles.
 void ProfileEditorDialog::OnDestroy(Dialog& dialog) {
     firstInitDone_ = false;
-    app::ConsoleContext& c = session_.context();
-    app::AppState& s = c.state();
+    net::ConsoleContext& c = session_.context();
+    state::AppState& s = c.state();
     c.hooks().SetHourglass(true);
     SaveProfileOptions(c, profile(), Choices(dialog));
     c.hooks().SetHourglass(false);

@@ -11,21 +11,21 @@ namespace qx::profiles::ui {
 // The License Registry is the way into every profile window: the dispatcher's "&Licenses"
 // (command 160) runs QLS_1, and the registry runs the name dialog, the password prompt and the
 // editor with its sub-dialogs itself.
-void RegisterProfileWindows(app::windows::ConsoleSession& session) {
+void RegisterProfileWindows(console::ConsoleSession& session) {
     session.commands().RegisterDialog(LicenseRegistryDialog::kTemplate,
-                                      [](app::windows::ConsoleSession& console) {
+                                      [](console::ConsoleSession& console) {
                                           return std::make_unique<LicenseRegistryDialog>(console);
                                       });
     // The License Profile Replicator (command 431): REPLICATE_LP, on NT servers REPLICATE_LPNT.
     for (const bool nt : {false, true})
         session.commands().RegisterDialog(
             nt ? ReplicatorDialog::kNtTemplate : ReplicatorDialog::kTemplate,
-            [nt](app::windows::ConsoleSession& console) {
+            [nt](console::ConsoleSession& console) {
                 return std::make_unique<ReplicatorDialog>(console, nt);
             });
     // The in-use connections of an NT server, which the dispatcher offers after the version.
     session.commands().RegisterDialog(InUseConnectionsDialog::kTemplate,
-                                      [](app::windows::ConsoleSession& console) {
+                                      [](console::ConsoleSession& console) {
                                           return std::make_unique<InUseConnectionsDialog>(console);
                                       });
 }

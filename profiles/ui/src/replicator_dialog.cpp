@@ -22,7 +22,7 @@ using ::qx::ui::Dialog;
 using ::qx::ui::MessageButtons;
 using ::qx::ui::MessageIcon;
 using ::qx::ui::Notify;
-namespace selection = ::qx::net::selection;
+namespace selection = ::qx::console::server_selection;
 
 // The answers of the NT service that are the policy's skips, not failures: a profile already
 // there (new-only, or confirm: the service asks nobody), none there (existing-only).
@@ -51,7 +51,7 @@ std::string NtEntryIcon(const std::string& entry) {
 }  // namespace
 
 void ReplicatorDialog::OnOpen(Dialog& dialog) {
-    app::ConsoleContext& c = session_.context();
+    net::ConsoleContext& c = session_.context();
     net::HourglassScope hourglass(c.hooks());
     dialog.SetCaption(res::FormatText(res::IDS_REPLICATOR_CAPTION, c.state().ServerName.c_str()));
     FillServers(dialog);
@@ -68,7 +68,7 @@ void ReplicatorDialog::OnOpen(Dialog& dialog) {
 // NetWare: every file server but the current one. NT: the domains and workgroups and the NT
 // servers connected to, but the current server itself.
 void ReplicatorDialog::FillServers(Dialog& dialog) {
-    app::ConsoleContext& c = session_.context();
+    net::ConsoleContext& c = session_.context();
     dialog.SetRedraw(kReplicateServers, false);
     dialog.ResetList(kReplicateServers);
     if (nt_) {
@@ -85,7 +85,7 @@ void ReplicatorDialog::FillServers(Dialog& dialog) {
 // Icons are given when entries are listed; drawing only reads them. On NT the current server's
 // own entries leave the list (a server is no recipient of its own profiles).
 void ReplicatorDialog::GiveServerIcons(Dialog& dialog) {
-    app::ConsoleContext& c = session_.context();
+    net::ConsoleContext& c = session_.context();
     for (int i = dialog.ItemCount(kReplicateServers) - 1; i >= 0; --i) {
         const std::string entry = dialog.ItemText(kReplicateServers, i);
         if (!nt_) {
@@ -137,13 +137,13 @@ void ReplicatorDialog::OnCommand(Dialog& dialog, int id, Notify code) {
 bool ReplicatorDialog::OnDrawItem(Dialog& dialog, ::qx::ui::Canvas& canvas,
                                   const ::qx::ui::ListItemDraw& item) {
     if (item.listId == kReplicateProfiles) {
-        app::helpers::DrawLicenseItem(dialog, canvas, item,
-                                      IsGlobalProfile(session_.context(), item.text));
+        console::helpers::DrawLicenseItem(dialog, canvas, item,
+                                          IsGlobalProfile(session_.context(), item.text));
         return true;
     }
     const std::string icon = dialog.ItemIcon(kReplicateServers, item.index);
-    app::helpers::DrawIconItem(dialog, canvas, item, icon.empty() ? "SRVresico" : icon,
-                               nt_ ? selection::DisplayTextOfEntry(item.text) : item.text);
+    console::helpers::DrawIconItem(dialog, canvas, item, icon.empty() ? "SRVresico" : icon,
+                                   nt_ ? selection::DisplayTextOfEntry(item.text) : item.text);
     return true;
 }
 
@@ -200,7 +200,7 @@ void ReplicatorDialog::Ok(Dialog& dialog) {
 void ReplicatorDialog::ReplicateOnNetWare(Dialog& dialog, const std::vector<std::string>& profiles,
                                           const std::vector<std::string>& servers,
                                           const ReplicationPolicy& policy) {
-    app::ConsoleContext& c = session_.context();
+    net::ConsoleContext& c = session_.context();
     const std::string user = dialog.Text(kReplicateLoginName);
     const std::string password = dialog.Text(kReplicatePassword);
     for (const std::string& profile : profiles) {
@@ -219,7 +219,7 @@ void ReplicatorDialog::ReplicateOnNetWare(Dialog& dialog, const std::vector<std:
 void ReplicatorDialog::ReplicateOnNt(Dialog& dialog, const std::vector<std::string>& profiles,
                                      const std::vector<std::string>& servers,
                                      const ReplicationPolicy& policy) {
-    app::ConsoleContext& c = session_.context();
+    net::ConsoleContext& c = session_.context();
     bool copied = false;
     for (const std::string& profile : profiles) {
         for (const std::string& entry : servers) {

@@ -86,7 +86,7 @@ void TimeRestrictionsDialog::OnCommand(Dialog& dialog, int id, ::qx::ui::Notify 
 }
 
 void TimeRestrictionsDialog::Save() {
-    app::ConsoleContext& c = session_.context();
+    net::ConsoleContext& c = session_.context();
     const auto read = ReadProfileOptions(c, profile_);
     if (!read) return;
     ProfileOptions options{*read};

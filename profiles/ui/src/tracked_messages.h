@@ -35,8 +35,8 @@ inline constexpr int kGroupsList = 200;
 int FileListId(FileKind kind);
 
 inline FileListKind RecordKind(FileKind kind) { return static_cast<FileListKind>(kind); }
-inline app::helpers::BrowserKind BrowserKindOf(FileKind kind) {
-    return static_cast<app::helpers::BrowserKind>(kind);
+inline console::helpers::BrowserKind BrowserKindOf(FileKind kind) {
+    return static_cast<console::helpers::BrowserKind>(kind);
 }
 
 // PROMPT_LWIN_ADD's edit and the group prompt's controls.

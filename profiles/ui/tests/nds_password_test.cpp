@@ -41,7 +41,7 @@ protected:
             return uint16_t{0};
         };
         context = net::testing::MakeNdsContext(host, hooks, nw, nt, nds);
-        session = std::make_unique<app::windows::ConsoleSession>(*context, host);
+        session = std::make_unique<console::ConsoleSession>(*context, host);
         owner = host.Open(LicenseRegistryDialog::kTemplate, ownerProcedure);
     }
 
@@ -75,8 +75,8 @@ protected:
         void Beep() override {}
     } hooks;
     net::testing::RecordingNdsMapping* nds = nullptr;
-    std::unique_ptr<app::ConsoleContext> context;
-    std::unique_ptr<app::windows::ConsoleSession> session;
+    std::unique_ptr<net::ConsoleContext> context;
+    std::unique_ptr<console::ConsoleSession> session;
     ::qx::ui::DialogProcedure ownerProcedure;
     std::unique_ptr<Dialog> owner;
     RegistryState work;

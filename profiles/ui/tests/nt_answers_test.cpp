@@ -30,14 +30,14 @@ protected:
                                  uint8_t*, uint8_t*,
                                  uint8_t*) -> uint16_t { return REG_NO_MORE_ITEMS; };
         nt.REG_Init = [](char*) -> uint16_t { return 0; };
-        context = std::make_unique<app::ConsoleContext>(host, hooks);
+        context = std::make_unique<net::ConsoleContext>(host, hooks);
         context->libraries().InstallForTest(nw.Entries(), true, nt.Entries(), true);
-        app::AppState& s = context->state();
+        state::AppState& s = context->state();
         s.IsNT = true;
         s.ServerName = "ECHO";
         s.Caption = "Quorumix on NT Server ECHO";
         s.HasSupervisorRights = true;
-        session = std::make_unique<app::windows::ConsoleSession>(*context, host);
+        session = std::make_unique<console::ConsoleSession>(*context, host);
         editor = host.Open("TRACKED_PAGES", pages);
         host.ClearRecords();
     }
@@ -48,8 +48,8 @@ protected:
     net::testing::FakeNetWare nw;
     net::testing::FakeNt nt;
     net::testing::RecordingWindowHooks hooks;
-    std::unique_ptr<app::ConsoleContext> context;
-    std::unique_ptr<app::windows::ConsoleSession> session;
+    std::unique_ptr<net::ConsoleContext> context;
+    std::unique_ptr<console::ConsoleSession> session;
     ::qx::ui::DialogProcedure pages;
     std::unique_ptr<Dialog> editor;
 };
@@ -65,8 +65,8 @@ TEST_F(NtAnswers, AServerWithoutTheServiceHasNoGroupsToPick) {
 
 TEST_F(NtAnswers, AServerWithoutSharesIsSaidSo) {
     host.AnswerDialog("SELECT_LICENSE_FILE", [](Dialog& b) {
-        EXPECT_EQ(b.ItemCount(app::helpers::kBrowserVolumes), 0);
-        EXPECT_EQ(b.ItemCount(app::helpers::kBrowserDirectories), 0);
+        EXPECT_EQ(b.ItemCount(console::helpers::kBrowserVolumes), 0);
+        EXPECT_EQ(b.ItemCount(console::helpers::kBrowserDirectories), 0);
         b.UserClick(2);
     });
     AddProfileFile(*session, *editor, "WORDPERFECT", FileKind::Tracked);

@@ -69,16 +69,16 @@ protected:
     static void SetUpTestSuite() { qx::testing::StartOffscreenQt("profiles_ui_qt_tests"); }
     void SetUp() override {
         RegistryOnNetwork::SetUp();
-        qtHooks = std::make_unique<app::WindowSystemHooks>(qt);
+        qtHooks = std::make_unique<console::startup::WindowSystemHooks>(qt);
         ASSERT_NO_FATAL_FAILURE(StartCore(/*nt=*/false, qt, *qtHooks));
-        session = std::make_unique<app::windows::ConsoleSession>(*context, qt);
+        session = std::make_unique<console::ConsoleSession>(*context, qt);
         // Nothing below may stop on a message box: the refresh message is suppressed.
         state().NlmGridBytes[0] = 1;
         MakeProfiles();
     }
     void TearDown() override {
         session.reset();
-        if (context) app::ReleaseConsole(*context);
+        if (context) console::startup::ReleaseConsole(*context);
         context.reset();
         QApplication::processEvents();
         RegistryOnNetwork::TearDown();
@@ -105,7 +105,7 @@ protected:
     }
 
     ::qx::ui::qt::QtHost qt{res::ConsoleResources()};
-    std::unique_ptr<app::WindowSystemHooks> qtHooks;
+    std::unique_ptr<console::startup::WindowSystemHooks> qtHooks;
 };
 
 TEST_F(QtProfileWindows, RegistryEditorPagesAndTimeRestrictions) {
@@ -219,23 +219,23 @@ protected:
     }
     void SetUp() override {
         RegistryOnNetwork::SetUp();
-        qtHooks = std::make_unique<app::WindowSystemHooks>(qt);
+        qtHooks = std::make_unique<console::startup::WindowSystemHooks>(qt);
         ASSERT_NO_FATAL_FAILURE(StartCore(/*nt=*/true, qt, *qtHooks));
-        session = std::make_unique<app::windows::ConsoleSession>(*context, qt);
+        session = std::make_unique<console::ConsoleSession>(*context, qt);
         for (const char* name : {"PROJECT", "VISIO", "WINWORD"})
             ASSERT_EQ(CreateProfile(c(), name), 0);
         EnableGlobal(c(), "PROJECT");
     }
     void TearDown() override {
         session.reset();
-        if (context) app::ReleaseConsole(*context);
+        if (context) console::startup::ReleaseConsole(*context);
         context.reset();
         QApplication::processEvents();
         RegistryOnNetwork::TearDown();
     }
 
     ::qx::ui::qt::QtHost qt{res::ConsoleResources()};
-    std::unique_ptr<app::WindowSystemHooks> qtHooks;
+    std::unique_ptr<console::startup::WindowSystemHooks> qtHooks;
 };
 
 TEST_F(QtNtReplicator, ReplicatorOnNt) {
@@ -317,9 +317,9 @@ class QtProfileWindowsNt : public QtProfileWindows {
 protected:
     void SetUp() override {
         RegistryOnNetwork::SetUp();
-        qtHooks = std::make_unique<app::WindowSystemHooks>(qt);
+        qtHooks = std::make_unique<console::startup::WindowSystemHooks>(qt);
         ASSERT_NO_FATAL_FAILURE(StartCore(/*nt=*/true, qt, *qtHooks));
-        session = std::make_unique<app::windows::ConsoleSession>(*context, qt);
+        session = std::make_unique<console::ConsoleSession>(*context, qt);
         state().NlmGridBytes[0] = 1;
         ASSERT_EQ(CreateProfile(c(), "LOTUS123"), 0);
     }

@@ -34,7 +34,7 @@ protected:
     // Starts the console's core on ALPHA, or on CHARLIE when `nt`, and a session on the host.
     void Start(bool nt = false) {
         ASSERT_NO_FATAL_FAILURE(StartCore(nt, host, windowHooks));
-        session = std::make_unique<app::windows::ConsoleSession>(*context, host);
+        session = std::make_unique<console::ConsoleSession>(*context, host);
         RegisterProfileWindows(*session);
     }
 
@@ -60,7 +60,7 @@ protected:
         registryDialog->UserClick(kRegistryEdit);
     }
 
-    app::AppState& state() { return context->state(); }
+    state::AppState& state() { return context->state(); }
     std::vector<std::string> Names() {
         std::vector<std::string> names;
         for (int i = 0; i < registryDialog->ItemCount(kRegistryList); ++i)
@@ -89,8 +89,8 @@ protected:
     }
 
     ::qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
-    app::WindowSystemHooks windowHooks{host};
-    std::unique_ptr<app::windows::ConsoleSession> session;
+    console::startup::WindowSystemHooks windowHooks{host};
+    std::unique_ptr<console::ConsoleSession> session;
     std::unique_ptr<LicenseRegistryDialog> registry;
     std::unique_ptr<::qx::ui::Dialog> registryDialog;
 };

@@ -329,7 +329,7 @@ TEST_F(RegistryOnAlpha, CancelAfterAGlobalProfileWasDrawnAsksForTheTimeZone) {
     const bool ranTimeZone =
         std::count(host.DialogsRun().begin(), host.DialogsRun().end(), std::string("TZ_DLG")) == 1;
     EXPECT_TRUE(ranTimeZone ||
-                (texts.size() == 2 && texts[1] == app::windows::kCommandNotAvailableText));
+                (texts.size() == 2 && texts[1] == console::kCommandNotAvailableText));
 }
 
 TEST_F(RegistryOnAlpha, TheLicensesCommandRunsTheRegistry) {

@@ -21,7 +21,7 @@ namespace {
 using ::qx::ui::Dialog;
 using ::qx::ui::MessageAnswer;
 using ::qx::ui::MessageIcon;
-namespace helpers = app::helpers;
+namespace helpers = console::helpers;
 
 class TrackedFiles : public TrackedOnNetwork {};
 

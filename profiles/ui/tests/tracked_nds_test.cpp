@@ -31,7 +31,7 @@ protected:
     TrackedNds() {
         context = net::testing::MakeNdsContext(host, hooks, nw, nt, nds);
         nds->objectName = "WORDPROC.ACME";
-        session = std::make_unique<app::windows::ConsoleSession>(*context, host);
+        session = std::make_unique<console::ConsoleSession>(*context, host);
         editor = host.Open("TRACKED_PAGES", pages);
         host.ClearRecords();
     }
@@ -49,8 +49,8 @@ protected:
     net::testing::FakeNt nt;
     net::testing::RecordingWindowHooks hooks;
     net::testing::RecordingNdsMapping* nds = nullptr;
-    std::unique_ptr<app::ConsoleContext> context;
-    std::unique_ptr<app::windows::ConsoleSession> session;
+    std::unique_ptr<net::ConsoleContext> context;
+    std::unique_ptr<console::ConsoleSession> session;
     ::qx::ui::DialogProcedure pages;
     std::unique_ptr<Dialog> editor;
 };

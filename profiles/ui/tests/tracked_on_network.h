@@ -70,7 +70,7 @@ protected:
     // profile and opens the editor stand-in.
     void Start(bool nt = false, const std::string& profile = "WORDPERFECT") {
         ASSERT_NO_FATAL_FAILURE(StartCore(nt, host, hooks));
-        session = std::make_unique<app::windows::ConsoleSession>(*context, host);
+        session = std::make_unique<console::ConsoleSession>(*context, host);
         ASSERT_EQ(CreateProfile(*context, profile), 0);
         name = profile;
         editor = host.Open("TRACKED_PAGES", pages);
@@ -95,7 +95,7 @@ protected:
 
     TrackedCatalog catalog;
     ::qx::ui::headless::HeadlessHost host{catalog};
-    std::unique_ptr<app::windows::ConsoleSession> session;
+    std::unique_ptr<console::ConsoleSession> session;
     ::qx::ui::DialogProcedure pages;
     std::unique_ptr<::qx::ui::Dialog> editor;
     std::string name;

@@ -22,7 +22,7 @@ namespace {
 
 using ::qx::ui::Dialog;
 namespace fs = std::filesystem;
-namespace helpers = app::helpers;
+namespace helpers = console::helpers;
 
 class VolumeBrowser : public TrackedOnNetwork {
 protected:

@@ -28,7 +28,7 @@ public:
     virtual bool Cancelled() const = 0;
     // Shows a message over the owner window (the scan's own texts 339, 340, 346); an empty
     // caption stands for the application caption.
-    virtual void ShowMessage(const ui::MessageBoxRequest& request) = 0;
+    virtual void ShowMessage(const ::qx::ui::MessageBoxRequest& request) = 0;
     virtual void Beep() = 0;
 };
 

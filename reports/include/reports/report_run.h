@@ -58,7 +58,7 @@ public:
     virtual bool Cancelled() const = 0;
     // The percentage done of a single-file summary scan (0 = not shown).
     virtual void SetPercentage(int /*percent*/) {}
-    virtual void ShowMessage(const ui::MessageBoxRequest& request) = 0;
+    virtual void ShowMessage(const ::qx::ui::MessageBoxRequest& request) = 0;
     virtual void Beep() {}
 };
 
@@ -321,7 +321,7 @@ public:
     // The cancel flag changes only while the window handles a tick (its Cancel button is a
     // message the tick dispatches), so it is read again after each tick.
     bool Cancelled() const override { return cancelled_; }
-    void ShowMessage(const ui::MessageBoxRequest& request) override {
+    void ShowMessage(const ::qx::ui::MessageBoxRequest& request) override {
         progress_.ShowMessage(request);
     }
     void Beep() override { progress_.Beep(); }

@@ -14,7 +14,7 @@
 #include "reports/log_path.h"
 #include "strings/string_table.h"
 
-namespace qx::reports {
+namespace qx::reports::session {
 namespace {
 
 using res::LoadText;
@@ -30,7 +30,7 @@ std::string Number(long value) { return std::to_string(value); }
 // The listing of one run: the file, the page state and the fixed texts.
 class ListingWriter {
 public:
-    ListingWriter(app::ConsoleContext& context, std::FILE* file,
+    ListingWriter(net::ConsoleContext& context, std::FILE* file,
                   const LicenseListingRequest& request)
         : c_(context),
           file_(file),
@@ -280,7 +280,7 @@ private:
         }
     }
 
-    app::ConsoleContext& c_;
+    net::ConsoleContext& c_;
     std::FILE* file_;
     const LicenseListingRequest& request_;
     const std::string p_, yes_, no_;
@@ -315,4 +315,4 @@ LicenseListingOutcome WriteLicenseListing(ReportSession& session,
     return outcome;
 }
 
-}  // namespace qx::reports
+}  // namespace qx::reports::session

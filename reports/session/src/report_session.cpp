@@ -9,16 +9,16 @@
 #include "net/byte_order.h"
 #include "profiles/profile_record.h"
 
-namespace qx::reports {
+namespace qx::reports::session {
 
-ReportSession::ReportSession(app::ConsoleContext& context, std::string currentChoice)
+ReportSession::ReportSession(net::ConsoleContext& context, std::string currentChoice)
     : context_(context), choice_(std::move(currentChoice)) {
     std::string error;
     if (auto network = files::FindNetworkDirectory(&error))
         resolver_ = std::make_unique<files::VolumeResolver>(*network);
 }
 
-LogPathInputs CurrentServerLogPath(const app::AppState& s, std::optional<std::string> meterPath,
+LogPathInputs CurrentServerLogPath(const state::AppState& s, std::optional<std::string> meterPath,
                                    std::string currentChoice) {
     LogPathInputs in;
     in.meterPath = std::move(meterPath);
@@ -29,7 +29,7 @@ LogPathInputs CurrentServerLogPath(const app::AppState& s, std::optional<std::st
     return in;
 }
 
-std::string SetUpLogDirectory(const app::AppState& s, const std::string& currentChoice) {
+std::string SetUpLogDirectory(const state::AppState& s, const std::string& currentChoice) {
     const char* value = reinterpret_cast<const char*>(s.MeterPathValue.data());
     const std::string meterPath(value, strnlen(value, s.MeterPathValue.size()));
     return BuildLogPath(kLogPathDirectory, CurrentServerLogPath(s, meterPath, currentChoice));
@@ -73,7 +73,7 @@ bool ReportSession::CollectFiles(LogScanHost& host, std::vector<LogFile>* files)
 ReportItems ReportSession::GatherItems() {
     net::HourglassScope hourglass(context_.hooks());
     ReportItems items;
-    app::AppState& s = context_.state();
+    state::AppState& s = context_.state();
     net::ObjectStore& store = context_.store();
     const uint16_t conn = s.CurrentConnection;
     const bool mappedIds = s.IsNDS || s.IsNT;
@@ -115,7 +115,7 @@ ReportItems ReportSession::GatherItems() {
 
 std::string ReportSession::OutputFileName(bool preview, const std::string& typedName) const {
     if (!preview) return typedName;
-    const app::AppState& s = context_.state();
+    const state::AppState& s = context_.state();
     unsigned number = 0;
     if (s.IsNT) {
         number = static_cast<unsigned>(s.Instance);
@@ -131,7 +131,7 @@ std::string ReportSession::OutputFileName(bool preview, const std::string& typed
 }
 
 std::string ReportSession::RequestingUser() const {
-    const app::AppState& s = context_.state();
+    const state::AppState& s = context_.state();
     if (s.IsNT) return s.NtLoginName;
     uint16_t station = 0;
     if (context_.nw().NW_GetConnectionNumber(s.CurrentConnection, &station) != 0)
@@ -148,7 +148,7 @@ std::string ReportSession::RequestingUser() const {
 }
 
 ReportServer ReportSession::Server() const {
-    const app::AppState& s = context_.state();
+    const state::AppState& s = context_.state();
     ReportServer server;
     server.isNDS = s.IsNDS;
     server.licenseIdOrder = (s.IsNDS || s.IsNT) ? LicenseIdOrder::LeastSignificantFirst
@@ -207,4 +207,4 @@ bool NetWareLogDirectorySearch::Search(const std::string& directory,
     return true;
 }
 
-}  // namespace qx::reports
+}  // namespace qx::reports::session

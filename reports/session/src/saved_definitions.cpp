@@ -6,14 +6,14 @@
 
 #include "net/directory_types.h"
 
-namespace qx::reports {
+namespace qx::reports::session {
 namespace {
 
 constexpr uint8_t kItemProperty = net::kStaticFlags;
 constexpr uint8_t kNtSetPropertyFlags = 0x01;
 constexpr int kNameTries = 64;
 
-uint16_t Conn(app::ConsoleContext& context) { return context.state().CurrentConnection; }
+uint16_t Conn(net::ConsoleContext& context) { return context.state().CurrentConnection; }
 
 net::Segment NameSegment(const std::string& displayName) {
     net::Segment segment{};
@@ -22,7 +22,7 @@ net::Segment NameSegment(const std::string& displayName) {
     return segment;
 }
 
-bool ReadName(app::ConsoleContext& context, const char* object, std::string* name) {
+bool ReadName(net::ConsoleContext& context, const char* object, std::string* name) {
     net::Segment segment{};
     if (context.store().ReadPropertyValue(Conn(context), object, net::kTypeReportDefinition,
                                           DefinitionNameProperty(context.state()), 1,
@@ -34,7 +34,7 @@ bool ReadName(app::ConsoleContext& context, const char* object, std::string* nam
 }
 
 // Replaces the set `property` with the members given.
-void WriteSet(app::ConsoleContext& context, const std::string& object, const char* property,
+void WriteSet(net::ConsoleContext& context, const std::string& object, const char* property,
               const std::vector<std::string>& members, uint16_t memberType) {
     net::ObjectStore& store = context.store();
     const char* name = object.c_str();
@@ -48,7 +48,7 @@ void WriteSet(app::ConsoleContext& context, const std::string& object, const cha
 }
 
 // Gives the object and its properties security 0x31 again (servers without NDS).
-void RepairSecurity(app::ConsoleContext& context, const net::ScannedObject& object) {
+void RepairSecurity(net::ConsoleContext& context, const net::ScannedObject& object) {
     const net::NetWareEntries& nw = context.nw();
     if (object.security != net::kConsoleSecurity && nw.NW_ChangeObjectSecurity)
         nw.NW_ChangeObjectSecurity(Conn(context), object.name, net::kTypeReportDefinition,
@@ -83,11 +83,11 @@ std::time_t DefinitionCreationTime(const std::string& objectName) {
     return static_cast<std::time_t>(std::strtoul(objectName.c_str(), nullptr, 16));
 }
 
-const char* DefinitionNameProperty(const app::AppState& state) {
+const char* DefinitionNameProperty(const state::AppState& state) {
     return state.IsNDS ? "IDENTIFICATION4" : "IDENTIFICATION";
 }
 
-std::vector<SavedDefinition> ListDefinitions(app::ConsoleContext& context) {
+std::vector<SavedDefinition> ListDefinitions(net::ConsoleContext& context) {
     net::HourglassScope hourglass(context.hooks());
     std::vector<SavedDefinition> found;
     uint32_t id = net::kScanStart;
@@ -107,7 +107,7 @@ std::vector<SavedDefinition> ListDefinitions(app::ConsoleContext& context) {
     return found;
 }
 
-bool FindDefinition(app::ConsoleContext& context, const std::string& displayName,
+bool FindDefinition(net::ConsoleContext& context, const std::string& displayName,
                     SavedDefinition* out) {
     for (const SavedDefinition& d : ListDefinitions(context))
         if (d.displayName == displayName) {
@@ -117,7 +117,7 @@ bool FindDefinition(app::ConsoleContext& context, const std::string& displayName
     return false;
 }
 
-std::string SaveDefinition(app::ConsoleContext& context, const std::string& displayName,
+std::string SaveDefinition(net::ConsoleContext& context, const std::string& displayName,
                            const DefinitionValues& values,
                            const std::vector<std::string>& selectedLicenses,
                            const std::vector<std::string>& selectedUsers, std::time_t now) {
@@ -168,7 +168,7 @@ std::string SaveDefinition(app::ConsoleContext& context, const std::string& disp
     return object;
 }
 
-uint16_t RenameDefinition(app::ConsoleContext& context, const std::string& objectName,
+uint16_t RenameDefinition(net::ConsoleContext& context, const std::string& objectName,
                           const std::string& displayName) {
     const net::Segment name = NameSegment(displayName);
     return context.store().WritePropertyValue(
@@ -176,12 +176,12 @@ uint16_t RenameDefinition(app::ConsoleContext& context, const std::string& objec
         DefinitionNameProperty(context.state()), 1, name.data(), net::kLastSegment);
 }
 
-uint16_t DeleteDefinition(app::ConsoleContext& context, const std::string& objectName) {
+uint16_t DeleteDefinition(net::ConsoleContext& context, const std::string& objectName) {
     return context.store().DeleteObject(Conn(context), objectName.c_str(),
                                         net::kTypeReportDefinition);
 }
 
-bool ReadDefinitionParams(app::ConsoleContext& context, const std::string& objectName,
+bool ReadDefinitionParams(net::ConsoleContext& context, const std::string& objectName,
                           ParamsSegment* params) {
     *params = {};
     if (context.store().ReadPropertyValue(Conn(context), objectName.c_str(),
@@ -192,14 +192,14 @@ bool ReadDefinitionParams(app::ConsoleContext& context, const std::string& objec
     return false;
 }
 
-DefinitionValues RecallDefinition(app::ConsoleContext& context, const SavedDefinition& definition,
+DefinitionValues RecallDefinition(net::ConsoleContext& context, const SavedDefinition& definition,
                                   std::time_t now) {
     ParamsSegment params{};
     ReadDefinitionParams(context, definition.objectName, &params);
     return UnpackParams(params, now - DefinitionCreationTime(definition.objectName));
 }
 
-void SelectDefinitionMembers(app::ConsoleContext& context, const SavedDefinition& definition,
+void SelectDefinitionMembers(net::ConsoleContext& context, const SavedDefinition& definition,
                              const DefinitionValues& values, ReportItems* items) {
     auto inSet = [&](const char* set, const std::string& member, uint16_t type) {
         return context.store().IsObjectInSet(Conn(context), definition.objectName.c_str(),
@@ -214,4 +214,4 @@ void SelectDefinitionMembers(app::ConsoleContext& context, const SavedDefinition
             item.selected = inSet(kDefinitionUsers, item.name, net::kTypeUser);
 }
 
-}  // namespace qx::reports
+}  // namespace qx::reports::session

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace qx::reports {
+namespace qx::reports::ui {
 namespace {
 
 constexpr const char* kPreviewFace = "Courier New";
@@ -16,8 +16,8 @@ constexpr std::size_t kReadBlock = 64 * 1024;
 
 bool IsControl(unsigned char c) { return c < 0x20; }
 
-ui::Font PreviewFont(int height) {
-    return ui::Font{.face = kPreviewFace, .height = height, .width = 0, .weight = 400};
+::qx::ui::Font PreviewFont(int height) {
+    return ::qx::ui::Font{.face = kPreviewFace, .height = height, .width = 0, .weight = 400};
 }
 
 }  // namespace
@@ -31,12 +31,12 @@ int MulDiv(int a, int b, int c) {
     return static_cast<int>(rounded / c);
 }
 
-ui::Font PreviewScreenFont(int screenPixelsPerInchY) {
+::qx::ui::Font PreviewScreenFont(int screenPixelsPerInchY) {
     const int divisor = screenPixelsPerInchY < 120 ? 70 : 58;
     return PreviewFont(-MulDiv(9, screenPixelsPerInchY, divisor));
 }
 
-ui::Font PreviewPrinterFont(int printerPixelsPerInchY) {
+::qx::ui::Font PreviewPrinterFont(int printerPixelsPerInchY) {
     return PreviewFont(-MulDiv(9, printerPixelsPerInchY, 62));
 }
 
@@ -44,7 +44,8 @@ PreviewPager::~PreviewPager() {
     if (file_) std::fclose(file_);
 }
 
-bool PreviewPager::Open(const std::string& path, const ui::DeviceCaps& caps, ui::Canvas& measure) {
+bool PreviewPager::Open(const std::string& path, const ::qx::ui::DeviceCaps& caps,
+                        ::qx::ui::Canvas& measure) {
     if (file_) std::fclose(file_);
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
@@ -53,7 +54,7 @@ bool PreviewPager::Open(const std::string& path, const ui::DeviceCaps& caps, ui:
     size_ = end > 0 ? static_cast<uint64_t>(end) : 0;
 
     measure.SetFont(PreviewPrinterFont(caps.pixelsPerInchY));
-    const ui::TextMetrics metrics = measure.Metrics();
+    const ::qx::ui::TextMetrics metrics = measure.Metrics();
     for (int c = 0x20; c < 256; ++c)
         charWidth_[static_cast<std::size_t>(c)] =
             measure.TextExtent(std::string(1, static_cast<char>(c))).width;
@@ -217,11 +218,12 @@ std::vector<std::string> PreviewPager::LineTexts(int64_t first, int64_t count) {
     return out;
 }
 
-PreviewPrinted PrintPreviewPages(ui::PrintJob& job, PreviewPager& pager, ReportProgress* progress) {
+PreviewPrinted PrintPreviewPages(::qx::ui::PrintJob& job, PreviewPager& pager,
+                                 ReportProgress* progress) {
     if (!job.StartDocument(kPrintDocumentName)) return PreviewPrinted::CouldNotStart;
     const PreviewGeometry& g = pager.Geometry();
-    const ui::Font font = PreviewPrinterFont(g.printer.pixelsPerInchY);
-    ui::Canvas* canvas = nullptr;
+    const ::qx::ui::Font font = PreviewPrinterFont(g.printer.pixelsPerInchY);
+    ::qx::ui::Canvas* canvas = nullptr;
     bool pageOpen = false;
     bool cancelled = false;
     int64_t lineOnPage = 0;  // lines below the top of the page
@@ -236,8 +238,8 @@ PreviewPrinted PrintPreviewPages(ui::PrintJob& job, PreviewPager& pager, ReportP
         if (!job.StartPage()) return false;
         canvas = &job.PageCanvas();
         canvas->SetFont(font);
-        canvas->SetTextColor(ui::Rgb(0, 0, 0));
-        canvas->SetBackgroundMode(ui::BackgroundMode::Transparent);
+        canvas->SetTextColor(::qx::ui::Rgb(0, 0, 0));
+        canvas->SetBackgroundMode(::qx::ui::BackgroundMode::Transparent);
         pageOpen = true;
         return true;
     };
@@ -283,12 +285,12 @@ PreviewPrinted PrintPreviewPages(ui::PrintJob& job, PreviewPager& pager, ReportP
     return cancelled ? PreviewPrinted::Cancelled : PreviewPrinted::Printed;
 }
 
-bool PrintFileOnJob(ui::WindowSystem& system, ui::PrintJob& job, const std::string& path,
-                    ReportProgress* progress) {
-    std::unique_ptr<ui::ImageSurface> measure = system.CreateImage(ui::Size{1, 1});
+bool PrintFileOnJob(::qx::ui::WindowSystem& system, ::qx::ui::PrintJob& job,
+                    const std::string& path, ReportProgress* progress) {
+    std::unique_ptr<::qx::ui::ImageSurface> measure = system.CreateImage(::qx::ui::Size{1, 1});
     PreviewPager pager;
     if (!pager.Open(path, job.Caps(), measure->Surface())) return false;
     return PrintPreviewPages(job, pager, progress) == PreviewPrinted::Printed;
 }
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

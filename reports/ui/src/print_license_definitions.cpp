@@ -10,42 +10,43 @@
 #include "strings/string_table.h"
 #include "ui/window_system.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 
-void PrintLicenseDefinitionsDialog::OnOpen(ui::Dialog& dialog) {
-    ui::HourglassCursor hourglass(session_.system());
-    app::helpers::FillProfileList(session_.context(), {dialog, kProfileList});
+void PrintLicenseDefinitionsDialog::OnOpen(::qx::ui::Dialog& dialog) {
+    ::qx::ui::HourglassCursor hourglass(session_.system());
+    console::helpers::FillProfileList(session_.context(), {dialog, kProfileList});
 }
 
-void PrintLicenseDefinitionsDialog::OnCommand(ui::Dialog& dialog, int id, ui::Notify code) {
-    if (id == 1 && code == ui::Notify::Clicked) {
+void PrintLicenseDefinitionsDialog::OnCommand(::qx::ui::Dialog& dialog, int id,
+                                              ::qx::ui::Notify code) {
+    if (id == 1 && code == ::qx::ui::Notify::Clicked) {
         Print(dialog);
         return;
     }
     DialogProcedure::OnCommand(dialog, id, code);
 }
 
-void PrintLicenseDefinitionsDialog::Print(ui::Dialog& dialog) {
-    ReportSession reportSession(session_.context(), session_.currentLogChoice);
-    LicenseListingRequest request;
+void PrintLicenseDefinitionsDialog::Print(::qx::ui::Dialog& dialog) {
+    session::ReportSession reportSession(session_.context(), session_.currentLogChoice);
+    session::LicenseListingRequest request;
     request.fileName = dialog.Text(kFileNameEdit);
     request.linesPerPage = std::atol(dialog.Text(kLinesPerPageEdit).c_str());
     request.requestedBy = reportSession.RequestingUser();
-    request.printDate = static_cast<std::time_t>(ui::WindowSystem::Now());
+    request.printDate = static_cast<std::time_t>(::qx::ui::WindowSystem::Now());
     for (int i = 0; i < dialog.ItemCount(kProfileList); ++i) {
         const std::string item = dialog.ItemText(kProfileList, i);
         request.profiles.push_back(item.substr(0, item.find('\t')));
     }
     dialog.SetText(kProgressText, res::LoadText(res::IDS_PRINTING_PLEASE_WAIT));
-    LicenseListingOutcome outcome;
+    session::LicenseListingOutcome outcome;
     {
-        ui::HourglassCursor hourglass(session_.system());
-        outcome = WriteLicenseListing(reportSession, request);
+        ::qx::ui::HourglassCursor hourglass(session_.system());
+        outcome = session::WriteLicenseListing(reportSession, request);
     }
     if (!outcome.written) {
         session_.system().Beep();
         dialog.MessageBox(res::LoadText(res::IDS_OUTPUT_FILE_CANNOT_OPENED), outcome.firstPath,
-                          ui::MessageIcon::Error);
+                          ::qx::ui::MessageIcon::Error);
         return;
     }
     dialog.End(1);
@@ -54,7 +55,7 @@ void PrintLicenseDefinitionsDialog::Print(ui::Dialog& dialog) {
 
 // The listing also opens in the print preview, through a copy in the console's own preview file,
 // since the preview erases what it shows and the listing file stays.
-void PrintLicenseDefinitionsDialog::PreviewListing(ReportSession& reportSession,
+void PrintLicenseDefinitionsDialog::PreviewListing(session::ReportSession& reportSession,
                                                    const std::string& listing) {
     if (IsPrintPreviewOpen(session_)) {
         OpenPrintPreview(session_, listing);  // refused: the viewer is in use
@@ -70,4 +71,4 @@ void PrintLicenseDefinitionsDialog::PreviewListing(ReportSession& reportSession,
     OpenPrintPreview(session_, copy.string());
 }
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

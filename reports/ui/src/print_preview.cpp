@@ -18,10 +18,10 @@
 #include "reports/ui/progress_window.h"
 #include "strings/string_table.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 namespace {
 
-using app::windows::ConsoleSession;
+using console::ConsoleSession;
 
 constexpr const char* kPrintPreviewMenu = "PrintPreviewMenu";
 constexpr const char* kPrintPreviewIcon = "PrintPreico";
@@ -33,12 +33,12 @@ constexpr uint8_t kHiddenAndSystem = 6;
 constexpr std::size_t kCopyBlock = 64 * 1024;
 
 // The colour of a text by its first two letters.
-ui::Color TokenColor(const std::string& text) {
+::qx::ui::Color TokenColor(const std::string& text) {
     const std::string two = text.substr(0, 2);
-    if (two == "Ty") return ui::Rgb(255, 0, 0);
-    if (two == "Fi" || two == "Re" || two == "Pr" || two == "Li") return ui::Rgb(0, 0, 255);
-    if (two == "Se") return ui::Rgb(255, 0, 255);
-    return ui::Rgb(0, 0, 0);
+    if (two == "Ty") return ::qx::ui::Rgb(255, 0, 0);
+    if (two == "Fi" || two == "Re" || two == "Pr" || two == "Li") return ::qx::ui::Rgb(0, 0, 255);
+    if (two == "Se") return ::qx::ui::Rgb(255, 0, 255);
+    return ::qx::ui::Rgb(0, 0, 0);
 }
 
 bool EndsWithPdf(const std::string& name) {
@@ -48,36 +48,36 @@ bool EndsWithPdf(const std::string& name) {
     return tail == ".pdf";
 }
 
-class PrintPreviewProcedure final : public ui::WindowProcedure {
+class PrintPreviewProcedure final : public ::qx::ui::WindowProcedure {
 public:
     PrintPreviewProcedure(ConsoleSession& session, std::string path)
         : session_(session), path_(std::move(path)) {}
 
-    void OnCreate(ui::Window& window) override;
-    void OnPaint(ui::Window& window, ui::Canvas& canvas) override;
-    void OnCommand(ui::Window& window, int id) override;
-    void OnSize(ui::Window& window, ui::Size client) override;
-    void OnScroll(ui::Window& window, ui::ScrollAction action, int position) override;
-    void OnDestroy(ui::Window& window) override;
+    void OnCreate(::qx::ui::Window& window) override;
+    void OnPaint(::qx::ui::Window& window, ::qx::ui::Canvas& canvas) override;
+    void OnCommand(::qx::ui::Window& window, int id) override;
+    void OnSize(::qx::ui::Window& window, ::qx::ui::Size client) override;
+    void OnScroll(::qx::ui::Window& window, ::qx::ui::ScrollAction action, int position) override;
+    void OnDestroy(::qx::ui::Window& window) override;
 
     PreviewPager& Pager() { return pager_; }
     int64_t TopLine() const { return topLine_; }
     int VisibleLines() const { return visibleLines_; }
 
 private:
-    ui::WindowSystem& System() { return session_.system(); }
+    ::qx::ui::WindowSystem& System() { return session_.system(); }
     const std::string& Caption() { return session_.state().Caption; }
     int ScreenLineHeight() const;
-    void CountVisibleLines(ui::Window& window);
-    void Print(ui::Window& window);
-    void SaveTo(ui::Window& window);
+    void CountVisibleLines(::qx::ui::Window& window);
+    void Print(::qx::ui::Window& window);
+    void SaveTo(::qx::ui::Window& window);
     std::string TargetOnThisMachine(const std::string& chosen);
     void EraseConsolePreviewFile();
 
     ConsoleSession& session_;
     std::string path_;
     PreviewPager pager_;
-    ui::DeviceCaps screen_;
+    ::qx::ui::DeviceCaps screen_;
     bool hasPrinter_ = false;
     int64_t topLine_ = 1;  // from 1, as the scroll arithmetic counts
     int visibleLines_ = 1;
@@ -91,17 +91,17 @@ std::unique_ptr<PrintPreviewProcedure>& PreviewProcedure() {
     return procedure;
 }
 
-void PrintPreviewProcedure::OnCreate(ui::Window& window) {
-    ui::HourglassCursor hourglass(System());
+void PrintPreviewProcedure::OnCreate(::qx::ui::Window& window) {
+    ::qx::ui::HourglassCursor hourglass(System());
     screen_ = System().ScreenCaps();
-    std::unique_ptr<ui::PrintJob> printer = System().OpenDefaultPrinter();
+    std::unique_ptr<::qx::ui::PrintJob> printer = System().OpenDefaultPrinter();
     hasPrinter_ = printer != nullptr;
-    const ui::DeviceCaps caps = hasPrinter_ ? printer->Caps() : screen_;
-    std::unique_ptr<ui::ImageSurface> measure = System().CreateImage(ui::Size{1, 1});
+    const ::qx::ui::DeviceCaps caps = hasPrinter_ ? printer->Caps() : screen_;
+    std::unique_ptr<::qx::ui::ImageSurface> measure = System().CreateImage(::qx::ui::Size{1, 1});
     if (!pager_.Open(path_, caps, measure->Surface())) {
         System().Show({window.Id(),
                        res::FormatText(res::IDS_ERROR_OPENING_PREVIEW_FILE, path_.c_str()),
-                       session_.state().ServerName, ui::MessageIcon::Error});
+                       session_.state().ServerName, ::qx::ui::MessageIcon::Error});
         window.Close();
         return;
     }
@@ -109,7 +109,7 @@ void PrintPreviewProcedure::OnCreate(ui::Window& window) {
         window.MenuBar().EnableItem(kPreviewPrintCommand, false);
         window.MenuChanged();
         System().Show({window.Id(), res::LoadText(res::IDS_NO_DEFAULT_WINDOWS_PRINTER), Caption(),
-                       ui::MessageIcon::Warning});
+                       ::qx::ui::MessageIcon::Warning});
     }
     window.SetScrollRange(0, kScrollRange);
     window.SetScrollPosition(0);
@@ -123,21 +123,22 @@ int PrintPreviewProcedure::ScreenLineHeight() const {
         1, MulDiv(g.lineHeight, screen_.pixelsPerInchX, std::max(1, g.printer.pixelsPerInchX)));
 }
 
-void PrintPreviewProcedure::CountVisibleLines(ui::Window& window) {
+void PrintPreviewProcedure::CountVisibleLines(::qx::ui::Window& window) {
     visibleLines_ = std::max(1, window.ClientSize().height / ScreenLineHeight());
 }
 
-void PrintPreviewProcedure::OnSize(ui::Window& window, ui::Size) {
+void PrintPreviewProcedure::OnSize(::qx::ui::Window& window, ::qx::ui::Size) {
     CountVisibleLines(window);
     window.Invalidate();
 }
 
-void PrintPreviewProcedure::OnPaint(ui::Window& window, ui::Canvas& canvas) {
-    const ui::Size client = window.ClientSize();
-    canvas.FillRect({0, 0, client.width, client.height}, ui::Brush::Solid(ui::Rgb(255, 255, 255)));
-    canvas.SetBackgroundMode(ui::BackgroundMode::Transparent);
+void PrintPreviewProcedure::OnPaint(::qx::ui::Window& window, ::qx::ui::Canvas& canvas) {
+    const ::qx::ui::Size client = window.ClientSize();
+    canvas.FillRect({0, 0, client.width, client.height},
+                    ::qx::ui::Brush::Solid(::qx::ui::Rgb(255, 255, 255)));
+    canvas.SetBackgroundMode(::qx::ui::BackgroundMode::Transparent);
     canvas.SetFont(PreviewScreenFont(screen_.pixelsPerInchY));
-    canvas.SetTextColor(ui::Rgb(0, 0, 0));
+    canvas.SetTextColor(::qx::ui::Rgb(0, 0, 0));
     if (pager_.FileSize() == 0) {
         canvas.TextOut(0, 0, kNoTextAvailable);
         return;
@@ -158,19 +159,20 @@ void PrintPreviewProcedure::OnPaint(ui::Window& window, ui::Canvas& canvas) {
     });
 }
 
-void PrintPreviewProcedure::OnScroll(ui::Window& window, ui::ScrollAction action, int position) {
+void PrintPreviewProcedure::OnScroll(::qx::ui::Window& window, ::qx::ui::ScrollAction action,
+                                     int position) {
     const int64_t total = pager_.LineCount();
     int64_t top = topLine_;
     switch (action) {
-        case ui::ScrollAction::LineUp: --top; break;
-        case ui::ScrollAction::LineDown: ++top; break;
-        case ui::ScrollAction::PageUp: top -= visibleLines_ - 2; break;
-        case ui::ScrollAction::PageDown: top += visibleLines_ - 2; break;
-        case ui::ScrollAction::ThumbPosition:
+        case ::qx::ui::ScrollAction::LineUp: --top; break;
+        case ::qx::ui::ScrollAction::LineDown: ++top; break;
+        case ::qx::ui::ScrollAction::PageUp: top -= visibleLines_ - 2; break;
+        case ::qx::ui::ScrollAction::PageDown: top += visibleLines_ - 2; break;
+        case ::qx::ui::ScrollAction::ThumbPosition:
             top = (position == 0 || total == 0) ? 1 : total * position / kScrollRange;
             break;
-        case ui::ScrollAction::Top: top = 1; break;
-        case ui::ScrollAction::Bottom: top = total; break;
+        case ::qx::ui::ScrollAction::Top: top = 1; break;
+        case ::qx::ui::ScrollAction::Bottom: top = total; break;
     }
     topLine_ = std::clamp<int64_t>(top, 1, std::max<int64_t>(1, total));
     window.SetScrollPosition(
@@ -178,7 +180,7 @@ void PrintPreviewProcedure::OnScroll(ui::Window& window, ui::ScrollAction action
     window.Invalidate();
 }
 
-void PrintPreviewProcedure::OnCommand(ui::Window& window, int id) {
+void PrintPreviewProcedure::OnCommand(::qx::ui::Window& window, int id) {
     switch (id) {
         case kPreviewPrintCommand: Print(window); break;
         case kPreviewSaveToCommand: SaveTo(window); break;
@@ -187,13 +189,13 @@ void PrintPreviewProcedure::OnCommand(ui::Window& window, int id) {
     }
 }
 
-void PrintPreviewProcedure::Print(ui::Window& window) {
+void PrintPreviewProcedure::Print(::qx::ui::Window& window) {
     bool couldNotStart = false;
     progress_.ResetForRun();
     ProgressWindow progress(
         ProgressWindow::Kind::Print, progress_,
         [&](ProgressWindow& p) {
-            std::unique_ptr<ui::PrintJob> job = System().OpenDefaultPrinter();
+            std::unique_ptr<::qx::ui::PrintJob> job = System().OpenDefaultPrinter();
             if (!job) return;
             // The abort procedure lets the desktop run and never stops the job itself.
             job->SetAbortCheck([this] {
@@ -206,7 +208,7 @@ void PrintPreviewProcedure::Print(ui::Window& window) {
     System().RunDialog(ProgressWindow::TemplateName(ProgressWindow::Kind::Print), progress,
                        window.Id());
     if (couldNotStart)
-        System().Show({window.Id(), kUnableToStartPrintJob, "", ui::MessageIcon::Error});
+        System().Show({window.Id(), kUnableToStartPrintJob, "", ::qx::ui::MessageIcon::Error});
 }
 
 std::string PrintPreviewProcedure::TargetOnThisMachine(const std::string& chosen) {
@@ -215,12 +217,12 @@ std::string PrintPreviewProcedure::TargetOnThisMachine(const std::string& chosen
     std::string path = chosen;
     std::erase(path, ':');
     const std::string unc = "\\\\" + session_.state().ServerName + "\\" + path;
-    ReportSession reportSession(session_.context(), session_.currentLogChoice);
+    session::ReportSession reportSession(session_.context(), session_.currentLogChoice);
     return reportSession.Resolver()(unc).string();
 }
 
-void PrintPreviewProcedure::SaveTo(ui::Window& window) {
-    const std::string chosen = app::helpers::BrowseForFile(
+void PrintPreviewProcedure::SaveTo(::qx::ui::Window& window) {
+    const std::string chosen = console::helpers::BrowseForFile(
         session_.context(), &window, res::LoadText(res::IDS_SELECT_PATH_FILENAME_SAVE));
     if (chosen.empty()) return;
     const std::string target = TargetOnThisMachine(chosen);
@@ -229,10 +231,10 @@ void PrintPreviewProcedure::SaveTo(ui::Window& window) {
 }
 
 void PrintPreviewProcedure::EraseConsolePreviewFile() {
-    ReportSession reportSession(session_.context(), session_.currentLogChoice);
+    session::ReportSession reportSession(session_.context(), session_.currentLogChoice);
     if (session_.LogDirectory().empty()) return;
     const std::string name = reportSession.OutputFileName(true, "");
-    const app::AppState& state = session_.state();
+    const state::AppState& state = session_.state();
     if (state.IsNT || !session_.context().nw().NW_EraseFiles) {
         std::error_code ignored;
         const std::filesystem::path host = reportSession.Resolver()(name);
@@ -243,11 +245,11 @@ void PrintPreviewProcedure::EraseConsolePreviewFile() {
                                           kHiddenAndSystem);
 }
 
-void PrintPreviewProcedure::OnDestroy(ui::Window&) {
+void PrintPreviewProcedure::OnDestroy(::qx::ui::Window&) {
     std::error_code ignored;
     std::filesystem::remove(path_, ignored);
     EraseConsolePreviewFile();
-    if (ui::Window* online = System().FindWindow(kOnlineViewClass)) {
+    if (::qx::ui::Window* online = System().FindWindow(kOnlineViewClass)) {
         online->Show(true);
         online->Invalidate();
     }
@@ -255,19 +257,21 @@ void PrintPreviewProcedure::OnDestroy(ui::Window&) {
 
 }  // namespace
 
-bool SavePreviewCopy(ui::WindowSystem& system, ui::WindowId owner, const std::string& caption,
-                     const std::string& previewPath, const std::string& target, bool reachable) {
+bool SavePreviewCopy(::qx::ui::WindowSystem& system, ::qx::ui::WindowId owner,
+                     const std::string& caption, const std::string& previewPath,
+                     const std::string& target, bool reachable) {
     auto fail = [&](int text, const std::string& name) {
         system.Beep();
-        system.Show({owner, res::FormatText(text, name.c_str()), caption, ui::MessageIcon::Error});
+        system.Show(
+            {owner, res::FormatText(text, name.c_str()), caption, ::qx::ui::MessageIcon::Error});
         return false;
     };
-    ui::HourglassCursor hourglass(system);
+    ::qx::ui::HourglassCursor hourglass(system);
     std::ifstream source(previewPath, std::ios::binary);
     if (!source) return fail(res::IDS_CANNOT_OPEN_PREVIEW_FILE, previewPath);
     if (!reachable) return fail(res::IDS_CANNOT_OPEN_OUTPUT_FILE, target);
     if (EndsWithPdf(target)) {
-        std::unique_ptr<ui::PrintJob> pdf = system.OpenPdfPrinter(target);
+        std::unique_ptr<::qx::ui::PrintJob> pdf = system.OpenPdfPrinter(target);
         if (!pdf || !PrintFileOnJob(system, *pdf, previewPath))
             return fail(res::IDS_CANNOT_OPEN_OUTPUT_FILE, target);
         return true;
@@ -282,32 +286,32 @@ bool SavePreviewCopy(ui::WindowSystem& system, ui::WindowId owner, const std::st
     return static_cast<bool>(out.flush());
 }
 
-bool IsPrintPreviewOpen(app::windows::ConsoleSession& session) {
+bool IsPrintPreviewOpen(console::ConsoleSession& session) {
     return session.system().FindWindow(kPrintPreviewClass) != nullptr;
 }
 
-bool OpenPrintPreview(app::windows::ConsoleSession& session, const std::string& path) {
-    ui::WindowSystem& system = session.system();
-    if (ui::Window* open = system.FindWindow(kPrintPreviewClass)) {
+bool OpenPrintPreview(console::ConsoleSession& session, const std::string& path) {
+    ::qx::ui::WindowSystem& system = session.system();
+    if (::qx::ui::Window* open = system.FindWindow(kPrintPreviewClass)) {
         system.Show({open->Id(), res::LoadText(res::IDS_PRINT_VIEWER_CURRENTLY_USE),
-                     session.state().Caption, ui::MessageIcon::Error});
+                     session.state().Caption, ::qx::ui::MessageIcon::Error});
         return false;
     }
     const bool large = system.ScreenCaps().pixelsPerInchX >= 120;
-    ui::WindowSpec spec{.className = kPrintPreviewClass,
-                        .caption = res::LoadText(res::IDS_QUORUMIX_PRINT_PREVIEW),
-                        .width = large ? kLargePreviewWidth : kPreviewWidth,
-                        .height = large ? kLargePreviewHeight : kPreviewHeight,
-                        .menuName = kPrintPreviewMenu,
-                        .iconName = kPrintPreviewIcon,
-                        .verticalScrollBar = true,
-                        .background = ui::Rgb(255, 255, 255)};
+    ::qx::ui::WindowSpec spec{.className = kPrintPreviewClass,
+                              .caption = res::LoadText(res::IDS_QUORUMIX_PRINT_PREVIEW),
+                              .width = large ? kLargePreviewWidth : kPreviewWidth,
+                              .height = large ? kLargePreviewHeight : kPreviewHeight,
+                              .menuName = kPrintPreviewMenu,
+                              .iconName = kPrintPreviewIcon,
+                              .verticalScrollBar = true,
+                              .background = ::qx::ui::Rgb(255, 255, 255)};
     PreviewProcedure() = std::make_unique<PrintPreviewProcedure>(session, path);
-    ui::Window* window = system.OpenWindow(spec, *PreviewProcedure());
+    ::qx::ui::Window* window = system.OpenWindow(spec, *PreviewProcedure());
     if (!window) return false;
     window->Show(true);
     window->Update();
     return true;
 }
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

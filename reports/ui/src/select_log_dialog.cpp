@@ -5,16 +5,16 @@
 #include "strings/string_table.h"
 #include "ui/window_system.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 
-SelectLogDialog::SelectLogDialog(ReportSession& session,
+SelectLogDialog::SelectLogDialog(session::ReportSession& session,
                                  std::function<void(const std::string&)> setMenuText,
                                  std::function<void()> activateMainWindow)
     : session_(session),
       setMenuText_(std::move(setMenuText)),
       activateMainWindow_(std::move(activateMainWindow)) {}
 
-void SelectLogDialog::OnOpen(ui::Dialog& dialog) {
+void SelectLogDialog::OnOpen(::qx::ui::Dialog& dialog) {
     dialog.SetTabStops(kSelectLogList, {28});
     std::vector<std::string> lines;
     session_.ListLogFiles(LogListForm::Display, &lines);
@@ -24,7 +24,7 @@ void SelectLogDialog::OnOpen(ui::Dialog& dialog) {
     dialog.SetRedraw(kSelectLogList, true);
     if (lines.empty()) {
         dialog.MessageBox(res::LoadText(res::IDS_NO_METER_LOG_FILES_FOUND),
-                          session_.Context().state().Caption, ui::MessageIcon::Warning);
+                          session_.Context().state().Caption, ::qx::ui::MessageIcon::Warning);
         if (activateMainWindow_) activateMainWindow_();
         dialog.End(2);
         return;
@@ -37,12 +37,12 @@ void SelectLogDialog::OnOpen(ui::Dialog& dialog) {
     dialog.SetCheck(kSelectLogAllFiles, all);
 }
 
-void SelectLogDialog::OnCommand(ui::Dialog& dialog, int id, ui::Notify code) {
-    if (id == kSelectLogList && code == ui::Notify::DoubleClicked) {
+void SelectLogDialog::OnCommand(::qx::ui::Dialog& dialog, int id, ::qx::ui::Notify code) {
+    if (id == kSelectLogList && code == ::qx::ui::Notify::DoubleClicked) {
         Ok(dialog);
         return;
     }
-    if (code != ui::Notify::Clicked) return;
+    if (code != ::qx::ui::Notify::Clicked) return;
     switch (id) {
         case 1: Ok(dialog); break;
         case 2: dialog.End(2); break;
@@ -52,14 +52,14 @@ void SelectLogDialog::OnCommand(ui::Dialog& dialog, int id, ui::Notify code) {
             dialog.System().SetHourglass(false);
             if (!shown)
                 dialog.MessageBox(res::LoadText(res::IDS_ERROR_HELP_UNAVAILABLE_MAKE),
-                                  session_.Context().state().Caption, ui::MessageIcon::Error);
+                                  session_.Context().state().Caption, ::qx::ui::MessageIcon::Error);
             break;
         }
         default: break;  // 320 is an automatic check box
     }
 }
 
-void SelectLogDialog::Ok(ui::Dialog& dialog) {
+void SelectLogDialog::Ok(::qx::ui::Dialog& dialog) {
     std::string ignored;
     if (dialog.IsChecked(kSelectLogAllFiles)) {
         session_.SetCurrentChoice(res::LoadText(res::IDS_ALL_METER_FILES_SELECTED));
@@ -76,4 +76,4 @@ void SelectLogDialog::Ok(ui::Dialog& dialog) {
     dialog.End(1);
 }
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

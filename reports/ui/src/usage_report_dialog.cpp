@@ -11,7 +11,7 @@
 #include "ui/list_model.h"
 #include "ui/window_system.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 namespace {
 
 // The type buttons by type number 1..5.
@@ -19,11 +19,11 @@ constexpr int kTypeButtons[5] = {kDefLicenseSummary, kDefDetail, kDefLicenseByUs
                                  kDefSavings};
 constexpr int kAccessBoxes[4] = {kDefNormal, kDefQueued, kDefRejected, kDefPurged};
 
-void CheckOnly(ui::Dialog& d, const int* ids, int count, int chosen) {
+void CheckOnly(::qx::ui::Dialog& d, const int* ids, int count, int chosen) {
     for (int i = 0; i < count; ++i) d.SetCheck(ids[i], ids[i] == chosen);
 }
 
-void EnableSort(ui::Dialog& d, bool on) {
+void EnableSort(::qx::ui::Dialog& d, bool on) {
     for (int i = 0; i < 6; ++i) d.Enable(kDefSortName + i, on);
 }
 
@@ -35,7 +35,7 @@ uint32_t ItemId(const std::string& text) {
 }
 
 std::string Visible(const std::string& text) {
-    return std::string(ui::ListModel::VisiblePart(text));
+    return std::string(::qx::ui::ListModel::VisiblePart(text));
 }
 
 }  // namespace
@@ -50,25 +50,25 @@ const char* ReportTypeIcon(int typeNumber) {
     }
 }
 
-UsageReportDialog::UsageReportDialog(app::windows::ConsoleSession& console,
-                                     SavedDefinition recalled)
+UsageReportDialog::UsageReportDialog(console::ConsoleSession& console,
+                                     session::SavedDefinition recalled)
     : console_(console),
       recalled_(std::move(recalled)),
       session_(console.context(), console.currentLogChoice),
       // The user list orders its items by case-sensitive comparison of the item texts.
       users_(blocks_, [](std::string_view a, std::string_view b) { return a.compare(b); }) {}
 
-void UsageReportDialog::OnOpen(ui::Dialog& d) {
-    const app::AppState& state = console_.state();
+void UsageReportDialog::OnOpen(::qx::ui::Dialog& d) {
+    const state::AppState& state = console_.state();
     {
-        ui::HourglassCursor hourglass(d.System());
+        ::qx::ui::HourglassCursor hourglass(d.System());
         std::vector<std::string> files;
         session_.ListLogFiles(LogListForm::Order, &files);
         for (const std::string& line : files) d.AddItem(kDefLogFiles, line);
     }
     if (d.ItemCount(kDefLogFiles) == 0) {
         d.MessageBox(res::LoadText(res::IDS_NO_METER_LOG_FILES_FOUND), state.Caption,
-                     ui::MessageIcon::Warning);
+                     ::qx::ui::MessageIcon::Warning);
         if (console_.mainWindow()) console_.mainWindow()->Activate();
         d.End(2);
         return;
@@ -83,7 +83,8 @@ void UsageReportDialog::OnOpen(ui::Dialog& d) {
         d.SetCaption(res::LoadText(res::IDS_DEFINE_USAGE_REPORT) + std::string(" [") +
                      state.ServerName + "]");
     } else {
-        values = RecallDefinition(console_.context(), recalled_, ui::WindowSystem::Now());
+        values =
+            session::RecallDefinition(console_.context(), recalled_, ::qx::ui::WindowSystem::Now());
         d.SetCaption(recalled_.displayName + " [" + state.ServerName + "]");
     }
     Show(d, values);
@@ -91,7 +92,7 @@ void UsageReportDialog::OnOpen(ui::Dialog& d) {
     d.Invalidate();
 }
 
-void UsageReportDialog::Show(ui::Dialog& d, const DefinitionValues& v) {
+void UsageReportDialog::Show(::qx::ui::Dialog& d, const DefinitionValues& v) {
     d.SetCheck(kDefMonthFirst, !v.dayFirst);
     d.SetCheck(kDefDayFirst, v.dayFirst);
     start_ = v.start;
@@ -124,32 +125,32 @@ void UsageReportDialog::Show(ui::Dialog& d, const DefinitionValues& v) {
     EnableSort(d, v.type != ReportType::Detail);
 }
 
-void UsageReportDialog::FillLists(ui::Dialog& d, const DefinitionValues& v) {
-    app::ConsoleContext& context = console_.context();
+void UsageReportDialog::FillLists(::qx::ui::Dialog& d, const DefinitionValues& v) {
+    net::ConsoleContext& context = console_.context();
     const bool recalled = !recalled_.displayName.empty();
-    app::helpers::FillReportProfileList(context, {d, kDefLicenses},
-                                        recalled && !v.allLicenses ? recalled_.objectName : "");
-    app::helpers::FillUserList(context, {d, kDefUsers},
-                               recalled && !v.allUsers ? recalled_.objectName : "");
+    console::helpers::FillReportProfileList(context, {d, kDefLicenses},
+                                            recalled && !v.allLicenses ? recalled_.objectName : "");
+    console::helpers::FillUserList(context, {d, kDefUsers},
+                                   recalled && !v.allUsers ? recalled_.objectName : "");
 }
 
-int UsageReportDialog::TypeNumber(const ui::Dialog& d) const {
+int UsageReportDialog::TypeNumber(const ::qx::ui::Dialog& d) const {
     for (int i = 0; i < 5; ++i)
         if (d.IsChecked(kTypeButtons[i])) return i + 1;
     return 1;
 }
 
-void UsageReportDialog::ChooseType(ui::Dialog& d, int id) {
+void UsageReportDialog::ChooseType(::qx::ui::Dialog& d, int id) {
     CheckOnly(d, kTypeButtons, 5, id);
     EnableSort(d, id != kDefDetail);
     d.Invalidate();  // the report-type icon
 }
 
-void UsageReportDialog::ChooseSort(ui::Dialog& d, int id) {
+void UsageReportDialog::ChooseSort(::qx::ui::Dialog& d, int id) {
     for (int i = 0; i < 6; ++i) d.SetCheck(kDefSortName + i, kDefSortName + i == id);
 }
 
-void UsageReportDialog::ChooseDateRange(ui::Dialog& d, bool past) {
+void UsageReportDialog::ChooseDateRange(::qx::ui::Dialog& d, bool past) {
     d.SetCheck(kDefPast, past);
     d.SetCheck(kDefRange, !past);
     d.Enable(kDefPastDays, past);
@@ -157,7 +158,7 @@ void UsageReportDialog::ChooseDateRange(ui::Dialog& d, bool past) {
     d.Enable(kDefEndDate, !past);
 }
 
-void UsageReportDialog::Toggle(ui::Dialog& d, int id) {
+void UsageReportDialog::Toggle(::qx::ui::Dialog& d, int id) {
     const bool on = !d.IsChecked(id);
     d.SetCheck(id, on);
     switch (id) {
@@ -179,11 +180,11 @@ void UsageReportDialog::Toggle(ui::Dialog& d, int id) {
     }
 }
 
-void UsageReportDialog::ListChanged(ui::Dialog& d, int listId, int allId) {
+void UsageReportDialog::ListChanged(::qx::ui::Dialog& d, int listId, int allId) {
     d.SetCheck(allId, d.SelectedCount(listId) == 0);
 }
 
-void UsageReportDialog::LeaveDate(ui::Dialog& d, int id) {
+void UsageReportDialog::LeaveDate(::qx::ui::Dialog& d, int id) {
     if (closing_ || d.Ended() || d.Focus() == 2) return;  // Cancel: no message
     const std::string text = d.Text(id);
     std::time_t& bound = id == kDefStartDate ? start_ : end_;
@@ -195,14 +196,14 @@ void UsageReportDialog::LeaveDate(ui::Dialog& d, int id) {
     if (!ParseReportDate(text, d.IsChecked(kDefDayFirst), &date)) {
         d.MessageBox(res::LoadText(id == kDefStartDate ? res::IDS_START_DATE_NOT_COMPLETE
                                                        : res::IDS_END_DATE_NOT_COMPLETE),
-                     console_.state().Caption, ui::MessageIcon::Information);
+                     console_.state().Caption, ::qx::ui::MessageIcon::Information);
         d.SetFocus(id);
         return;
     }
     bound = id == kDefStartDate ? RangeStart(date) : RangeEnd(date);
 }
 
-DefinitionValues UsageReportDialog::Values(const ui::Dialog& d) const {
+DefinitionValues UsageReportDialog::Values(const ::qx::ui::Dialog& d) const {
     DefinitionValues v;
     v.type = TypeOfNumber(TypeNumber(d));
     v.dayFirst = d.IsChecked(kDefDayFirst);
@@ -226,7 +227,7 @@ DefinitionValues UsageReportDialog::Values(const ui::Dialog& d) const {
     return v;
 }
 
-ReportItems UsageReportDialog::Items(const ui::Dialog& d) const {
+ReportItems UsageReportDialog::Items(const ::qx::ui::Dialog& d) const {
     ReportItems items;
     for (int i = 0; i < d.ItemCount(kDefLicenses); ++i) {
         const std::string text = d.ItemText(kDefLicenses, i);
@@ -241,21 +242,21 @@ ReportItems UsageReportDialog::Items(const ui::Dialog& d) const {
     return items;
 }
 
-void UsageReportDialog::Ok(ui::Dialog& d) {
-    const app::AppState& state = console_.state();
-    ui::WindowSystem& system = d.System();
+void UsageReportDialog::Ok(::qx::ui::Dialog& d) {
+    const state::AppState& state = console_.state();
+    ::qx::ui::WindowSystem& system = d.System();
     const DefinitionValues values = Values(d);
     auto viewerInUse = [&] {
         if (!system.FindWindow(kPrintPreviewClass)) return false;
         d.MessageBox(res::LoadText(res::IDS_PRINT_VIEWER_CURRENTLY_USE), state.Caption,
-                     ui::MessageIcon::Error);
+                     ::qx::ui::MessageIcon::Error);
         return true;
     };
     if (values.preview && viewerInUse()) return;
     UsageReportRequest request;
-    const std::time_t now = ui::WindowSystem::Now();
+    const std::time_t now = ::qx::ui::WindowSystem::Now();
     if (const int refused = DefinitionRunParams(values, now, &request.params)) {
-        d.MessageBox(res::LoadText(refused), state.Caption, ui::MessageIcon::Error);
+        d.MessageBox(res::LoadText(refused), state.Caption, ::qx::ui::MessageIcon::Error);
         return;
     }
     request.params.definitionName = recalled_.displayName;
@@ -271,47 +272,47 @@ void UsageReportDialog::Ok(ui::Dialog& d) {
     if (outcome.outputFailed || outcome.result.status != 0 || outcome.result.cancelled) return;
     if (!outcome.result.printed) {
         d.MessageBox(res::LoadText(res::IDS_NOTHING_FOUND_TO_REPORT), state.Caption,
-                     ui::MessageIcon::Warning);
+                     ::qx::ui::MessageIcon::Warning);
         return;
     }
     if (values.preview && !viewerInUse()) OpenPrintPreview(console_, outcome.hostPath);
 }
 
-void UsageReportDialog::Save(ui::Dialog& d) {
+void UsageReportDialog::Save(::qx::ui::Dialog& d) {
     SaveDefinitionDialog ask("", recalled_.displayName);
     if (d.RunChild(SaveDefinitionDialog::kTemplate, ask) != 1 || ask.Name().empty()) return;
-    ui::HourglassCursor hourglass(d.System());
+    ::qx::ui::HourglassCursor hourglass(d.System());
     const DefinitionValues values = Values(d);
     std::vector<std::string> licenses, users;
     for (int i : d.SelectedIndexes(kDefLicenses))
         licenses.push_back(Visible(d.ItemText(kDefLicenses, i)));
     for (int i : d.SelectedIndexes(kDefUsers)) users.push_back(Visible(d.ItemText(kDefUsers, i)));
-    SaveDefinition(console_.context(), ask.Name(), values, licenses, users,
-                   ui::WindowSystem::Now());
+    session::SaveDefinition(console_.context(), ask.Name(), values, licenses, users,
+                            ::qx::ui::WindowSystem::Now());
 }
 
-void UsageReportDialog::Help(ui::Dialog& d) {
+void UsageReportDialog::Help(::qx::ui::Dialog& d) {
     bool shown = false;
     {
-        ui::HourglassCursor hourglass(d.System());
+        ::qx::ui::HourglassCursor hourglass(d.System());
         shown = d.System().ShowHelp("QUORUMIX.HLP", kUsageReportHelpContext);
     }
     if (!shown)
         d.MessageBox(res::LoadText(res::IDS_ERROR_HELP_UNAVAILABLE_MAKE), console_.state().Caption,
-                     ui::MessageIcon::Error);
+                     ::qx::ui::MessageIcon::Error);
 }
 
-void UsageReportDialog::OnCommand(ui::Dialog& d, int id, ui::Notify code) {
-    if (code == ui::Notify::FocusLost) {
+void UsageReportDialog::OnCommand(::qx::ui::Dialog& d, int id, ::qx::ui::Notify code) {
+    if (code == ::qx::ui::Notify::FocusLost) {
         if (id == kDefStartDate || id == kDefEndDate) LeaveDate(d, id);
         return;
     }
-    if (code == ui::Notify::SelectionChanged) {
+    if (code == ::qx::ui::Notify::SelectionChanged) {
         if (id == kDefLicenses) ListChanged(d, kDefLicenses, kDefAllLicenses);
         if (id == kDefUsers) ListChanged(d, kDefUsers, kDefAllUsers);
         return;
     }
-    if (code != ui::Notify::Clicked) return;
+    if (code != ::qx::ui::Notify::Clicked) return;
     switch (id) {
         case kDefDetail:
         case kDefLicenseSummary:
@@ -349,7 +350,7 @@ void UsageReportDialog::OnCommand(ui::Dialog& d, int id, ui::Notify code) {
     }
 }
 
-void UsageReportDialog::OnPaint(ui::Dialog& d, ui::Canvas& canvas) {
+void UsageReportDialog::OnPaint(::qx::ui::Dialog& d, ::qx::ui::Canvas& canvas) {
     const auto& pictures = console_.pictures;
     const int x = pictures.pixelsPerInchX * 5500 / 1000;
     const int y = pictures.pixelsPerInchY * 2680 / 1000;
@@ -357,12 +358,13 @@ void UsageReportDialog::OnPaint(ui::Dialog& d, ui::Canvas& canvas) {
     canvas.DrawIcon(x, y, ReportTypeIcon(TypeNumber(d)));
 }
 
-bool UsageReportDialog::OnDrawItem(ui::Dialog&, ui::Canvas& canvas, const ui::ListItemDraw& item) {
+bool UsageReportDialog::OnDrawItem(::qx::ui::Dialog&, ::qx::ui::Canvas& canvas,
+                                   const ::qx::ui::ListItemDraw& item) {
     if (item.listId != kDefUsers) return false;
-    app::helpers::DrawLargeItem(canvas, users_.Box(), item);
+    console::helpers::DrawLargeItem(canvas, users_.Box(), item);
     return true;
 }
 
-void UsageReportDialog::OnDestroy(ui::Dialog&) { users_.Uninstall(); }
+void UsageReportDialog::OnDestroy(::qx::ui::Dialog&) { users_.Uninstall(); }
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

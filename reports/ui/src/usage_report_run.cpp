@@ -5,10 +5,10 @@
 #include "reports/report_engine.h"
 #include "strings/string_table.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 
-UsageReportOutcome RunUsageReport(ui::WindowSystem& system, ui::WindowId owner,
-                                  ReportSession& session, ProgressState& progress,
+UsageReportOutcome RunUsageReport(::qx::ui::WindowSystem& system, ::qx::ui::WindowId owner,
+                                  session::ReportSession& session, ProgressState& progress,
                                   ReportItems& items, const UsageReportRequest& request) {
     UsageReportOutcome outcome;
     const std::string caption = session.Context().state().Caption;
@@ -22,14 +22,14 @@ UsageReportOutcome RunUsageReport(ui::WindowSystem& system, ui::WindowId owner,
         system.SetHourglass(false);
         system.Beep();
         system.Show({owner, res::LoadText(res::IDS_OUTPUT_FILE_CANNOT_OPENED), outcome.outputName,
-                     ui::MessageIcon::Error});
+                     ::qx::ui::MessageIcon::Error});
         outcome.outputFailed = true;
         outcome.result.status = -1;
         return outcome;
     }
     progress.ResetForRun();
     ReportLayout abortLine(output, request.params, false);
-    StoreReportEnvironment environment(session.Context());
+    session::StoreReportEnvironment environment(session.Context());
     ProgressWindow window(
         ProgressWindow::Kind::Report, progress,
         [&](ProgressWindow& p) {
@@ -54,4 +54,4 @@ UsageReportOutcome RunUsageReport(ui::WindowSystem& system, ui::WindowId owner,
     return outcome;
 }
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

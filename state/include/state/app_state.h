@@ -9,7 +9,7 @@
 
 #include "ui/message_box.h"
 
-namespace qx::app {
+namespace qx::state {
 
 struct AppState {
     // --- the program and its window ---
@@ -72,4 +72,4 @@ std::string NetWareCaption(const std::string& serverName);
 // The main window's caption for an NT server ("Quorumix on NT Server %s").
 std::string NtCaption(const std::string& serverName);
 
-}  // namespace qx::app
+}  // namespace qx::state

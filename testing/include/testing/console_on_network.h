@@ -24,7 +24,7 @@ namespace qx::testing {
 class ConsoleCoreOnNetwork : public DemoNetwork {
 protected:
     void TearDown() override {
-        if (context) app::ReleaseConsole(*context);
+        if (context) console::startup::ReleaseConsole(*context);
         context.reset();
         DemoNetwork::TearDown();
     }
@@ -33,36 +33,36 @@ protected:
     // current-server set-up; fails the test when the core does not start or `nt` is not what it
     // started on.
     void StartCore(bool nt, ui::MessageBoxes& messageBoxes, net::WindowHooks& windowHooks) {
-        app::StartUpOptions options;
+        console::startup::StartUpOptions options;
         options.args = {"quorumix"};
         if (nt) options.args.insert(options.args.end(), {"/nt", "CHARLIE"});
         options.libraryDirectory = BinDirectory().string();
         options.instanceLockPath = (root / "run" / "quorumix.lock").string();
-        app::StartUpResult started =
-            app::StartConsole(std::move(options), messageBoxes, windowHooks);
+        console::startup::StartUpResult started =
+            console::startup::StartConsole(std::move(options), messageBoxes, windowHooks);
         ASSERT_NE(started.context, nullptr) << "exit code " << started.exitCode;
         context = std::move(started.context);
         lock = std::move(started.instanceLock);
-        app::ServerSetUpHooks setUpHooks;
+        console::startup::ServerSetUpHooks setUpHooks;
         setUpHooks.openServerDialog = [this] { ConnectCharlie(); };
-        app::SetUpCurrentServer(*context, setUpHooks);
+        console::startup::SetUpCurrentServer(*context, setUpHooks);
         ASSERT_EQ(context->state().IsNT, nt);
     }
     // The same with the recording message boxes and window hooks.
     void StartCore(bool nt = false) { StartCore(nt, boxes, hooks); }
 
-    app::ConsoleContext& c() { return *context; }
+    net::ConsoleContext& c() { return *context; }
 
     net::testing::RecordingMessageBoxes boxes;
     net::testing::RecordingWindowHooks hooks;
-    std::unique_ptr<app::ConsoleContext> context;
-    app::InstanceLock lock;
+    std::unique_ptr<net::ConsoleContext> context;
+    console::startup::InstanceLock lock;
 
 private:
     // What the server dialog does for "/nt CHARLIE": connects the NT library to CHARLIE and
     // makes it the current server, with supervisor rights.
     void ConnectCharlie() {
-        app::AppState& s = context->state();
+        state::AppState& s = context->state();
         char server[48] = "CHARLIE";
         const uint16_t code = context->nt().REG_Init(server);
         ASSERT_TRUE(code == 0 || code == 0x6969) << "REG_Init " << code;
@@ -71,7 +71,7 @@ private:
         s.IsNDS = false;
         s.HasSupervisorRights = true;
         s.ServerName = "CHARLIE";
-        s.Caption = app::NtCaption(s.ServerName);
+        s.Caption = state::NtCaption(s.ServerName);
     }
 };
 

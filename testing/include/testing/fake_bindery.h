@@ -27,7 +27,7 @@ public:
     explicit FakeBindery(std::unique_ptr<net::NdsMapping> nds = nullptr);
     // A console context on this bindery: current connection 1, server "ALPHA", bindery kind,
     // supervisor rights.
-    app::ConsoleContext& Context() { return *context_; }
+    net::ConsoleContext& Context() { return *context_; }
 
     uint32_t AddObject(const std::string& name, uint16_t type);
     void SetProperty(const std::string& name, uint16_t type, const std::string& property,
@@ -43,7 +43,7 @@ private:
     Object* FindMutable(const std::string& name, uint16_t type);
     std::vector<Object> objects_;
     uint32_t nextId_ = 0x00010000;
-    std::unique_ptr<app::ConsoleContext> context_;
+    std::unique_ptr<net::ConsoleContext> context_;
 };
 
 net::Segment TextSegment(const std::string& text);

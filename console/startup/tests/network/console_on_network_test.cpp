@@ -19,7 +19,7 @@
 #include "qxclock.h"
 #include "testing/demo_network.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,7 +88,7 @@ protected:
     }
 
     void ConnectNamedNtServer() {
-        AppState& s = context->state();
+        state::AppState& s = context->state();
         char server[48] = {};
         std::strncpy(server, s.NtServerOption.c_str(), 47);
         const uint16_t code = context->nt().REG_Init(server);
@@ -98,7 +98,7 @@ protected:
         s.IsNDS = false;
         s.HasSupervisorRights = true;
         s.ServerName = s.NtServerOption;
-        s.Caption = NtCaption(s.ServerName);
+        s.Caption = state::NtCaption(s.ServerName);
         char logon[48] = "\0LOGON";
         if (context->nt().REG_Init(logon) == 0) s.NtLoginName = logon;
     }
@@ -168,7 +168,7 @@ protected:
 
     net::testing::RecordingMessageBoxes boxes;
     net::testing::RecordingWindowHooks hooks;
-    std::unique_ptr<ConsoleContext> context;
+    std::unique_ptr<net::ConsoleContext> context;
     InstanceLock lock;
 };
 
@@ -181,7 +181,7 @@ TEST_F(ConsoleOnNetwork, ClassifiesTheDemoServers) {
         SCOPED_TRACE(c.server);
         Login(c.server, "SUPERVISOR");
         Start();
-        const AppState& s = context->state();
+        const state::AppState& s = context->state();
         EXPECT_EQ(s.ServerName, c.server);
         EXPECT_EQ(s.Caption, std::string("Quorumix on Server ") + c.server);
         EXPECT_EQ(DetermineServerKind(*context), c.kind);
@@ -313,4 +313,4 @@ TEST_F(ConsoleOnNetwork, WithoutLoginTheConsoleEndsWithText333) {
 }
 
 }  // namespace
-}  // namespace qx::app
+}  // namespace qx::console::startup

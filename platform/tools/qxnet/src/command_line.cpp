@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 
 CommandLine::CommandLine(const std::vector<std::string>& args, const std::set<std::string>& flags,
                          const std::set<std::string>& valued) {
@@ -53,4 +53,4 @@ void CommandLine::ExpectPositional(size_t min, size_t max) const {
     if (positional_.size() > max) throw UsageError{"too many arguments: " + positional_[max]};
 }
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 
 // A usage mistake: printed with the command's usage line, exit status 2.
 struct UsageError {
@@ -45,6 +45,6 @@ private:
     std::map<std::string, std::vector<std::string>> values_;
 };
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet
 
 #endif

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 
 struct Invocation {
     std::optional<std::string> networkDir;  // --network DIR
@@ -32,6 +32,6 @@ int WorkloadCommand(const Invocation& in);
 // Writes months of METER.LOG (and the license profiles it speaks of) on every demo server.
 bool GenerateDemoLogs(const std::string& networkDir, uint32_t seed);
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet
 
 #endif

@@ -8,7 +8,7 @@
 #include "network_access.h"
 #include "password_input.h"
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 namespace {
 
 constexpr uint8_t kSetFlag = 0x02;
@@ -142,4 +142,4 @@ int BinderyDumpCommand(const Invocation& in) {
     return 0;
 }
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet

@@ -9,7 +9,7 @@
 #include "loggen/log_command.h"
 #endif
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 
 #ifdef QXNET_WITH_LOGGEN
 namespace {
@@ -75,4 +75,4 @@ bool GenerateDemoLogs(const std::string& networkDir, uint32_t seed) {
 #endif
 }
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet

@@ -10,7 +10,7 @@
 #include "network/network_admin.h"
 #include "network_access.h"
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 namespace {
 
 // "NAME[:KIND[:NETWORK]]"
@@ -143,4 +143,4 @@ int ConnectionsCommand(const Invocation& in) {
     return 0;
 }
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet

@@ -21,7 +21,7 @@
 #include "qxclock.h"
 #include "qxnw.h"
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
@@ -191,4 +191,4 @@ int MessagesCommand(const Invocation& in) {
     return 0;
 }
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet

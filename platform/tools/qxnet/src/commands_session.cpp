@@ -8,7 +8,7 @@
 #include "qxnt.h"
 #include "qxnw.h"
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 
 int LoginCommand(const Invocation& in) {
     CommandLine cl(in.args, {"password-stdin"}, {});
@@ -60,4 +60,4 @@ int LogoutCommand(const Invocation& in) {
     return 0;
 }
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet

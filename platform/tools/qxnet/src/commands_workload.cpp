@@ -27,7 +27,7 @@
 #include "password_input.h"
 #include "workload_plan.h"
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
@@ -338,4 +338,4 @@ int WorkloadCommand(const Invocation& in) {
     return 0;
 }
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet

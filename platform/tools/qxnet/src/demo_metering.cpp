@@ -7,7 +7,7 @@
 #include "qxnt.h"
 #include "qxnw.h"
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 namespace {
 
 constexpr uint16_t kTypeLicenseProfile = 0x290C;
@@ -81,4 +81,4 @@ void MeterDemoPrograms(const std::string& networkDir) {
     }
 }
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet

@@ -6,12 +6,12 @@
 
 #include <string>
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 
 // Writes the file lists and limits into the demo's profiles of ALPHA and CHARLIE (which the
 // METER.LOG generation created). Throws CommandError on failure.
 void MeterDemoPrograms(const std::string& networkDir);
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet
 
 #endif

@@ -15,7 +15,7 @@
 #include "qxnt.h"
 #include "qxnw.h"
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 namespace {
 
 constexpr uint16_t kUser = 0x0100;
@@ -228,4 +228,4 @@ void BuildDemoNetwork(const std::string& dir, const DemoPlan& plan) {
     }
 }
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet

@@ -9,7 +9,7 @@
 
 #include "network/types.h"
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 
 // Where the metering service writes METER.LOG on every demo server.
 inline constexpr const char* kDemoMeterDirectory = "SYS:\\SYSTEM\\QXLOG";
@@ -33,6 +33,6 @@ DemoPlan PlanDemoNetwork(uint32_t seed);
 // server's directory. Throws CommandError on failure.
 void BuildDemoNetwork(const std::string& dir, const DemoPlan& plan);
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet
 
 #endif

@@ -4,7 +4,7 @@
 #include "qxnt.h"
 #include "qxnw.h"
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 namespace {
 
 constexpr uint16_t kUser = 0x0100;
@@ -58,4 +58,4 @@ bool AddMember(ServerDirectory& d, const std::string& group, const std::string& 
     return true;
 }
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet

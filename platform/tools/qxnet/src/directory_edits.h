@@ -8,7 +8,7 @@
 
 #include "network_access.h"
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 
 // Each throws CommandError with the server's code when a step fails.
 void AddUser(ServerDirectory& directory, const std::string& name, const std::string& password);
@@ -16,6 +16,6 @@ void AddGroup(ServerDirectory& directory, const std::string& name);
 // Answers false when the user was a member already.
 bool AddMember(ServerDirectory& directory, const std::string& group, const std::string& user);
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet
 
 #endif

@@ -15,7 +15,7 @@
 
 namespace {
 
-using qxnet::Invocation;
+using qx::tools::qxnet::Invocation;
 
 struct Command {
     std::vector<std::string> words;
@@ -31,7 +31,7 @@ const Command kCommands[] = {
      "(no password), EVERYONE and the file server objects. KIND is NW2, NW3 (default), NW4 or NT;\n"
      "NETWORK the IPX network number in hexadecimal. Without --server the network has one\n"
      "NetWare 3 server, ALPHA.",
-     qxnet::InitCommand},
+     qx::tools::qxnet::InitCommand},
     {{"demo"},
      "demo DIR [--seed N] [--no-logs]",
      "Creates the demo network in DIR: ALPHA (NetWare 3), BRAVO (NetWare 4), CHARLIE (Windows NT)\n"
@@ -41,7 +41,7 @@ const Command kCommands[] = {
      "METER_PATH of the administration object QUORUMIX_ADMIN, holding four months of METER.LOG\n"
      "and archives for a few license profiles on each server (--no-logs: no profiles, no logs).\n"
      "The workstation stays logged on to CHARLIE as ADMINISTRATOR (no password).",
-     qxnet::DemoCommand},
+     qx::tools::qxnet::DemoCommand},
     {{"login"},
      "login SERVER USER [--password-stdin]",
      "Attaches to SERVER and logs in as USER, then makes that connection the workstation's\n"
@@ -49,43 +49,43 @@ const Command kCommands[] = {
      "Windows NT server it logs the workstation on instead: later processes open that server's\n"
      "registry as USER (a ticket of its own). The password is asked for without echo, or read\n"
      "as one line of standard input.",
-     qxnet::LoginCommand},
+     qx::tools::qxnet::LoginCommand},
     {{"logout"},
      "logout",
      "Ends the workstation's session: the session tickets (NetWare login, NT logon) are revoked\n"
      "and removed.",
-     qxnet::LogoutCommand},
+     qx::tools::qxnet::LogoutCommand},
     {{"servers"},
      "servers",
      "Lists the servers of the network: name, kind, IPX network number, whether the metering\n"
      "service is loaded.",
-     qxnet::ServersCommand},
+     qx::tools::qxnet::ServersCommand},
     {{"connections"},
      "connections SERVER",
      "Lists the connections of SERVER: station, who is logged in there, since when. Needs a\n"
      "login to SERVER (qxnet login SERVER USER).",
-     qxnet::ConnectionsCommand},
+     qx::tools::qxnet::ConnectionsCommand},
     {{"user", "add"},
      "user add SERVER NAME [--password-stdin]",
      "Creates the user NAME on SERVER and makes it a member of EVERYONE. With --password-stdin\n"
      "its password is read from standard input, else it has none. Needs supervisor rights: log\n"
      "in to SERVER first (qxnet login SERVER SUPERVISOR).",
-     qxnet::UserAddCommand},
+     qx::tools::qxnet::UserAddCommand},
     {{"group", "add"},
      "group add SERVER NAME",
      "Creates the group NAME on SERVER. Needs supervisor rights.",
-     qxnet::GroupAddCommand},
+     qx::tools::qxnet::GroupAddCommand},
     {{"member", "add"},
      "member add SERVER GROUP USER",
      "Makes USER a member of GROUP on SERVER (GROUP_MEMBERS and GROUPS_I'M_IN). Needs\n"
      "supervisor rights.",
-     qxnet::MemberAddCommand},
+     qx::tools::qxnet::MemberAddCommand},
     {{"bindery", "dump"},
      "bindery dump SERVER [OBJECT]",
      "Shows the objects of SERVER (or those matching OBJECT, wildcards * and ?): ID, type, flags,\n"
      "security, and every property with its flags, security and segments in hexadecimal, as\n"
      "far as the workstation's connection may read them.",
-     qxnet::BinderyDumpCommand},
+     qx::tools::qxnet::BinderyDumpCommand},
     {{"run"},
      "run SERVER USER PROGRAM [--hold SECONDS] [--password-stdin]",
      "Runs the metered program PROGRAM (a path on the server, e.g. SYS:\\APPS\\WP\\WP.EXE) at a\n"
@@ -98,7 +98,7 @@ const Command kCommands[] = {
      "the license was refused. On a Windows NT server the station is the workstation's logon\n"
      "there (qxnet login SERVER USER), else a logon of this run alone; paths have at most 75\n"
      "characters there.",
-     qxnet::RunCommand},
+     qx::tools::qxnet::RunCommand},
     {{"workload"},
      "workload SERVER --users N --minutes M [--seed S] [--pace SECONDS] [--program PATH]...\n"
      "      [--password-stdin | --password-file FILE]",
@@ -113,16 +113,16 @@ const Command kCommands[] = {
      "on SIGINT or on SIGTERM every use ends and every station is logged out; then the counts\n"
      "and the service's answer times are printed. Needs a login to SERVER that may list its\n"
      "users (qxnet login SERVER SUPERVISOR).",
-     qxnet::WorkloadCommand},
+     qx::tools::qxnet::WorkloadCommand},
     {{"messages"},
      "messages SERVER [--station N]",
      "Shows the broadcast messages received by the stations of SERVER where the workstation's\n"
      "user is logged in now (qxnet login SERVER USER), or by station N.",
-     qxnet::MessagesCommand},
+     qx::tools::qxnet::MessagesCommand},
     {{"log"},
      "log ...",
      "The METER.LOG tools (generating workloads, damaging files for tests); see qxnet log --help.",
-     qxnet::LogCommand},
+     qx::tools::qxnet::LogCommand},
 };
 
 void PrintOverview(std::ostream& out) {
@@ -161,9 +161,9 @@ GlobalOptions ParseGlobalOptions(const std::vector<std::string>& args, bool atCo
     try {
         app.parse(reversed);
     } catch (const CLI::ArgumentMismatch&) {
-        throw qxnet::UsageError{"option --network needs a value"};
+        throw qx::tools::qxnet::UsageError{"option --network needs a value"};
     } catch (const CLI::ParseError& e) {
-        throw qxnet::UsageError{e.what()};
+        throw qx::tools::qxnet::UsageError{e.what()};
     }
     GlobalOptions out;
     if (app.count("--network")) out.networkDir = network;
@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
         in.networkDir = global.networkDir;
         args = global.rest;
         if (global.help) args.insert(args.begin(), "--help");
-    } catch (const qxnet::UsageError& e) {
+    } catch (const qx::tools::qxnet::UsageError& e) {
         std::cerr << "qxnet: " << e.message << '\n';
         return 2;
     }
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
     try {
         // The log tools take their arguments as they are; the other commands see --network and
         // --help wherever they stand after the command.
-        if (command->run != qxnet::LogCommand) {
+        if (command->run != qx::tools::qxnet::LogCommand) {
             GlobalOptions after = ParseGlobalOptions(in.args, false);
             if (after.help) {
                 PrintHelp(*command, std::cout);
@@ -223,10 +223,10 @@ int main(int argc, char** argv) {
             in.args = after.rest;
         }
         return command->run(in);
-    } catch (const qxnet::UsageError& e) {
+    } catch (const qx::tools::qxnet::UsageError& e) {
         std::cerr << "qxnet: " << e.message << "\nusage: qxnet " << command->usage << '\n';
         return 2;
-    } catch (const qxnet::CommandError& e) {
+    } catch (const qx::tools::qxnet::CommandError& e) {
         std::cerr << "qxnet: " << e.message << '\n';
         return 1;
     } catch (const std::exception& e) {

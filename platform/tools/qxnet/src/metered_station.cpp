@@ -6,7 +6,7 @@
 #include "qxnt.h"
 #include "qxnw.h"
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 namespace {
 
 constexpr uint16_t kTypeUser = 0x0100;
@@ -140,4 +140,4 @@ std::string LicenseRefusalText(const MeteredStation& station, net::Code code) {
     }
 }
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet

@@ -15,7 +15,7 @@
 #include "network/license_requests.h"
 #include "network_access.h"
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 
 struct LicenseAnswer {
     net::Code code = 0;  // the request's completion code (NetWare) or Windows error (NT)
@@ -65,6 +65,6 @@ private:
 // The text of a refusal of the service ("the metering service is not loaded on this server").
 std::string LicenseRefusalText(const MeteredStation& station, net::Code code);
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet
 
 #endif

@@ -8,7 +8,7 @@
 #include "qxnt.h"
 #include "qxnw.h"
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 
 net::RequesterConfig RequesterFor(const std::optional<std::string>& networkDir) {
     std::string error;
@@ -215,4 +215,4 @@ net::Code ServerDirectory::GetObjectName(uint32_t id, std::string* name, uint16_
     return client_.GetObjectName(conn_, id, name, type);
 }
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet

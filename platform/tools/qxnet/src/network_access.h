@@ -9,7 +9,7 @@
 
 #include "network/client.h"
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 
 namespace net = qx::network;
 
@@ -76,6 +76,6 @@ private:
     bool ownConnection_ = false;  // attached here (detached again when done)
 };
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet
 
 #endif

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 namespace {
 
 // Restores the terminal's echo when the read ends, however it ends.
@@ -49,4 +49,4 @@ std::optional<std::string> ReadPassword(const std::string& prompt, bool fromStdi
     return line;
 }
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet

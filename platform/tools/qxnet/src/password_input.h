@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 
 // Reads one line from standard input (without its line end). With fromStdin false and a terminal
 // on standard input, prints prompt to standard error and turns echo off while the user types.
 // Answers nothing when standard input ended before a line was read.
 std::optional<std::string> ReadPassword(const std::string& prompt, bool fromStdin);
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet
 
 #endif

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 namespace {
 
 // A number in [low, high) from the generator, computed here rather than by a distribution
@@ -42,4 +42,4 @@ WorkloadPlan PlanWorkload(const std::vector<std::string>& users, const WorkloadS
     return plan;
 }
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace qxnet {
+namespace qx::tools::qxnet {
 
 // The programs the demo's stations run: the metered ones of the demo's license profiles on
 // ALPHA and CHARLIE (demo_metering.h) and one that no profile meters.
@@ -50,6 +50,6 @@ struct WorkloadShape {
 // paces (so a station sometimes still waits for a license when its next start comes).
 WorkloadPlan PlanWorkload(const std::vector<std::string>& users, const WorkloadShape& shape);
 
-}  // namespace qxnet
+}  // namespace qx::tools::qxnet
 
 #endif

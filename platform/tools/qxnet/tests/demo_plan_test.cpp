@@ -11,7 +11,7 @@
 
 namespace {
 
-using qxnet::PlanDemoNetwork;
+using qx::tools::qxnet::PlanDemoNetwork;
 namespace net = qx::network;
 
 TEST(DemoPlan, TheSameSeedGivesTheSameNetworkAndAnotherSeedAnother) {
@@ -74,22 +74,22 @@ TEST(DemoPlan, GroupsHoldOnlyUsersOfTheirServer) {
 // users in turn.
 TEST(WorkloadPlan, TheSeedFixesThePlanAndEveryStartLiesWithinTheTime) {
     const std::vector<std::string> users = {"ANN", "BOB", "JOE"};
-    qxnet::WorkloadShape shape;
+    qx::tools::qxnet::WorkloadShape shape;
     shape.stations = 7;
     shape.seconds = 30;
     shape.pace = 2;
     shape.programs = 4;
     shape.seed = 11;
-    auto starts = [](const qxnet::WorkloadPlan& p) {
+    auto starts = [](const qx::tools::qxnet::WorkloadPlan& p) {
         std::vector<std::tuple<std::string, double, size_t, double>> all;
         for (const auto& s : p.stations)
             for (const auto& st : s.starts) all.emplace_back(s.user, st.at, st.program, st.runs);
         return all;
     };
-    const qxnet::WorkloadPlan plan = qxnet::PlanWorkload(users, shape);
-    EXPECT_EQ(starts(plan), starts(qxnet::PlanWorkload(users, shape)));
+    const qx::tools::qxnet::WorkloadPlan plan = qx::tools::qxnet::PlanWorkload(users, shape);
+    EXPECT_EQ(starts(plan), starts(qx::tools::qxnet::PlanWorkload(users, shape)));
     shape.seed = 12;
-    EXPECT_NE(starts(plan), starts(qxnet::PlanWorkload(users, shape)));
+    EXPECT_NE(starts(plan), starts(qx::tools::qxnet::PlanWorkload(users, shape)));
 
     ASSERT_EQ(plan.stations.size(), 7u);
     std::map<std::string, int> perUser;
@@ -112,5 +112,5 @@ TEST(WorkloadPlan, TheSeedFixesThePlanAndEveryStartLiesWithinTheTime) {
     EXPECT_EQ(plan.Starts(), counted);
     EXPECT_EQ(perUser.size(), 3u) << "seven stations take the three users in turn";
     for (const auto& [user, n] : perUser) EXPECT_TRUE(n == 2 || n == 3) << user;
-    EXPECT_TRUE(qxnet::PlanWorkload({}, shape).stations.empty());
+    EXPECT_TRUE(qx::tools::qxnet::PlanWorkload({}, shape).stations.empty());
 }

@@ -73,7 +73,7 @@ protected:
     }
     // The users of a demo server the workload takes (all but its supervisor), sorted.
     static std::vector<std::string> DemoUsers(const std::string& server) {
-        for (const auto& s : qxnet::PlanDemoNetwork(kDemoSeed).servers)
+        for (const auto& s : qx::tools::qxnet::PlanDemoNetwork(kDemoSeed).servers)
             if (s.name == server) {
                 std::vector<std::string> users = s.users;
                 std::sort(users.begin(), users.end());
@@ -160,13 +160,13 @@ TEST_F(Workload, TheSeedGivesItsCountOfStartsAndTheEndLeavesNoUseOrStation) {
                            "--seed", "7", "--password-stdin"},
                           "\n");
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    qxnet::WorkloadShape shape;
+    qx::tools::qxnet::WorkloadShape shape;
     shape.stations = 14;
     shape.seconds = 3;
     shape.pace = 0.4;
-    shape.programs = qxnet::DemoWorkloadPrograms().size();
+    shape.programs = qx::tools::qxnet::DemoWorkloadPrograms().size();
     shape.seed = 7;
-    const size_t planned = qxnet::PlanWorkload(DemoUsers("ALPHA"), shape).Starts();
+    const size_t planned = qx::tools::qxnet::PlanWorkload(DemoUsers("ALPHA"), shape).Starts();
     ASSERT_GT(planned, 14u * 3);
     EXPECT_EQ(Count(r.out, "\nstarts "), planned) << r.out;
     EXPECT_EQ(Count(r.out, "stations of 14 users for 3 s (seed 7), "), planned) << r.out;

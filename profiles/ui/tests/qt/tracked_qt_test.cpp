@@ -20,7 +20,7 @@ namespace qx::profiles::ui::testing {
 namespace {
 
 namespace fs = std::filesystem;
-namespace helpers = app::helpers;
+namespace helpers = console::helpers;
 using ::qx::ui::Dialog;
 
 const std::string kSnapshots = QX_SNAPSHOT_DIR;
@@ -38,7 +38,7 @@ void SnapshotNextModal(const std::string& name) {
 // The browser, walked to a place as a user would right after it opened.
 class WalkedBrowser final : public helpers::FileBrowserDialog {
 public:
-    WalkedBrowser(app::ConsoleContext& c, helpers::BrowserKind kind, std::string caption,
+    WalkedBrowser(net::ConsoleContext& c, helpers::BrowserKind kind, std::string caption,
                   std::function<void(Dialog&)> walk)
         : FileBrowserDialog(c, kind, std::move(caption), {}), walk_(std::move(walk)) {}
     void OnOpen(Dialog& d) override {
@@ -59,7 +59,7 @@ void Enter(Dialog& d, const std::string& directory) {
 // The editor stand-in that opens the group picker from its first timer tick.
 class GroupsPage final : public ::qx::ui::DialogProcedure {
 public:
-    GroupsPage(app::windows::ConsoleSession& session, std::string profile)
+    GroupsPage(console::ConsoleSession& session, std::string profile)
         : session_(session), profile_(std::move(profile)) {}
     void OnOpen(Dialog& d) override {
         FillGroupList(session_, d, 200, profile_);
@@ -73,7 +73,7 @@ public:
     }
 
 private:
-    app::windows::ConsoleSession& session_;
+    console::ConsoleSession& session_;
     std::string profile_;
 };
 
@@ -87,7 +87,7 @@ protected:
     }
     void StartOnQt(bool nt = false) {
         Start(nt);
-        qtSession = std::make_unique<app::windows::ConsoleSession>(*context, qt);
+        qtSession = std::make_unique<console::ConsoleSession>(*context, qt);
     }
     void Snapshot(const std::string& picture, helpers::BrowserKind kind, const std::string& caption,
                   std::function<void(Dialog&)> walk) {
@@ -98,7 +98,7 @@ protected:
     }
 
     ::qx::ui::qt::QtHost qt{catalog};
-    std::unique_ptr<app::windows::ConsoleSession> qtSession;
+    std::unique_ptr<console::ConsoleSession> qtSession;
 };
 
 TEST_F(TrackedQt, TheDosWindowsBrowser) {

@@ -9,6 +9,6 @@
 
 namespace qx::admin::ui {
 
-void RegisterAdminWindows(app::windows::ConsoleSession& session);
+void RegisterAdminWindows(console::ConsoleSession& session);
 
 }  // namespace qx::admin::ui

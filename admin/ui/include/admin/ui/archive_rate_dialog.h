@@ -23,7 +23,7 @@ inline constexpr unsigned kArchiveHelpContext = 148;
 
 class ArchiveRateDialog : public qx::ui::DialogProcedure {
 public:
-    explicit ArchiveRateDialog(app::ConsoleContext& context) : context_(context) {}
+    explicit ArchiveRateDialog(net::ConsoleContext& context) : context_(context) {}
 
     static constexpr const char* kTemplate = "LOG_ARCHIVE_OPT";
 
@@ -38,7 +38,7 @@ private:
     void SelectMode(qx::ui::Dialog& dialog, int radio);
     void Ok(qx::ui::Dialog& dialog);
 
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
 };
 
 }  // namespace qx::admin::ui

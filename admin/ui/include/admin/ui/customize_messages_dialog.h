@@ -23,7 +23,7 @@ inline constexpr const char* kMessagesCaptionPrefix = "Customize User License Me
 
 class CustomizeMessagesDialog : public qx::ui::DialogProcedure {
 public:
-    explicit CustomizeMessagesDialog(app::ConsoleContext& context) : context_(context) {}
+    explicit CustomizeMessagesDialog(net::ConsoleContext& context) : context_(context) {}
 
     static constexpr const char* kTemplate = "CUSTOMIZE_USER_MSGS";
 
@@ -36,7 +36,7 @@ private:
     void Ok(qx::ui::Dialog& dialog);
     void Close(qx::ui::Dialog& dialog, int result);
 
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
     std::array<std::string, kCustomMessageCount> stored_;  // found at opening ("" none)
     int lastField_ = kMessageField1;
 };

@@ -18,7 +18,7 @@ std::string DomainOfLine(const std::string& line);
 
 class DomainPickerDialog : public qx::ui::DialogProcedure {
 public:
-    DomainPickerDialog(app::ConsoleContext& context, qx::ui::Dialog& owner)
+    DomainPickerDialog(net::ConsoleContext& context, qx::ui::Dialog& owner)
         : context_(context), owner_(owner) {}
 
     static constexpr const char* kTemplate = "SELECT_DOMAINS_1";
@@ -27,7 +27,7 @@ public:
     void OnCommand(qx::ui::Dialog& dialog, int id, qx::ui::Notify code) override;
 
 private:
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
     qx::ui::Dialog& owner_;
 };
 

@@ -11,7 +11,7 @@ inline constexpr unsigned kExcludedUsersHelpContext = 139;
 
 class ExcludedUsersDialog : public UserListDialog {
 public:
-    explicit ExcludedUsersDialog(app::ConsoleContext& context)
+    explicit ExcludedUsersDialog(net::ConsoleContext& context)
         : UserListDialog(context, kExcludeMeterSet, PickerVariant::DontMeter,
                          kExcludedUsersHelpContext) {}
 

@@ -12,7 +12,7 @@ inline constexpr uint16_t kListMembersType = 0x1111;
 
 class LicenseManagersDialog : public UserListDialog {
 public:
-    explicit LicenseManagersDialog(app::ConsoleContext& context)
+    explicit LicenseManagersDialog(net::ConsoleContext& context)
         : UserListDialog(context, kLicenseManagersSet, PickerVariant::LicenseManagers,
                          kLicenseManagersHelpContext) {}
 

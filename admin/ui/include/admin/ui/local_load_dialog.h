@@ -15,7 +15,7 @@ inline constexpr unsigned kLocalLoadHelpContext = 163;
 
 class LocalLoadDialog : public UserListDialog {
 public:
-    explicit LocalLoadDialog(app::ConsoleContext& context)
+    explicit LocalLoadDialog(net::ConsoleContext& context)
         : UserListDialog(context, kLoadLocalSet, PickerVariant::LocalMustLoad,
                          kLocalLoadHelpContext) {}
 

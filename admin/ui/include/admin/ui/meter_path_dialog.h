@@ -35,7 +35,7 @@ std::string WithoutTrailingBackslashes(std::string text);
 
 class MeterPathDialog : public qx::ui::DialogProcedure {
 public:
-    explicit MeterPathDialog(app::ConsoleContext& context) : context_(context) {}
+    explicit MeterPathDialog(net::ConsoleContext& context) : context_(context) {}
 
     static constexpr const char* kTemplate = "DEF_METER_PATH";
 
@@ -58,8 +58,8 @@ private:
     void ShowCreateFailed(qx::ui::Dialog& dialog, unsigned code);
     bool StayOpen(qx::ui::Dialog& dialog);
 
-    app::ConsoleContext& context_;
-    app::helpers::BrowserPosition position_;
+    net::ConsoleContext& context_;
+    console::helpers::BrowserPosition position_;
 };
 
 }  // namespace qx::admin::ui

@@ -26,7 +26,7 @@ std::string NotifyEntryName(const std::string& entry);
 
 class NotifyUsersDialog : public qx::ui::DialogProcedure {
 public:
-    explicit NotifyUsersDialog(app::ConsoleContext& context) : context_(context) {}
+    explicit NotifyUsersDialog(net::ConsoleContext& context) : context_(context) {}
 
     static constexpr const char* kTemplate = "NOTIFY_U";
 
@@ -38,7 +38,7 @@ private:
     void LoadNotifyLevels(qx::ui::Dialog& dialog);
     void SaveNotifyUsers(qx::ui::Dialog& dialog);
 
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
 };
 
 }  // namespace qx::admin::ui

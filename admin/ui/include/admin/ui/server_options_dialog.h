@@ -22,7 +22,7 @@ inline constexpr const char* kDomainIcon = "DomainGLS";
 
 class ServerOptionsDialog : public qx::ui::DialogProcedure {
 public:
-    explicit ServerOptionsDialog(app::ConsoleContext& context) : context_(context) {}
+    explicit ServerOptionsDialog(net::ConsoleContext& context) : context_(context) {}
 
     static constexpr const char* kTemplate = "NLM_OPT_GRID";
 
@@ -34,7 +34,7 @@ public:
 private:
     void Ok(qx::ui::Dialog& dialog);
 
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
 };
 
 }  // namespace qx::admin::ui

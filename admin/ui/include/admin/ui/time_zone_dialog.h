@@ -19,7 +19,7 @@ inline constexpr unsigned kTimeZoneHelpContext = 159;
 
 class TimeZoneDialog : public qx::ui::DialogProcedure {
 public:
-    explicit TimeZoneDialog(app::ConsoleContext& context) : context_(context) {}
+    explicit TimeZoneDialog(net::ConsoleContext& context) : context_(context) {}
 
     static constexpr const char* kTemplate = "TZ_DLG";
 
@@ -30,7 +30,7 @@ private:
     void ChooseKind(qx::ui::Dialog& dialog, bool predefined);
     void Ok(qx::ui::Dialog& dialog);
 
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
 };
 
 }  // namespace qx::admin::ui

@@ -27,7 +27,7 @@ std::vector<std::string> ListEntries(const qx::ui::Dialog& dialog, int listId);
 
 class UserListDialog : public qx::ui::DialogProcedure {
 public:
-    UserListDialog(app::ConsoleContext& context, const UserSetKind& kind, PickerVariant variant,
+    UserListDialog(net::ConsoleContext& context, const UserSetKind& kind, PickerVariant variant,
                    unsigned helpContext)
         : context_(context), kind_(kind), variant_(variant), helpContext_(helpContext) {}
 
@@ -41,7 +41,7 @@ protected:
     virtual void Save(qx::ui::Dialog& dialog);
     void AddNames(qx::ui::Dialog& dialog, const std::vector<std::string>& names);
 
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
     const UserSetKind& kind_;
 
 private:

@@ -19,7 +19,7 @@ enum class PickerVariant { LocalMustLoad, DontMeter, LicenseManagers };
 
 class UserPickerDialog : public qx::ui::DialogProcedure {
 public:
-    UserPickerDialog(app::ConsoleContext& context, PickerVariant variant, qx::ui::Dialog& owner)
+    UserPickerDialog(net::ConsoleContext& context, PickerVariant variant, qx::ui::Dialog& owner)
         : context_(context), variant_(variant), owner_(owner) {}
 
     static constexpr const char* kTemplate = "SELECT_USERS_1";
@@ -35,15 +35,15 @@ private:
     bool IsSupervisorEquivalent(const std::string& name);
     bool LeftOut(const std::string& name);
 
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
     PickerVariant variant_;
     qx::ui::Dialog& owner_;
 };
 
 // The NDS name context the user lists are filled from: BASE_CONTEXT_FOR_UG, or "[Root]".
-std::string ListContext(const app::AppState& state);
+std::string ListContext(const state::AppState& state);
 
 // Runs the picker over `owner` (a dialog with list 101).
-void PickUsers(app::ConsoleContext& context, PickerVariant variant, qx::ui::Dialog& owner);
+void PickUsers(net::ConsoleContext& context, PickerVariant variant, qx::ui::Dialog& owner);
 
 }  // namespace qx::admin::ui

@@ -9,7 +9,7 @@
 
 #include "ui/window_system.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 
 inline constexpr const char* kBusyBarClass = "BusybarClass";
 inline constexpr const char* kBusyBarTitle = "WAIT";
@@ -50,4 +50,4 @@ private:
     std::unique_ptr<Procedure> procedure_;
 };
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

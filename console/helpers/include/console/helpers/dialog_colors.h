@@ -7,9 +7,9 @@
 #include "console/helpers/shared_brushes.h"
 #include "ui/colors.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 
 ui::ColorScheme DialogColors(bool ctl3dActive, const SharedBrushes& brushes);
 ui::ColorScheme AlternateColors(const SharedBrushes& brushes);
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

@@ -20,7 +20,7 @@
 #include "ui/dialog_procedure.h"
 #include "ui/list_subclass.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 
 // Movable memory blocks by handle (GlobalAlloc / GlobalLock / GlobalFree).
 class MemoryBlocks {
@@ -119,4 +119,4 @@ private:
 // on black, any other in the current text colour on white.
 void DrawLargeItem(ui::Canvas& canvas, LargeItemListBox& list, const ui::ListItemDraw& item);
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

@@ -9,7 +9,7 @@
 #include "ui/canvas.h"
 #include "ui/dialog.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 
 void DrawLicenseItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw& item,
                      bool global);
@@ -18,4 +18,4 @@ void DrawLicenseItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemD
 void DrawIconItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw& item,
                   const std::string& icon, const std::string& text);
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

@@ -10,7 +10,7 @@
 #include "net/console_context.h"
 #include "ui/dialog.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 
 // FillUserList modes besides a report definition name.
 inline constexpr const char* kUserTallyForm = "zzz000";
@@ -30,24 +30,24 @@ struct ListTarget {
 };
 
 // Every license profile that has properties, by name. Answers the number added.
-int FillProfileList(ConsoleContext& context, ListTarget list);
+int FillProfileList(net::ConsoleContext& context, ListTarget list);
 
 // Every license profile: "%s\t" + six zero fields + the object ID, each "%08lx". With a report
 // definition name, the profiles in its LICENSES set are selected too.
-int FillReportProfileList(ConsoleContext& context, ListTarget list,
+int FillReportProfileList(net::ConsoleContext& context, ListTarget list,
                           const std::string& reportDefinition = "");
 
 // The users of the current server. mode: "zzz000" the tally form "%s\t" ID, 0, 0; "*NT" on NT
 // servers "%08lx%s" ID and name; anything else the default form "%s\t" five zero fields and
 // the ID, and, when not empty, the name of the report definition whose USERS set is selected.
 // On NDS servers the list starts with "Supervisor".
-int FillUserList(ConsoleContext& context, ListTarget list, const std::string& mode);
+int FillUserList(net::ConsoleContext& context, ListTarget list, const std::string& mode);
 
 // The shares of the current NT server, one entry each (none added when countOnly); answers
 // their number.
-int FillShareList(ConsoleContext& context, ui::Dialog* dialog, int listId, bool countOnly);
+int FillShareList(net::ConsoleContext& context, ui::Dialog* dialog, int listId, bool countOnly);
 
 // The object ID as the lists carry it: eight lower-case hexadecimal digits.
 std::string ObjectIdText(uint32_t id);
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

@@ -4,7 +4,7 @@
 
 #include "ui/canvas.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 
 struct SharedBrushes {
     ui::Brush dialogBackground;  // (0, 255, 255) under OS/2, else (223, 223, 223)
@@ -20,4 +20,4 @@ SharedBrushes CreateSharedBrushes(bool runningUnderOs2);
 // Forgets the brushes (the exit sequence).
 void DeleteSharedBrushes(SharedBrushes& brushes);
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

@@ -4,9 +4,9 @@
 
 #include "console/startup/value_box.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 
-using app::kValueBoxCaption;
-using app::ShowValueBox;
+using console::startup::kValueBoxCaption;
+using console::startup::ShowValueBox;
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

@@ -19,7 +19,7 @@
 #include "ui/dialog.h"
 #include "ui/window.h"
 
-namespace qx::app::helpers {
+namespace qx::console::helpers {
 
 // What the browser offers and how it composes a path (the profile editor's list kinds; 512 the
 // print preview's path to save to).
@@ -75,12 +75,13 @@ std::string ComposeDirectoryPath(const BrowserPosition& position);
 // The volumes list (102): on NT servers the server's shares (none: the shares warning), on
 // NetWare the named volumes 0…64 as "NAME:" (in the Macintosh kind only those with the
 // Macintosh name space). Clears the position, selects and makes current the first volume.
-void FillVolumes(ConsoleContext& context, ui::Dialog& dialog, BrowserPosition& position);
+void FillVolumes(net::ConsoleContext& context, ui::Dialog& dialog, BrowserPosition& position);
 // The directories list (103): the subdirectories of the composed path (Macintosh long-name
 // form in that kind), " [..]" below the root; the index remembered for the depth selected.
-void FillDirectories(ConsoleContext& context, ui::Dialog& dialog, BrowserPosition& position);
+void FillDirectories(net::ConsoleContext& context, ui::Dialog& dialog, BrowserPosition& position);
 // The files list (104): the kind's files in the composed directory.
-void FillFileNames(ConsoleContext& context, ui::Dialog& dialog, const BrowserPosition& position);
+void FillFileNames(net::ConsoleContext& context, ui::Dialog& dialog,
+                   const BrowserPosition& position);
 
 // A double click on a volume: a volume other than the current one becomes current with every
 // level cleared. True when the position changed.
@@ -90,7 +91,7 @@ bool ChooseBrowserVolume(BrowserPosition& position, const std::string& volumeTex
 void ChooseBrowserDirectory(BrowserPosition& position, int index, const std::string& entryText);
 
 // Whether a volume (0…32) of the current NetWare server supports the Macintosh name space.
-bool ServerHasMacintoshNameSpace(ConsoleContext& context);
+bool ServerHasMacintoshNameSpace(net::ConsoleContext& context);
 
 // SELECT_LICENSE_FILE / QUICK_FN: the dialog procedure. accept receives each chosen entry (the
 // File edit's text, or for several files the directory path, separator and file name) while the
@@ -98,7 +99,7 @@ bool ServerHasMacintoshNameSpace(ConsoleContext& context);
 class FileBrowserDialog : public ui::DialogProcedure {
 public:
     using Accept = std::function<void(ui::Dialog& browser, const std::string& entry)>;
-    FileBrowserDialog(ConsoleContext& context, BrowserKind kind, std::string caption,
+    FileBrowserDialog(net::ConsoleContext& context, BrowserKind kind, std::string caption,
                       Accept accept);
 
     void OnOpen(ui::Dialog& dialog) override;
@@ -113,7 +114,7 @@ private:
     void FilesSelected(ui::Dialog& dialog);
     void Ok(ui::Dialog& dialog);
 
-    ConsoleContext& context_;
+    net::ConsoleContext& context_;
     BrowserPosition position_;
     std::string caption_;
     Accept accept_;
@@ -125,6 +126,6 @@ const char* BrowserTemplate(BrowserKind kind);
 
 // QUICK_FN (kind 512): the browser with the caller's text ("Select Path and Filename to Save
 // To:"); the chosen path, empty for Cancel (or without an owner window to run it on).
-std::string BrowseForFile(ConsoleContext& context, ui::Window* owner, const std::string& text);
+std::string BrowseForFile(net::ConsoleContext& context, ui::Window* owner, const std::string& text);
 
-}  // namespace qx::app::helpers
+}  // namespace qx::console::helpers

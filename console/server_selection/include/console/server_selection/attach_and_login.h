@@ -11,10 +11,10 @@
 
 #include "net/console_context.h"
 
-namespace qx::net::selection {
+namespace qx::console::server_selection {
 
-int AttachAndLogin(app::ConsoleContext& context, ui::WindowId owner, const std::string& server,
+int AttachAndLogin(net::ConsoleContext& context, ui::WindowId owner, const std::string& server,
                    const std::string& user, const std::string& password,
                    uint16_t& lastAttachedConnection);
 
-}  // namespace qx::net::selection
+}  // namespace qx::console::server_selection

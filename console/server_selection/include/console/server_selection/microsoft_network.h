@@ -10,14 +10,14 @@
 #include "net/console_context.h"
 #include "ui/dialog.h"
 
-namespace qx::net::selection {
+namespace qx::console::server_selection {
 
 // The workgroups and domains.
-void AddMicrosoftNetworkDomains(app::ConsoleContext& context, ui::Dialog& dialog, int listId);
+void AddMicrosoftNetworkDomains(net::ConsoleContext& context, ui::Dialog& dialog, int listId);
 // The NT servers the workstation is connected to.
-void AddConnectedNtServers(app::ConsoleContext& context, ui::Dialog& dialog, int listId);
+void AddConnectedNtServers(net::ConsoleContext& context, ui::Dialog& dialog, int listId);
 // Removes the workgroup or domain entry `entry` from the list and adds the servers it holds.
-void ExpandWorkgroup(app::ConsoleContext& context, ui::Dialog& dialog, int listId,
+void ExpandWorkgroup(net::ConsoleContext& context, ui::Dialog& dialog, int listId,
                      const std::string& entry);
 
-}  // namespace qx::net::selection
+}  // namespace qx::console::server_selection

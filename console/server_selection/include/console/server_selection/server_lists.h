@@ -11,7 +11,7 @@
 #include "net/console_context.h"
 #include "ui/dialog.h"
 
-namespace qx::net::selection {
+namespace qx::console::server_selection {
 
 inline constexpr uint16_t kMaxConnectionList = 200;
 
@@ -26,9 +26,9 @@ uint16_t EntryConnection(const std::string& entry);
 
 // The attached servers (connections whose server name is not empty); the current server's
 // entry is selected.
-void FillConnectedServers(app::ConsoleContext& context, ui::Dialog& dialog, int listId);
+void FillConnectedServers(net::ConsoleContext& context, ui::Dialog& dialog, int listId);
 // The file servers of the network (objects of type 0x0400), by mode.
-void FillResources(app::ConsoleContext& context, ui::Dialog& dialog, int listId, int mode);
+void FillResources(net::ConsoleContext& context, ui::Dialog& dialog, int listId, int mode);
 
 // FillServerList's entries: the server's network number ("%08lX") and its name, in the order
 // asked for, separated by a tab.
@@ -39,7 +39,7 @@ std::string ServerListEntry(const std::string& name, const std::string& address,
 // `addGlobalHosts`, when given, adds the hosts of the global licenses afterwards (the global
 // license work supplies it) unless the NT probe of the current server answered non-zero
 // (`NtProbe`). Answers 0.
-int FillServerList(app::ConsoleContext& context, ui::Dialog& dialog, int listId, bool addressFirst,
+int FillServerList(net::ConsoleContext& context, ui::Dialog& dialog, int listId, bool addressFirst,
                    const std::function<void(ui::Dialog&, int)>& addGlobalHosts = {});
 
-}  // namespace qx::net::selection
+}  // namespace qx::console::server_selection

@@ -20,7 +20,7 @@
 #include "ui/dialog_procedure.h"
 #include "ui/window_system.h"
 
-namespace qx::net::selection {
+namespace qx::console::server_selection {
 
 inline constexpr const char* kServerDialogTemplate = "CSERVER";
 inline constexpr int kConnectedList = 210;
@@ -56,22 +56,22 @@ std::string DisplayTextOfEntry(const std::string& entry);
 
 class ServerSelection {
 public:
-    ServerSelection(app::ConsoleContext& context, ServerSelectionHooks hooks);
+    ServerSelection(net::ConsoleContext& context, ServerSelectionHooks hooks);
 
     // A procedure for one run of the dialog.
     std::unique_ptr<ui::DialogProcedure> NewDialog();
     // Runs the dialog modally, owned by owner.
     int Run(ui::WindowSystem& system, ui::WindowId owner);
 
-    app::ConsoleContext& context() { return context_; }
+    net::ConsoleContext& context() { return context_; }
     const ServerSelectionHooks& hooks() const { return hooks_; }
     std::string rememberedPassword;
     uint16_t lastAttachedConnection = 0;
     bool slowPingSeen = false;  // a ping took over 8,000 ms: no more pings for the run
 
 private:
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
     ServerSelectionHooks hooks_;
 };
 
-}  // namespace qx::net::selection
+}  // namespace qx::console::server_selection

@@ -12,14 +12,14 @@
 
 #include "state/app_state.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 
 inline constexpr std::size_t kNtServerOptionMax = 31;
 
 // Applies the options of args[1] … args[n-1] to `state` (LocalMachineName must be set first).
-void ApplyCommandLine(const std::vector<std::string>& args, AppState& state);
+void ApplyCommandLine(const std::vector<std::string>& args, state::AppState& state);
 
 // The main window starts hidden ("/installreg", "/removereg").
-bool MainWindowStartsHidden(const AppState& state);
+bool MainWindowStartsHidden(const state::AppState& state);
 
-}  // namespace qx::app
+}  // namespace qx::console::startup

@@ -12,7 +12,7 @@
 #include "net/console_context.h"
 #include "net/directory_types.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 
 // DetermineServerKind's answers.
 inline constexpr int kServerNotNdsAuthenticated = -1;  // NetWare 4 without NDS authentication
@@ -21,23 +21,23 @@ inline constexpr int kServerSupported = 1;  // NetWare 3, or NetWare 4 with NDS
 inline constexpr int kServerNt = 3;
 
 // NW_GetFileServerName of `conn`; empty when the call fails.
-std::string FileServerName(ConsoleContext& context, uint16_t conn);
+std::string FileServerName(net::ConsoleContext& context, uint16_t conn);
 
 // The user's login name on `conn` (NW_GetConnectionNumber, NW_GetConnectionInformation);
 // nothing when either call fails.
-std::optional<std::string> ConnectionLoginName(ConsoleContext& context, uint16_t conn);
+std::optional<std::string> ConnectionLoginName(net::ConsoleContext& context, uint16_t conn);
 
 // Reads the default server once at start (steps 1-9).
-void InitialServerSetUp(ConsoleContext& context);
+void InitialServerSetUp(net::ConsoleContext& context);
 
 // Steps 4-9 of the initial set-up for the current server: METER_PATH, the requester version,
 // NLM_GRID and, on NDS servers, the NDS settings. Server selection runs them again after a
 // NetWare server became current.
-void ReadServerSettings(ConsoleContext& context);
+void ReadServerSettings(net::ConsoleContext& context);
 
 // Classifies the current server and fills the server fields of the state: 3 for NT; for
 // NetWare -1 (NetWare 4 without NDS authentication), 1 (NetWare 4 with it), else major - 2.
-int DetermineServerKind(ConsoleContext& context);
+int DetermineServerKind(net::ConsoleContext& context);
 
 // Menu commands whose state the current-server set-up decides.
 enum MenuCommand : int {
@@ -78,9 +78,9 @@ struct ServerSetUpHooks {
 
 // The current-server set-up: server kind, the server dialog when needed, the messages of an
 // unusable server, rights and license-manager standing, and the menu decisions.
-MenuPlan SetUpCurrentServer(ConsoleContext& context, const ServerSetUpHooks& hooks);
+MenuPlan SetUpCurrentServer(net::ConsoleContext& context, const ServerSetUpHooks& hooks);
 
 // Text of the failure to remove the console's registry data ("/removereg").
 inline constexpr const char* kRemoveRegistryFailedText = "QUORUMIX: ERROR REMOVING REGISTRY!";
 
-}  // namespace qx::app
+}  // namespace qx::console::startup

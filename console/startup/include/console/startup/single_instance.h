@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace qx::app {
+namespace qx::console::startup {
 
 class InstanceLock {
 public:
@@ -29,4 +29,4 @@ private:
 // The lock file of this user's console.
 std::string DefaultInstanceLockPath();
 
-}  // namespace qx::app
+}  // namespace qx::console::startup

@@ -12,7 +12,7 @@
 #include "console/startup/single_instance.h"
 #include "net/console_context.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 
 struct StartUpOptions {
     std::vector<std::string> args;         // argv, args[0] the program
@@ -26,7 +26,7 @@ struct StartUpOptions {
 
 struct StartUpResult {
     // Set when the console goes on; then exitCode is meaningless.
-    std::unique_ptr<ConsoleContext> context;
+    std::unique_ptr<net::ConsoleContext> context;
     // The lock that keeps a second console out; keep it until the end of the run.
     InstanceLock instanceLock;
     // The program's exit code when context is null: 0 (second instance) or -1 (no libraries,
@@ -45,6 +45,6 @@ StartUpResult StartConsole(StartUpOptions options, ui::MessageBoxes& boxes,
 
 // The releases of the exit sequence that do not concern windows: the NDS context, REG_DeInit,
 // both libraries. (The IPX socket of the global-license work is closed by its owner first.)
-void ReleaseConsole(ConsoleContext& context);
+void ReleaseConsole(net::ConsoleContext& context);
 
-}  // namespace qx::app
+}  // namespace qx::console::startup

@@ -7,10 +7,10 @@
 
 #include "ui/message_box.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 
 inline constexpr const char* kValueBoxCaption = "Value";
 
 void ShowValueBox(ui::MessageBoxes& boxes, const std::string& text);
 
-}  // namespace qx::app
+}  // namespace qx::console::startup

@@ -4,7 +4,7 @@
 #include "net/window_hooks.h"
 #include "ui/window_system.h"
 
-namespace qx::app {
+namespace qx::console::startup {
 
 class WindowSystemHooks final : public net::WindowHooks {
 public:
@@ -17,4 +17,4 @@ private:
     ui::WindowSystem& system_;
 };
 
-}  // namespace qx::app
+}  // namespace qx::console::startup

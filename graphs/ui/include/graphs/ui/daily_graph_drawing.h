@@ -18,7 +18,7 @@ namespace qx::graphs::ui {
 
 // What is drawn.
 struct DayDrawing {
-    const app::helpers::SharedBrushes* brushes = nullptr;  // the console's green, red, black
+    const console::helpers::SharedBrushes* brushes = nullptr;  // the console's green, red, black
     DayGraphMode mode = DayGraphMode::Local;
     const LocalDay* local = nullptr;  // none: no half-hour table, nothing is drawn
     bool inUseOnly = false;           // "&Toggle View": the in-use bars alone, twice as wide

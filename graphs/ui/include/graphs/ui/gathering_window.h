@@ -29,8 +29,8 @@ struct GatheringOutcome {
 class GatheringWindow : public ::qx::ui::DialogProcedure, public reports::ReportProgress {
 public:
     // `orderList`: the log files of the current choice in date order (list 331 of SELECT_HLS).
-    GatheringWindow(app::windows::ConsoleSession& console, LocalHistory& history,
-                    reports::ReportSession& session, reports::ProgressState& progress,
+    GatheringWindow(console::ConsoleSession& console, LocalHistory& history,
+                    reports::session::ReportSession& session, reports::ui::ProgressState& progress,
                     std::vector<std::string> orderList);
 
     const GatheringOutcome& Outcome() const { return outcome_; }
@@ -50,10 +50,10 @@ private:
     void HandleTick(::qx::ui::Dialog& dialog);
     void AskCancel(::qx::ui::Dialog& dialog);
 
-    app::windows::ConsoleSession& console_;
+    console::ConsoleSession& console_;
     LocalHistory& history_;
-    reports::ReportSession& session_;
-    reports::ProgressState& progress_;
+    reports::session::ReportSession& session_;
+    reports::ui::ProgressState& progress_;
     std::vector<std::string> orderList_;
     ::qx::ui::Dialog* dialog_ = nullptr;
     GatheringOutcome outcome_;

@@ -16,7 +16,7 @@ inline constexpr const char* kGlobalDailyGraphNotAvailableText =
 
 // Opens the daily graph of day `dayIndex` (0..`lastDayIndex`) of the global history of
 // `license`. Not built yet: shows the text above and answers false.
-bool OpenGlobalDailyGraph(app::windows::ConsoleSession& console, int dayIndex, int lastDayIndex,
+bool OpenGlobalDailyGraph(console::ConsoleSession& console, int dayIndex, int lastDayIndex,
                           const std::string& license);
 
 }  // namespace qx::graphs::ui

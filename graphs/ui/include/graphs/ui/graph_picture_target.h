@@ -17,6 +17,6 @@ bool IsPictureCaps(const ::qx::ui::DeviceCaps& caps, ::qx::ui::Size pixels);
 // name has no extension; nothing for a directory), a volume or UNC path ("SYS:\PICS\DAY.PNG",
 // "\\ALPHA\SYS\PICS\DAY.PNG") through the volumes of the network; empty when such a path
 // reaches no file of a volume.
-std::string PictureTarget(app::windows::ConsoleSession& console, const std::string& chosen);
+std::string PictureTarget(console::ConsoleSession& console, const std::string& chosen);
 
 }  // namespace qx::graphs::ui

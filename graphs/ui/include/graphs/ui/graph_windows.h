@@ -8,6 +8,6 @@
 
 namespace qx::graphs::ui {
 
-void RegisterGraphWindows(app::windows::ConsoleSession& session);
+void RegisterGraphWindows(console::ConsoleSession& session);
 
 }  // namespace qx::graphs::ui

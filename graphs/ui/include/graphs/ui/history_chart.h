@@ -28,7 +28,7 @@ struct HistoryChartStyle {
 
 // Draws the chart of `history`; answers where the bars stand (the clicks use it).
 BarLayout DrawHistoryChart(::qx::ui::Canvas& canvas, const LocalHistory& history,
-                           const app::helpers::SharedBrushes& brushes,
+                           const console::helpers::SharedBrushes& brushes,
                            const HistoryChartStyle& style);
 
 // The first day with a non-zero maximum (-1 when none): where the focus rectangle starts.

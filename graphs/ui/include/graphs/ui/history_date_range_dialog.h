@@ -26,7 +26,7 @@ inline constexpr int kEndDateEdit = 151;
 class HistoryDateRangeDialog : public ::qx::ui::DialogProcedure {
 public:
     static constexpr const char* kTemplate = "HISTORY_DATE_RANGE";
-    explicit HistoryDateRangeDialog(app::ConsoleContext& context);
+    explicit HistoryDateRangeDialog(net::ConsoleContext& context);
 
     // After the dialog: `days` and the range end (both 0 after Cancel) and DayFirstDates.
     int16_t Days() const { return days_; }
@@ -43,7 +43,7 @@ private:
     void Ok(::qx::ui::Dialog& dialog);
     void Refuse(::qx::ui::Dialog& dialog, const std::string& text);
 
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
     HistoryDate start_, endDate_;
     bool dateRefused_ = false;  // a date edit was refused and not typed into since
     int16_t days_ = 0;

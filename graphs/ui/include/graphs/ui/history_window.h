@@ -29,12 +29,12 @@ enum class HistoryViewMode { Local, Global };
 
 // The window as it is created: overlapped at the default position, 700 × 515, "Quorumix
 // History" until its creation names the license and the server.
-::qx::ui::WindowSpec HistoryWindowSpec(app::windows::ConsoleSession& console);
+::qx::ui::WindowSpec HistoryWindowSpec(console::ConsoleSession& console);
 
 class HistoryWindow : public ::qx::ui::WindowProcedure {
 public:
     using DayOpener = std::function<bool(int dayIndex)>;
-    HistoryWindow(app::windows::ConsoleSession& console, LocalHistory& history,
+    HistoryWindow(console::ConsoleSession& console, LocalHistory& history,
                   HistoryViewMode mode = HistoryViewMode::Local);
 
     // What a click on a day calls (OpenDailyGraph unless replaced).
@@ -61,7 +61,7 @@ private:
     void Print(::qx::ui::Window& window);
     void SavePicture(::qx::ui::Window& window);
 
-    app::windows::ConsoleSession& console_;
+    console::ConsoleSession& console_;
     LocalHistory& history_;
     HistoryViewMode mode_;
     DayOpener openDay_;

@@ -10,10 +10,10 @@ namespace qx::graphs::ui {
 inline constexpr const char* kHistoryViewClass = "HistoryViewClass";
 
 // Whether a history graph window is open (a new gathering is refused while it is).
-bool IsHistoryWindowOpen(app::windows::ConsoleSession& console, const LocalHistory& history);
+bool IsHistoryWindowOpen(console::ConsoleSession& console, const LocalHistory& history);
 
 // Opens the history graph window on `history` (which then marks HistoryWindowOpened and, on
 // closing, HistoryWindowClosed). False when no window opened: the caller clears the license.
-bool OpenHistoryWindow(app::windows::ConsoleSession& console, LocalHistory& history);
+bool OpenHistoryWindow(console::ConsoleSession& console, LocalHistory& history);
 
 }  // namespace qx::graphs::ui

@@ -27,10 +27,10 @@ inline constexpr uint16_t kLargestDefaultMaximum = 1000;
 class SelectHistoryLicenseDialog : public ::qx::ui::DialogProcedure {
 public:
     static constexpr const char* kTemplate = "SELECT_HLS";
-    SelectHistoryLicenseDialog(app::windows::ConsoleSession& console, LocalHistory& history);
+    SelectHistoryLicenseDialog(console::ConsoleSession& console, LocalHistory& history);
 
     // The progress state of its gathering window (the window that takes the scan's ticks).
-    reports::ProgressState& Progress() { return progress_; }
+    reports::ui::ProgressState& Progress() { return progress_; }
 
     void OnOpen(::qx::ui::Dialog& dialog) override;
     void OnCommand(::qx::ui::Dialog& dialog, int id, ::qx::ui::Notify code) override;
@@ -43,15 +43,15 @@ private:
     void Ok(::qx::ui::Dialog& dialog);
     void ShowOutcome(::qx::ui::Dialog& dialog, bool cancelled);
 
-    app::windows::ConsoleSession& console_;
+    console::ConsoleSession& console_;
     LocalHistory& history_;
-    reports::ReportSession session_;
-    reports::ProgressState progress_;
+    reports::session::ReportSession session_;
+    reports::ui::ProgressState progress_;
     bool opened_ = false;  // the half-hour table was asked for
 };
 
 // The default 100% of a profile: its overflow alert level when set, else its maximum
 // concurrent users, at most 1000.
-uint16_t DefaultGraphMaximum(app::ConsoleContext& context, const std::string& license);
+uint16_t DefaultGraphMaximum(net::ConsoleContext& context, const std::string& license);
 
 }  // namespace qx::graphs::ui

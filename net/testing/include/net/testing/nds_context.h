@@ -13,7 +13,7 @@
 namespace qx::net::testing {
 
 // The context on `nw` and `nt` (which must outlive it); `nds` is left pointing at its mapping.
-std::unique_ptr<app::ConsoleContext> MakeNdsContext(ui::MessageBoxes& boxes, WindowHooks& hooks,
+std::unique_ptr<net::ConsoleContext> MakeNdsContext(ui::MessageBoxes& boxes, WindowHooks& hooks,
                                                     FakeNetWare& nw, FakeNt& nt,
                                                     RecordingNdsMapping*& nds);
 

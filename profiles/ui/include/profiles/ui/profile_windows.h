@@ -7,6 +7,6 @@
 
 namespace qx::profiles::ui {
 
-void RegisterProfileWindows(app::windows::ConsoleSession& session);
+void RegisterProfileWindows(console::ConsoleSession& session);
 
 }  // namespace qx::profiles::ui

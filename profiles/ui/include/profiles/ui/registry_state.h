@@ -11,7 +11,7 @@
 
 namespace qx::profiles::ui {
 
-using Session = app::windows::ConsoleSession;
+using Session = console::ConsoleSession;
 
 struct RegistryState {
     ::qx::ui::Dialog* registry = nullptr;  // the registry window while it is open

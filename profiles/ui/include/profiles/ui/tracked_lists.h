@@ -24,7 +24,7 @@ enum class FileKind : int {
     SavePath = 512,    // no property: the browser answers a path (the print preview's Save To)
 };
 
-using Session = app::windows::ConsoleSession;
+using Session = console::ConsoleSession;
 
 // Fills an editor list from the profile's property of that kind.
 void FillFileList(Session& session, ::qx::ui::Dialog& editor, int listId,

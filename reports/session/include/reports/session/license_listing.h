@@ -10,7 +10,7 @@
 
 #include "reports/session/report_session.h"
 
-namespace qx::reports {
+namespace qx::reports::session {
 
 struct LicenseListingRequest {
     std::string fileName = "LICDEF.001";  // edit 703
@@ -31,4 +31,4 @@ struct LicenseListingOutcome {
 LicenseListingOutcome WriteLicenseListing(ReportSession& session,
                                           const LicenseListingRequest& request);
 
-}  // namespace qx::reports
+}  // namespace qx::reports::session

@@ -15,22 +15,22 @@
 #include "reports/log_scan.h"
 #include "reports/report_run.h"
 
-namespace qx::reports {
+namespace qx::reports::session {
 
 // The log-path inputs of the current server for a METER_PATH value and a log choice.
-LogPathInputs CurrentServerLogPath(const app::AppState& state, std::optional<std::string> meterPath,
-                                   std::string currentChoice);
+LogPathInputs CurrentServerLogPath(const state::AppState& state,
+                                   std::optional<std::string> meterPath, std::string currentChoice);
 // The METER.LOG directory of the current server from the METER_PATH the server set-up read
 // (AppState::MeterPathValue); empty when METER_PATH is not defined. The console's commands that
 // need a log path are guarded by it.
-std::string SetUpLogDirectory(const app::AppState& state, const std::string& currentChoice);
+std::string SetUpLogDirectory(const state::AppState& state, const std::string& currentChoice);
 
 class ReportSession {
 public:
     // `currentChoice`: the current log choice ("METER.LOG", a file name, or the marker).
-    ReportSession(app::ConsoleContext& context, std::string currentChoice);
+    ReportSession(net::ConsoleContext& context, std::string currentChoice);
 
-    app::ConsoleContext& Context() { return context_; }
+    net::ConsoleContext& Context() { return context_; }
     LogPathInputs LogPath() const;
     std::string BuildLogPath(int mode) const { return reports::BuildLogPath(mode, LogPath()); }
     const std::string& CurrentChoice() const { return choice_; }
@@ -56,7 +56,7 @@ public:
     ReportServer Server() const;
 
 private:
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
     std::string choice_;
     std::unique_ptr<files::VolumeResolver> resolver_;
 };
@@ -64,23 +64,23 @@ private:
 // The directory side of a run on the current server.
 class StoreReportEnvironment : public ReportEnvironment {
 public:
-    explicit StoreReportEnvironment(app::ConsoleContext& context) : context_(context) {}
+    explicit StoreReportEnvironment(net::ConsoleContext& context) : context_(context) {}
     std::optional<std::string> ResolveUserName(uint32_t userId) override;
     std::optional<CostOptions> ReadCostOptions(const std::string& license) override;
     uint16_t ProfileMaximum(const std::string& license) override;
 
 private:
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
 };
 
 // The NetWare file search (NW_FileSearchInitialize / NW_FileSearchContinue) for METER.*.
 class NetWareLogDirectorySearch final : public LogDirectorySearch {
 public:
-    explicit NetWareLogDirectorySearch(app::ConsoleContext& context) : context_(context) {}
+    explicit NetWareLogDirectorySearch(net::ConsoleContext& context) : context_(context) {}
     bool Search(const std::string& directory, std::vector<LogFileInfo>* out) override;
 
 private:
-    app::ConsoleContext& context_;
+    net::ConsoleContext& context_;
 };
 
-}  // namespace qx::reports
+}  // namespace qx::reports::session

@@ -13,7 +13,7 @@
 #include "reports/report_definition.h"
 #include "reports/report_run.h"
 
-namespace qx::reports {
+namespace qx::reports::session {
 
 inline constexpr const char* kDefinitionParams = "PARAMS";
 inline constexpr const char* kDefinitionLicenses = "LICENSES";
@@ -32,37 +32,37 @@ SavedDefinition ParseSavedDefinitionEntry(const std::string& entry);
 // The creation time an object name encodes.
 std::time_t DefinitionCreationTime(const std::string& objectName);
 // IDENTIFICATION4 on NDS servers, IDENTIFICATION elsewhere.
-const char* DefinitionNameProperty(const app::AppState& state);
+const char* DefinitionNameProperty(const state::AppState& state);
 
 // ListDefinitions: every saved definition whose name can be read, in scan order; on servers
 // that are not NDS servers the objects and their properties get security 0x31 again.
-std::vector<SavedDefinition> ListDefinitions(app::ConsoleContext& context);
+std::vector<SavedDefinition> ListDefinitions(net::ConsoleContext& context);
 // The first definition (scan order) with this display name, compared exactly.
-bool FindDefinition(app::ConsoleContext& context, const std::string& displayName,
+bool FindDefinition(net::ConsoleContext& context, const std::string& displayName,
                     SavedDefinition* found);
 
 // SaveDefinition: overwrites the definition of that display name or creates one named by `now`;
 // writes PARAMS and, unless all are covered, the LICENSES and USERS sets of the names given.
 // Store errors are not reported; what could be written stays. Answers the object name.
-std::string SaveDefinition(app::ConsoleContext& context, const std::string& displayName,
+std::string SaveDefinition(net::ConsoleContext& context, const std::string& displayName,
                            const DefinitionValues& values,
                            const std::vector<std::string>& selectedLicenses,
                            const std::vector<std::string>& selectedUsers, std::time_t now);
 // Writes the new display name (zero-padded); duplicates are not tested.
-uint16_t RenameDefinition(app::ConsoleContext& context, const std::string& objectName,
+uint16_t RenameDefinition(net::ConsoleContext& context, const std::string& objectName,
                           const std::string& displayName);
-uint16_t DeleteDefinition(app::ConsoleContext& context, const std::string& objectName);
+uint16_t DeleteDefinition(net::ConsoleContext& context, const std::string& objectName);
 // PARAMS segment 1; a segment of zeros when it cannot be read (answers false then).
-bool ReadDefinitionParams(app::ConsoleContext& context, const std::string& objectName,
+bool ReadDefinitionParams(net::ConsoleContext& context, const std::string& objectName,
                           ParamsSegment* params);
 
 // The recall: the definition as saved, its range moved by the time since it was created
 // (`now` − creation time), so it keeps its length and its distance from the day of saving.
-DefinitionValues RecallDefinition(app::ConsoleContext& context, const SavedDefinition& definition,
+DefinitionValues RecallDefinition(net::ConsoleContext& context, const SavedDefinition& definition,
                                   std::time_t now);
 // Selects the items that are members of the definition's LICENSES (USERS) set, unless the
 // values cover all licenses (users) — as the definition dialog's lists are filled.
-void SelectDefinitionMembers(app::ConsoleContext& context, const SavedDefinition& definition,
+void SelectDefinitionMembers(net::ConsoleContext& context, const SavedDefinition& definition,
                              const DefinitionValues& values, ReportItems* items);
 
-}  // namespace qx::reports
+}  // namespace qx::reports::session

@@ -23,23 +23,23 @@
 #include "ui/printing.h"
 #include "ui/window_system.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 
 // a × b / c rounded to the nearest, as Windows' MulDiv.
 int MulDiv(int a, int b, int c);
 
 // "Courier New", weight 400, 9 points on the screen: −(9 × pixels per inch / 70) below 120
 // pixels per inch, else −(9 × pixels per inch / 58).
-ui::Font PreviewScreenFont(int screenPixelsPerInchY);
+::qx::ui::Font PreviewScreenFont(int screenPixelsPerInchY);
 // 9 points on the printer: −(9 × pixels per inch / 62).
-ui::Font PreviewPrinterFont(int printerPixelsPerInchY);
+::qx::ui::Font PreviewPrinterFont(int printerPixelsPerInchY);
 
 // The layout area: the printer's page in its pixels, at least 1260 high.
 inline constexpr int kMinimumLayoutHeight = 1260;
 
 struct PreviewGeometry {
-    ui::DeviceCaps printer;  // the default printer, or the screen standing in for it
-    int width = 0;           // the layout area
+    ::qx::ui::DeviceCaps printer;  // the default printer, or the screen standing in for it
+    int width = 0;                 // the layout area
     int height = 0;
     int lineHeight = 1;     // the printer font's height plus its external leading
     int linesPerPage = 1;   // height / lineHeight
@@ -71,7 +71,7 @@ public:
 
     // Measures the printer font on `measure` (a canvas of the window system), lays out the file
     // for the printer `caps` and keeps the page index. False when the file cannot be opened.
-    bool Open(const std::string& path, const ui::DeviceCaps& caps, ui::Canvas& measure);
+    bool Open(const std::string& path, const ::qx::ui::DeviceCaps& caps, ::qx::ui::Canvas& measure);
 
     const PreviewGeometry& Geometry() const { return geometry_; }
     uint64_t FileSize() const { return size_; }
@@ -115,11 +115,12 @@ enum class PreviewPrinted { Printed, CouldNotStart, Cancelled };
 // next line, other control characters are skipped, text is black and wraps as in the layout;
 // text below the printable area is clipped. `progress` (may be null) is ticked before each token
 // and its Cancel stops the printing at once.
-PreviewPrinted PrintPreviewPages(ui::PrintJob& job, PreviewPager& pager, ReportProgress* progress);
+PreviewPrinted PrintPreviewPages(::qx::ui::PrintJob& job, PreviewPager& pager,
+                                 ReportProgress* progress);
 
 // Lays the file out for the job's own page and prints it there (a PDF of the pages as they
 // print). False when the file cannot be read or the job cannot start.
-bool PrintFileOnJob(ui::WindowSystem& system, ui::PrintJob& job, const std::string& path,
-                    ReportProgress* progress = nullptr);
+bool PrintFileOnJob(::qx::ui::WindowSystem& system, ::qx::ui::PrintJob& job,
+                    const std::string& path, ReportProgress* progress = nullptr);
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

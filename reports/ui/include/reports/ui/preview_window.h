@@ -8,7 +8,7 @@
 #include "console/console_session.h"
 #include "ui/window_system.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 
 inline constexpr const char* kPrintPreviewClass = "PrintPreviewClass";
 inline constexpr int kPreviewPrintCommand = 543;
@@ -20,10 +20,11 @@ inline constexpr int kLargePreviewWidth = 950, kLargePreviewHeight = 680;
 // Save To once the name is chosen: a copy of the whole preview file at `target` (a file of this
 // machine), or, for a ".pdf" name, a PDF of its pages as they print. `reachable` false: the
 // chosen name names no place here. Failures beep and show texts 586 / 587 over `owner`.
-bool SavePreviewCopy(ui::WindowSystem& system, ui::WindowId owner, const std::string& caption,
-                     const std::string& previewPath, const std::string& target, bool reachable);
+bool SavePreviewCopy(::qx::ui::WindowSystem& system, ::qx::ui::WindowId owner,
+                     const std::string& caption, const std::string& previewPath,
+                     const std::string& target, bool reachable);
 
 // Whether the preview window exists (callers test it before they write a file for it).
-bool IsPrintPreviewOpen(app::windows::ConsoleSession& session);
+bool IsPrintPreviewOpen(console::ConsoleSession& session);
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

@@ -10,9 +10,9 @@
 #include "reports/session/report_session.h"
 #include "ui/dialog_procedure.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 
-class PrintLicenseDefinitionsDialog : public ui::DialogProcedure {
+class PrintLicenseDefinitionsDialog : public ::qx::ui::DialogProcedure {
 public:
     static constexpr const char* kTemplate = "PRT_LIC_DEF";
     static constexpr int kFileNameEdit = 703;
@@ -20,16 +20,15 @@ public:
     static constexpr int kProgressText = 1001;
     static constexpr int kProfileList = 353;
 
-    explicit PrintLicenseDefinitionsDialog(app::windows::ConsoleSession& session)
-        : session_(session) {}
+    explicit PrintLicenseDefinitionsDialog(console::ConsoleSession& session) : session_(session) {}
 
-    void OnOpen(ui::Dialog& dialog) override;
-    void OnCommand(ui::Dialog& dialog, int id, ui::Notify code) override;
+    void OnOpen(::qx::ui::Dialog& dialog) override;
+    void OnCommand(::qx::ui::Dialog& dialog, int id, ::qx::ui::Notify code) override;
 
 private:
-    void Print(ui::Dialog& dialog);
-    void PreviewListing(ReportSession& reportSession, const std::string& listing);
-    app::windows::ConsoleSession& session_;
+    void Print(::qx::ui::Dialog& dialog);
+    void PreviewListing(session::ReportSession& reportSession, const std::string& listing);
+    console::ConsoleSession& session_;
 };
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

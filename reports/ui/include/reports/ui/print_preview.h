@@ -7,10 +7,10 @@
 
 #include "console/console_session.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 
 // OpenPrintPreview: the window for the file at `path` (the preview path), shown and updated.
 // false when it was not opened (a message said why).
-bool OpenPrintPreview(app::windows::ConsoleSession& session, const std::string& path);
+bool OpenPrintPreview(console::ConsoleSession& session, const std::string& path);
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

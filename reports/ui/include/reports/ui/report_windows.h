@@ -5,10 +5,10 @@
 
 #include "console/console_session.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 
 // "SELECT_LOG" (menu command 799): the log choice reaches the session and menu item 799.
 // "300", the report definition dialog (command 887), and "SAVED_RPTS" (command 883).
-void RegisterReportWindows(app::windows::ConsoleSession& session);
+void RegisterReportWindows(console::ConsoleSession& session);
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

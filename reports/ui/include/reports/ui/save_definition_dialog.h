@@ -8,11 +8,11 @@
 #include "ui/dialog.h"
 #include "ui/dialog_procedure.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 
 inline constexpr int kDefinitionNameEdit = 210;
 
-class SaveDefinitionDialog : public ui::DialogProcedure {
+class SaveDefinitionDialog : public ::qx::ui::DialogProcedure {
 public:
     static constexpr const char* kTemplate = "ADD_NEW_SVRPT";
 
@@ -20,8 +20,8 @@ public:
     SaveDefinitionDialog(std::string caption, std::string name)
         : caption_(std::move(caption)), name_(std::move(name)) {}
 
-    void OnOpen(ui::Dialog& dialog) override;
-    void OnCommand(ui::Dialog& dialog, int id, ui::Notify code) override;
+    void OnOpen(::qx::ui::Dialog& dialog) override;
+    void OnCommand(::qx::ui::Dialog& dialog, int id, ::qx::ui::Notify code) override;
     // The name given with OK; empty when none was.
     const std::string& Name() const { return name_; }
 
@@ -30,4 +30,4 @@ private:
     std::string name_;
 };
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

@@ -8,30 +8,30 @@
 #include "ui/dialog.h"
 #include "ui/dialog_procedure.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 
 inline constexpr int kSavedList = 271, kSavedDelete = 451, kSavedRename = 452;
 
-class SavedReportsDialog : public ui::DialogProcedure {
+class SavedReportsDialog : public ::qx::ui::DialogProcedure {
 public:
     static constexpr const char* kTemplate = "SAVED_RPTS";
 
-    explicit SavedReportsDialog(app::windows::ConsoleSession& console) : console_(console) {}
+    explicit SavedReportsDialog(console::ConsoleSession& console) : console_(console) {}
 
-    void OnOpen(ui::Dialog& dialog) override;
-    void OnCommand(ui::Dialog& dialog, int id, ui::Notify code) override;
-    std::string ItemIcon(ui::Dialog& dialog, int listId, int index,
+    void OnOpen(::qx::ui::Dialog& dialog) override;
+    void OnCommand(::qx::ui::Dialog& dialog, int id, ::qx::ui::Notify code) override;
+    std::string ItemIcon(::qx::ui::Dialog& dialog, int listId, int index,
                          const std::string& text) override;
 
 private:
     // ListDefinitions into the list; false when there is none.
-    bool Refill(ui::Dialog& dialog);
-    void Reselect(ui::Dialog& dialog, int index);
-    void Open(ui::Dialog& dialog);
-    void Delete(ui::Dialog& dialog);
-    void Rename(ui::Dialog& dialog);
+    bool Refill(::qx::ui::Dialog& dialog);
+    void Reselect(::qx::ui::Dialog& dialog, int index);
+    void Open(::qx::ui::Dialog& dialog);
+    void Delete(::qx::ui::Dialog& dialog);
+    void Rename(::qx::ui::Dialog& dialog);
 
-    app::windows::ConsoleSession& console_;
+    console::ConsoleSession& console_;
 };
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

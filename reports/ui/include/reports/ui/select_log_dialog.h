@@ -9,31 +9,32 @@
 #include "ui/dialog.h"
 #include "ui/dialog_procedure.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 
 inline constexpr int kSelectLogList = 101;
 inline constexpr int kSelectLogAllFiles = 320;
 inline constexpr int kSelectLogHelp = 199;
 inline constexpr int kCurrentLogFileCommand = 799;
 
-class SelectLogDialog : public ui::DialogProcedure {
+class SelectLogDialog : public ::qx::ui::DialogProcedure {
 public:
     // `setMenuText` receives the new text of menu command 799; `activateMainWindow` is called
     // when the dialog closes for want of log files.
-    SelectLogDialog(ReportSession& session, std::function<void(const std::string&)> setMenuText,
+    SelectLogDialog(session::ReportSession& session,
+                    std::function<void(const std::string&)> setMenuText,
                     std::function<void()> activateMainWindow = {});
 
     static constexpr const char* kTemplate = "SELECT_LOG";
 
-    void OnOpen(ui::Dialog& dialog) override;
-    void OnCommand(ui::Dialog& dialog, int id, ui::Notify code) override;
+    void OnOpen(::qx::ui::Dialog& dialog) override;
+    void OnCommand(::qx::ui::Dialog& dialog, int id, ::qx::ui::Notify code) override;
 
 private:
-    void Ok(ui::Dialog& dialog);
+    void Ok(::qx::ui::Dialog& dialog);
 
-    ReportSession& session_;
+    session::ReportSession& session_;
     std::function<void(const std::string&)> setMenuText_;
     std::function<void()> activateMainWindow_;
 };
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

@@ -19,7 +19,7 @@
 #include "ui/dialog.h"
 #include "ui/dialog_procedure.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 
 // The controls of the definition dialog.
 enum UsageReportControl : int {
@@ -60,47 +60,48 @@ inline constexpr unsigned kUsageReportHelpContext = 121;
 // The icon of a report type number (1..5).
 const char* ReportTypeIcon(int typeNumber);
 
-class UsageReportDialog : public ui::DialogProcedure {
+class UsageReportDialog : public ::qx::ui::DialogProcedure {
 public:
     static constexpr const char* kTemplate = "300";
 
     // `recalled`: the definition chosen in SAVED_RPTS, or none (displayName empty).
-    UsageReportDialog(app::windows::ConsoleSession& console, SavedDefinition recalled = {});
+    UsageReportDialog(console::ConsoleSession& console, session::SavedDefinition recalled = {});
 
-    void OnOpen(ui::Dialog& dialog) override;
-    void OnCommand(ui::Dialog& dialog, int id, ui::Notify code) override;
-    void OnPaint(ui::Dialog& dialog, ui::Canvas& canvas) override;
-    bool OnDrawItem(ui::Dialog& dialog, ui::Canvas& canvas, const ui::ListItemDraw& item) override;
-    void OnDestroy(ui::Dialog& dialog) override;
+    void OnOpen(::qx::ui::Dialog& dialog) override;
+    void OnCommand(::qx::ui::Dialog& dialog, int id, ::qx::ui::Notify code) override;
+    void OnPaint(::qx::ui::Dialog& dialog, ::qx::ui::Canvas& canvas) override;
+    bool OnDrawItem(::qx::ui::Dialog& dialog, ::qx::ui::Canvas& canvas,
+                    const ::qx::ui::ListItemDraw& item) override;
+    void OnDestroy(::qx::ui::Dialog& dialog) override;
 
     // What the dialog shows now (the date range as the edits last set it).
-    DefinitionValues Values(const ui::Dialog& dialog) const;
+    DefinitionValues Values(const ::qx::ui::Dialog& dialog) const;
     // The license and user items of the lists with their selections.
-    ReportItems Items(const ui::Dialog& dialog) const;
+    ReportItems Items(const ::qx::ui::Dialog& dialog) const;
     const ProgressState& Progress() const { return progress_; }
 
 private:
-    void Show(ui::Dialog& dialog, const DefinitionValues& values);
-    void FillLists(ui::Dialog& dialog, const DefinitionValues& values);
-    void ChooseType(ui::Dialog& dialog, int id);
-    void ChooseSort(ui::Dialog& dialog, int id);
-    void ChooseDateRange(ui::Dialog& dialog, bool past);
-    void Toggle(ui::Dialog& dialog, int id);
-    void ListChanged(ui::Dialog& dialog, int listId, int allId);
-    void LeaveDate(ui::Dialog& dialog, int id);
-    void Ok(ui::Dialog& dialog);
-    void Save(ui::Dialog& dialog);
-    void Help(ui::Dialog& dialog);
-    int TypeNumber(const ui::Dialog& dialog) const;
+    void Show(::qx::ui::Dialog& dialog, const DefinitionValues& values);
+    void FillLists(::qx::ui::Dialog& dialog, const DefinitionValues& values);
+    void ChooseType(::qx::ui::Dialog& dialog, int id);
+    void ChooseSort(::qx::ui::Dialog& dialog, int id);
+    void ChooseDateRange(::qx::ui::Dialog& dialog, bool past);
+    void Toggle(::qx::ui::Dialog& dialog, int id);
+    void ListChanged(::qx::ui::Dialog& dialog, int listId, int allId);
+    void LeaveDate(::qx::ui::Dialog& dialog, int id);
+    void Ok(::qx::ui::Dialog& dialog);
+    void Save(::qx::ui::Dialog& dialog);
+    void Help(::qx::ui::Dialog& dialog);
+    int TypeNumber(const ::qx::ui::Dialog& dialog) const;
 
-    app::windows::ConsoleSession& console_;
-    SavedDefinition recalled_;
-    ReportSession session_;
+    console::ConsoleSession& console_;
+    session::SavedDefinition recalled_;
+    session::ReportSession session_;
     ProgressState progress_;
-    app::helpers::MemoryBlocks blocks_;
-    app::helpers::LargeItemListControl users_;
+    console::helpers::MemoryBlocks blocks_;
+    console::helpers::LargeItemListControl users_;
     std::time_t start_ = 0, end_ = 0;  // the date range, 0 = open
     bool closing_ = false;             // Cancel: leaving the date edits raises no message
 };
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui

@@ -9,7 +9,7 @@
 #include "reports/ui/progress_window.h"
 #include "ui/window_system.h"
 
-namespace qx::reports {
+namespace qx::reports::ui {
 
 struct UsageReportRequest {
     ReportParams params;
@@ -24,8 +24,8 @@ struct UsageReportOutcome {
     bool outputFailed = false;
 };
 
-UsageReportOutcome RunUsageReport(ui::WindowSystem& system, ui::WindowId owner,
-                                  ReportSession& session, ProgressState& progress,
+UsageReportOutcome RunUsageReport(::qx::ui::WindowSystem& system, ::qx::ui::WindowId owner,
+                                  session::ReportSession& session, ProgressState& progress,
                                   ReportItems& items, const UsageReportRequest& request);
 
-}  // namespace qx::reports
+}  // namespace qx::reports::ui
