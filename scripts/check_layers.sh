@@ -132,7 +132,6 @@ include platform/network platform/loggen/include/loggen/meter_record.h  the mete
 link platform/network qxmeter_record  (the same: a library of its own in platform/loggen that links nothing)
 include platform/netware/tests/support testing/include/testing/run_program.h  the service libraries'"'"' test support starts programs with the tests'"'"' RunProgram
 link platform/netware/tests/support qxtesting  (the same; it brings qxconsole_net into those test programs)
-link profiles/ui/tests qxconsole_windows  an unused link (the tests build without it), to be dropped from profiles/ui/CMakeLists.txt
 '
 
 list="$(mktemp)"
