@@ -1,7 +1,10 @@
-// The console's windows for one run: the console context, the window system, the shared
-// brushes and pictures, the main window, the command registry, the busy bar, the current log
-// choice and the IPX handle. The main window, the dispatcher and every dialog of the console
-// receive it.
+// ConsoleSession — the console's windows for one run: the console context, the window system,
+// the shared brushes and pictures, the main window, the command registry, the busy bar, the
+// current log choice and the IPX handle. The main window, the dispatcher and every dialog of the
+// console receive it. The program's ConsoleRun (app/console_run.h) owns it for the whole run.
+// Not to be confused with net::ConsoleContext, the part below the windows that it holds, with
+// reports::session::ReportSession (one report run) or network::WorkstationSession (a
+// workstation's connections inside the network engine).
 #pragma once
 
 #include <cstdint>

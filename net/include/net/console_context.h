@@ -1,7 +1,9 @@
-// The console context: everything the console shares for one run — the application state, the
-// loaded service libraries, the NDS mapping, the object store, the request channel to the
-// metering server, the message boxes and the window-system hooks. Start-up creates it; every
-// part of the console receives it. There are no hidden globals.
+// ConsoleContext — everything the console shares below its windows for one run: the
+// application state, the loaded service libraries, the NDS mapping, the object store, the
+// request channel to the metering server, the message boxes and the window-system hooks.
+// Start-up creates it (console::startup::StartConsole) and its StartUpResult owns it; the
+// windows reach it through console::ConsoleSession, the programs without windows
+// (quorumix-report) directly. There are no hidden globals.
 #pragma once
 
 #include <memory>

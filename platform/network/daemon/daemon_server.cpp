@@ -101,7 +101,7 @@ void DaemonServer::OnDatagram(const uint8_t* data, size_t size, const void* from
     auto it = workstations_.find(token);
     if (it == workstations_.end()) return;
     std::lock_guard sessionLock(*it->second.lock);
-    Session& session = *it->second.session;
+    WorkstationSession& session = *it->second.session;
     std::array<uint8_t, 6> node{};
     if (!session.IpxNode(&node)) return;
     sockaddr_storage peer{};
@@ -186,7 +186,7 @@ void DaemonServer::Stop() {
 }
 
 void DaemonServer::Serve(int fd) {
-    std::unique_ptr<Session> session;
+    std::unique_ptr<WorkstationSession> session;
     std::mutex sessionLock;
     std::string token;
     std::vector<uint8_t> request;
@@ -203,7 +203,7 @@ void DaemonServer::Serve(int fd) {
                 !wire::Get(in, &logon) || !in.AtEnd()) {
                 out.Int<uint8_t>(wire::kMalformed);
             } else {
-                session = std::make_unique<Session>(engine_, logon, int64_t(getpid()));
+                session = std::make_unique<WorkstationSession>(engine_, logon, int64_t(getpid()));
                 std::vector<uint8_t> random = RandomBytes(wire::kTokenSize);
                 token.assign(random.begin(), random.end());
                 {

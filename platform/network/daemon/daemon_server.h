@@ -1,5 +1,5 @@
 // qxnetd's server: the engine of one network directory served on TCP to any number of
-// workstations, one Session (and one thread) per connected workstation. A workstation's
+// workstations, one WorkstationSession (and one thread) per connected workstation. A workstation's
 // stations end when its TCP connection does.
 #pragma once
 
@@ -15,7 +15,7 @@
 
 namespace qx::network {
 
-class Session;
+class WorkstationSession;
 
 // What the daemon grants its workstations, so that none can exhaust it.
 struct DaemonLimits {
@@ -45,7 +45,7 @@ public:
 private:
     // A connected workstation: its session, the lock its calls take, its UDP endpoint.
     struct Workstation {
-        Session* session = nullptr;
+        WorkstationSession* session = nullptr;
         std::mutex* lock = nullptr;
     };
     void Serve(int fd);

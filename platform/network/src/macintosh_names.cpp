@@ -40,7 +40,7 @@ bool SetMacintoshName(const std::string& dir, const std::string& server, const s
     if (!fs::exists(target, ec)) return fail("no such file " + path);
     std::vector<uint8_t> finder(32, 0);
     std::copy(finderType.begin(), finderType.end(), finder.begin());
-    // The key the entry IDs are handed out by (see Session::AfpGetEntryID).
+    // The key the entry IDs are handed out by (see WorkstationSession::AfpGetEntryID).
     const std::string key =
         UpperName(fs::relative(target, VolumeFolder(engine->Dir(), store->description.name, volume))
                       .generic_string());

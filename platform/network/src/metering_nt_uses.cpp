@@ -1,8 +1,9 @@
 // The license requests of Windows NT workstations: requests 60 / 61 / 62 in the NT service's
 // request record (kind 102), served by the same license uses as on NetWare. The record carries
-// no station: the station is the workstation's own on this server (Session::NtLicenseStation),
-// its user the workstation's NT logon there. The reply (network/license_requests.h) replaces the
-// record; the service's refusals come back as Windows error numbers.
+// no station: the station is the workstation's own on this server
+// (WorkstationSession::NtLicenseStation), its user the workstation's NT logon there. The reply
+// (network/license_requests.h) replaces the record; the service's refusals come back as Windows
+// error numbers.
 #include <cstring>
 
 #include "metering.h"

@@ -169,8 +169,8 @@ Code CopyProfileToRecipient(ServerStore& source, const Caller& sourceActor, Serv
 // The two requests as the workstation's registry calls reach them: checked before anything is
 // done — the request's form, the service on the current server, the asker's standing there and,
 // for a copy, on the recipient (the workstation's logon there taken up first).
-Code Session::NtReplication(const std::string& name, uint16_t type, const std::string& property,
-                            uint8_t segment, Segment* io) {
+Code WorkstationSession::NtReplication(const std::string& name, uint16_t type,
+                                       const std::string& property, uint8_t segment, Segment* io) {
     ServerStore* source = registry_;
     if (!source) return REG_NOT_INITIALISED;
     if (segment != kReplicationSegment) return REG_INVALID_PARAMETER;

@@ -62,7 +62,8 @@ bool SharePath(const ServerDescription& d, const std::string& share, std::string
 
 }  // namespace
 
-Code Session::NtDirectoryEntry(const std::string& pattern, uint8_t segment, Segment* io) {
+Code WorkstationSession::NtDirectoryEntry(const std::string& pattern, uint8_t segment,
+                                          Segment* io) {
     if (segment == 1) {
         ntListing_ = NtListing{};
         std::vector<std::string> parts;

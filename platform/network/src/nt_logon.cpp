@@ -25,14 +25,15 @@ ServerStore* NtServer(Engine& engine, const std::string& server) {
 
 }  // namespace
 
-Caller Session::NtCaller(const ServerStore* server) const {
+Caller WorkstationSession::NtCaller(const ServerStore* server) const {
     auto it = ntLogons_.find(server);
     return it == ntLogons_.end() ? Caller::Anonymous() : Caller::Object(it->second);
 }
 
-Code Session::IssueNtTicket(const std::string& server, const std::string& user,
-                            const std::string& password, int64_t lifetimeSeconds,
-                            std::string* serverName, std::string* ticket, int64_t* expires) {
+Code WorkstationSession::IssueNtTicket(const std::string& server, const std::string& user,
+                                       const std::string& password, int64_t lifetimeSeconds,
+                                       std::string* serverName, std::string* ticket,
+                                       int64_t* expires) {
     ServerStore* s = NtServer(*engine_, server);
     if (!s) return REG_NETPATH_NOT_FOUND;
     if (lifetimeSeconds < 0) return REG_INVALID_PARAMETER;
@@ -74,7 +75,7 @@ Code Session::IssueNtTicket(const std::string& server, const std::string& user,
     return 0;
 }
 
-Code Session::ResumeNtTicket(const std::string& server, const std::string& ticket) {
+Code WorkstationSession::ResumeNtTicket(const std::string& server, const std::string& ticket) {
     ServerStore* s = NtServer(*engine_, server);
     if (!s) return REG_NETPATH_NOT_FOUND;
     std::lock_guard lock(s->mutex);

@@ -16,7 +16,8 @@ std::unique_ptr<Client> OpenClient(const RequesterConfig& config, std::string* e
     }
     std::shared_ptr<Engine> engine = Engine::Open(config.networkDir, error);
     if (!engine) return nullptr;
-    return std::make_unique<Session>(std::move(engine), config.ntLogonName, int64_t(getpid()));
+    return std::make_unique<WorkstationSession>(std::move(engine), config.ntLogonName,
+                                                int64_t(getpid()));
 }
 
 }  // namespace qx::network

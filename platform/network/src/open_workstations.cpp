@@ -28,7 +28,8 @@ std::vector<std::unique_ptr<Client>> OpenWorkstations(const RequesterConfig& con
     std::shared_ptr<Engine> engine = Engine::Open(config.networkDir, error);
     if (!engine) return {};
     for (size_t i = 0; i < count; ++i)
-        out.push_back(std::make_unique<Session>(engine, config.ntLogonName, int64_t(getpid())));
+        out.push_back(
+            std::make_unique<WorkstationSession>(engine, config.ntLogonName, int64_t(getpid())));
     return out;
 }
 

@@ -28,7 +28,8 @@ Code ToWindowsCode(Code code, bool scan) {
     }
 }
 
-Session::Session(std::shared_ptr<Engine> engine, std::string logonName, int64_t pid)
+WorkstationSession::WorkstationSession(std::shared_ptr<Engine> engine, std::string logonName,
+                                       int64_t pid)
     : engine_(std::move(engine)), logonName_(std::move(logonName)), pid_(pid) {
     std::vector<uint8_t> r = RandomBytes(16);
     owner_ = ToHex(r.data(), r.size());
@@ -36,7 +37,7 @@ Session::Session(std::shared_ptr<Engine> engine, std::string logonName, int64_t 
     node_ = engine_->Ipx().NewNode();
 }
 
-Session::~Session() {
+WorkstationSession::~WorkstationSession() {
     for (auto& [id, c] : conns_) {
         try {
             ReleaseStation(c);
@@ -50,7 +51,7 @@ Session::~Session() {
     if (ipxUp_) engine_->Ipx().CloseAll(node_);
 }
 
-Session::Connection* Session::Find(ConnId conn) {
+WorkstationSession::Connection* WorkstationSession::Find(ConnId conn) {
     auto it = conns_.find(conn);
     return it == conns_.end() ? nullptr : &it->second;
 }

@@ -1,6 +1,8 @@
-// One workstation on the engine: its connections (stations on the servers), its registry
-// connection, its file searches and its IPX sockets. The embedded client is a Session in the
-// workstation's own process; qxnetd keeps one Session per TCP client.
+// WorkstationSession — one workstation on the network engine: its connections (stations on the
+// servers), its registry connection, its file searches and its IPX sockets. The embedded client
+// owns one in the workstation's own process; qxnetd owns one per connected workstation (the
+// daemon server's client entry). Nothing of the console: the console's own run is
+// console::ConsoleSession and net::ConsoleContext.
 #pragma once
 
 #include <map>
@@ -13,11 +15,11 @@
 
 namespace qx::network {
 
-class Session : public ServiceClient {
+class WorkstationSession : public ServiceClient {
 public:
     // pid: the process the stations belong to (they end when it dies).
-    Session(std::shared_ptr<Engine> engine, std::string logonName, int64_t pid);
-    ~Session() override;
+    WorkstationSession(std::shared_ptr<Engine> engine, std::string logonName, int64_t pid);
+    ~WorkstationSession() override;
 
     std::string NetworkIdentity() override { return engine_->Dir().string(); }
     Code IssueTicket(ConnId conn, int64_t lifetimeSeconds, std::string* server, std::string* user,

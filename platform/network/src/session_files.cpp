@@ -6,7 +6,7 @@
 
 namespace qx::network {
 
-Code Session::GetVolumeName(ConnId conn, uint16_t volNum, std::string* name) {
+Code WorkstationSession::GetVolumeName(ConnId conn, uint16_t volNum, std::string* name) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     if (volNum > 64 || volNum >= c->server->description.volumes.size()) return kVolumeDoesNotExist;
@@ -14,7 +14,7 @@ Code Session::GetVolumeName(ConnId conn, uint16_t volNum, std::string* name) {
     return 0;
 }
 
-Code Session::GetVolumeNumber(ConnId conn, const std::string& name, uint16_t* volNum) {
+Code WorkstationSession::GetVolumeNumber(ConnId conn, const std::string& name, uint16_t* volNum) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     int n = Volumes(engine_->Dir(), c->server->description).VolumeNumber(name);
@@ -23,7 +23,7 @@ Code Session::GetVolumeNumber(ConnId conn, const std::string& name, uint16_t* vo
     return 0;
 }
 
-Code Session::ParsePath(const std::string& path, ParsedPath* out) {
+Code WorkstationSession::ParsePath(const std::string& path, ParsedPath* out) {
     std::string server, volume, dir;
     if (!SplitVolumePath(path, &server, &volume, &dir)) return NWCC_INVALID_PATH;
     ConnId conn = 0;
@@ -44,8 +44,9 @@ Code Session::ParsePath(const std::string& path, ParsedPath* out) {
     return 0;
 }
 
-Code Session::ResolveForConnection(ConnId conn, uint8_t dirHandle, const std::string& path,
-                                   std::string* volume, fs::path* out) {
+Code WorkstationSession::ResolveForConnection(ConnId conn, uint8_t dirHandle,
+                                              const std::string& path, std::string* volume,
+                                              fs::path* out) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     if (dirHandle != 0) return kInvalidDirHandle;
@@ -66,8 +67,9 @@ void SplitLast(const std::string& path, std::string* parent, std::string* last) 
 
 }  // namespace
 
-Code Session::FileSearchInitialize(ConnId conn, uint8_t dirHandle, const std::string& path,
-                                   SearchContext* ctx, uint8_t* accessRights) {
+Code WorkstationSession::FileSearchInitialize(ConnId conn, uint8_t dirHandle,
+                                              const std::string& path, SearchContext* ctx,
+                                              uint8_t* accessRights) {
     std::string volume;
     fs::path dir;
     if (Code code = ResolveForConnection(conn, dirHandle, path, &volume, &dir)) return code;
@@ -90,8 +92,9 @@ Code Session::FileSearchInitialize(ConnId conn, uint8_t dirHandle, const std::st
     return 0;
 }
 
-Code Session::FileSearchContinue(ConnId conn, SearchContext* ctx, uint8_t searchAttributes,
-                                 const std::string& pattern, FileEntry* out) {
+Code WorkstationSession::FileSearchContinue(ConnId conn, SearchContext* ctx,
+                                            uint8_t searchAttributes, const std::string& pattern,
+                                            FileEntry* out) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     // A search goes on only on a logged-in connection to the server it was opened on.
@@ -109,8 +112,8 @@ Code Session::FileSearchContinue(ConnId conn, SearchContext* ctx, uint8_t search
     return code;
 }
 
-Code Session::EraseFiles(ConnId conn, uint8_t dirHandle, const std::string& path,
-                         uint8_t searchAttributes) {
+Code WorkstationSession::EraseFiles(ConnId conn, uint8_t dirHandle, const std::string& path,
+                                    uint8_t searchAttributes) {
     std::string parent, pattern;
     SplitLast(path, &parent, &pattern);
     if (pattern.empty() || pattern == "." || pattern == "..") return NWCC_INVALID_PATH;
@@ -132,8 +135,9 @@ Code Session::EraseFiles(ConnId conn, uint8_t dirHandle, const std::string& path
     return 0;
 }
 
-Code Session::ScanFileInformation(ConnId conn, uint8_t dirHandle, const std::string& path,
-                                  uint8_t searchAttributes, uint16_t* sequence, FileEntry* out) {
+Code WorkstationSession::ScanFileInformation(ConnId conn, uint8_t dirHandle,
+                                             const std::string& path, uint8_t searchAttributes,
+                                             uint16_t* sequence, FileEntry* out) {
     std::string parent, pattern;
     SplitLast(path, &parent, &pattern);
     if (pattern.empty() || pattern == "." || pattern == "..") return NWCC_INVALID_PATH;
@@ -148,8 +152,9 @@ Code Session::ScanFileInformation(ConnId conn, uint8_t dirHandle, const std::str
     return code;
 }
 
-Code Session::ScanDirectoryInformation(ConnId conn, uint8_t dirHandle, const std::string& path,
-                                       uint16_t* sequence, FileEntry* out) {
+Code WorkstationSession::ScanDirectoryInformation(ConnId conn, uint8_t dirHandle,
+                                                  const std::string& path, uint16_t* sequence,
+                                                  FileEntry* out) {
     std::string parent, pattern;
     SplitLast(path, &parent, &pattern);
     if (pattern.empty()) {  // the volume root itself
@@ -172,7 +177,8 @@ Code Session::ScanDirectoryInformation(ConnId conn, uint8_t dirHandle, const std
     return code;
 }
 
-Code Session::CreateDirectory(ConnId conn, uint8_t dirHandle, const std::string& path, uint8_t) {
+Code WorkstationSession::CreateDirectory(ConnId conn, uint8_t dirHandle, const std::string& path,
+                                         uint8_t) {
     std::string parent, name;
     SplitLast(path, &parent, &name);
     if (name.empty() || name.find_first_of("*?") != std::string::npos || name == "." ||
@@ -188,15 +194,15 @@ Code Session::CreateDirectory(ConnId conn, uint8_t dirHandle, const std::string&
     return 0;
 }
 
-bool Session::AfpSupported(ConnId conn, uint16_t volNum) {
+bool WorkstationSession::AfpSupported(ConnId conn, uint16_t volNum) {
     Connection* c = Find(conn);
     if (!c) return false;
     const auto& vols = c->server->description.volumes;
     return volNum < vols.size() && vols[volNum].macintosh;
 }
 
-Code Session::AfpGetEntryID(ConnId conn, uint8_t dirHandle, const std::string& path,
-                            uint32_t* entryId) {
+Code WorkstationSession::AfpGetEntryID(ConnId conn, uint8_t dirHandle, const std::string& path,
+                                       uint32_t* entryId) {
     std::string volume;
     fs::path target;
     if (Code code = ResolveForConnection(conn, dirHandle, path, &volume, &target)) return code;
@@ -224,8 +230,8 @@ Code Session::AfpGetEntryID(ConnId conn, uint8_t dirHandle, const std::string& p
     return 0;
 }
 
-Code Session::AfpGetFileInformation(ConnId conn, uint16_t volNum, uint32_t entryId, uint16_t,
-                                    const std::string& path, AfpInfo* out) {
+Code WorkstationSession::AfpGetFileInformation(ConnId conn, uint16_t volNum, uint32_t entryId,
+                                               uint16_t, const std::string& path, AfpInfo* out) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     if (!AfpSupported(conn, volNum)) return kNoSuchNameSpace;

@@ -80,7 +80,7 @@ inline std::string RelativeKey(const fs::path& root, const fs::path& p) {
 using namespace session_detail;
 
 template <typename F>
-Code Session::WithBindery(ConnId conn, F f) {
+Code WorkstationSession::WithBindery(ConnId conn, F f) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     std::lock_guard lock(c->server->mutex);
@@ -93,7 +93,7 @@ Code Session::WithBindery(ConnId conn, F f) {
 }
 
 template <typename F>
-Code Session::WithRegistry(F f) {
+Code WorkstationSession::WithRegistry(F f) {
     if (!registry_) return REG_NOT_INITIALISED;
     std::lock_guard lock(registry_->mutex);
     try {

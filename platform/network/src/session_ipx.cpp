@@ -5,30 +5,30 @@
 
 namespace qx::network {
 
-Code Session::IpxInitialize() {
+Code WorkstationSession::IpxInitialize() {
     ipxUp_ = true;  // on the node the session was given
     return 0;
 }
 
-Code Session::IpxOpenSocket(uint16_t* socket) {
+Code WorkstationSession::IpxOpenSocket(uint16_t* socket) {
     if (!ipxUp_) IpxInitialize();
     Code code = engine_->Ipx().Open(node_, socket);
     if (code == 0) sockets_.push_back(*socket);
     return code;
 }
 
-Code Session::IpxCloseSocket(uint16_t socket) {
+Code WorkstationSession::IpxCloseSocket(uint16_t socket) {
     if (!ipxUp_) return 0xFF;
     sockets_.erase(std::remove(sockets_.begin(), sockets_.end(), socket), sockets_.end());
     return engine_->Ipx().Close(node_, socket);
 }
 
-IpxAddress Session::IpxLocalAddress() {
+IpxAddress WorkstationSession::IpxLocalAddress() {
     if (!ipxUp_) IpxInitialize();
     return IpxAddress{kWorkstationNetwork, node_, 0};
 }
 
-Code Session::IpxSend(uint16_t socket, const std::vector<uint8_t>& packet) {
+Code WorkstationSession::IpxSend(uint16_t socket, const std::vector<uint8_t>& packet) {
     if (!ipxUp_ || std::find(sockets_.begin(), sockets_.end(), socket) == sockets_.end())
         return 0xFF;
     if (packet.size() < kIpxHeaderSize || packet.size() > 576) return 0xFF;
@@ -48,13 +48,14 @@ Code Session::IpxSend(uint16_t socket, const std::vector<uint8_t>& packet) {
     return engine_->Ipx().Route(p);
 }
 
-Code Session::IpxReceive(uint16_t socket, std::vector<uint8_t>* packet) {
+Code WorkstationSession::IpxReceive(uint16_t socket, std::vector<uint8_t>* packet) {
     if (!ipxUp_) return 0xFF;
     return engine_->Ipx().Receive(node_, socket, packet);
 }
 
-Code Session::IpxGetLocalTarget(const IpxAddress& destination, std::array<uint8_t, 6>* immediate,
-                                uint16_t* transportTime) {
+Code WorkstationSession::IpxGetLocalTarget(const IpxAddress& destination,
+                                           std::array<uint8_t, 6>* immediate,
+                                           uint16_t* transportTime) {
     if (destination.network == kWorkstationNetwork) {
         *immediate = destination.node;
     } else if (ServerStore* s = engine_->Ipx().ServerOn(destination.network)) {

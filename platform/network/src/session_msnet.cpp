@@ -5,7 +5,7 @@
 
 namespace qx::network {
 
-std::vector<std::string> Session::MsNetDomains() {
+std::vector<std::string> WorkstationSession::MsNetDomains() {
     std::vector<std::string> out;
     for (const auto& s : engine_->Description().servers)
         if (s.kind == ServerKind::NT && std::find(out.begin(), out.end(), s.domain) == out.end())
@@ -13,7 +13,7 @@ std::vector<std::string> Session::MsNetDomains() {
     return out;
 }
 
-std::vector<std::string> Session::MsNetServers(const std::string& domain) {
+std::vector<std::string> WorkstationSession::MsNetServers(const std::string& domain) {
     std::vector<std::string> out;
     for (const auto& s : engine_->Description().servers)
         if (s.kind == ServerKind::NT && UpperName(s.domain) == UpperName(domain))
@@ -21,7 +21,7 @@ std::vector<std::string> Session::MsNetServers(const std::string& domain) {
     return out;
 }
 
-Code Session::MsUsers(const std::string& serverOrDomain, std::vector<std::string>* out) {
+Code WorkstationSession::MsUsers(const std::string& serverOrDomain, std::vector<std::string>* out) {
     std::string name = serverOrDomain;
     while (!name.empty() && name[0] == '\\') name.erase(0, 1);
     std::vector<ServerStore*> stores;

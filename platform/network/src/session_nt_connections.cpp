@@ -13,7 +13,7 @@
 
 namespace qx::network {
 
-void Session::OpenNtConnection(ServerStore* s) {
+void WorkstationSession::OpenNtConnection(ServerStore* s) {
     auto logon = ntLogons_.find(s);
     if (logon == ntLogons_.end()) return;
     std::lock_guard lock(s->mutex);
@@ -66,7 +66,7 @@ void Session::OpenNtConnection(ServerStore* s) {
     }
 }
 
-void Session::CloseNtConnections() {
+void WorkstationSession::CloseNtConnections() {
     for (auto& [server, number] : ntConnections_) {
         ServerStore* s = const_cast<ServerStore*>(server);
         std::lock_guard lock(s->mutex);

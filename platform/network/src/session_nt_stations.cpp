@@ -17,7 +17,7 @@ namespace qx::network {
 // ERROR_REQ_NOT_ACCEP: no more connections can be made to the server now.
 constexpr Code kNtNoFreeStation = 71;
 
-Code Session::NtLicenseStation(ServerStore* s, RequestingStation* out) {
+Code WorkstationSession::NtLicenseStation(ServerStore* s, RequestingStation* out) {
     auto logon = ntLogons_.find(s);
     if (logon == ntLogons_.end() || logon->second == 0) return kNtLicenseNotLoggedOn;
     auto held = ntStations_.find(s);
@@ -65,7 +65,7 @@ Code Session::NtLicenseStation(ServerStore* s, RequestingStation* out) {
     return 0;
 }
 
-void Session::EndNtStation(const ServerStore* server) {
+void WorkstationSession::EndNtStation(const ServerStore* server) {
     auto held = ntStations_.find(server);
     if (held == ntStations_.end()) return;
     ServerStore* s = const_cast<ServerStore*>(server);

@@ -7,7 +7,7 @@
 
 namespace qx::network {
 
-Code Session::OpenRegistry(const std::string& server) {
+Code WorkstationSession::OpenRegistry(const std::string& server) {
     registry_ = nullptr;
     std::string name = server;
     while (!name.empty() && name[0] == '\\') name.erase(0, 1);
@@ -27,12 +27,12 @@ Code Session::OpenRegistry(const std::string& server) {
     return answer;
 }
 
-Code Session::RegLogonName(std::string* name) {
+Code WorkstationSession::RegLogonName(std::string* name) {
     *name = logonName_.substr(0, 47);
     return 0;
 }
 
-Code Session::RemoveLocalRegistryData() {
+Code WorkstationSession::RemoveLocalRegistryData() {
     // The local machine is the NT server named like this host, when the network has one: the
     // console's objects (administration object, license profiles, report definitions) go, for an
     // administrator of that server only.
@@ -51,59 +51,61 @@ Code Session::RemoveLocalRegistryData() {
     return 0;
 }
 
-Code Session::RegDeInit() {
+Code WorkstationSession::RegDeInit() {
     registry_ = nullptr;
     return 0;
 }
 
-std::vector<std::string> Session::RegConnectedServers() { return registryServers_; }
+std::vector<std::string> WorkstationSession::RegConnectedServers() { return registryServers_; }
 
-Code Session::RegCreateObject(const std::string& name, uint16_t type, uint8_t flags,
-                              uint8_t security, uint32_t creationTime) {
+Code WorkstationSession::RegCreateObject(const std::string& name, uint16_t type, uint8_t flags,
+                                         uint8_t security, uint32_t creationTime) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.CreateObject(c, name, type, flags, security, creationTime));
     });
 }
-Code Session::RegCreateUser(const std::string& name, const std::string& password) {
+Code WorkstationSession::RegCreateUser(const std::string& name, const std::string& password) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.CreateUser(c, name, password));
     });
 }
-Code Session::RegDeleteObject(const std::string& name, uint16_t type) {
+Code WorkstationSession::RegDeleteObject(const std::string& name, uint16_t type) {
     return WithRegistry(
         [&](Bindery& b, const Caller& c) { return ToWindowsCode(b.DeleteObject(c, name, type)); });
 }
-Code Session::RegRenameObject(const std::string& oldName, const std::string& newName, uint16_t type,
-                              uint16_t copy) {
+Code WorkstationSession::RegRenameObject(const std::string& oldName, const std::string& newName,
+                                         uint16_t type, uint16_t copy) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(copy ? b.CopyObject(c, oldName, newName, type)
                                   : b.RenameObject(c, oldName, newName, type));
     });
 }
-Code Session::RegScanObject(const std::string& searchName, uint16_t searchType, uint32_t* objectId,
-                            ObjectEntry* out) {
+Code WorkstationSession::RegScanObject(const std::string& searchName, uint16_t searchType,
+                                       uint32_t* objectId, ObjectEntry* out) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.ScanObject(c, searchName, searchType, objectId, out), true);
     });
 }
-Code Session::RegGetObjectName(uint32_t objectId, std::string* name, uint16_t* type) {
+Code WorkstationSession::RegGetObjectName(uint32_t objectId, std::string* name, uint16_t* type) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.GetObjectName(c, objectId, name, type));
     });
 }
-Code Session::RegGetObjectID(const std::string& name, uint16_t type, uint32_t* objectId) {
+Code WorkstationSession::RegGetObjectID(const std::string& name, uint16_t type,
+                                        uint32_t* objectId) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.GetObjectID(c, name, type, objectId));
     });
 }
-Code Session::RegCreateProperty(const std::string& name, uint16_t type, const std::string& property,
-                                uint8_t flags, uint8_t security) {
+Code WorkstationSession::RegCreateProperty(const std::string& name, uint16_t type,
+                                           const std::string& property, uint8_t flags,
+                                           uint8_t security) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.CreateProperty(c, name, type, property, flags, security));
     });
 }
-Code Session::RegDeleteProperty(const std::string& name, uint16_t type,
-                                const std::string& property) {
+Code WorkstationSession::RegDeleteProperty(const std::string& name, uint16_t type,
+                                           const std::string& property) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.DeleteProperty(c, name, type, property));
     });
@@ -149,9 +151,9 @@ std::vector<std::pair<std::string, SegmentData>> PseudoProperties(Bindery& b,
 
 }  // namespace
 
-Code Session::RegScanProperty(const std::string& name, uint16_t type,
-                              const std::string& searchProperty, uint32_t* sequence,
-                              PropertyEntry* out) {
+Code WorkstationSession::RegScanProperty(const std::string& name, uint16_t type,
+                                         const std::string& searchProperty, uint32_t* sequence,
+                                         PropertyEntry* out) {
     if (registry_ && (IsShares(name, type) || IsUsers(name, type))) {
         return WithRegistry([&](Bindery& b, const Caller&) {
             auto props = PseudoProperties(b, registry_->description, IsShares(name, type));
@@ -176,8 +178,9 @@ Code Session::RegScanProperty(const std::string& name, uint16_t type,
     });
 }
 
-Code Session::RegReadPropertyValue(const std::string& name, uint16_t type,
-                                   const std::string& property, uint8_t segment, Segment* io) {
+Code WorkstationSession::RegReadPropertyValue(const std::string& name, uint16_t type,
+                                              const std::string& property, uint8_t segment,
+                                              Segment* io) {
     if (type == kTypeNtDirectory && UpperName(property) == "METER_PATH")
         return NtDirectoryEntry(name, segment, io);
     if (type == kTypeServiceRequest) {
@@ -238,34 +241,36 @@ Code Session::RegReadPropertyValue(const std::string& name, uint16_t type,
     });
 }
 
-Code Session::RegWritePropertyValue(const std::string& name, uint16_t type,
-                                    const std::string& property, uint8_t segment,
-                                    const SegmentData& data, uint8_t more) {
+Code WorkstationSession::RegWritePropertyValue(const std::string& name, uint16_t type,
+                                               const std::string& property, uint8_t segment,
+                                               const SegmentData& data, uint8_t more) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.WritePropertyValue(c, name, type, property, segment, data, more));
     });
 }
-Code Session::RegAddObjectToSet(const std::string& name, uint16_t type, const std::string& property,
-                                const std::string& member, uint16_t memberType) {
+Code WorkstationSession::RegAddObjectToSet(const std::string& name, uint16_t type,
+                                           const std::string& property, const std::string& member,
+                                           uint16_t memberType) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.AddObjectToSet(c, name, type, property, member, memberType));
     });
 }
-Code Session::RegDeleteObjectFromSet(const std::string& name, uint16_t type,
-                                     const std::string& property, const std::string& member,
-                                     uint16_t memberType) {
+Code WorkstationSession::RegDeleteObjectFromSet(const std::string& name, uint16_t type,
+                                                const std::string& property,
+                                                const std::string& member, uint16_t memberType) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.DeleteObjectFromSet(c, name, type, property, member, memberType));
     });
 }
-Code Session::RegIsObjectInSet(const std::string& name, uint16_t type, const std::string& property,
-                               const std::string& member, uint16_t memberType) {
+Code WorkstationSession::RegIsObjectInSet(const std::string& name, uint16_t type,
+                                          const std::string& property, const std::string& member,
+                                          uint16_t memberType) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.IsObjectInSet(c, name, type, property, member, memberType));
     });
 }
-Code Session::RegVerifyObjectPassword(const std::string& name, uint16_t type,
-                                      const std::string& password) {
+Code WorkstationSession::RegVerifyObjectPassword(const std::string& name, uint16_t type,
+                                                 const std::string& password) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         bool has = false;
         if (Code code = b.HasPassword(c, name, type, &has)) return ToWindowsCode(code);
@@ -273,14 +278,14 @@ Code Session::RegVerifyObjectPassword(const std::string& name, uint16_t type,
         return ToWindowsCode(b.VerifyObjectPassword(c, name, type, password));
     });
 }
-Code Session::RegChangeObjectPassword(const std::string& name, uint16_t type,
-                                      const std::string& oldPassword,
-                                      const std::string& newPassword) {
+Code WorkstationSession::RegChangeObjectPassword(const std::string& name, uint16_t type,
+                                                 const std::string& oldPassword,
+                                                 const std::string& newPassword) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         return ToWindowsCode(b.ChangeObjectPassword(c, name, type, oldPassword, newPassword));
     });
 }
-Code Session::RegGetBinderyAccessLevel(uint8_t* accessLevel, uint32_t* objectId) {
+Code WorkstationSession::RegGetBinderyAccessLevel(uint8_t* accessLevel, uint32_t* objectId) {
     return WithRegistry([&](Bindery& b, const Caller& c) {
         if (accessLevel) *accessLevel = b.AccessLevel(c);
         if (objectId) *objectId = c.objectId;

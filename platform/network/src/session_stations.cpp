@@ -7,14 +7,14 @@
 
 namespace qx::network {
 
-std::vector<ServerSummary> Session::Servers() {
+std::vector<ServerSummary> WorkstationSession::Servers() {
     std::vector<ServerSummary> out;
     for (const auto& s : engine_->Description().servers)
         out.push_back({s.name, s.kind, s.networkNumber, s.node, s.meteringLoaded, s.domain});
     return out;
 }
 
-void Session::PurgeDeadStations(ServerStore* server) {
+void WorkstationSession::PurgeDeadStations(ServerStore* server) {
     std::vector<std::pair<int64_t, int64_t>> rows;
     auto st = server->db->Prepare("SELECT station, pid FROM stations");
     while (st.Step()) rows.emplace_back(st.Int(0), st.Int(1));
@@ -28,13 +28,14 @@ void Session::PurgeDeadStations(ServerStore* server) {
 
 // Whether a connection of this workstation is logged in to the server: who is on a server and
 // the messages kept there are told to logged-in users only.
-bool Session::LoggedInTo(const ServerStore* server) const {
+bool WorkstationSession::LoggedInTo(const ServerStore* server) const {
     for (const auto& [id, c] : conns_)
         if (c.server == server && c.objectId != 0) return true;
     return false;
 }
 
-Code Session::ServerConnections(const std::string& server, std::vector<StationEntry>* out) {
+Code WorkstationSession::ServerConnections(const std::string& server,
+                                           std::vector<StationEntry>* out) {
     ServerStore* s = engine_->Server(server);
     if (!s || !IsNetWare(s)) return NWCC_SERVER_UNKNOWN;
     if (!LoggedInTo(s)) return kNotLoggedIn;
@@ -67,13 +68,13 @@ Code Session::ServerConnections(const std::string& server, std::vector<StationEn
     return 0;
 }
 
-void Session::RequesterVersion(uint8_t* major, uint8_t* minor, uint8_t* revision) {
+void WorkstationSession::RequesterVersion(uint8_t* major, uint8_t* minor, uint8_t* revision) {
     if (major) *major = kRequesterMajor;
     if (minor) *minor = kRequesterMinor;
     if (revision) *revision = kRequesterRevision;
 }
 
-Code Session::NewStation(ServerStore* s, uint32_t objectId, ConnId* conn) {
+Code WorkstationSession::NewStation(ServerStore* s, uint32_t objectId, ConnId* conn) {
     if (conns_.size() >= 0xFFF0) return kNoFreeSlots;
     std::lock_guard lock(s->mutex);
     uint16_t station = 0;
@@ -114,7 +115,7 @@ Code Session::NewStation(ServerStore* s, uint32_t objectId, ConnId* conn) {
     return 0;
 }
 
-void Session::ReleaseStation(const Connection& c) {
+void WorkstationSession::ReleaseStation(const Connection& c) {
     std::lock_guard lock(c.server->mutex);
     if (c.objectId) MeteringService(*c.server).StationEnds(c.station);
     WriteTransaction tx(*c.server->db);
@@ -123,7 +124,7 @@ void Session::ReleaseStation(const Connection& c) {
     tx.Commit();
 }
 
-Code Session::Attach(const std::string& server, ConnId* conn) {
+Code WorkstationSession::Attach(const std::string& server, ConnId* conn) {
     ServerStore* s = engine_->Server(server);
     if (!s || !IsNetWare(s)) return NWCC_SERVER_UNKNOWN;
     for (const auto& [id, c] : conns_)
@@ -137,7 +138,7 @@ Code Session::Attach(const std::string& server, ConnId* conn) {
     return code;
 }
 
-Code Session::SetStationLogin(Connection* c, uint32_t objectId) {
+Code WorkstationSession::SetStationLogin(Connection* c, uint32_t objectId) {
     std::lock_guard lock(c->server->mutex);
     try {
         // Logging out (or in as someone else) ends the station's license uses.
@@ -159,8 +160,8 @@ Code Session::SetStationLogin(Connection* c, uint32_t objectId) {
     return 0;
 }
 
-Code Session::Login(ConnId conn, const std::string& name, uint16_t type,
-                    const std::string& password) {
+Code WorkstationSession::Login(ConnId conn, const std::string& name, uint16_t type,
+                               const std::string& password) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     uint32_t objectId = 0;
@@ -179,13 +180,13 @@ Code Session::Login(ConnId conn, const std::string& name, uint16_t type,
     return SetStationLogin(c, objectId);
 }
 
-Code Session::Logout(ConnId conn) {
+Code WorkstationSession::Logout(ConnId conn) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     return SetStationLogin(c, 0);
 }
 
-Code Session::Detach(ConnId conn) {
+Code WorkstationSession::Detach(ConnId conn) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     try {
@@ -197,22 +198,22 @@ Code Session::Detach(ConnId conn) {
     return 0;
 }
 
-Code Session::FreeConnectionSlot(ConnId conn, uint16_t) { return Detach(conn); }
+Code WorkstationSession::FreeConnectionSlot(ConnId conn, uint16_t) { return Detach(conn); }
 
-std::vector<ConnId> Session::ConnectionList() {
+std::vector<ConnId> WorkstationSession::ConnectionList() {
     std::vector<ConnId> out;
     for (const auto& [id, c] : conns_) out.push_back(id);
     return out;
 }
 
-Code Session::ConnectionNumber(ConnId conn, uint16_t* station) {
+Code WorkstationSession::ConnectionNumber(ConnId conn, uint16_t* station) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     *station = c->station;
     return 0;
 }
 
-Code Session::ConnectionInformation(ConnId conn, uint16_t station, ConnectionInfo* out) {
+Code WorkstationSession::ConnectionInformation(ConnId conn, uint16_t station, ConnectionInfo* out) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     std::lock_guard lock(c->server->mutex);
@@ -237,7 +238,7 @@ Code Session::ConnectionInformation(ConnId conn, uint16_t station, ConnectionInf
     return 0;
 }
 
-Code Session::FileServerName(ConnId conn, std::string* name) {
+Code WorkstationSession::FileServerName(ConnId conn, std::string* name) {
     Connection* c = Find(conn);
     if (!c) {
         name->clear();
@@ -247,7 +248,7 @@ Code Session::FileServerName(ConnId conn, std::string* name) {
     return 0;
 }
 
-Code Session::FileServerInformation(ConnId conn, FileServerInfo* out) {
+Code WorkstationSession::FileServerInformation(ConnId conn, FileServerInfo* out) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     const ServerDescription& d = c->server->description;
@@ -268,7 +269,7 @@ Code Session::FileServerInformation(ConnId conn, FileServerInfo* out) {
     return 0;
 }
 
-Code Session::OSVersionInfo(ConnId conn, std::array<uint8_t, 128>* out) {
+Code WorkstationSession::OSVersionInfo(ConnId conn, std::array<uint8_t, 128>* out) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     const ServerDescription& d = c->server->description;
@@ -280,7 +281,7 @@ Code Session::OSVersionInfo(ConnId conn, std::array<uint8_t, 128>* out) {
     return 0;
 }
 
-Code Session::IsDSServer(ConnId conn, bool* isDS, std::string* treeName) {
+Code WorkstationSession::IsDSServer(ConnId conn, bool* isDS, std::string* treeName) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     const ServerDescription& d = c->server->description;
@@ -289,7 +290,7 @@ Code Session::IsDSServer(ConnId conn, bool* isDS, std::string* treeName) {
     return 0;
 }
 
-bool Session::IsDSAuthenticated() {
+bool WorkstationSession::IsDSAuthenticated() {
     for (const auto& [id, c] : conns_)
         if (c.objectId && c.server->description.kind == ServerKind::NetWare4 &&
             c.server->description.ndsAuthenticated)
@@ -297,8 +298,9 @@ bool Session::IsDSAuthenticated() {
     return false;
 }
 
-Code Session::SendBroadcast(ConnId conn, const std::string& message,
-                            const std::vector<uint16_t>& stations, std::vector<uint8_t>* results) {
+Code WorkstationSession::SendBroadcast(ConnId conn, const std::string& message,
+                                       const std::vector<uint16_t>& stations,
+                                       std::vector<uint8_t>* results) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     if (c->objectId == 0) return kNotLoggedIn;
@@ -327,8 +329,8 @@ Code Session::SendBroadcast(ConnId conn, const std::string& message,
     return 0;
 }
 
-Code Session::ReceivedBroadcasts(const std::string& server, uint16_t station,
-                                 std::vector<Broadcast>* out) {
+Code WorkstationSession::ReceivedBroadcasts(const std::string& server, uint16_t station,
+                                            std::vector<Broadcast>* out) {
     ServerStore* s = engine_->Server(server);
     if (!s) return NWCC_SERVER_UNKNOWN;
     // NetWare: a connection logged in there; NT: the workstation's logon there (its stations

@@ -5,8 +5,8 @@
 
 namespace qx::network {
 
-Code Session::IssueTicket(ConnId conn, int64_t lifetimeSeconds, std::string* server,
-                          std::string* user, std::string* ticket, int64_t* expires) {
+Code WorkstationSession::IssueTicket(ConnId conn, int64_t lifetimeSeconds, std::string* server,
+                                     std::string* user, std::string* ticket, int64_t* expires) {
     Connection* c = Find(conn);
     if (!c) return NWCC_INVALID_CONNECTION;
     if (c->objectId == 0) return kNotLoggedIn;
@@ -36,7 +36,8 @@ Code Session::IssueTicket(ConnId conn, int64_t lifetimeSeconds, std::string* ser
     return 0;
 }
 
-Code Session::ResumeTicket(const std::string& server, const std::string& ticket, ConnId* conn) {
+Code WorkstationSession::ResumeTicket(const std::string& server, const std::string& ticket,
+                                      ConnId* conn) {
     ServerStore* s = engine_->Server(server);
     if (!s || !IsNetWare(s)) return NWCC_SERVER_UNKNOWN;
     uint32_t objectId = 0;
@@ -55,7 +56,7 @@ Code Session::ResumeTicket(const std::string& server, const std::string& ticket,
     return NewStation(s, objectId, conn);
 }
 
-Code Session::RevokeTicket(const std::string& server, const std::string& ticket) {
+Code WorkstationSession::RevokeTicket(const std::string& server, const std::string& ticket) {
     ServerStore* s = engine_->Server(server);
     if (!s) return NWCC_SERVER_UNKNOWN;
     std::lock_guard lock(s->mutex);

@@ -1,6 +1,9 @@
-// A report run on the current server: where its log files are (METER_PATH, the volumes of the
-// network), the license and user items as the definition dialog fills them, the output file
-// name, the requesting user, and the directory answers the engine asks for (NDS names, OPTIONS).
+// ReportSession — one report run on the current server: where its log files are (METER_PATH,
+// the volumes of the network), the license and user items as the definition dialog fills them,
+// the output file name, the requesting user, and the directory answers the engine asks for (NDS
+// names, OPTIONS). Whoever runs the report owns it for that run only (the definition dialog's OK,
+// the listing, quorumix-report); it borrows the console's net::ConsoleContext. It is not a login
+// session: the workstation's connections are the network's (network::WorkstationSession).
 #pragma once
 
 #include <memory>
