@@ -181,7 +181,7 @@ uint16_t GatherDemoHistory(console::ConsoleSession& session, ScriptedQtHost& hos
     std::vector<std::string> order;
     reportSession.ListLogFiles(reports::LogListForm::Order, &order);
     EXPECT_GT(order.size(), 1u);
-    reports::ui::ProgressState progress;
+    console::helpers::ProgressState progress;
     GatheringWindow gathering(session, history, reportSession, progress, order);
     host.RunDialog(kGatheringTemplate, gathering, 0);
     EXPECT_FALSE(gathering.Outcome().cancelled);

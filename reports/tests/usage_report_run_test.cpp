@@ -40,7 +40,7 @@ struct UsageReportRunTest : ::testing::Test {
     qx::testing::FakeBindery bindery;
     uint32_t excel = 0;
     ::qx::ui::headless::HeadlessHost host{res::ConsoleResources()};
-    ui::ProgressState progress;
+    console::helpers::ProgressState progress;
 };
 
 TEST_F(UsageReportRunTest, PreviewFileInTheLogDirectory) {

@@ -23,7 +23,7 @@ cases=(
     'the report engine includes the headless host|reports/src/layer_probe.cpp|#include "ui/headless/headless_host.h"|includes "ui/headless/headless_host.h" (platform/ui/headless): folder reports may include only:'
     'the report engine includes the log generator|reports/src/layer_probe.cpp|#include "loggen/generator.h"|includes "loggen/generator.h" (platform/loggen): folder reports may include only:'
     'a window includes a service library inside|admin/ui/src/layer_probe.cpp|#include "service/boundary.h"|includes "service/boundary.h" (platform/netware/boundary): folder admin/ui may include only:'
-    'a record includes its windows|reports/src/layer_probe.cpp|#include "reports/ui/progress_window.h"|includes "reports/ui/progress_window.h" (reports/ui): folder reports may include only:'
+    'a record includes its windows|reports/src/layer_probe.cpp|#include "reports/ui/print_preview.h"|includes "reports/ui/print_preview.h" (reports/ui): folder reports may include only:'
     'the report engine links the log generator|reports/CMakeLists.txt|target_link_libraries(qxreports PRIVATE qxloggen)|qxreports (reports) links qxloggen (platform/loggen): folder reports may include only:'
     'the network links the window system|platform/network/CMakeLists.txt|target_link_libraries(qxnetwork PRIVATE qxui)|qxnetwork (platform/network) links qxui (platform/ui): folder platform/network may include only:'
     'a fuzz harness links a host|fuzz/CMakeLists.txt|add_fuzz_harness(host_fuzz host_fuzz.cpp qxui_qt)|host_fuzz (fuzz) links qxui_qt (platform/ui/qt): folder fuzz may include only:'

@@ -18,7 +18,7 @@ using ::qx::ui::WindowSystem;
 
 GatheringWindow::GatheringWindow(console::ConsoleSession& console, LocalHistory& history,
                                  reports::session::ReportSession& session,
-                                 reports::ui::ProgressState& progress,
+                                 console::helpers::ProgressState& progress,
                                  std::vector<std::string> orderList)
     : console_(console),
       history_(history),
@@ -36,26 +36,26 @@ void GatheringWindow::OnOpen(Dialog& dialog) {
     dialog.SetCaption(caption);
     console::helpers::FillUserList(console_.context(), {dialog, kUserTallyList},
                                    console::helpers::kUserTallyForm);
-    dialog.SendCommand(reports::ui::kProgressStartCommand);
+    dialog.SendCommand(console::helpers::kProgressStartCommand);
 }
 
 void GatheringWindow::OnCommand(Dialog& dialog, int id, Notify code) {
     if (code != Notify::Clicked) return;
     switch (id) {
-        case reports::ui::kProgressStartCommand: Start(dialog); break;
-        case reports::ui::kProgressTickCommand: HandleTick(dialog); break;
+        case console::helpers::kProgressStartCommand: Start(dialog); break;
+        case console::helpers::kProgressTickCommand: HandleTick(dialog); break;
         case 2: AskCancel(dialog); break;
         default: break;
     }
 }
 
 void GatheringWindow::Start(Dialog& dialog) {
-    if (progress_.runState != reports::ui::kRunNotStarted) return;  // runs once
-    progress_.runState = reports::ui::kRunRunning;
+    if (progress_.runState != console::helpers::kRunNotStarted) return;  // runs once
+    progress_.runState = console::helpers::kRunRunning;
     dialog.ShowNow();
     history_.range.start = HistoryRangeStart(history_.range.end, history_.range.days);
     Gather(dialog);
-    if (!dialog.Ended()) dialog.End(reports::ui::kProgressStartCommand);
+    if (!dialog.Ended()) dialog.End(console::helpers::kProgressStartCommand);
 }
 
 void GatheringWindow::Gather(Dialog& dialog) {
@@ -89,32 +89,32 @@ void GatheringWindow::Gather(Dialog& dialog) {
 }
 
 void GatheringWindow::Tick() {
-    if (dialog_) dialog_->SendCommand(reports::ui::kProgressTickCommand);
+    if (dialog_) dialog_->SendCommand(console::helpers::kProgressTickCommand);
 }
 
 void GatheringWindow::HandleTick(Dialog& dialog) {
-    if (progress_.runState == reports::ui::kRunAskingCancel || progress_.inTick) return;
+    if (progress_.runState == console::helpers::kRunAskingCancel || progress_.inTick) return;
     progress_.inTick = true;
     dialog.System().DispatchOnePending();
     const uint32_t now = WindowSystem::TickCount();
     if (progress_.nextRefresh != 1 && now > progress_.nextRefresh) {
         progress_.nextRefresh = 1;
-        dialog.SetText(reports::ui::kProgressElapsedText,
-                       reports::ui::ElapsedText(WindowSystem::Now() - progress_.startTime));
-        progress_.nextRefresh = WindowSystem::TickCount() + reports::ui::kElapsedRefreshMs;
+        dialog.SetText(console::helpers::kProgressElapsedText,
+                       console::helpers::ElapsedText(WindowSystem::Now() - progress_.startTime));
+        progress_.nextRefresh = WindowSystem::TickCount() + console::helpers::kElapsedRefreshMs;
         dialog.ShowNow();
     }
     progress_.inTick = false;
 }
 
 void GatheringWindow::AskCancel(Dialog& dialog) {
-    if (progress_.runState == reports::ui::kRunAskingCancel) return;
-    progress_.runState = reports::ui::kRunAskingCancel;
+    if (progress_.runState == console::helpers::kRunAskingCancel) return;
+    progress_.runState = console::helpers::kRunAskingCancel;
     const ::qx::ui::MessageAnswer answer = dialog.MessageBox(
         res::LoadText(res::IDS_STOP_PROCESSING_REPORT), console_.state().Caption,
         ::qx::ui::MessageIcon::Question, ::qx::ui::MessageButtons::OkCancel, true);
     if (answer == ::qx::ui::MessageAnswer::Cancel) {
-        progress_.runState = reports::ui::kRunRunning;
+        progress_.runState = console::helpers::kRunRunning;
         return;
     }
     progress_.cancel = true;

@@ -11,11 +11,11 @@
 #include <fstream>
 #include <memory>
 
+#include "console/helpers/progress_window.h"
 #include "console/helpers/volume_browser.h"
 #include "reports/session/report_session.h"
 #include "reports/ui/preview_pages.h"
 #include "reports/ui/preview_window.h"
-#include "reports/ui/progress_window.h"
 #include "strings/string_table.h"
 
 namespace qx::reports::ui {
@@ -81,7 +81,7 @@ private:
     bool hasPrinter_ = false;
     int64_t topLine_ = 1;  // from 1, as the scroll arithmetic counts
     int visibleLines_ = 1;
-    ProgressState progress_;
+    console::helpers::ProgressState progress_;
 };
 
 // The one preview window's procedure. It stays until the next preview replaces it, so the window
@@ -192,9 +192,9 @@ void PrintPreviewProcedure::OnCommand(::qx::ui::Window& window, int id) {
 void PrintPreviewProcedure::Print(::qx::ui::Window& window) {
     bool couldNotStart = false;
     progress_.ResetForRun();
-    ProgressWindow progress(
-        ProgressWindow::Kind::Print, progress_,
-        [&](ProgressWindow& p) {
+    console::helpers::ProgressWindow progress(
+        console::helpers::ProgressWindow::Kind::Print, progress_,
+        [&](console::helpers::ProgressWindow& p) {
             std::unique_ptr<::qx::ui::PrintJob> job = System().OpenDefaultPrinter();
             if (!job) return;
             // The abort procedure lets the desktop run and never stops the job itself.
@@ -205,8 +205,9 @@ void PrintPreviewProcedure::Print(::qx::ui::Window& window) {
             couldNotStart = PrintPreviewPages(*job, pager_, &p) == PreviewPrinted::CouldNotStart;
         },
         Caption());
-    System().RunDialog(ProgressWindow::TemplateName(ProgressWindow::Kind::Print), progress,
-                       window.Id());
+    System().RunDialog(console::helpers::ProgressWindow::TemplateName(
+                           console::helpers::ProgressWindow::Kind::Print),
+                       progress, window.Id());
     if (couldNotStart)
         System().Show({window.Id(), kUnableToStartPrintJob, "", ::qx::ui::MessageIcon::Error});
 }

@@ -8,8 +8,9 @@
 namespace qx::reports::ui {
 
 UsageReportOutcome RunUsageReport(::qx::ui::WindowSystem& system, ::qx::ui::WindowId owner,
-                                  session::ReportSession& session, ProgressState& progress,
-                                  ReportItems& items, const UsageReportRequest& request) {
+                                  session::ReportSession& session,
+                                  console::helpers::ProgressState& progress, ReportItems& items,
+                                  const UsageReportRequest& request) {
     UsageReportOutcome outcome;
     const std::string caption = session.Context().state().Caption;
     outcome.outputName = session.OutputFileName(request.preview, request.typedName);
@@ -30,9 +31,9 @@ UsageReportOutcome RunUsageReport(::qx::ui::WindowSystem& system, ::qx::ui::Wind
     progress.ResetForRun();
     ReportLayout abortLine(output, request.params, false);
     session::StoreReportEnvironment environment(session.Context());
-    ProgressWindow window(
-        ProgressWindow::Kind::Report, progress,
-        [&](ProgressWindow& p) {
+    console::helpers::ProgressWindow window(
+        console::helpers::ProgressWindow::Kind::Report, progress,
+        [&](console::helpers::ProgressWindow& p) {
             std::vector<LogFile> files;
             RunScanHost collect(p, false, 1);
             if (!session.CollectFiles(collect, &files)) {
@@ -44,7 +45,9 @@ UsageReportOutcome RunUsageReport(::qx::ui::WindowSystem& system, ::qx::ui::Wind
         },
         caption, [&] { return !IsAllFilesChoice(session.CurrentChoice()); },
         [&] { abortLine.WriteAborted(); });
-    system.RunDialog(ProgressWindow::TemplateName(ProgressWindow::Kind::Report), window, owner);
+    system.RunDialog(console::helpers::ProgressWindow::TemplateName(
+                         console::helpers::ProgressWindow::Kind::Report),
+                     window, owner);
     output.Close();
     if (outcome.result.status == kScanStoppedByDamage) {
         std::error_code ignored;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "console/console_session.h"
+#include "console/helpers/progress_window.h"
 #include "graphs/history_tables.h"
 #include "reports/report_run.h"
 #include "reports/session/report_session.h"
-#include "reports/ui/progress_window.h"
 #include "ui/dialog.h"
 #include "ui/dialog_procedure.h"
 
@@ -30,8 +30,8 @@ class GatheringWindow : public ::qx::ui::DialogProcedure, public reports::Report
 public:
     // `orderList`: the log files of the current choice in date order (list 331 of SELECT_HLS).
     GatheringWindow(console::ConsoleSession& console, LocalHistory& history,
-                    reports::session::ReportSession& session, reports::ui::ProgressState& progress,
-                    std::vector<std::string> orderList);
+                    reports::session::ReportSession& session,
+                    console::helpers::ProgressState& progress, std::vector<std::string> orderList);
 
     const GatheringOutcome& Outcome() const { return outcome_; }
 
@@ -53,7 +53,7 @@ private:
     console::ConsoleSession& console_;
     LocalHistory& history_;
     reports::session::ReportSession& session_;
-    reports::ui::ProgressState& progress_;
+    console::helpers::ProgressState& progress_;
     std::vector<std::string> orderList_;
     ::qx::ui::Dialog* dialog_ = nullptr;
     GatheringOutcome outcome_;

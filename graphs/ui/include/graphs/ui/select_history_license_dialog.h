@@ -9,9 +9,9 @@
 #include <string>
 
 #include "console/console_session.h"
+#include "console/helpers/progress_window.h"
 #include "graphs/history_tables.h"
 #include "reports/session/report_session.h"
-#include "reports/ui/progress_window.h"
 #include "ui/dialog.h"
 #include "ui/dialog_procedure.h"
 
@@ -30,7 +30,7 @@ public:
     SelectHistoryLicenseDialog(console::ConsoleSession& console, LocalHistory& history);
 
     // The progress state of its gathering window (the window that takes the scan's ticks).
-    reports::ui::ProgressState& Progress() { return progress_; }
+    console::helpers::ProgressState& Progress() { return progress_; }
 
     void OnOpen(::qx::ui::Dialog& dialog) override;
     void OnCommand(::qx::ui::Dialog& dialog, int id, ::qx::ui::Notify code) override;
@@ -46,7 +46,7 @@ private:
     console::ConsoleSession& console_;
     LocalHistory& history_;
     reports::session::ReportSession session_;
-    reports::ui::ProgressState progress_;
+    console::helpers::ProgressState progress_;
     bool opened_ = false;  // the half-hour table was asked for
 };
 

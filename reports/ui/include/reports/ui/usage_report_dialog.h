@@ -11,11 +11,11 @@
 
 #include "console/console_session.h"
 #include "console/helpers/large_item_list.h"
+#include "console/helpers/progress_window.h"
 #include "reports/report_definition.h"
 #include "reports/session/report_session.h"
 #include "reports/session/saved_definitions.h"
 #include "reports/ui/preview_window.h"  // kPrintPreviewClass, the viewer-in-use test
-#include "reports/ui/progress_window.h"
 #include "ui/dialog.h"
 #include "ui/dialog_procedure.h"
 
@@ -78,7 +78,7 @@ public:
     DefinitionValues Values(const ::qx::ui::Dialog& dialog) const;
     // The license and user items of the lists with their selections.
     ReportItems Items(const ::qx::ui::Dialog& dialog) const;
-    const ProgressState& Progress() const { return progress_; }
+    const console::helpers::ProgressState& Progress() const { return progress_; }
 
 private:
     void Show(::qx::ui::Dialog& dialog, const DefinitionValues& values);
@@ -97,7 +97,7 @@ private:
     console::ConsoleSession& console_;
     session::SavedDefinition recalled_;
     session::ReportSession session_;
-    ProgressState progress_;
+    console::helpers::ProgressState progress_;
     console::helpers::MemoryBlocks blocks_;
     console::helpers::LargeItemListControl users_;
     std::time_t start_ = 0, end_ = 0;  // the date range, 0 = open

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "console/helpers/progress_window.h"
 #include "reports/session/report_session.h"
-#include "reports/ui/progress_window.h"
 #include "ui/window_system.h"
 
 namespace qx::reports::ui {
@@ -25,7 +25,8 @@ struct UsageReportOutcome {
 };
 
 UsageReportOutcome RunUsageReport(::qx::ui::WindowSystem& system, ::qx::ui::WindowId owner,
-                                  session::ReportSession& session, ProgressState& progress,
-                                  ReportItems& items, const UsageReportRequest& request);
+                                  session::ReportSession& session,
+                                  console::helpers::ProgressState& progress, ReportItems& items,
+                                  const UsageReportRequest& request);
 
 }  // namespace qx::reports::ui

@@ -13,7 +13,7 @@
 #include "ui/dialog.h"
 #include "ui/dialog_procedure.h"
 
-namespace qx::reports::ui {
+namespace qx::console::helpers {
 
 inline constexpr int kProgressStartCommand = 1;
 inline constexpr int kProgressTickCommand = 1000;
@@ -29,7 +29,7 @@ inline constexpr uint32_t kElapsedRefreshMs = 4000;
 // The progress state: one set for the whole application (the console keeps it with its
 // other application-wide values).
 struct ProgressState {
-    ::qx::ui::Dialog* window = nullptr;  // the window that receives the ticks
+    ui::Dialog* window = nullptr;  // the window that receives the ticks
     int runState = kRunNotStarted;
     bool cancel = false;
     bool inTick = false;       // the re-entry flag
@@ -49,7 +49,7 @@ struct ProgressState {
 // "[%2ld hour%s%3ld minute%s%2ld second%s]     " of the seconds since the start (days dropped).
 std::string ElapsedText(int64_t seconds);
 
-class ProgressWindow : public ::qx::ui::DialogProcedure, public ReportProgress {
+class ProgressWindow : public ui::DialogProcedure, public reports::ReportProgress {
 public:
     enum class Kind { Report, Print };  // PRINT_RPT, PRINT_RPT_PP
     using Work = std::function<void(ProgressWindow&)>;
@@ -63,21 +63,21 @@ public:
         return kind == Kind::Report ? "PRINT_RPT" : "PRINT_RPT_PP";
     }
 
-    // ReportProgress: what the work sees.
+    // reports::ReportProgress: what the work sees.
     void Tick() override;
     bool Cancelled() const override { return state_.cancel; }
     void SetPercentage(int percent) override { state_.percentage = percent; }
-    void ShowMessage(const ::qx::ui::MessageBoxRequest& request) override;
+    void ShowMessage(const ui::MessageBoxRequest& request) override;
     void Beep() override;
 
     // DialogProcedure
-    void OnOpen(::qx::ui::Dialog& dialog) override;
-    void OnCommand(::qx::ui::Dialog& dialog, int id, ::qx::ui::Notify code) override;
+    void OnOpen(ui::Dialog& dialog) override;
+    void OnCommand(ui::Dialog& dialog, int id, ui::Notify code) override;
 
 private:
-    void Start(::qx::ui::Dialog& dialog);
-    void HandleTick(::qx::ui::Dialog& dialog);
-    void AskCancel(::qx::ui::Dialog& dialog);
+    void Start(ui::Dialog& dialog);
+    void HandleTick(ui::Dialog& dialog);
+    void AskCancel(ui::Dialog& dialog);
 
     Kind kind_;
     ProgressState& state_;
@@ -85,7 +85,7 @@ private:
     std::string caption_;
     std::function<bool()> singleFile_;
     std::function<void()> writeAborted_;
-    ::qx::ui::Dialog* dialog_ = nullptr;
+    ui::Dialog* dialog_ = nullptr;
 };
 
-}  // namespace qx::reports::ui
+}  // namespace qx::console::helpers

@@ -11,11 +11,11 @@
 #include <filesystem>
 
 #include "catalog/console_resources.h"
+#include "console/helpers/progress_window.h"
 #include "net/testing/fake_clock.h"
-#include "reports/ui/progress_window.h"
 #include "ui/qt/qt_host.h"
 
-namespace qx::reports {
+namespace qx::console::helpers {
 namespace {
 
 TEST(ProgressWindowOnQt, OnScreenAndPaintedInTheMiddleOfARun) {
@@ -26,12 +26,12 @@ TEST(ProgressWindowOnQt, OnScreenAndPaintedInTheMiddleOfARun) {
     if (!QApplication::instance()) new QApplication(argc, argv);
 
     net::testing::FakeClock clock{5000, 1000000};
-    ::qx::ui::qt::QtHost host{res::ConsoleResources()};
-    ui::ProgressState state;
+    ui::qt::QtHost host{res::ConsoleResources()};
+    ProgressState state;
     bool ran = false;
-    ui::ProgressWindow window(
-        ui::ProgressWindow::Kind::Report, state,
-        [&](ui::ProgressWindow& p) {
+    ProgressWindow window(
+        ProgressWindow::Kind::Report, state,
+        [&](ProgressWindow& p) {
             QWidget* widget = host.WidgetOf(state.window->Id());
             ASSERT_NE(widget, nullptr);
             EXPECT_TRUE(widget->isVisible()) << "on screen before the first record";
@@ -40,7 +40,7 @@ TEST(ProgressWindowOnQt, OnScreenAndPaintedInTheMiddleOfARun) {
             p.SetPercentage(37);
             p.Tick();
             const std::string elapsed = "[ 1 hour   2 minutes  3 seconds ]     ";
-            EXPECT_EQ(state.window->Text(ui::kProgressElapsedText), elapsed);
+            EXPECT_EQ(state.window->Text(kProgressElapsedText), elapsed);
             bool labelShows = false;
             for (const QLabel* label : widget->findChildren<QLabel*>())
                 labelShows |= label->isVisible() && label->text().toStdString() == elapsed;
@@ -54,9 +54,9 @@ TEST(ProgressWindowOnQt, OnScreenAndPaintedInTheMiddleOfARun) {
             ran = true;
         },
         "Quorumix on Server ALPHA", [] { return true; }, [] {});
-    host.RunDialog(ui::ProgressWindow::TemplateName(ui::ProgressWindow::Kind::Report), window, 0);
+    host.RunDialog(ProgressWindow::TemplateName(ProgressWindow::Kind::Report), window, 0);
     EXPECT_TRUE(ran);
 }
 
 }  // namespace
-}  // namespace qx::reports
+}  // namespace qx::console::helpers

@@ -1,11 +1,11 @@
-#include "reports/ui/progress_window.h"
+#include "console/helpers/progress_window.h"
 
 #include <cstdio>
 
 #include "strings/string_table.h"
 #include "ui/window_system.h"
 
-namespace qx::reports::ui {
+namespace qx::console::helpers {
 
 std::string ElapsedText(int64_t seconds) {
     const long s = static_cast<long>(seconds);
@@ -32,25 +32,24 @@ ProgressWindow::ProgressWindow(Kind kind, ProgressState& state, Work work, std::
 namespace {
 
 // The report window is violet, the print window grey; their texts white on that background.
-::qx::ui::ColorScheme ProgressColors(ProgressWindow::Kind kind) {
-    const ::qx::ui::Color background = kind == ProgressWindow::Kind::Report
-                                           ? ::qx::ui::Rgb(129, 0, 255)
-                                           : ::qx::ui::Rgb(128, 128, 128);
-    ::qx::ui::ColorScheme scheme;
-    scheme.dialog = ::qx::ui::ControlColors{.background = background};
-    scheme.staticText = ::qx::ui::ControlColors{
-        .text = ::qx::ui::Rgb(255, 255, 255), .background = background, .transparentText = true};
+ui::ColorScheme ProgressColors(ProgressWindow::Kind kind) {
+    const ui::Color background =
+        kind == ProgressWindow::Kind::Report ? ui::Rgb(129, 0, 255) : ui::Rgb(128, 128, 128);
+    ui::ColorScheme scheme;
+    scheme.dialog = ui::ControlColors{.background = background};
+    scheme.staticText = ui::ControlColors{
+        .text = ui::Rgb(255, 255, 255), .background = background, .transparentText = true};
     return scheme;
 }
 
 }  // namespace
 
-void ProgressWindow::OnOpen(::qx::ui::Dialog& dialog) {
+void ProgressWindow::OnOpen(ui::Dialog& dialog) {
     dialog_ = &dialog;
     dialog.SetColorScheme(ProgressColors(kind_));
     state_.window = &dialog;
     state_.nextRefresh = 0;
-    state_.startTime = ::qx::ui::WindowSystem::Now();
+    state_.startTime = ui::WindowSystem::Now();
     if (kind_ == Kind::Print) {
         dialog.System().SetHourglass(true);
         state_.runState = kRunNotStarted;
@@ -59,8 +58,8 @@ void ProgressWindow::OnOpen(::qx::ui::Dialog& dialog) {
     dialog.SendCommand(kProgressStartCommand);
 }
 
-void ProgressWindow::OnCommand(::qx::ui::Dialog& dialog, int id, ::qx::ui::Notify code) {
-    if (code != ::qx::ui::Notify::Clicked) return;
+void ProgressWindow::OnCommand(ui::Dialog& dialog, int id, ui::Notify code) {
+    if (code != ui::Notify::Clicked) return;
     switch (id) {
         case kProgressStartCommand: Start(dialog); break;
         case kProgressTickCommand: HandleTick(dialog); break;
@@ -69,7 +68,7 @@ void ProgressWindow::OnCommand(::qx::ui::Dialog& dialog, int id, ::qx::ui::Notif
     }
 }
 
-void ProgressWindow::Start(::qx::ui::Dialog& dialog) {
+void ProgressWindow::Start(ui::Dialog& dialog) {
     if (state_.runState != kRunNotStarted) return;  // a second start cannot nest a second run
     state_.runState = kRunRunning;
     // The work runs inside the opening, before the modal loop would show the window: show and
@@ -84,33 +83,33 @@ void ProgressWindow::Tick() {
     if (dialog_) dialog_->SendCommand(kProgressTickCommand);
 }
 
-void ProgressWindow::HandleTick(::qx::ui::Dialog& dialog) {
+void ProgressWindow::HandleTick(ui::Dialog& dialog) {
     if (state_.runState == kRunAskingCancel || state_.inTick) return;
     state_.inTick = true;
     dialog.System().DispatchOnePending();
-    const uint32_t now = ::qx::ui::WindowSystem::TickCount();
+    const uint32_t now = ui::WindowSystem::TickCount();
     if (state_.nextRefresh != 1 && now > state_.nextRefresh) {
         state_.nextRefresh = 1;
         dialog.SetText(kProgressElapsedText,
-                       ElapsedText(::qx::ui::WindowSystem::Now() - state_.startTime));
+                       ElapsedText(ui::WindowSystem::Now() - state_.startTime));
         if (kind_ == Kind::Report && state_.percentage != 0 && singleFile_ && singleFile_()) {
             char text[32];
             std::snprintf(text, sizeof text, "%d %% done", state_.percentage);
             dialog.SetText(kProgressPercentText, text);
         }
-        state_.nextRefresh = ::qx::ui::WindowSystem::TickCount() + kElapsedRefreshMs;
+        state_.nextRefresh = ui::WindowSystem::TickCount() + kElapsedRefreshMs;
         dialog.ShowNow();  // paints the new texts at once; the work does not return to a loop
     }
     state_.inTick = false;
 }
 
-void ProgressWindow::AskCancel(::qx::ui::Dialog& dialog) {
+void ProgressWindow::AskCancel(ui::Dialog& dialog) {
     if (state_.runState == kRunAskingCancel) return;
     state_.runState = kRunAskingCancel;
-    ::qx::ui::MessageAnswer answer = dialog.MessageBox(
-        res::LoadText(res::IDS_STOP_PROCESSING_REPORT), caption_, ::qx::ui::MessageIcon::Question,
-        ::qx::ui::MessageButtons::OkCancel, true);
-    if (answer == ::qx::ui::MessageAnswer::Cancel) {
+    ui::MessageAnswer answer =
+        dialog.MessageBox(res::LoadText(res::IDS_STOP_PROCESSING_REPORT), caption_,
+                          ui::MessageIcon::Question, ui::MessageButtons::OkCancel, true);
+    if (answer == ui::MessageAnswer::Cancel) {
         state_.runState = kRunRunning;
         return;
     }
@@ -119,7 +118,7 @@ void ProgressWindow::AskCancel(::qx::ui::Dialog& dialog) {
     dialog.End(2);
 }
 
-void ProgressWindow::ShowMessage(const ::qx::ui::MessageBoxRequest& request) {
+void ProgressWindow::ShowMessage(const ui::MessageBoxRequest& request) {
     if (!dialog_) return;
     dialog_->MessageBox(request.text, request.caption.empty() ? caption_ : request.caption,
                         request.icon, request.buttons, request.systemModal);
@@ -129,4 +128,4 @@ void ProgressWindow::Beep() {
     if (dialog_) dialog_->System().Beep();
 }
 
-}  // namespace qx::reports::ui
+}  // namespace qx::console::helpers
