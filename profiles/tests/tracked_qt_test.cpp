@@ -2,7 +2,7 @@
 // DOS/Windows browser inside SYS:\APPS\WP with a file selected, the Macintosh browser inside
 // VOL1:MACAPPS with the long-name entries, the NT browser on CHARLIE and the group picker are
 // saved as PNG files in the build directory (tracked-snapshots/) to be looked at.
-#include "../tracked_on_network.h"
+#include "tracked_on_network.h"
 
 #include <QApplication>
 #include <QTest>
