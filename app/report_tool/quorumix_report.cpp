@@ -28,9 +28,9 @@
 #include "reports/session/saved_definitions.h"
 #include "strings/string_table.h"
 
+namespace qx::app::report_tool {
 namespace {
 
-using namespace qx;
 using namespace qx::reports;
 
 const char kHelp[] =
@@ -450,5 +450,6 @@ int Run(int argc, char** argv) {
 }
 
 }  // namespace
+}  // namespace qx::app::report_tool
 
-int main(int argc, char** argv) { return Run(argc, argv); }
+int main(int argc, char** argv) { return qx::app::report_tool::Run(argc, argv); }
