@@ -10,7 +10,7 @@
 #include "reports/ui/preview_pages.h"
 #include "ui/qt/qt_host.h"
 
-namespace qx::reports {
+namespace qx::app::report_tool {
 
 bool WriteReportPdf(const std::string& report, const std::string& pdf, std::string* error) {
     // The printing needs Qt's fonts and printers but shows nothing: the offscreen platform
@@ -21,8 +21,8 @@ bool WriteReportPdf(const std::string& report, const std::string& pdf, std::stri
     static char* argv[] = {name, nullptr};
     std::unique_ptr<QApplication> application;
     if (!QApplication::instance()) application = std::make_unique<QApplication>(argc, argv);
-    ::qx::ui::qt::QtHost host(res::ConsoleResources());
-    std::unique_ptr<::qx::ui::PrintJob> job = host.OpenPdfPrinter(pdf);
+    ui::qt::QtHost host(res::ConsoleResources());
+    std::unique_ptr<ui::PrintJob> job = host.OpenPdfPrinter(pdf);
     if (!job || !reports::ui::PrintFileOnJob(host, *job, report)) {
         std::error_code ignored;
         std::filesystem::remove(pdf, ignored);
@@ -32,4 +32,4 @@ bool WriteReportPdf(const std::string& report, const std::string& pdf, std::stri
     return true;
 }
 
-}  // namespace qx::reports
+}  // namespace qx::app::report_tool

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace qx::reports {
+namespace qx::app::report_tool {
 
 // False, with a reason, when the report cannot be read or the PDF cannot be written.
 bool WriteReportPdf(const std::string& report, const std::string& pdf, std::string* error);
 
-}  // namespace qx::reports
+}  // namespace qx::app::report_tool

@@ -18,7 +18,7 @@
 #include "profiles/profile_record.h"
 #include "testing/demo_network.h"
 
-namespace qx::reports {
+namespace qx::app::report_tool {
 namespace {
 
 namespace fs = std::filesystem;
@@ -169,4 +169,4 @@ TEST_F(RunnerOnNetwork, ReportsOnAnNtServer) {
 }
 
 }  // namespace
-}  // namespace qx::reports
+}  // namespace qx::app::report_tool

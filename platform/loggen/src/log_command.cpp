@@ -127,6 +127,7 @@ bool ParseCount(const std::string& text, uint64_t* out) {
     return true;
 }
 
+// Where a command works: the server, the network and the log directory on the server's volume.
 struct Common {
     std::string server;
     std::string network;
@@ -151,187 +152,301 @@ bool LogDirectory(const Common& c, std::filesystem::path* out, std::string* erro
     return true;
 }
 
-int Generate(int argc, char** argv) {
-    if (argc < 2 || argv[1][0] == '-') return Fail(std::string("missing SERVER\n") + kUsage);
+// --network and --path, shared by both commands.
+void TakeLocation(const LogOptions& parsed, Common* common) {
+    if (parsed.Given("network")) common->network = parsed.Last("network");
+    if (parsed.Given("path")) common->path = parsed.Last("path");
+}
+
+// The items of a comma-separated list, empty ones left out.
+std::vector<std::string> SplitNames(const std::string& list) {
+    std::vector<std::string> names;
+    size_t at = 0;
+    while (at <= list.size()) {
+        size_t comma = list.find(',', at);
+        std::string name =
+            list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (!name.empty()) names.push_back(name);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return names;
+}
+
+// What `generate` was asked: where, which log, and whether the names come from the server.
+struct GenerateRequest {
     Common common;
-    common.server = argv[1];
     GeneratorOptions options;
     int days = 120;
     bool fromServer = false, kindGiven = false, passwordStdin = false;
     DirectoryRequest directory;
-    directory.server = common.server;
-    LogOptions parsed;
-    for (const char* name : {"network", "path", "from-server", "create-profiles", "kind", "records",
-                             "bytes", "archives", "seed", "days", "end", "licenses", "users"})
-        parsed.Valued(name);
-    parsed.Flag("password-stdin");
-    if (auto bad = parsed.Parse(argc, argv)) return Fail("bad argument " + *bad + "\n" + kUsage);
-    if (parsed.Given("network")) common.network = parsed.Last("network");
-    if (parsed.Given("path")) common.path = parsed.Last("path");
+};
+
+// --from-server, --password-stdin and --create-profiles.
+bool TakeDirectorySource(const LogOptions& parsed, GenerateRequest* r, std::string* why) {
     if (parsed.Given("from-server")) {
-        fromServer = true;
-        directory.user = parsed.Last("from-server");
-        if (directory.user.empty()) return Fail("--from-server USER");
-    }
-    passwordStdin = parsed.On("password-stdin");
-    for (const std::string& list : parsed.All("create-profiles")) {
-        size_t at = 0;
-        while (at <= list.size()) {
-            size_t comma = list.find(',', at);
-            std::string name =
-                list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-            if (!name.empty()) directory.createProfiles.push_back(name);
-            if (comma == std::string::npos) break;
-            at = comma + 1;
+        r->fromServer = true;
+        r->directory.user = parsed.Last("from-server");
+        if (r->directory.user.empty()) {
+            *why = "--from-server USER";
+            return false;
         }
     }
-    if (parsed.Given("kind")) {
-        kindGiven = true;
-        const std::string kind = parsed.Last("kind");
-        if (kind == "bindery")
-            options.order = IdOrder::MostSignificantFirst;
-        else if (kind == "nds" || kind == "nt")
-            options.order = IdOrder::LeastSignificantFirst;
-        else
-            return Fail("--kind must be bindery, nds or nt");
+    r->passwordStdin = parsed.On("password-stdin");
+    for (const std::string& list : parsed.All("create-profiles"))
+        for (std::string& name : SplitNames(list)) r->directory.createProfiles.push_back(name);
+    return true;
+}
+
+// --kind: the byte order of the license IDs.
+bool TakeKind(const LogOptions& parsed, GenerateRequest* r, std::string* why) {
+    if (!parsed.Given("kind")) return true;
+    r->kindGiven = true;
+    const std::string kind = parsed.Last("kind");
+    if (kind == "bindery") {
+        r->options.order = IdOrder::MostSignificantFirst;
+        return true;
     }
-    // The counts: a value that is no count (or out of range) is a bad argument.
+    if (kind == "nds" || kind == "nt") {
+        r->options.order = IdOrder::LeastSignificantFirst;
+        return true;
+    }
+    *why = "--kind must be bindery, nds or nt";
+    return false;
+}
+
+// The counts: a value that is no count (or out of range) is a bad argument.
+bool TakeCounts(const LogOptions& parsed, GenerateRequest* r, std::string* why) {
     struct Count {
         const char* name;
         bool (*fits)(uint64_t);
         std::function<void(uint64_t)> take;
     };
+    GeneratorOptions& options = r->options;
     const Count counts[] = {
         {"records", [](uint64_t n) { return n > 0; }, [&](uint64_t n) { options.records = n; }},
         {"bytes", [](uint64_t n) { return n > 0; }, [&](uint64_t n) { options.bytes = n; }},
         {"archives", [](uint64_t n) { return n < 1000; },
          [&](uint64_t n) { options.archives = int(n); }},
         {"seed", [](uint64_t) { return true; }, [&](uint64_t n) { options.seed = n; }},
-        {"days", [](uint64_t n) { return n > 0; }, [&](uint64_t n) { days = int(n); }},
+        {"days", [](uint64_t n) { return n > 0; }, [&](uint64_t n) { r->days = int(n); }},
     };
     for (const Count& c : counts) {
         if (!parsed.Given(c.name)) continue;
         uint64_t n = 0;
-        if (!ParseCount(parsed.Last(c.name), &n) || !c.fits(n))
-            return Fail(std::string("bad argument --") + c.name + "\n" + kUsage);
+        if (!ParseCount(parsed.Last(c.name), &n) || !c.fits(n)) {
+            *why = std::string("bad argument --") + c.name + "\n" + kUsage;
+            return false;
+        }
         c.take(n);
     }
-    if (parsed.Given("end")) {
-        std::tm tm{};
-        const std::string date = parsed.Last("end");
-        if (std::sscanf(date.c_str(), "%d-%d-%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday) != 3)
-            return Fail("--end must be YYYY-MM-DD");
-        tm.tm_year -= 1900;
-        tm.tm_mon -= 1;
-        tm.tm_hour = 18;
-        tm.tm_isdst = -1;
-        options.end = std::mktime(&tm);
+    return true;
+}
+
+// --end: the last day, its records up to 18:00.
+bool TakeEnd(const LogOptions& parsed, GeneratorOptions* options, std::string* why) {
+    if (!parsed.Given("end")) return true;
+    std::tm tm{};
+    const std::string date = parsed.Last("end");
+    if (std::sscanf(date.c_str(), "%d-%d-%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday) != 3) {
+        *why = "--end must be YYYY-MM-DD";
+        return false;
     }
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    tm.tm_hour = 18;
+    tm.tm_isdst = -1;
+    options->end = std::mktime(&tm);
+    return true;
+}
+
+// --licenses and --users, NAME=HEXID lists that add up.
+bool TakeNamedIds(const LogOptions& parsed, GeneratorOptions* options, std::string* why) {
     for (const std::string& list : parsed.All("licenses"))
-        if (!ParseNamedIds(list, &options.licenses)) return Fail("--licenses NAME=HEXID,...");
+        if (!ParseNamedIds(list, &options->licenses)) {
+            *why = "--licenses NAME=HEXID,...";
+            return false;
+        }
     for (const std::string& list : parsed.All("users"))
-        if (!ParseNamedIds(list, &options.users)) return Fail("--users NAME=HEXID,...");
-    if (!options.end) options.end = std::time(nullptr);
-    options.start = options.end - static_cast<std::time_t>(days) * 86400;
+        if (!ParseNamedIds(list, &options->users)) {
+            *why = "--users NAME=HEXID,...";
+            return false;
+        }
+    return true;
+}
+
+// The values of `generate`'s options, checked in the order of the usage text; then the span of
+// days up to the end (by default now).
+bool TakeGenerateOptions(const LogOptions& parsed, GenerateRequest* r, std::string* why) {
+    TakeLocation(parsed, &r->common);
+    if (!TakeDirectorySource(parsed, r, why) || !TakeKind(parsed, r, why) ||
+        !TakeCounts(parsed, r, why) || !TakeEnd(parsed, &r->options, why) ||
+        !TakeNamedIds(parsed, &r->options, why))
+        return false;
+    if (!r->options.end) r->options.end = std::time(nullptr);
+    r->options.start = r->options.end - static_cast<std::time_t>(r->days) * 86400;
+    return true;
+}
+
+// --from-server: the server's own license profiles, users and kind (a --kind given still counts).
+bool ReadNamesFromServer(GenerateRequest* r, std::string* error) {
+    if (r->passwordStdin) std::getline(std::cin, r->directory.password);
+    IdOrder given = r->options.order;
+    if (!ReadServerDirectory(r->directory, &r->options, error)) return false;
+    if (r->kindGiven) r->options.order = given;
+    return true;
+}
+
+int Generate(int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-') return Fail(std::string("missing SERVER\n") + kUsage);
+    GenerateRequest request;
+    request.common.server = argv[1];
+    request.directory.server = request.common.server;
+    LogOptions parsed;
+    for (const char* name : {"network", "path", "from-server", "create-profiles", "kind", "records",
+                             "bytes", "archives", "seed", "days", "end", "licenses", "users"})
+        parsed.Valued(name);
+    parsed.Flag("password-stdin");
+    if (auto bad = parsed.Parse(argc, argv)) return Fail("bad argument " + *bad + "\n" + kUsage);
     std::string error;
-    if (fromServer) {
-        if (passwordStdin) std::getline(std::cin, directory.password);
-        IdOrder given = options.order;
-        if (!ReadServerDirectory(directory, &options, &error)) return Fail(error);
-        if (kindGiven) options.order = given;
-    }
+    if (!TakeGenerateOptions(parsed, &request, &error)) return Fail(error);
+    if (request.fromServer && !ReadNamesFromServer(&request, &error)) return Fail(error);
     std::filesystem::path logDirectory;
-    if (!LogDirectory(common, &logDirectory, &error)) return Fail(error);
-    const std::filesystem::path& directoryPath = logDirectory;
+    if (!LogDirectory(request.common, &logDirectory, &error)) return Fail(error);
     std::vector<GeneratedFile> files;
-    if (!GenerateLog(options, directoryPath.string(), &files, &error)) return Fail(error);
+    if (!GenerateLog(request.options, logDirectory.string(), &files, &error)) return Fail(error);
     for (const auto& f : files)
-        std::printf("%s: %llu records\n", (directoryPath / f.name).c_str(),
+        std::printf("%s: %llu records\n", (logDirectory / f.name).c_str(),
                     static_cast<unsigned long long>(f.records));
+    return 0;
+}
+
+// What `damage` was asked: which file, how, and where.
+struct DamageRequest {
+    Common common;
+    std::string file = "METER.LOG", mode;
+    uint64_t record = 10, count = 2;
+};
+
+bool TakeDamageOptions(const LogOptions& parsed, DamageRequest* r, std::string* why) {
+    TakeLocation(parsed, &r->common);
+    if (parsed.Given("file")) r->file = parsed.Last("file");
+    if (parsed.Given("mode")) r->mode = parsed.Last("mode");
+    if (parsed.Given("record") && !ParseCount(parsed.Last("record"), &r->record)) {
+        *why = "--record N";
+        return false;
+    }
+    if (parsed.Given("count") && !ParseCount(parsed.Last("count"), &r->count)) {
+        *why = "--count N";
+        return false;
+    }
+    const std::string& file = r->file;
+    if (file.find('/') != std::string::npos || file.find('\\') != std::string::npos ||
+        file.find(':') != std::string::npos || file == ".." || file == "." || file.empty()) {
+        *why = "--file names a file of the log directory";
+        return false;
+    }
+    return true;
+}
+
+// The file to damage in the log directory. The file itself is resolved too: a link planted as
+// the file may not lead out of the volume, and a link is no log file.
+bool ResolveLogFile(const DamageRequest& r, std::filesystem::path* path, std::string* why) {
+    std::filesystem::path directory;
+    if (!LogDirectory(r.common, &directory, why)) return false;
+    Common ofFile = r.common;
+    ofFile.path = r.common.path + "\\" + r.file;
+    if (!LogDirectory(ofFile, path, why)) return false;
+    if (std::filesystem::is_symlink(*path)) {
+        *why = "--file names a link, not a log file: " + path->string();
+        return false;
+    }
+    return true;
+}
+
+// The length of the record at `offset` when one can begin there (5 to 84 bytes), else 0.
+size_t RecordLengthAt(const std::vector<uint8_t>& bytes, size_t offset) {
+    if (offset + 2 > bytes.size()) return 0;
+    int length = static_cast<int16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+    return (length >= 5 && length <= 84) ? size_t(length) : 0;
+}
+
+// The offset of record N (counted from 0), or of the last whole record before the walk ends.
+size_t OffsetOfRecord(const std::vector<uint8_t>& bytes, uint64_t record) {
+    size_t at = 0, lastStart = 0;
+    for (uint64_t n = 0; n < record; ++n) {
+        const size_t length = RecordLengthAt(bytes, at);
+        if (!length || at + length > bytes.size()) break;
+        lastStart = at;
+        at += length;
+    }
+    if (at + 2 > bytes.size()) at = lastStart;
+    return at;
+}
+
+// short and long: a bad length (4 or 85) and a body that holds no records.
+void BreakLength(std::vector<uint8_t>* bytes, size_t at, bool shorter) {
+    const size_t length = RecordLengthAt(*bytes, at);
+    for (size_t i = 2; i < length && at + i < bytes->size(); ++i) (*bytes)[at + i] = 0xFF;
+    (*bytes)[at] = shorter ? 4 : 85;
+    (*bytes)[at + 1] = 0;
+}
+
+// garbage: whole records overwritten, so the damage ends where a record begins.
+void OverwriteRecords(std::vector<uint8_t>* bytes, size_t at, uint64_t count) {
+    size_t end = at;
+    for (uint64_t i = 0; i < count; ++i) {
+        const size_t length = RecordLengthAt(*bytes, end);
+        if (!length) break;
+        end += length;
+    }
+    for (size_t i = at; i < end; ++i) (*bytes)[i] = 0xFF;
+}
+
+// truncate: the last whole record of the file (not record N) cut in half, every record walked
+// to the end.
+int CutLastRecord(const std::vector<uint8_t>& bytes, const std::filesystem::path& path,
+                  std::fstream* io) {
+    size_t last = 0, lastLength = 0;
+    for (size_t offset = 0;
+         RecordLengthAt(bytes, offset) && offset + RecordLengthAt(bytes, offset) <= bytes.size();
+         offset += RecordLengthAt(bytes, offset)) {
+        last = offset;
+        lastLength = RecordLengthAt(bytes, offset);
+    }
+    if (!lastLength) return Fail(path.string() + " holds no whole record");
+    size_t cut = last + lastLength / 2;
+    io->close();
+    std::filesystem::resize_file(path, cut);
+    std::printf("%s: cut to %zu bytes\n", path.c_str(), cut);
     return 0;
 }
 
 int Damage(int argc, char** argv) {
     if (argc < 2 || argv[1][0] == '-') return Fail(std::string("missing SERVER\n") + kUsage);
-    Common common;
-    common.server = argv[1];
-    std::string file = "METER.LOG", mode;
-    uint64_t record = 10, count = 2;
+    DamageRequest request;
+    request.common.server = argv[1];
     LogOptions parsed;
     for (const char* name : {"network", "path", "file", "mode", "record", "count"})
         parsed.Valued(name);
     if (auto bad = parsed.Parse(argc, argv)) return Fail("bad argument " + *bad + "\n" + kUsage);
-    if (parsed.Given("network")) common.network = parsed.Last("network");
-    if (parsed.Given("path")) common.path = parsed.Last("path");
-    if (parsed.Given("file")) file = parsed.Last("file");
-    if (parsed.Given("mode")) mode = parsed.Last("mode");
-    if (parsed.Given("record") && !ParseCount(parsed.Last("record"), &record))
-        return Fail("--record N");
-    if (parsed.Given("count") && !ParseCount(parsed.Last("count"), &count))
-        return Fail("--count N");
-    if (file.find('/') != std::string::npos || file.find('\\') != std::string::npos ||
-        file.find(':') != std::string::npos || file == ".." || file == "." || file.empty())
-        return Fail("--file names a file of the log directory");
-    std::filesystem::path directory;
     std::string error;
-    if (!LogDirectory(common, &directory, &error)) return Fail(error);
-    // The file itself is resolved too: a link planted as the file may not lead out of the volume.
-    Common ofFile = common;
-    ofFile.path = common.path + "\\" + file;
     std::filesystem::path path;
-    if (!LogDirectory(ofFile, &path, &error)) return Fail(error);
-    if (std::filesystem::is_symlink(path))
-        return Fail("--file names a link, not a log file: " + path.string());
+    if (!TakeDamageOptions(parsed, &request, &error) || !ResolveLogFile(request, &path, &error))
+        return Fail(error);
     std::fstream io(path, std::ios::binary | std::ios::in | std::ios::out);
     if (!io) return Fail("cannot open " + path.string());
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(io)), {});
-    // Walk to record N (or the last whole record).
-    size_t at = 0, lastStart = 0;
-    for (uint64_t n = 0; n < record && at + 2 <= bytes.size(); ++n) {
-        int length = static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
-        if (length < 5 || length > 84 || at + size_t(length) > bytes.size()) break;
-        lastStart = at;
-        at += size_t(length);
-    }
-    if (at + 2 > bytes.size()) at = lastStart;
-    // The length of record N, when there is one.
-    auto lengthAt = [&](size_t offset) -> size_t {
-        if (offset + 2 > bytes.size()) return 0;
-        int length = static_cast<int16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-        return (length >= 5 && length <= 84) ? size_t(length) : 0;
-    };
-    if (mode == "short" || mode == "long") {
-        // A damaged record: a bad length and a body that holds no records.
-        size_t length = lengthAt(at);
-        for (size_t i = 2; i < length && at + i < bytes.size(); ++i) bytes[at + i] = 0xFF;
-        bytes[at] = mode == "short" ? 4 : 85;
-        bytes[at + 1] = 0;
-    } else if (mode == "garbage") {
-        // Whole records overwritten, so the damage ends where a record begins.
-        size_t end = at;
-        for (uint64_t i = 0; i < count; ++i) {
-            size_t length = lengthAt(end);
-            if (!length) break;
-            end += length;
-        }
-        for (size_t i = at; i < end; ++i) bytes[i] = 0xFF;
-    } else if (mode == "truncate") {
-        // The last whole record of the file (not record N): walk every record to the end.
-        size_t last = 0, lastLength = 0;
-        for (size_t offset = 0; lengthAt(offset) && offset + lengthAt(offset) <= bytes.size();
-             offset += lengthAt(offset)) {
-            last = offset;
-            lastLength = lengthAt(offset);
-        }
-        if (!lastLength) return Fail(path.string() + " holds no whole record");
-        size_t cut = last + lastLength / 2;
-        io.close();
-        std::filesystem::resize_file(path, cut);
-        std::printf("%s: cut to %zu bytes\n", path.c_str(), cut);
-        return 0;
-    } else {
+    const std::string& mode = request.mode;
+    const size_t at = OffsetOfRecord(bytes, request.record);
+    if (mode == "short" || mode == "long")
+        BreakLength(&bytes, at, mode == "short");
+    else if (mode == "garbage")
+        OverwriteRecords(&bytes, at, request.count);
+    else if (mode == "truncate")
+        return CutLastRecord(bytes, path, &io);
+    else
         return Fail("--mode must be short, long, garbage or truncate");
-    }
     io.seekp(0);
     io.write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
