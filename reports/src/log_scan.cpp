@@ -6,7 +6,6 @@
 
 #include "files/file_access.h"
 #include "reports/log_files.h"
-#include "reports/parallel_scan.h"
 #include "strings/string_table.h"
 
 namespace qx::reports {

@@ -1,5 +1,10 @@
 #include "reports/spill_read_fault.h"
 
+#ifndef QX_FAULT_INJECTION
+#error \
+    "the read faults are built into the test build of the library only (qxreports_fault_injection)"
+#endif
+
 #include <atomic>
 
 namespace qx::reports {
