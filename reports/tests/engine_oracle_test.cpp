@@ -90,13 +90,53 @@ ReportItems ItemsOf(const World& world, const std::function<bool(size_t)>& licen
     return items;
 }
 
-struct Outcome {
+// The world's licenses as unselected items named LIC_0, LIC_1, …, and no user items.
+ReportItems LicensesOnly(const World& world) {
+    ReportItems items;
+    for (size_t i = 0; i < world.licenseIds.size(); ++i)
+        items.licenses.push_back({"LIC_" + std::to_string(i), world.licenseIds[i], false, {}});
+    return items;
+}
+
+// One run of the engine as these tests set it up: the parameters, the items and the
+// directory's answers; the one-pass engine or the multi-pass oracle; the threads and the tick
+// the user cancels at.
+struct EngineCase {
+    ReportParams params;
+    ReportItems items;
+    testing::FakeEnvironment env;
+    ReportServer server{false, LicenseIdOrder::MostSignificantFirst};
+    bool multiPass = false;
+    int threads = 0;       // the engine's threads for this run; 0 keeps the test's
+    int cancelAtTick = 0;  // 0: never cancelled
+};
+
+// What a run leaves: its result and bytes, the items as it left them, the directory calls it
+// made and what the progress window saw.
+struct EngineOutcome {
+    ReportRunResult result;
     std::string text;
     ReportItems items;
-    std::vector<uint32_t> resolveCalls;
-    std::vector<std::string> optionReads;
-    ReportRunResult result;
+    testing::FakeEnvironment env;
+    testing::FakeProgress progress;
+
+    std::string StatusAndText() const { return std::to_string(result.status) + "|" + text; }
 };
+
+EngineOutcome RunEngine(EngineCase c, const std::vector<LogFile>& files) {
+    EngineOutcome o;
+    o.items = std::move(c.items);
+    o.env = std::move(c.env);
+    o.progress.cancelAtTick = c.cancelAtTick;
+    const int threadsBefore = EngineThreads();
+    if (c.threads > 0) SetEngineThreads(c.threads);
+    StringReportOutput out;
+    ReportRun run(c.params, o.items, out, o.env, o.progress, c.server, c.multiPass);
+    o.result = c.multiPass ? testing::RunReportMultiPass(run, files) : RunReport(run, files);
+    SetEngineThreads(threadsBefore);
+    o.text = out.Text();
+    return o;
+}
 
 // The engine's thread count, forced for one test and restored after it.
 // Small blocks make the generated log span many of them (at odd offsets, records cut by the
@@ -168,29 +208,21 @@ TEST_P(EngineThreadsTest, SameBytesSameItemsSameLookups) {
             env.maxima["LIC_C"] = 30;
 
             auto runOnce = [&](bool multiPass) {
-                Outcome o;
-                o.items = base;
-                testing::FakeEnvironment e = env;
-                testing::FakeProgress progress;
-                StringReportOutput out;
-                ReportRun run(params, o.items, out, e, progress,
-                              {nds, nds ? LicenseIdOrder::LeastSignificantFirst
-                                        : LicenseIdOrder::MostSignificantFirst},
-                              multiPass);
-                o.result =
-                    multiPass ? testing::RunReportMultiPass(run, files) : RunReport(run, files);
-                o.text = out.Text();
-                o.resolveCalls = e.resolveCalls;
-                o.optionReads = e.optionReads;
-                return o;
+                return RunEngine({.params = params,
+                                  .items = base,
+                                  .env = env,
+                                  .server = {nds, nds ? LicenseIdOrder::LeastSignificantFirst
+                                                      : LicenseIdOrder::MostSignificantFirst},
+                                  .multiPass = multiPass},
+                                 files);
             };
-            Outcome fast = runOnce(false), slow = runOnce(true);
+            const EngineOutcome fast = runOnce(false), slow = runOnce(true);
             SCOPED_TRACE("nds " + std::to_string(nds) + " config " + std::to_string(config) +
                          " type " + std::to_string(static_cast<int>(params.type)));
             ASSERT_EQ(fast.text, slow.text);
             EXPECT_EQ(fast.result.printed, slow.result.printed);
-            EXPECT_EQ(fast.resolveCalls, slow.resolveCalls);
-            EXPECT_EQ(fast.optionReads, slow.optionReads);
+            EXPECT_EQ(fast.env.resolveCalls, slow.env.resolveCalls);
+            EXPECT_EQ(fast.env.optionReads, slow.env.optionReads);
             ASSERT_EQ(fast.items.users.size(), slow.items.users.size());
             for (size_t i = 0; i < fast.items.users.size(); ++i) {
                 EXPECT_EQ(fast.items.users[i].name, slow.items.users[i].name);
@@ -241,20 +273,14 @@ TEST_P(EngineThreadsTest, DamagedLogsGiveTheSameReports) {
             auto runOnce = [&](bool multiPass, std::vector<uint8_t>* after) {
                 const auto file = dir.path() / (multiPass ? "SLOW.LOG" : "FAST.LOG");
                 testing::WriteBytes(file, damage.bytes);
-                ReportParams params;
-                params.type = type;
-                params.serverName = "ALPHA";
-                ReportItems items = ItemsOf(world);
-                testing::FakeEnvironment env;
-                testing::FakeProgress progress;
-                StringReportOutput out;
-                ReportRun run(params, items, out, env, progress,
-                              {true, LicenseIdOrder::LeastSignificantFirst}, multiPass);
-                const std::vector<LogFile> files = {{"SYS:\\SYSTEM\\METER.LOG", file}};
-                ReportRunResult result =
-                    multiPass ? testing::RunReportMultiPass(run, files) : RunReport(run, files);
+                EngineCase c{.items = ItemsOf(world),
+                             .server = {true, LicenseIdOrder::LeastSignificantFirst},
+                             .multiPass = multiPass};
+                c.params.type = type;
+                c.params.serverName = "ALPHA";
+                const EngineOutcome o = RunEngine(c, {{"SYS:\\SYSTEM\\METER.LOG", file}});
                 *after = testing::ReadBytes(file);
-                return std::to_string(result.status) + "|" + out.Text();
+                return o.StatusAndText();
             };
             std::vector<uint8_t> fastFile, slowFile;
             const std::string fast = runOnce(false, &fastFile), slow = runOnce(true, &slowFile);
@@ -283,19 +309,16 @@ TEST_P(EngineThreadsTest, AReadErrorPartWayThroughTheLogShowsText346) {
                                 ReportType::PerLicenseByUser, ReportType::PerUser}) {
             SCOPED_TRACE("reads failing from " + std::to_string(at) + " of the log, type " +
                          std::to_string(static_cast<int>(type)));
-            ReportParams params;
-            params.type = type;
-            params.serverName = "ALPHA";
-            ReportItems items = ItemsOf(world, [](size_t i) { return i < 3; });
-            params.allLicenses = type != ReportType::Detail;
-            testing::FakeEnvironment env;
-            testing::FakeProgress progress;
-            StringReportOutput out;
-            ReportRun run(params, items, out, env, progress,
-                          {false, LicenseIdOrder::LeastSignificantFirst});
+            EngineCase c{.items = ItemsOf(world, [](size_t i) { return i < 3; }),
+                         .server = {false, LicenseIdOrder::LeastSignificantFirst}};
+            c.params.type = type;
+            c.params.serverName = "ALPHA";
+            c.params.allLicenses = type != ReportType::Detail;
             FailLogReadsFrom(static_cast<uint64_t>(static_cast<double>(world.log.size()) * at));
-            const ReportRunResult result = RunReport(run, {{"SYS:\\SYSTEM\\METER.LOG", file}});
+            const EngineOutcome o = RunEngine(c, {{"SYS:\\SYSTEM\\METER.LOG", file}});
             ClearLogReadFault();
+            const ReportRunResult& result = o.result;
+            const testing::FakeProgress& progress = o.progress;
             EXPECT_EQ(result.status, kScanStoppedByDamage);
             ASSERT_EQ(progress.messages.size(), 1u);
             EXPECT_EQ(
@@ -321,21 +344,10 @@ TEST_P(EngineThreadsTest, TicksPercentageAndCancelAsOnOneThread) {
         bool operator==(const Seen&) const = default;
     };
     auto runOnce = [&](int threads, int cancelAt) {
-        SetEngineThreads(threads);
-        ReportParams params;
-        params.type = ReportType::LicenseSummary;
-        ReportItems items;
-        for (size_t i = 0; i < world.licenseIds.size(); ++i)
-            items.licenses.push_back({"LIC_" + std::to_string(i), world.licenseIds[i], false, {}});
-        testing::FakeEnvironment env;
-        testing::FakeProgress progress;
-        progress.cancelAtTick = cancelAt;
-        StringReportOutput out;
-        ReportRun run(params, items, out, env, progress,
-                      {false, LicenseIdOrder::MostSignificantFirst});
-        ReportRunResult result = RunReport(run, {{"METER.LOG", file}});
-        SetEngineThreads(GetParam().first);
-        return Seen{progress.ticks, progress.percentage, result.cancelled, result.printed};
+        EngineCase c{.items = LicensesOnly(world), .threads = threads, .cancelAtTick = cancelAt};
+        c.params.type = ReportType::LicenseSummary;
+        const EngineOutcome o = RunEngine(c, {{"METER.LOG", file}});
+        return Seen{o.progress.ticks, o.progress.percentage, o.result.cancelled, o.result.printed};
     };
     const Seen whole = runOnce(1, 0);
     EXPECT_GE(whole.ticks, 8);
@@ -368,28 +380,24 @@ TEST_P(EngineThreadsTest, DetailLinesAndTicksAsOnOneThreadAlsoWhenCancelled) {
         bool operator==(const Seen&) const = default;
     };
     auto runOnce = [&](int threads, int cancelAt, bool nds, bool comma, bool someUsers) {
-        SetEngineThreads(threads);
-        ReportParams params;
-        params.type = ReportType::Detail;
-        params.commaDelimited = comma;
-        params.linesPerPage = 23;
-        params.allUsers = !someUsers;
-        params.queuedAccess = false;
-        params.start = CalendarTime({2025, 3, 1, 0, 0, true});
-        params.end = CalendarTime({2026, 9, 30, 0, 0, true});
-        ReportItems items = ItemsOf(
-            world, [](size_t i) { return i % 3 != 1; }, [](size_t i) { return i % 2 == 0; });
-        testing::FakeEnvironment env;
-        for (uint32_t id : world.userIds) env.ndsNames[id + 3] = "NDS" + std::to_string(id % 100);
-        testing::FakeProgress progress;
-        progress.cancelAtTick = cancelAt;
-        StringReportOutput out;
-        params.allLicenses = false;
-        ReportRun run(params, items, out, env, progress,
-                      {nds, LicenseIdOrder::LeastSignificantFirst});
-        ReportRunResult result = RunReport(run, {{"METER.LOG", file}});
-        SetEngineThreads(GetParam().first);
-        return Seen{out.Text(), progress.ticks, result.cancelled, result.printed, env.resolveCalls};
+        EngineCase c{
+            .items = ItemsOf(
+                world, [](size_t i) { return i % 3 != 1; }, [](size_t i) { return i % 2 == 0; }),
+            .server = {nds, LicenseIdOrder::LeastSignificantFirst},
+            .threads = threads,
+            .cancelAtTick = cancelAt};
+        c.params.type = ReportType::Detail;
+        c.params.commaDelimited = comma;
+        c.params.linesPerPage = 23;
+        c.params.allLicenses = false;
+        c.params.allUsers = !someUsers;
+        c.params.queuedAccess = false;
+        c.params.start = CalendarTime({2025, 3, 1, 0, 0, true});
+        c.params.end = CalendarTime({2026, 9, 30, 0, 0, true});
+        for (uint32_t id : world.userIds) c.env.ndsNames[id + 3] = "NDS" + std::to_string(id % 100);
+        const EngineOutcome o = RunEngine(c, {{"METER.LOG", file}});
+        return Seen{o.text, o.progress.ticks, o.result.cancelled, o.result.printed,
+                    o.env.resolveCalls};
     };
     for (bool nds : {false, true})
         for (bool comma : {false, true})
@@ -418,23 +426,17 @@ TEST_P(EngineThreadsTest, WithoutATemporaryFileTheLogIsReadAgainPerLicense) {
     const std::string saved = tmp ? tmp : "";
     for (ReportType type : {ReportType::Detail, ReportType::PerLicenseByUser}) {
         auto runOnce = [&](bool multiPass) {
-            ReportParams params;
-            params.type = type;
-            ReportItems items = ItemsOf(world);
-            testing::FakeEnvironment env;
-            testing::FakeProgress progress;
-            StringReportOutput out;
-            ReportRun run(params, items, out, env, progress,
-                          {true, LicenseIdOrder::LeastSignificantFirst}, multiPass);
-            const std::vector<LogFile> files = {{"METER.LOG", file}};
+            EngineCase c{.items = ItemsOf(world),
+                         .server = {true, LicenseIdOrder::LeastSignificantFirst},
+                         .multiPass = multiPass};
+            c.params.type = type;
             if (!multiPass) ::setenv("TMPDIR", (dir.path() / "missing").c_str(), 1);
-            ReportRunResult result =
-                multiPass ? testing::RunReportMultiPass(run, files) : RunReport(run, files);
+            const EngineOutcome o = RunEngine(c, {{"METER.LOG", file}});
             if (tmp)
                 ::setenv("TMPDIR", saved.c_str(), 1);
             else
                 ::unsetenv("TMPDIR");
-            return std::to_string(result.status) + "|" + out.Text();
+            return o.StatusAndText();
         };
         SCOPED_TRACE("type " + std::to_string(static_cast<int>(type)));
         const std::string slow = runOnce(true);
@@ -463,32 +465,25 @@ TEST_P(EngineThreadsTest, ATemporaryFileFailingPartWayGivesTheBytesOfASoundRun) 
     };
     auto runOnce = [&](ReportType type, bool nds, bool someUsers, std::optional<uint64_t> failAfter,
                        bool* met) {
-        ReportParams params;
-        params.type = type;
-        params.linesPerPage = 31;
-        params.allUsers = !someUsers;
-        params.rejectedAccess = false;
-        ReportItems items;
-        for (size_t i = 0; i < world.licenseIds.size(); ++i)
-            items.licenses.push_back({"LIC_" + std::to_string(i), world.licenseIds[i], false, {}});
+        EngineCase c{.items = LicensesOnly(world),
+                     .server = {nds, LicenseIdOrder::LeastSignificantFirst}};
+        c.params.type = type;
+        c.params.linesPerPage = 31;
+        c.params.allUsers = !someUsers;
+        c.params.rejectedAccess = false;
         // Half the users in no user item: held back on NDS with all users.
         for (size_t i = 0; i < world.userIds.size(); i += 2)
-            items.users.push_back(
+            c.items.users.push_back(
                 {"USER" + std::to_string(i), world.userIds[i], i % 4 == 0, false, {}});
-        SortUserItems(&items.users);
-        testing::FakeEnvironment env;
+        SortUserItems(&c.items.users);
         for (size_t i = 0; i < world.userIds.size(); i += 3)
-            env.ndsNames[world.userIds[i]] = "NDS" + std::to_string(i);
-        testing::FakeProgress progress;
-        StringReportOutput out;
-        ReportRun run(params, items, out, env, progress,
-                      {nds, LicenseIdOrder::LeastSignificantFirst});
+            c.env.ndsNames[world.userIds[i]] = "NDS" + std::to_string(i);
         if (failAfter) FailSpillReadsAfter(*failAfter);
-        const ReportRunResult result = RunReport(run, {{"METER.LOG", file}});
+        const EngineOutcome o = RunEngine(c, {{"METER.LOG", file}});
         *met = SpillReadFaultMet();
         ClearSpillReadFault();
-        Seen seen{std::to_string(result.status) + "|" + out.Text(), env.resolveCalls, {}};
-        for (const UserItem& user : items.users) seen.users.push_back(user.name);
+        Seen seen{o.StatusAndText(), o.env.resolveCalls, {}};
+        for (const UserItem& user : o.items.users) seen.users.push_back(user.name);
         return seen;
     };
     int faults[2] = {0, 0};
