@@ -75,13 +75,26 @@ TEST_F(MainWindowTest, RemoveRegistryEndsAfterTheServerDialog) {
 
 // ---- menu states after SetUpCurrentServer
 
+// The menu items a server set-up leaves enabled (a pop-up: not grayed).
+struct MenuEnabled {
+    bool licenses = false, administration = false, reports = false, notifyUsers = false,
+         licenseManagers = false, ndsPassword = false;
+    bool operator==(const MenuEnabled&) const = default;
+};
+
+void PrintTo(const MenuEnabled& m, std::ostream* os) {
+    *os << "licenses " << m.licenses << ", administration " << m.administration << ", reports "
+        << m.reports << ", notify users " << m.notifyUsers << ", license managers "
+        << m.licenseManagers << ", NDS password " << m.ndsPassword;
+}
+
 struct MenuCase {
     const char* name;
     const char* server;
     const char* user;
     std::vector<std::string> args;
-    bool licenses, administration, reports, notifyUsers, licenseManagers, ndsPassword;
-    int message;  // a text the set-up shows, 0 none
+    MenuEnabled enabled;
+    int message = 0;  // a text the set-up shows, 0 none
 };
 
 class MenuStates : public DemoConsole, public ::testing::WithParamInterface<MenuCase> {};
@@ -95,12 +108,13 @@ TEST_P(MenuStates, FollowTheServerAndTheRights) {
     OpenConsole(c.args);
     ASSERT_FALSE(run->exitCode);
     const ui::Menu& menu = mainWindow().MenuBar();
-    EXPECT_EQ(menu.IsEnabled(kCmdLicenses), c.licenses);
-    EXPECT_EQ(!menu.FindPopup("&Administration")->IsGrayed(), c.administration);
-    EXPECT_EQ(!menu.FindPopup("&Reports")->IsGrayed(), c.reports);
-    EXPECT_EQ(menu.IsEnabled(kCmdNotifyUsers), c.notifyUsers);
-    EXPECT_EQ(menu.IsEnabled(kCmdLicenseManagers), c.licenseManagers);
-    EXPECT_EQ(menu.IsEnabled(kCmdNdsAdminPassword), c.ndsPassword);
+    const MenuEnabled enabled{.licenses = menu.IsEnabled(kCmdLicenses),
+                              .administration = !menu.FindPopup("&Administration")->IsGrayed(),
+                              .reports = !menu.FindPopup("&Reports")->IsGrayed(),
+                              .notifyUsers = menu.IsEnabled(kCmdNotifyUsers),
+                              .licenseManagers = menu.IsEnabled(kCmdLicenseManagers),
+                              .ndsPassword = menu.IsEnabled(kCmdNdsAdminPassword)};
+    EXPECT_EQ(enabled, c.enabled);
     EXPECT_FALSE(menu.IsEnabled(kCmdMigrateToNds));
     EXPECT_EQ(menu.CountItems(kCmdLocalMustLoad), 1);
     if (c.message)
@@ -109,63 +123,36 @@ TEST_P(MenuStates, FollowTheServerAndTheRights) {
         EXPECT_TRUE(Texts().empty()) << Texts().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, MenuStates,
-                         ::testing::Values(MenuCase{"NetWare3Supervisor",
-                                                    "ALPHA",
-                                                    "SUPERVISOR",
-                                                    {},
-                                                    true,
-                                                    true,
-                                                    true,
-                                                    true,
-                                                    true,
-                                                    false,
-                                                    0},
-                                           MenuCase{"NetWare3WithoutRights",
-                                                    "ALPHA",
-                                                    "JSMITH",
-                                                    {},
-                                                    false,
-                                                    false,
-                                                    true,
-                                                    true,
-                                                    true,
-                                                    false,
-                                                    0},
-                                           MenuCase{"NetWare3WithoutMetering",
-                                                    "DELTA",
-                                                    "SUPERVISOR",
-                                                    {},
-                                                    true,
-                                                    true,
-                                                    true,
-                                                    true,
-                                                    true,
-                                                    false,
-                                                    0},
-                                           MenuCase{"NetWare4WithoutNds",
-                                                    "BRAVO",
-                                                    "SUPERVISOR",
-                                                    {},
-                                                    false,
-                                                    false,
-                                                    false,
-                                                    true,
-                                                    true,
-                                                    false,
-                                                    IDS_NOT_AUTHENTICATED_VIA_NDS_654},
-                                           MenuCase{"NtServerFromTheCommandLine",
-                                                    "ALPHA",
-                                                    "SUPERVISOR",
-                                                    {"/nt", "CHARLIE"},
-                                                    true,
-                                                    true,
-                                                    true,
-                                                    false,
-                                                    true,
-                                                    false,
-                                                    0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Everything a supervisor of a metered server has (the NDS password needs NDS).
+constexpr MenuEnabled kSupervisorMenus{.licenses = true,
+                                       .administration = true,
+                                       .reports = true,
+                                       .notifyUsers = true,
+                                       .licenseManagers = true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, MenuStates,
+    ::testing::Values(
+        MenuCase{"NetWare3Supervisor", "ALPHA", "SUPERVISOR", {}, kSupervisorMenus},
+        MenuCase{"NetWare3WithoutRights",
+                 "ALPHA",
+                 "JSMITH",
+                 {},
+                 {.reports = true, .notifyUsers = true, .licenseManagers = true}},
+        MenuCase{"NetWare3WithoutMetering", "DELTA", "SUPERVISOR", {}, kSupervisorMenus},
+        MenuCase{"NetWare4WithoutNds",
+                 "BRAVO",
+                 "SUPERVISOR",
+                 {},
+                 {.notifyUsers = true, .licenseManagers = true},
+                 IDS_NOT_AUTHENTICATED_VIA_NDS_654},
+        MenuCase{
+            "NtServerFromTheCommandLine",
+            "ALPHA",
+            "SUPERVISOR",
+            {"/nt", "CHARLIE"},
+            {.licenses = true, .administration = true, .reports = true, .licenseManagers = true}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the guards of the command table
 

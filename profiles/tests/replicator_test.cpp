@@ -5,6 +5,8 @@
 // confirmation skipping its pair only; recipients whose login fails, the others still done.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cstring>
 
@@ -263,7 +265,23 @@ TEST_F(ReplicatorOnNetwork, ThePolicyButtonsClearEachOtherAndThemselves) {
     EXPECT_EQ(checks(), std::pair(false, false));
 }
 
-TEST_F(ReplicatorOnNetwork, ExistingOnlyCopiesOverWhatIsThereAndLeavesNothingBehind) {
+// The two policies on DELTA, which holds WP (maximum 7) and not EXCEL: WP (maximum 3) and
+// EXCEL (maximum 1) replicated from ALPHA with the policy button and the other clicks given.
+// Neither asks anything.
+struct PolicyCase {
+    const char* name;
+    std::vector<int> clicks;   // before OK
+    int wpOnDelta;             // WP's maximum on DELTA afterwards
+    std::optional<int> excel;  // EXCEL's maximum on DELTA afterwards; nullopt: not there
+};
+
+void PrintTo(const PolicyCase& k, std::ostream* os) { *os << k.name; }
+
+class ReplicatorPolicy : public ReplicatorOnNetwork,
+                         public ::testing::WithParamInterface<PolicyCase> {};
+
+TEST_P(ReplicatorPolicy, ChoosesWhatIsCopiedOverAndWhatIsCreated) {
+    const PolicyCase& k = GetParam();
     MakeWordPerfect();
     ASSERT_EQ(CreateProfile(c(), "EXCEL"), 0);
     const uint16_t delta = Attach("DELTA");
@@ -271,29 +289,29 @@ TEST_F(ReplicatorOnNetwork, ExistingOnlyCopiesOverWhatIsThereAndLeavesNothingBeh
     Dialog& d = OpenReplicator();
     Select(kReplicateProfiles, {"EXCEL", "WP"});
     Select(kReplicateServers, {"DELTA"});
-    d.UserClick(kReplicateExistingOnly);
+    for (int control : k.clicks) d.UserClick(control);
     d.UserClick(kReplicateOk);
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{});
-    EXPECT_EQ(MaximumOn(delta, "WP"), 3);
-    EXPECT_FALSE(Has(delta, "EXCEL"));  // the object made to find out is deleted again
+    EXPECT_EQ(MaximumOn(delta, "WP"), k.wpOnDelta);
+    EXPECT_EQ(Has(delta, "EXCEL"), k.excel.has_value());
+    if (k.excel) EXPECT_EQ(MaximumOn(delta, "EXCEL"), *k.excel);
     EXPECT_TRUE(IsAttached("DELTA"));
 }
 
-TEST_F(ReplicatorOnNetwork, NewOnlyLeavesAnExistingProfileUntouchedWithoutAsking) {
-    MakeWordPerfect();
-    ASSERT_EQ(CreateProfile(c(), "EXCEL"), 0);
-    const uint16_t delta = Attach("DELTA");
-    PutProfileOn(delta, "WP", 7);
-    Dialog& d = OpenReplicator();
-    Select(kReplicateProfiles, {"EXCEL", "WP"});
-    Select(kReplicateServers, {"DELTA"});
-    d.UserClick(kReplicateNewOnly);
-    d.UserClick(kReplicateConfirm);
-    d.UserClick(kReplicateOk);
-    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{});
-    EXPECT_EQ(MaximumOn(delta, "WP"), 7);
-    EXPECT_EQ(MaximumOn(delta, "EXCEL"), 1);
-}
+INSTANTIATE_TEST_SUITE_P(ExistingOnlyAndNewOnly, ReplicatorPolicy,
+                         ::testing::Values(
+                             // The object made to find out whether EXCEL is there is deleted again.
+                             PolicyCase{"ExistingOnlyCopiesOverWhatIsThereAndLeavesNothingBehind",
+                                        {kReplicateExistingOnly},
+                                        3,
+                                        std::nullopt},
+                             PolicyCase{"NewOnlyLeavesAnExistingProfileUntouchedWithoutAsking",
+                                        {kReplicateNewOnly, kReplicateConfirm},
+                                        7,
+                                        1}),
+                         [](const ::testing::TestParamInfo<PolicyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ReplicatorOnNetwork, ACancelledConfirmationSkipsOnlyItsPair) {
     MakeWordPerfect();
