@@ -24,7 +24,7 @@ constexpr const char* kObject = "BENCH_PROFILE";
 constexpr uint16_t kProfileType = 0x290C;
 constexpr const char* kProperty = "IDENTIFICATION";
 
-void Apply(const qx::testing::Environment& env) {
+void Apply(const qx::netware::testing::Environment& env) {
     for (const auto& [k, v] : env) {
         if (v == qx::testing::kUnset)
             unsetenv(k.c_str());
@@ -40,7 +40,7 @@ struct Workstation {
     decltype(&NW_WritePropertyValue) write = nullptr;
     uint16_t conn = 0;
 
-    Workstation(const fs::path& copy, const qx::testing::Environment& env) {
+    Workstation(const fs::path& copy, const qx::netware::testing::Environment& env) {
         fs::copy_file(QX_LIBQXNW, copy, fs::copy_options::overwrite_existing);
         handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) throw std::runtime_error(dlerror());
@@ -66,11 +66,12 @@ struct Workstation {
 };
 
 struct Setup {
-    std::unique_ptr<qx::testing::TestNetwork> network;
+    std::unique_ptr<qx::netware::testing::TestNetwork> network;
     std::unique_ptr<Workstation> embedded, shared;
 
     Setup() {
-        network = std::make_unique<qx::testing::TestNetwork>(qx::testing::SmallNetwork());
+        network = std::make_unique<qx::netware::testing::TestNetwork>(
+            qx::netware::testing::SmallNetwork());
         embedded = std::make_unique<Workstation>(network->Root() / "libqxnw_embedded.so",
                                                  network->Embedded());
         shared = std::make_unique<Workstation>(network->Root() / "libqxnw_shared.so",

@@ -7,12 +7,12 @@
 
 namespace {
 
-using qx::testing::Run;
-using qx::testing::SmallNetwork;
-using qx::testing::TestNetwork;
+using qx::netware::testing::Run;
+using qx::netware::testing::SmallNetwork;
+using qx::netware::testing::TestNetwork;
 
 // The program opens CHARLIE's registry: the workstation logs on there first.
-void ExpectClientSucceeds(const qx::testing::Environment& env) {
+void ExpectClientSucceeds(const qx::netware::testing::Environment& env) {
     TestNetwork::LogOnNt(env, "CHARLIE");
     auto result = Run({QX_HEADER_CLIENT, "ALPHA", "CHARLIE"}, env);
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;

@@ -16,7 +16,7 @@
 
 namespace {
 
-using qx::testing::EntriesDeclaredIn;
+using qx::netware::testing::EntriesDeclaredIn;
 
 std::string Bin(const std::string& file) { return std::string(QX_BIN_DIR) + "/" + file; }
 

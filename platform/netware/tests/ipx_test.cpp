@@ -15,14 +15,14 @@
 namespace {
 
 namespace net = qx::network;
-using qx::testing::TestNetwork;
+using qx::netware::testing::TestNetwork;
 
 // The library reads its configuration at its first call, so the network and qxnetd are set up
 // for the whole program; `Peer` is a second workstation on the same daemon.
 class SharedWorkstation : public ::testing::Environment {
 public:
     void SetUp() override {
-        network = std::make_unique<TestNetwork>(qx::testing::SmallNetwork());
+        network = std::make_unique<TestNetwork>(qx::netware::testing::SmallNetwork());
         for (const auto& [k, v] : network->Shared(QX_QXNETD)) {
             if (v == qx::testing::kUnset)
                 unsetenv(k.c_str());

@@ -15,7 +15,7 @@
 
 namespace {
 
-using qx::testing::TestNetwork;
+using qx::netware::testing::TestNetwork;
 
 qx::network::NetworkDescription NtNetwork() {
     qx::network::NetworkDescription d;
@@ -37,7 +37,7 @@ qx::network::NetworkDescription NtNetwork() {
 // The network is set up for the whole test program before any test runs; the workstation has
 // logged on to both NT servers as their administrator.
 const auto* const kWorkstation = ::testing::AddGlobalTestEnvironment(
-    new qx::testing::WorkstationOnNetwork(NtNetwork(), {"CHARLIE", "ECHO"}));
+    new qx::netware::testing::WorkstationOnNetwork(NtNetwork(), {"CHARLIE", "ECHO"}));
 
 // A list box of the console: collects what the library adds, refusing after `capacity`.
 struct ListBox {

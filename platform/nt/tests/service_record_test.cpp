@@ -13,8 +13,8 @@
 
 namespace {
 
+using qx::netware::testing::TestNetwork;
 using qx::network::ServerKind;
-using qx::testing::TestNetwork;
 
 // CHARLIE and FOXTROT run the metering service, ECHO does not; FOXTROT refuses its registry.
 qx::network::NetworkDescription ServiceNetwork() {
@@ -40,7 +40,7 @@ qx::network::NetworkDescription ServiceNetwork() {
 // workstation has logged on to the NT servers it opens as their administrator; the record needs
 // no logon on the server it names.
 const auto* const kWorkstation = ::testing::AddGlobalTestEnvironment(
-    new qx::testing::WorkstationOnNetwork(ServiceNetwork(), {"CHARLIE", "ECHO"}));
+    new qx::netware::testing::WorkstationOnNetwork(ServiceNetwork(), {"CHARLIE", "ECHO"}));
 
 constexpr uint16_t kServiceMissing = 1060;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace qx::testing {
+namespace qx::netware::testing {
 
 // Names declared as "MACRO <type> NAME(" or "MACRO extern const char NAME[]" in the header.
 inline std::vector<std::string> EntriesDeclaredIn(const std::string& headerPath,
@@ -29,6 +29,6 @@ inline std::vector<std::string> EntriesDeclaredIn(const std::string& headerPath,
     return names;
 }
 
-}  // namespace qx::testing
+}  // namespace qx::netware::testing
 
 #endif

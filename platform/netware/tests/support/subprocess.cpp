@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace qx::testing {
+namespace qx::netware::testing {
 namespace {
 
 std::vector<std::string> ChildEnvironment(const Environment& changes) {
@@ -24,7 +24,7 @@ std::vector<std::string> ChildEnvironment(const Environment& changes) {
         if (eq != std::string::npos) all[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
     for (const auto& [k, v] : changes) {
-        if (v == kUnset)
+        if (v == qx::testing::kUnset)
             all.erase(k);
         else
             all[k] = v;
@@ -85,9 +85,9 @@ int Wait(pid_t pid) {
 
 ProcessResult Run(const std::vector<std::string>& argv, const Environment& env,
                   const std::string& input) {
-    ProgramOptions options;
+    qx::testing::ProgramOptions options;
     options.env = env;
-    const ProgramResult run = RunProgram(argv, input, options);
+    const qx::testing::ProgramResult run = qx::testing::RunProgram(argv, input, options);
     ProcessResult result;
     result.exitCode = run.exitCode;
     result.out = run.output;
@@ -155,4 +155,4 @@ int Daemon::Stop() {
     return code;
 }
 
-}  // namespace qx::testing
+}  // namespace qx::netware::testing

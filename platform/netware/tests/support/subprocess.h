@@ -13,7 +13,7 @@
 
 #include "testing/run_program.h"
 
-namespace qx::testing {
+namespace qx::netware::testing {
 
 struct ProcessResult {
     int exitCode = -1;  // -1 when killed by a signal
@@ -49,6 +49,6 @@ private:
     std::string buffered_;
 };
 
-}  // namespace qx::testing
+}  // namespace qx::netware::testing
 
 #endif

@@ -10,7 +10,7 @@
 #include "network/client.h"
 #include "network/network_admin.h"
 
-namespace qx::testing {
+namespace qx::netware::testing {
 
 namespace fs = std::filesystem;
 
@@ -42,7 +42,7 @@ Environment TestNetwork::Private() const {
 Environment TestNetwork::Embedded() const {
     Environment env = Private();
     env["QX_NETWORK"] = Dir();
-    env["QX_REQUESTER"] = kUnset;
+    env["QX_REQUESTER"] = qx::testing::kUnset;
     return env;
 }
 
@@ -58,7 +58,7 @@ Environment TestNetwork::Shared(const std::string& qxnetd) {
     fs::path conf = root_ / "config" / "shared.conf";
     std::ofstream(conf) << "mode = shared\ndaemon = 127.0.0.1:" << port << "\n";
     Environment env = Private();
-    env["QX_NETWORK"] = kUnset;
+    env["QX_NETWORK"] = qx::testing::kUnset;
     env["QX_REQUESTER"] = conf.string();
     return env;
 }
@@ -71,7 +71,7 @@ void TestNetwork::LogOnNt(const Environment& env, const std::string& server,
     for (const auto& [name, value] : env) {
         const char* old = getenv(name.c_str());
         saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        if (value == kUnset)
+        if (value == qx::testing::kUnset)
             unsetenv(name.c_str());
         else
             setenv(name.c_str(), value.c_str(), 1);
@@ -107,4 +107,4 @@ network::NetworkDescription SmallNetwork() {
     return d;
 }
 
-}  // namespace qx::testing
+}  // namespace qx::netware::testing

@@ -10,7 +10,7 @@
 #include "network/types.h"
 #include "support/subprocess.h"
 
-namespace qx::testing {
+namespace qx::netware::testing {
 
 class TestNetwork {
 public:
@@ -43,6 +43,6 @@ private:
 // ALPHA (NetWare 3, metering service loaded) and CHARLIE (Windows NT).
 network::NetworkDescription SmallNetwork();
 
-}  // namespace qx::testing
+}  // namespace qx::netware::testing
 
 #endif

@@ -4,11 +4,11 @@
 
 #include <utility>
 
-namespace qx::testing {
+namespace qx::netware::testing {
 
 void UseEnvironment(const Environment& env) {
     for (const auto& [k, v] : env) {
-        if (v == kUnset)
+        if (v == qx::testing::kUnset)
             unsetenv(k.c_str());
         else
             setenv(k.c_str(), v.c_str(), 1);
@@ -25,4 +25,4 @@ void WorkstationOnNetwork::SetUp() {
     for (const std::string& server : ntServers_) TestNetwork::LogOnNt(network_->Embedded(), server);
 }
 
-}  // namespace qx::testing
+}  // namespace qx::netware::testing

@@ -14,7 +14,7 @@
 #include "support/subprocess.h"
 #include "support/test_network.h"
 
-namespace qx::testing {
+namespace qx::netware::testing {
 
 // Sets (or, for kUnset, removes) every variable of `env` in this process.
 void UseEnvironment(const Environment& env);
@@ -35,6 +35,6 @@ private:
     std::unique_ptr<TestNetwork> network_;
 };
 
-}  // namespace qx::testing
+}  // namespace qx::netware::testing
 
 #endif

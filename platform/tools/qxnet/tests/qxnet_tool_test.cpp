@@ -16,7 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using qx::testing::ProcessResult;
+using qx::netware::testing::ProcessResult;
 
 // A workstation with a private runtime and configuration directory, and a demo network.
 class Qxnet : public ::testing::Test {
@@ -36,13 +36,13 @@ protected:
 
     ProcessResult Run(std::vector<std::string> args, const std::string& input = {}) {
         args.insert(args.begin(), QX_QXNET);
-        return qx::testing::Run(args,
-                                {{"QX_NETWORK", Network()},
-                                 {"QX_REQUESTER", qx::testing::kUnset},
-                                 {"XDG_RUNTIME_DIR", (root_ / "run").string()},
-                                 {"XDG_CONFIG_HOME", (root_ / "config").string()},
-                                 {"HOME", root_.string()}},
-                                input);
+        return qx::netware::testing::Run(args,
+                                         {{"QX_NETWORK", Network()},
+                                          {"QX_REQUESTER", qx::testing::kUnset},
+                                          {"XDG_RUNTIME_DIR", (root_ / "run").string()},
+                                          {"XDG_CONFIG_HOME", (root_ / "config").string()},
+                                          {"HOME", root_.string()}},
+                                         input);
     }
     void Demo() { ASSERT_EQ(Run({"demo", Network(), "--seed", "5"}).exitCode, 0); }
     void LoginSupervisor(const std::string& server) {
@@ -282,11 +282,11 @@ TEST_F(Qxnet, InitMakesTheServersItIsGiven) {
 
 // The same commands through qxnetd: the tool follows the requester configuration.
 TEST(QxnetShared, WorksThroughTheDaemon) {
-    qx::testing::TestNetwork network(qx::testing::SmallNetwork());
+    qx::netware::testing::TestNetwork network(qx::netware::testing::SmallNetwork());
     auto env = network.Shared(QX_QXNETD);
     auto run = [&](std::vector<std::string> args, const std::string& input = {}) {
         args.insert(args.begin(), QX_QXNET);
-        return qx::testing::Run(args, env, input);
+        return qx::netware::testing::Run(args, env, input);
     };
     EXPECT_NE(run({"servers"}).out.find("CHARLIE"), std::string::npos);
     ASSERT_EQ(run({"login", "ALPHA", "SUPERVISOR", "--password-stdin"}, "\n").exitCode, 0);
@@ -331,7 +331,7 @@ TEST_F(Qxnet, RunMetersAProgramAtRealStations) {
 
     auto login = Run({"login", "ALPHA", "JOE", "--password-stdin"}, "\n");
     ASSERT_EQ(login.exitCode, 0) << login.err;
-    qx::testing::Daemon joe(
+    qx::netware::testing::Daemon joe(
         {QX_QXNET, "run", "ALPHA", "JOE", "SYS:\\APPS\\WP\\WP.EXE", "--hold", "60"},
         {{"QX_NETWORK", Network()},
          {"QX_REQUESTER", qx::testing::kUnset},

@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace net = qx::network;
-using qx::testing::ProcessResult;
+using qx::netware::testing::ProcessResult;
 
 constexpr uint16_t kProfile = 0x290C;
 constexpr uint32_t kDemoSeed = 5;
@@ -35,11 +35,12 @@ protected:
         fs::remove_all(template_);
         fs::create_directories(template_ / "run");
         fs::permissions(template_ / "run", fs::perms::owner_all);
-        ProcessResult r = qx::testing::Run({QX_QXNET, "demo", (template_ / "network").string(),
-                                            "--seed", std::to_string(kDemoSeed)},
-                                           {{"QX_REQUESTER", qx::testing::kUnset},
-                                            {"XDG_RUNTIME_DIR", (template_ / "run").string()},
-                                            {"HOME", template_.string()}});
+        ProcessResult r =
+            qx::netware::testing::Run({QX_QXNET, "demo", (template_ / "network").string(), "--seed",
+                                       std::to_string(kDemoSeed)},
+                                      {{"QX_REQUESTER", qx::testing::kUnset},
+                                       {"XDG_RUNTIME_DIR", (template_ / "run").string()},
+                                       {"HOME", template_.string()}});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     static void TearDownTestSuite() { fs::remove_all(template_); }
@@ -60,7 +61,7 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
     std::string Network() const { return (root_ / "network").string(); }
-    qx::testing::Environment Env() const {
+    qx::netware::testing::Environment Env() const {
         return {{"QX_NETWORK", Network()},
                 {"QX_REQUESTER", qx::testing::kUnset},
                 {"XDG_RUNTIME_DIR", (root_ / "run").string()},
@@ -69,7 +70,7 @@ protected:
     }
     ProcessResult Run(std::vector<std::string> args, const std::string& input = {}) {
         args.insert(args.begin(), QX_QXNET);
-        return qx::testing::Run(args, Env(), input);
+        return qx::netware::testing::Run(args, Env(), input);
     }
     // The users of a demo server the workload takes (all but its supervisor), sorted.
     static std::vector<std::string> DemoUsers(const std::string& server) {
@@ -182,12 +183,12 @@ TEST_F(Workload, SigtermEndsEveryUseAndLogsTheStationsOut) {
     const fs::path password = root_ / "password";
     std::ofstream(password) << "\n";
     fs::permissions(password, fs::perms::owner_read | fs::perms::owner_write);
-    qx::testing::Environment env = Env();
+    qx::netware::testing::Environment env = Env();
     std::vector<std::string> argv = {
         QX_QXNET, "workload", "ALPHA",           "--users",        "12", "--minutes", "10",
         "--pace", "0.3",      "--password-file", password.string()};
     const uintmax_t before = fs::file_size(AlphaLog());
-    qx::testing::Daemon workload(argv, env);
+    qx::netware::testing::Daemon workload(argv, env);
     std::string first = workload.ReadLine();
     ASSERT_NE(first.find("Workload on ALPHA: 12 stations"), std::string::npos) << first;
     // Wait (bounded) until the stations hold licenses.
@@ -262,7 +263,7 @@ TEST_F(Workload, RunAndTheWorkloadAreMeteredOnAnNtServer) {
     // The first station's password: one line of standard input is what `run` reads; the
     // daemon helper gives none, so the user logs on through `qxnet login` first.
     ASSERT_EQ(Run({"login", "CHARLIE", users[0], "--password-stdin"}, "\n").exitCode, 0);
-    qx::testing::Daemon first(argv, Env());
+    qx::netware::testing::Daemon first(argv, Env());
     std::string granted = first.ReadLine();
     // The station is the workstation's NT connection; the administrator's store holds 1.
     ASSERT_NE(granted.find("License MSOFFICE granted (station 2 on CHARLIE)"), std::string::npos)
@@ -320,18 +321,18 @@ TEST_F(Workload, RunAndTheWorkloadAreMeteredOnAnNtServer) {
 // Through qxnetd: NT stations log on for their workstation alone (no ticket) over the daemon's
 // protocol, meter against CHARLIE and are gone when the workload ends.
 TEST_F(Workload, AnNtWorkloadThroughTheDaemon) {
-    qx::testing::Daemon daemon({QX_QXNETD, "--network", Network(), "--port", "0"}, Env());
+    qx::netware::testing::Daemon daemon({QX_QXNETD, "--network", Network(), "--port", "0"}, Env());
     const std::string line = daemon.ReadLine();  // "qxnetd: serving DIR on 127.0.0.1:PORT"
     ASSERT_NE(line.find("serving"), std::string::npos) << line;
     const fs::path conf = root_ / "shared.conf";
     std::ofstream(conf) << "mode = shared\ndaemon = 127.0.0.1:" << line.substr(line.rfind(':') + 1)
                         << "\n";
-    qx::testing::Environment env = Env();
+    qx::netware::testing::Environment env = Env();
     env["QX_NETWORK"] = qx::testing::kUnset;
     env["QX_REQUESTER"] = conf.string();
     auto run = [&](std::vector<std::string> args) {
         args.insert(args.begin(), QX_QXNET);
-        return qx::testing::Run(args, env, "\n");
+        return qx::netware::testing::Run(args, env, "\n");
     };
     ASSERT_EQ(run({"login", "CHARLIE", "ADMINISTRATOR", "--password-stdin"}).exitCode, 0);
     ProcessResult load =
