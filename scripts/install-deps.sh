@@ -8,8 +8,12 @@ packages=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  libfontconfig-dev         # platform/ui finds the console's font files through fontconfig
   libssl-dev nlohmann-json3-dev libcli11-dev
-  fonts-dejavu-core
+  fonts-liberation2         # the console's faces: Liberation Mono, Sans, Serif (metric-compatible
+                            # with Courier New, Arial, Times New Roman), loaded by platform/ui
+  fonts-dejavu-core         # the family the tests' own font configurations prefer over the
+                            # console's faces (testing/fonts_home.h)
   poppler-utils
   cups-daemon cups-client   # a private print scheduler for the printing tests (scripts/with_private_cups.sh)
   xvfb x11vnc xdotool x11-utils
