@@ -312,10 +312,14 @@ std::unique_ptr<PrintJob> QtHost::OpenDefaultPrinter() {
 }
 
 std::unique_ptr<PrintJob> QtHost::OpenPdfPrinter(const std::string& path) {
+    return OpenPdfPrinter(path, QPageSize(QPageSize::Letter));
+}
+
+std::unique_ptr<PrintJob> QtHost::OpenPdfPrinter(const std::string& path, const QPageSize& paper) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(Q(path));
-    printer->setPageSize(QPageSize(QPageSize::Letter));
+    printer->setPageSize(paper);
     printer->setResolution(300);
     return std::make_unique<QtPrintJob>(std::move(printer), Resources());
 }
