@@ -53,6 +53,10 @@ std::string FontsConf(const std::string& folders) {
 
 }  // namespace
 
+void PrintTo(FontsHome kind, std::ostream* out) {
+    *out << (kind == FontsHome::UserPrefersOthers ? "UserPrefersOthers" : "ConfigKnowsOnlyDejaVu");
+}
+
 std::map<std::string, std::string> MakeFontsHome(const fs::path& home, FontsHome kind) {
     const fs::path config = home / ".config", cache = home / ".cache";
     fs::create_directories(config / "fontconfig");

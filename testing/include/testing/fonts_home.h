@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 
 namespace qx::testing {
@@ -20,6 +21,9 @@ enum class FontsHome {
     // Liberation families are not among fontconfig's fonts at all.
     ConfigKnowsOnlyDejaVu,
 };
+
+// Its name in test output.
+void PrintTo(FontsHome kind, std::ostream* out);
 
 // Writes the home under `home` and answers the environment that makes a program use it (for
 // RunProgram's options, or to set in this process before Qt starts).
