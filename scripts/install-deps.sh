@@ -12,8 +12,9 @@ packages=(
   libssl-dev nlohmann-json3-dev libcli11-dev
   fonts-liberation2         # the console's faces: Liberation Mono, Sans, Serif (metric-compatible
                             # with Courier New, Arial, Times New Roman), loaded by platform/ui
-  fonts-dejavu-core         # the family the tests' own font configurations prefer over the
-                            # console's faces (testing/fonts_home.h)
+  fonts-dejavu-core         # the face the console's pictures name (resources/), and the family
+                            # the tests' own font configurations prefer over the console's faces
+                            # (testing/fonts_home.h)
   poppler-utils
   cups-daemon cups-client   # a private print scheduler for the printing tests (scripts/with_private_cups.sh)
   xvfb x11vnc xdotool x11-utils
