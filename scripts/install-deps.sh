@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the console need, when they are missing
-# (xvfb, x11vnc, xdotool and x11-utils serve the console on a machine without a display).
+# (xvfb, x11vnc, xdotool, x11-utils and openbox serve the console on a machine without a display).
 set -euo pipefail
 
 packages=(
@@ -18,6 +18,7 @@ packages=(
   poppler-utils
   cups-daemon cups-client   # a private print scheduler for the printing tests (scripts/with_private_cups.sh)
   xvfb x11vnc xdotool x11-utils
+  openbox                   # the window manager of the demo's virtual display (scripts/demo.sh)
   clang libclang-rt-14-dev  # the fuzz harnesses (libFuzzer) of fuzz/, scripts/fuzz.sh
   python3                   # fuzz/record_frames.py, which records the frames of the corpora
   time                      # GNU time: CPU and memory of bench/run_workload_bench.sh
