@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFontInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -96,8 +97,10 @@ TEST_F(FacesTest, EveryFaceIsDrawnInItsLiberationFamilyWhateverFontconfigPrefers
     for (FaceKind kind : {FaceKind::Mono, FaceKind::Sans, FaceKind::Serif}) {
         const FaceFamilyStatus& status = LoadFaceFamily(kind);
         EXPECT_TRUE(status.Loaded()) << status.problem;
-        EXPECT_EQ(status.files.size(), 4u)
-            << status.family.toStdString() << ": regular, bold, italic, bold italic";
+        for (const char* style : {"-Regular.ttf", "-Bold.ttf", "-Italic.ttf", "-BoldItalic.ttf"})
+            EXPECT_TRUE(std::any_of(status.files.begin(), status.files.end(),
+                                    [&](const std::string& f) { return f.ends_with(style); }))
+                << status.family.toStdString() << style;
     }
 }
 
