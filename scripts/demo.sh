@@ -4,14 +4,16 @@
 # as ADMINISTRATOR on CHARLIE, and starts the console.
 #
 # Without a display (no DISPLAY, no WAYLAND_DISPLAY) the console runs on a virtual X display
-# (Xvfb) served by a VNC server that listens on the loopback interface only; the script prints
-# how to reach it through an SSH tunnel.
+# (Xvfb) with a window manager (openbox: title bars, moving, dialogs placed over their owner),
+# served by a VNC server that listens on the loopback interface only; the script prints how to
+# reach it through an SSH tunnel.
 #
 #   scripts/demo.sh [CONSOLE OPTIONS…]   e.g. scripts/demo.sh /noping
 #   scripts/demo.sh --check              the no-display path end to end in a scratch home: the
 #                                        main window comes up on the virtual display behind the
-#                                        VNC server, its Exit button is pressed, the console must
-#                                        end with 0 and the workload must have ended. Used by CI.
+#                                        VNC server, framed by the window manager, its Exit
+#                                        button is pressed, the console must end with 0 and the
+#                                        workload must have ended. Used by CI.
 #
 # A small workload runs in the background while the console runs (qxnet workload: 12 stations on
 # ALPHA, 3 on CHARLIE), so that the console shows live users at once; it ends with the script.
@@ -40,7 +42,7 @@ if [ "$check" -eq 1 ]; then
   scratch="$(mktemp -d)"
   trap 'rm -rf "$scratch"' EXIT
   export XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config"
-  export XDG_RUNTIME_DIR="$scratch/run"
+  export XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   unset DISPLAY WAYLAND_DISPLAY QX_NETWORK QX_REQUESTER
 fi
@@ -126,6 +128,7 @@ cleanup() {
   stop_workload
   rm -rf "$workload_dir"
   [ -n "${vnc_pid:-}" ] && kill "$vnc_pid" 2>/dev/null || true
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$vnc_dir"
@@ -143,6 +146,18 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 export DISPLAY=":$display"
+
+# A window manager, so that the user behind the VNC viewer works as on a desktop: windows get
+# title bars and can be moved, dialogs are placed over the window they belong to. Openbox with
+# its own configuration (/etc/xdg/openbox/rc.xml, or the user's), without a session manager
+# or autostart; the console starts once it manages the screen.
+openbox --sm-disable >"$vnc_dir/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$wm_pid" 2>/dev/null || { cat "$vnc_dir/openbox.log" >&2; exit 1; }
+  sleep 0.1
+done
 
 # The VNC session is protected by a password made for this run and shown only here.
 password="$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n' | cut -c1-8)"
@@ -191,6 +206,20 @@ if [ -z "$window" ]; then
   exit 1
 fi
 echo "demo check: main window $(xwininfo -id "$window" | awk '/geometry/ {print $2}') is up on $DISPLAY"
+# The window manager frames it: _NET_FRAME_EXTENTS (left, right, top, bottom) with a title bar.
+title_bar=""
+for _ in $(seq 50); do
+  title_bar="$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | awk -F', ' '/=/ {print $3}')"
+  [ -n "$title_bar" ] && break
+  sleep 0.1
+done
+if [ -z "$title_bar" ] || [ "$title_bar" -le 0 ]; then
+  echo "demo check: the window manager does not frame the main window" >&2
+  cat "$vnc_dir/openbox.log" >&2
+  kill "$console_pid" 2>/dev/null || true
+  exit 1
+fi
+echo "demo check: the window manager frames it with a title bar of $title_bar pixels"
 # Every socket listening on the VNC port is bound to 127.0.0.1 (the kernel's table, in hex).
 hexport="$(printf '%04X' "$port")"
 listeners="$(awk -v p=":$hexport" '$4 == "0A" && index($2, p) {print $2}' /proc/net/tcp /proc/net/tcp6)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the console need, when they are missing
-# (xvfb, x11vnc, xdotool and x11-utils serve the console on a machine without a display).
+# (xvfb, x11vnc, xdotool, x11-utils and openbox serve the console on a machine without a display).
 set -euo pipefail
 
 packages=(
@@ -8,11 +8,17 @@ packages=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  libfontconfig-dev         # platform/ui finds the console's font files through fontconfig
   libssl-dev nlohmann-json3-dev libcli11-dev
-  fonts-dejavu-core
+  fonts-liberation2         # the console's faces: Liberation Mono, Sans, Serif (metric-compatible
+                            # with Courier New, Arial, Times New Roman), loaded by platform/ui
+  fonts-dejavu-core         # the face the console's pictures name (resources/), and the family
+                            # the tests' own font configurations prefer over the console's faces
+                            # (testing/fonts_home.h)
   poppler-utils
   cups-daemon cups-client   # a private print scheduler for the printing tests (scripts/with_private_cups.sh)
   xvfb x11vnc xdotool x11-utils
+  openbox                   # the window manager of the demo's virtual display (scripts/demo.sh)
   clang libclang-rt-14-dev  # the fuzz harnesses (libFuzzer) of fuzz/, scripts/fuzz.sh
   python3                   # fuzz/record_frames.py, which records the frames of the corpora
   time                      # GNU time: CPU and memory of bench/run_workload_bench.sh

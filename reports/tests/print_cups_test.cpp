@@ -1,7 +1,8 @@
 // Printing through the real print system: the console's default printer on the Qt host is a
 // CUPS queue of a private scheduler (scripts/with_private_cups.sh runs this test), and a
 // report printed on it arrives at the queue's backend as a document of one page per report
-// page, every page with its text and its page number.
+// page, every page with its text and its page number, in Liberation Mono although the test's
+// own home prefers another monospaced family (testing/fonts_home.h).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,10 +16,11 @@
 #include <thread>
 
 #include "catalog/console_resources.h"
+#include "pdf_text.h"
 #include "reports/ui/preview_pages.h"
 #include "summary_report_text.h"
 #include "test_support.h"
-#include "testing/run_program.h"
+#include "testing/fonts_home.h"
 #include "ui/qt/qt_host.h"
 
 namespace qx::reports {
@@ -40,14 +42,6 @@ fs::path AwaitCapturedJob(const fs::path& captureDir, int seconds) {
     return {};
 }
 
-std::string RunText(const std::vector<std::string>& argv) {
-    qx::testing::ProgramOptions options;
-    options.timeoutMs = 60000;
-    const qx::testing::ProgramResult result = qx::testing::RunProgram(argv, {}, options);
-    EXPECT_EQ(result.exitCode, 0) << argv[0] << ": " << result.errors;
-    return result.output;
-}
-
 struct PrintingThroughCups : ::testing::Test {
     void SetUp() override {
         if (std::getenv("QX_CUPS_UNAVAILABLE"))
@@ -56,6 +50,7 @@ struct PrintingThroughCups : ::testing::Test {
         if (!capture || !std::getenv("CUPS_SERVER"))
             GTEST_SKIP() << "run through scripts/with_private_cups.sh";
         captureDir = capture;
+        qx::testing::UseFontsHome(dir.path() / "home", qx::testing::FontsHome::UserPrefersOthers);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
         static char name[] = "reports_cups_tests";
@@ -88,14 +83,11 @@ TEST_F(PrintingThroughCups, AReportPrintedOnTheDefaultPrinterReachesTheQueueWhol
     in.read(magic.data(), 5);
     EXPECT_EQ(magic, "%PDF-") << "the print system got the document Qt rendered";
 
-    const std::string info = RunText({"/usr/bin/pdfinfo", captured.string()});
-    const std::size_t pages = info.find("Pages:");
-    ASSERT_NE(pages, std::string::npos) << info;
-    EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 3) << info;
+    EXPECT_EQ(testing::PdfPageCount(captured.string()), 3);
+    for (const std::string& font : testing::PdfFontNames(captured.string()))
+        EXPECT_NE(font.find("LiberationMono"), std::string::npos) << font;
     for (int page = 1; page <= 3; ++page) {
-        const std::string text =
-            RunText({"/usr/bin/pdftotext", "-layout", "-f", std::to_string(page), "-l",
-                     std::to_string(page), captured.string(), "-"});
+        const std::string text = testing::PdfPageText(captured.string(), page);
         EXPECT_NE(text.find("Type of Report: Summary of License use Report"), std::string::npos)
             << "page " << page << ":\n"
             << text;

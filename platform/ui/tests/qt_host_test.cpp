@@ -473,9 +473,9 @@ TEST_F(QtHostTest, RebuildingAMenuBarKeepsOneBarOfRightAlignedItems) {
     QApplication::processEvents();
 }
 
-// A font asked with a character width is that wide on the sans face too (whose condensed cut
-// stands in for Arial and MS Sans Serif): the daily graph's "MS Sans Serif" bold 14 x 6 fits
-// its text boxes of 6 pixels a character.
+// A font asked with a character width is that wide (the face stretched until its Windows
+// average width is the one asked): the daily graph's "MS Sans Serif" bold 14 x 6 fits its text
+// boxes of 6 pixels a character.
 TEST_F(QtHostTest, AFontOfAGivenWidthKeepsToIt) {
     QImage image(700, 40, QImage::Format_RGB32);
     QPainter painter(&image);

@@ -57,18 +57,23 @@ ControlClass ClassOf(ControlKind k) {
 
 }  // namespace
 
+Size DialogBaseUnitsOf(const QFont& font) {
+    const QFontMetrics m(font);
+    return Size{
+        (m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2,
+        m.height()};
+}
+
 DialogWidget::DialogWidget(QtHost& host, Dialog& dialog, QWidget* parent)
     : QDialog(parent), host_(host), dialog_(dialog) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    QFont f = QApplication::font();
-    if (dialog.Template().fontPoints > 8)
-        f.setPointSizeF(f.pointSizeF() + (dialog.Template().fontPoints - 8));
+    // The template's face at its points (the same map as every canvas font), so that dialog
+    // units, and with them every control's place, measure the same on every machine.
+    const QFont f =
+        MakePointFont(dialog.Template().fontFace, dialog.Template().fontPoints, logicalDpiY());
     setFont(f);
-    const QFontMetrics m(f);
-    base_ = Size{
-        (m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2,
-        m.height()};
+    base_ = DialogBaseUnitsOf(f);
     dialog_.SetView(this);
     Build();
     host_.Register(dialog_.Id(), this);

@@ -1,26 +1,35 @@
 #include "ui/qt/qt_canvas.h"
 
 #include <QBitmap>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QRegion>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
+#include "ui/qt/faces.h"
 #include "ui/qt/picture_image.h"
 
 namespace qx::ui::qt {
 namespace {
 
-QString FaceFor(const std::string& face) {
-    const QString f = QString::fromStdString(face).toLower();
-    if (f.contains("courier") || f.contains("mono"))
-        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    if (f.contains("tms") || f.contains("times") || f.contains("roman") ||
-        (f.contains("serif") && !f.contains("sans")))
-        return "DejaVu Serif";
-    return "DejaVu Sans";  // Arial, Swiss, MS Sans Serif, Helv
+// The average character width as Windows' fonts give it (tmAveCharWidth, a font's OS/2
+// average): Arial, Times New Roman and Courier New carry the mean of the lower-case letters and
+// the space weighted by how often they occur in English text. Liberation's own OS/2 average is
+// of all its glyphs and wider, so the mean is taken here from the widths, which are Windows'.
+double AverageCharWidth(const QFont& f) {
+    // a to z, then the space
+    static constexpr std::array<int, 27> kWeights = {64, 14, 27, 35, 100, 20, 14, 42, 63,
+                                                     3,  6,  35, 20, 56,  56, 17, 4,  49,
+                                                     56, 71, 31, 10, 18,  3,  18, 2,  166};
+    const QFontMetricsF m(f);
+    double sum = 0;
+    for (std::size_t i = 0; i < kWeights.size(); ++i) {
+        const QChar c = i < 26 ? QChar(static_cast<char16_t>(u'a' + i)) : QChar(u' ');
+        sum += kWeights[i] * m.horizontalAdvance(c);
+    }
+    return sum / 1000;
 }
 
 Qt::BrushStyle HatchFor(HatchStyle h) {
@@ -51,8 +60,12 @@ QBrush ToQBrush(const Brush& b) {
 }
 
 QFont MakeFont(const Font& font) {
-    QFont f(FaceFor(font.face));
-    f.setStyleHint(QFont::AnyStyle, QFont::PreferAntialias);
+    const FaceKind kind = KindOfFace(font.face);
+    QFont f(LoadFaceFamily(kind).family);
+    f.setStyleHint(StyleHintOf(kind), QFont::PreferAntialias);
+    // Hinting as the request says, not as the machine's fontconfig settings would have it:
+    // full hinting would round every advance and change the widths.
+    f.setHintingPreference(QFont::PreferVerticalHinting);
     const int weight = std::clamp(font.weight == 0 ? 400 : font.weight, 100, 900);
     f.setWeight(static_cast<QFont::Weight>(weight));
     f.setItalic(font.italic);
@@ -66,18 +79,19 @@ QFont MakeFont(const Font& font) {
             f.setPixelSize(
                 std::max(1, static_cast<int>(std::lround(height * height / m.height()))));
     }
-    // The sans face here runs wider than Arial and MS Sans Serif; its condensed cut matches them.
-    if (f.family() == "DejaVu Sans") f.setStretch(QFont::SemiCondensed);
     if (font.width > 0) {
-        // The stretch is a share of the face's normal width: scale the one set above (the
-        // condensed cut), not the normal width, by the asked width over the measured one.
-        const QFontMetricsF m(f);
-        const double base = f.stretch() > 0 ? f.stretch() : 100.0;
-        if (m.averageCharWidth() > 0)
-            f.setStretch(std::clamp(
-                static_cast<int>(std::lround(font.width * base / m.averageCharWidth())), 1, 4000));
+        // GDI widens or narrows the face until its average character width is the one asked.
+        const double average = AverageCharWidth(f);
+        if (average > 0)
+            f.setStretch(
+                std::clamp(static_cast<int>(std::lround(font.width * 100.0 / average)), 1, 4000));
     }
     return f;
+}
+
+QFont MakePointFont(const std::string& face, int points, int pixelsPerInchY) {
+    const int pixels = static_cast<int>(std::lround(points * pixelsPerInchY / 72.0));
+    return MakeFont(Font{.face = face, .height = -std::max(1, pixels), .width = 0, .weight = 400});
 }
 
 QtCanvas::QtCanvas(QPainter& painter, DeviceCaps caps, const ResourceCatalog* pictures,
@@ -263,7 +277,8 @@ Size QtCanvas::TextExtent(const std::string& text) { return TextExtentOf(font_, 
 
 TextMetrics QtCanvas::Metrics() {
     const QFontMetrics m(font_);
-    return TextMetrics{m.height(), m.ascent(), m.leading(), m.averageCharWidth()};
+    return TextMetrics{m.height(), m.ascent(), m.leading(),
+                       static_cast<int>(std::lround(AverageCharWidth(font_)))};
 }
 
 void QtCanvas::DrawIcon(int x, int y, const std::string& name) {

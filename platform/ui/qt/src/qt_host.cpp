@@ -27,6 +27,9 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+constexpr const char* kSystemFace = "MS Sans Serif";
+constexpr int kSystemPoints = 8;
+
 // A page being printed: its drawing is recorded (and measured with the printer's fonts) so that
 // a page that flood-fills can be drawn through a raster image, which printers cannot read back.
 class PageRecording : public RecordingCanvas {
@@ -174,6 +177,11 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
 
 QtHost::QtHost(const ResourceCatalog& resources) : WindowSystem(resources) {
     if (QStyle* fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);
+    // Message boxes, menus and the help viewer in the dialogs' font, "MS Sans Serif" 8 on its
+    // metric-compatible family, rather than in whatever face the desktop prefers.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QApplication::setFont(MakePointFont(
+        kSystemFace, kSystemPoints, screen ? static_cast<int>(screen->logicalDotsPerInchY()) : 96));
     // Timers run on the platform clock; the pump looks for due ones every few milliseconds.
     timerPump_.setInterval(10);
     QObject::connect(&timerPump_, &QTimer::timeout, [this] { Timers().FireDue(TickCount()); });
@@ -198,12 +206,7 @@ QWidget* QtHost::WidgetOf(WindowId id) const {
     return it == widgets_.end() ? nullptr : it->second.data();
 }
 
-Size QtHost::DialogBaseUnits() const {
-    const QFontMetrics m(QApplication::font());
-    return Size{
-        (m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2,
-        m.height()};
-}
+Size QtHost::DialogBaseUnits() const { return DialogBaseUnitsOf(QApplication::font()); }
 
 int QtHost::RunDialog(const std::string& templateName, DialogProcedure& procedure, WindowId owner) {
     const DialogTemplate* t = Resources().FindDialog(templateName);
@@ -309,10 +312,14 @@ std::unique_ptr<PrintJob> QtHost::OpenDefaultPrinter() {
 }
 
 std::unique_ptr<PrintJob> QtHost::OpenPdfPrinter(const std::string& path) {
+    return OpenPdfPrinter(path, QPageSize(QPageSize::Letter));
+}
+
+std::unique_ptr<PrintJob> QtHost::OpenPdfPrinter(const std::string& path, const QPageSize& paper) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(Q(path));
-    printer->setPageSize(QPageSize(QPageSize::Letter));
+    printer->setPageSize(paper);
     printer->setResolution(300);
     return std::make_unique<QtPrintJob>(std::move(printer), Resources());
 }

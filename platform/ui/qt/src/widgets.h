@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -21,6 +22,10 @@ class QLabel;
 namespace qx::ui::qt {
 
 class QtHost;
+
+// Dialog base units of a font, as Windows computes them: the average width of the alphabet's 52
+// letters (halved and rounded up) and the font's height.
+Size DialogBaseUnitsOf(const QFont& font);
 
 class DialogWidget : public QDialog, public DialogView {
 public:

@@ -15,10 +15,14 @@
 
 namespace qx::ui::qt {
 
-// The Qt font for a GDI font request: the face mapped onto what the system has ("Arial" onto
-// a sans face, "Courier New" onto a monospaced one, "TmsRmn" onto a serif one), the height as
-// character height (negative) or cell height (positive), the width as average character width.
+// The Qt font for a GDI font request: the face on its metric-compatible family (faces.h:
+// "Courier New" on Liberation Mono, "Arial" and "MS Sans Serif" on Liberation Sans, "TmsRmn"
+// on Liberation Serif), the height as character height (negative) or cell height (positive),
+// the width as average character width (the face widened or narrowed to it).
 QFont MakeFont(const Font& font);
+// A face at a point size on a device of `pixelsPerInchY` pixels per inch, as CreateFont makes
+// it from the height −MulDiv(points, pixels per inch, 72): a dialog template's font.
+QFont MakePointFont(const std::string& face, int points, int pixelsPerInchY);
 QColor ToQColor(Color c);
 QBrush ToQBrush(const Brush& brush);
 

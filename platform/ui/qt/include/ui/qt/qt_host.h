@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPageSize>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -43,7 +44,10 @@ public:
     // The application palette's base, text, highlight and highlighted-text colours.
     Color SysColor(SystemColor which) const override;
     std::unique_ptr<PrintJob> OpenDefaultPrinter() override;
+    // A PDF of Letter pages at 300 pixels per inch.
     std::unique_ptr<PrintJob> OpenPdfPrinter(const std::string& path) override;
+    // The same on pages of another paper.
+    std::unique_ptr<PrintJob> OpenPdfPrinter(const std::string& path, const QPageSize& paper);
     std::unique_ptr<ImageSurface> CreateImage(Size pixels) override;
     bool ShowHelp(const std::string& file, unsigned context) override;
     // Qt's save-file dialog over the owner's widget; a name without an extension takes the one
