@@ -132,7 +132,7 @@ include platform/network platform/loggen/include/loggen/meter_record.h  the mete
 link platform/network qxmeter_record  (the same: a library of its own in platform/loggen that links nothing)
 include platform/netware/tests/support testing/include/testing/run_program.h  the service libraries'"'"' test support starts programs with the tests'"'"' RunProgram
 link platform/netware/tests/support qxtesting  (the same; it brings qxconsole_net into those test programs)
-include platform/ui/tests testing/include/testing/fonts_home.h  the Qt host's faces are measured in a home whose fontconfig prefers other families, the one the report sheets' tests use
+include platform/ui/tests testing/include/testing/fonts_home.h  the faces of the Qt host are measured in the home (fontconfig preferring other families) that the report sheet tests use
 link platform/ui/tests qxtesting  (the same)
 '
 
