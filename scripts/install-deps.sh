@@ -11,6 +11,7 @@ packages=(
   libssl-dev nlohmann-json3-dev libcli11-dev
   fonts-dejavu-core
   poppler-utils
+  libcups2-dev              # the print system's answer to a job (platform/ui/qt)
   cups-daemon cups-client   # a private print scheduler for the printing tests (scripts/with_private_cups.sh)
   xvfb x11vnc xdotool x11-utils
   clang libclang-rt-14-dev  # the fuzz harnesses (libFuzzer) of fuzz/, scripts/fuzz.sh

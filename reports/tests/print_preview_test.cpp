@@ -485,6 +485,19 @@ TEST_F(PrintPreviewWindowTest, PrintRunsInThePrintProgressWindow) {
     EXPECT_TRUE(fs::exists(preview)) << "printing keeps the file";
 }
 
+TEST_F(PrintPreviewWindowTest, APrinterGoneSinceTheWindowOpenedSaysThePrintJobDidNotStart) {
+    std::vector<std::string> lines;
+    WriteText(preview, ReportOfPages(2, &lines));
+    ASSERT_TRUE(ui::OpenPrintPreview(session, preview.string()));
+    host.SetPrinter(std::nullopt);
+    Preview()->UserCommand(ui::kPreviewPrintCommand);
+    EXPECT_TRUE(host.Printed().empty());
+    ASSERT_EQ(host.MessageBoxes().size(), 1u) << "the job is not lost without a word";
+    EXPECT_EQ(host.MessageBoxes()[0].request.text, "QUORUMIX: Unable to start print job");
+    EXPECT_EQ(host.MessageBoxes()[0].request.caption, "");
+    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ::qx::ui::MessageIcon::Error);
+}
+
 TEST_F(PrintPreviewWindowTest, WithoutAPrinterTheScreenStandsIn) {
     host.SetPrinter(std::nullopt);
     WriteText(preview, std::string(300, 'z') + "\n");

@@ -195,8 +195,12 @@ void PrintPreviewProcedure::Print(::qx::ui::Window& window) {
     console::helpers::ProgressWindow progress(
         console::helpers::ProgressWindow::Kind::Print, progress_,
         [&](console::helpers::ProgressWindow& p) {
+            // The default printer may have gone since the window opened.
             std::unique_ptr<::qx::ui::PrintJob> job = System().OpenDefaultPrinter();
-            if (!job) return;
+            if (!job) {
+                couldNotStart = true;
+                return;
+            }
             // The abort procedure lets the desktop run and never stops the job itself.
             job->SetAbortCheck([this] {
                 System().DispatchOnePending();
