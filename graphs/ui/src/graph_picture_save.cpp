@@ -68,11 +68,12 @@ std::string PictureTarget(console::ConsoleSession& console, const std::string& c
 }
 
 bool SaveGraphPicture(console::ConsoleSession& console, ::qx::ui::WindowId owner,
-                      const std::string& title, ::qx::ui::Size pixels,
+                      const std::string& question, const std::string& graphCaption,
+                      ::qx::ui::Size pixels,
                       const std::function<void(::qx::ui::Canvas&, ::qx::ui::DeviceCaps)>& draw) {
     ::qx::ui::WindowSystem& system = console.system();
     const std::string chosen = system.AskSaveFileName(
-        owner, title, SuggestedName(), {"PNG picture (*.png)", "PDF document (*.pdf)"});
+        owner, question, SuggestedName(), {"PNG picture (*.png)", "PDF document (*.pdf)"});
     if (chosen.empty()) return false;
     const std::string target = PictureTarget(console, chosen);
     auto fail = [&] {
@@ -97,7 +98,7 @@ bool SaveGraphPicture(console::ConsoleSession& console, ::qx::ui::WindowId owner
     ::qx::ui::HourglassCursor hourglass(system);
     if (EndsWithPdf(target)) {
         std::unique_ptr<::qx::ui::PrintJob> pdf = system.OpenPdfPrinter(target);
-        if (!pdf || !PrintGraphPage(*pdf, title, draw)) return failWritten();
+        if (!pdf || !PrintGraphPage(*pdf, graphCaption, draw)) return failWritten();
         return true;
     }
     std::unique_ptr<::qx::ui::ImageSurface> image = system.CreateImage(pixels);
