@@ -19,10 +19,12 @@
 
 #include "catalog/console_resources.h"
 #include "console/console_session.h"
+#include "console/helpers/shared_brushes.h"
 #include "console/startup/start_up.h"
 #include "console/startup/window_system_hooks.h"
 #include "gathering_support.h"
 #include "graphs/history_gathering.h"
+#include "graphs/ui/daily_graph_drawing.h"
 #include "graphs/ui/daily_graph_names.h"
 #include "graphs/ui/daily_graph_window.h"
 #include "net/directory_types.h"
@@ -188,6 +190,51 @@ TEST_F(DailyGraphOnQt, TheBusiestDayOnScreenToggledAndPrinted) {
         if (child->inherits("QPushButton")) button = child;
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isVisible());
+}
+
+// The green pixels right of the black box that holds the green text at (x, y): the text
+// standing outside its box, on the grey of the window.
+int GreenPixelsOutsideTheBox(const QImage& image, int x, int y) {
+    // The box's right edge: the end of the black run along a row below the text, inside the box.
+    const int row = y + 17;
+    int right = x;
+    while (right + 1 < image.width()) {
+        const QColor c = image.pixelColor(right + 1, row);
+        if (c.red() > 40 || c.green() > 40 || c.blue() > 40) break;
+        ++right;
+    }
+    int outside = 0;
+    for (int py = y - 5; py <= y + 20; ++py)
+        for (int px = right + 1; px < std::min(image.width(), right + 40); ++px) {
+            const QColor c = image.pixelColor(px, py);
+            if (c.green() > c.red() + 40 && c.green() > c.blue() + 40) ++outside;
+        }
+    return outside;
+}
+
+// "Today's Maximum In-Use:  999" in the face the Qt host draws "MS Sans Serif" with: the box
+// is as wide as the text's glyphs ask, so the three digits stay inside it.
+TEST(DailyGraphTextBoxOnQt, ThreeDigitsOfTheMaximumFitInsideTheirBox) {
+    qx::testing::StartOffscreenQt("graphs_daily_qt_tests");
+    ::qx::ui::qt::QtHost host(res::ConsoleResources());
+    const console::helpers::SharedBrushes brushes = console::helpers::CreateSharedBrushes(false);
+    for (const uint16_t maximum : {uint16_t{9}, uint16_t{99}, uint16_t{999}}) {
+        LocalDay day;
+        day.inUse.fill(maximum);
+        day.maxInUse = maximum;
+        const DayDrawing drawing{.brushes = &brushes, .local = &day};
+        std::unique_ptr<::qx::ui::ImageSurface> image = host.CreateImage({640, 300});
+        image->Surface().FillRect({0, 0, 640, 300},
+                                  ::qx::ui::Brush::Solid(::qx::ui::Rgb(192, 192, 192)));
+        DrawDay(image->Surface(), drawing);
+        const std::string path =
+            qx::testing::SnapshotPath(kSnapshots, "daily_graph_maximum_" + std::to_string(maximum));
+        ASSERT_TRUE(image->SavePng(path));
+        const QImage drawn(QString::fromStdString(path));
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(GreenPixelsOutsideTheBox(drawn, 40, 224), 0)
+            << "\"Today's Maximum In-Use: " << maximum << "\" runs out of its box: " << path;
+    }
 }
 
 }  // namespace

@@ -264,6 +264,8 @@ TEST_F(HistoryWindowTest, SaveAsPictureWritesAOnePagePdfForAPdfName) {
     EXPECT_TRUE(host.MessageTexts().empty()) << ::testing::PrintToString(host.MessageTexts());
     ASSERT_EQ(host.Printed().size(), 1u);
     EXPECT_EQ(host.Printed()[0].pdfPath, target.string());
+    EXPECT_EQ(host.Printed()[0].name, "Local History for License WORDPERFECT on Server ALPHA")
+        << "the document is titled with the graph's caption, not the question's";
     ASSERT_EQ(host.Printed()[0].pages.size(), 1u);
     const ChartReading page = ChartReading::Of(*host.Printed()[0].pages[0]);
     EXPECT_EQ(page.mappings.at(0).viewportExtent, (::qx::ui::Size{2250, 3000}));
@@ -295,7 +297,8 @@ TEST_F(HistoryWindowTest, SavePictureCancelledOrRefused) {
         host.ClearRecords();
         pictures.clear();
         host.AnswerSaveFileName(c.chosen);
-        EXPECT_EQ(SaveGraphPicture(session, 7, "Save", pixels, draw), c.written) << c.chosen;
+        EXPECT_EQ(SaveGraphPicture(session, 7, "Save", "Graph", pixels, draw), c.written)
+            << c.chosen;
         if (c.message.empty()) {
             EXPECT_TRUE(host.MessageTexts().empty()) << c.chosen;
         } else {
@@ -317,7 +320,7 @@ TEST_F(HistoryWindowTest, SavePictureCancelledOrRefused) {
 TEST_F(HistoryWindowTest, APictureThatCannotBeWrittenLeavesNoFileBehind) {
     host.SetImageRenderer({});  // SavePng fails
     host.AnswerSaveFileName((dir.path() / "lost.png").string());
-    EXPECT_FALSE(SaveGraphPicture(session, 7, "Save", {10, 10},
+    EXPECT_FALSE(SaveGraphPicture(session, 7, "Save", "Graph", {10, 10},
                                   [](::qx::ui::Canvas&, ::qx::ui::DeviceCaps) {}));
     EXPECT_TRUE(Showed("Cannot open output file ["));
     EXPECT_FALSE(fs::exists(dir.path() / "lost.png"));

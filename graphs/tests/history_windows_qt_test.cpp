@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 
 #include "catalog/console_resources.h"
 #include "console/console_session.h"
@@ -232,6 +233,12 @@ TEST_F(GraphWindowsOnQt, HistoryWindowOnTheDemoLogs) {
     EXPECT_GE(QImage(QString::fromStdString(png.string())).width(), 684);
     window->UserCommand(kHistorySavePictureCommand);
     EXPECT_EQ(FileStart(pdf, 5), "%PDF-");
+    const qx::testing::ProgramResult info = qx::testing::RunProgram(
+        {"/usr/bin/pdfinfo", pdf.string()}, {}, {.env = {}, .timeoutMs = 60000});
+    EXPECT_TRUE(
+        std::regex_search(info.output, std::regex("(^|\n)Title: +" + window->Caption() + "\n")))
+        << "the PDF is titled with the graph's caption:\n"
+        << info.output;
     const std::string prefix = std::string(QX_SNAPSHOT_DIR) + "/history_page";
     for (int page = 1; page <= 2; ++page) fs::remove(prefix + "-" + std::to_string(page) + ".png");
     const qx::testing::ProgramResult rendered =

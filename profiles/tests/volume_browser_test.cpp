@@ -64,8 +64,9 @@ TEST_F(VolumeBrowser, BrowseForFileAnswersThePathOrNothing) {
         b.UserType(helpers::kBrowserFileEdit, b.Text(helpers::kBrowserFileEdit) + "\\report.txt");
         b.UserClick(1);
     });
+    // The name as typed: the print preview upper-cases a server path, keeps a local one.
     EXPECT_EQ(helpers::BrowseForFile(*context, owner, "Select Path and Filename to Save To:"),
-              "SYS:\\APPS\\WP\\REPORT.TXT");
+              "SYS:\\APPS\\WP\\report.txt");
     host.AnswerDialog("QUICK_FN", [](Dialog& b) { b.UserClick(2); });
     EXPECT_EQ(helpers::BrowseForFile(*context, owner, "Select Path and Filename to Save To:"), "");
     EXPECT_EQ(helpers::BrowseForFile(*context, nullptr, "no owner"), "");

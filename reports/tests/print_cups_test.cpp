@@ -2,18 +2,17 @@
 // CUPS queue of a private scheduler (scripts/with_private_cups.sh runs this test), and a
 // report printed on it arrives at the queue's backend as a document of one page per report
 // page, every page with its text and its page number, in Liberation Mono although the test's
-// own home prefers another monospaced family (testing/fonts_home.h).
+// own home prefers another monospaced family (testing/fonts_home.h); a queue that refuses the
+// job (its administrator ran cupsreject) makes the printing a job that did not start.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include "catalog/console_resources.h"
 #include "pdf_text.h"
@@ -21,6 +20,7 @@
 #include "summary_report_text.h"
 #include "test_support.h"
 #include "testing/fonts_home.h"
+#include "testing/private_cups.h"
 #include "ui/qt/qt_host.h"
 
 namespace qx::reports {
@@ -28,28 +28,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first job file the capture backend wrote, waiting at most `seconds` for it.
-fs::path AwaitCapturedJob(const fs::path& captureDir, int seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        // The backend writes job-N.part and renames it to job-N when the job is all there.
-        for (const auto& entry : fs::directory_iterator(captureDir)) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with("job-") && !name.ends_with(".part")) return entry.path();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return {};
-}
-
 struct PrintingThroughCups : ::testing::Test {
     void SetUp() override {
-        if (std::getenv("QX_CUPS_UNAVAILABLE"))
-            GTEST_SKIP() << "no CUPS scheduler on this machine (cups-daemon)";
-        const char* capture = std::getenv("QX_CUPS_CAPTURE_DIR");
-        if (!capture || !std::getenv("CUPS_SERVER"))
-            GTEST_SKIP() << "run through scripts/with_private_cups.sh";
-        captureDir = capture;
+        if (auto why = qx::testing::PrivateCupsUnavailable()) GTEST_SKIP() << *why;
+        captureDir = qx::testing::PrivateCupsCaptureDir();
+        // Each test reads only its own job.
+        for (const auto& entry : fs::directory_iterator(captureDir)) fs::remove_all(entry.path());
         qx::testing::UseFontsHome(dir.path() / "home", qx::testing::FontsHome::UserPrefersOthers);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
@@ -57,6 +41,10 @@ struct PrintingThroughCups : ::testing::Test {
         static char* argv[] = {name, nullptr};
         if (!QApplication::instance()) new QApplication(argc, argv);
         host = std::make_unique<::qx::ui::qt::QtHost>(res::ConsoleResources());
+    }
+    void TearDown() override {
+        // The next test finds the queue as the scheduler started it.
+        qx::testing::RunCupsAdmin("cupsaccept", {qx::testing::kPrivateCupsQueue});
     }
 
     fs::path captureDir;
@@ -76,7 +64,7 @@ TEST_F(PrintingThroughCups, AReportPrintedOnTheDefaultPrinterReachesTheQueueWhol
     ASSERT_EQ(ui::PrintPreviewPages(*job, pager, nullptr), ui::PreviewPrinted::Printed);
     job.reset();
 
-    const fs::path captured = AwaitCapturedJob(captureDir, 60);
+    const fs::path captured = qx::testing::AwaitCapturedJob(captureDir, 60);
     ASSERT_FALSE(captured.empty()) << "no job reached the queue's backend";
     std::ifstream in(captured, std::ios::binary);
     std::string magic(5, '\0');
@@ -97,6 +85,24 @@ TEST_F(PrintingThroughCups, AReportPrintedOnTheDefaultPrinterReachesTheQueueWhol
             << "page " << page << " keeps its number:\n"
             << text;
     }
+}
+
+TEST_F(PrintingThroughCups, AReportTheQueueRefusesIsAJobThatDidNotStart) {
+    const fs::path file = dir.path() / "PREVIEW.007";
+    std::ofstream(file, std::ios::binary) << testing::SummaryReport(2);
+    ASSERT_EQ(qx::testing::RunCupsAdmin("cupsreject",
+                                        {"-r", "out of paper", qx::testing::kPrivateCupsQueue}),
+              0);
+
+    std::unique_ptr<::qx::ui::PrintJob> job = host->OpenDefaultPrinter();
+    ASSERT_NE(job, nullptr) << "a refusing queue is still the default printer";
+    ui::PreviewPager pager;
+    std::unique_ptr<::qx::ui::ImageSurface> measure = host->CreateImage(::qx::ui::Size{1, 1});
+    ASSERT_TRUE(pager.Open(file.string(), job->Caps(), measure->Surface()));
+    EXPECT_EQ(ui::PrintPreviewPages(*job, pager, nullptr), ui::PreviewPrinted::CouldNotStart)
+        << "the preview says \"Unable to start print job\" for it";
+    job.reset();
+    EXPECT_TRUE(qx::testing::AwaitCapturedJob(captureDir, 1).empty()) << "nothing was printed";
 }
 
 }  // namespace

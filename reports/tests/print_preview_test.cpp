@@ -12,6 +12,7 @@
 
 #include "catalog/console_resources.h"
 #include "console/console_session.h"
+#include "console/helpers/volume_browser.h"
 #include "reports/report_layout.h"
 #include "reports/ui/preview_pages.h"
 #include "reports/ui/preview_window.h"
@@ -485,6 +486,19 @@ TEST_F(PrintPreviewWindowTest, PrintRunsInThePrintProgressWindow) {
     EXPECT_TRUE(fs::exists(preview)) << "printing keeps the file";
 }
 
+TEST_F(PrintPreviewWindowTest, APrinterGoneSinceTheWindowOpenedSaysThePrintJobDidNotStart) {
+    std::vector<std::string> lines;
+    WriteText(preview, ReportOfPages(2, &lines));
+    ASSERT_TRUE(ui::OpenPrintPreview(session, preview.string()));
+    host.SetPrinter(std::nullopt);
+    Preview()->UserCommand(ui::kPreviewPrintCommand);
+    EXPECT_TRUE(host.Printed().empty());
+    ASSERT_EQ(host.MessageBoxes().size(), 1u) << "the job is not lost without a word";
+    EXPECT_EQ(host.MessageBoxes()[0].request.text, "QUORUMIX: Unable to start print job");
+    EXPECT_EQ(host.MessageBoxes()[0].request.caption, "");
+    EXPECT_EQ(host.MessageBoxes()[0].request.icon, ::qx::ui::MessageIcon::Error);
+}
+
 TEST_F(PrintPreviewWindowTest, WithoutAPrinterTheScreenStandsIn) {
     host.SetPrinter(std::nullopt);
     WriteText(preview, std::string(300, 'z') + "\n");
@@ -512,6 +526,32 @@ TEST_F(PrintPreviewWindowTest, SaveToCopiesTheWholeFile) {
     const fs::path target = dir.path() / "copy.txt";
     EXPECT_TRUE(ui::SavePreviewCopy(host, 0, "Quorumix", preview.string(), target.string(), true));
     EXPECT_EQ(ReadText(target), text);
+}
+
+TEST_F(PrintPreviewWindowTest, SaveToKeepsTheCaseOfALocalNameAndUpperCasesAServerPath) {
+    WriteText(preview, "text\n");
+    fs::create_directories(dir.path() / "Reports");
+    const struct {
+        std::string typed;
+        fs::path written;
+    } cases[] = {
+        {(dir.path() / "Reports/March Usage.txt").string(), dir.path() / "Reports/March Usage.txt"},
+        {"sys:\\system\\march.txt", logDir / "MARCH.TXT"},
+        {"\\\\alpha\\sys\\system\\unc copy.txt", logDir / "UNC COPY.TXT"},
+    };
+    ASSERT_TRUE(ui::OpenPrintPreview(session, preview.string()));
+    for (const auto& c : cases) {
+        host.AnswerDialog("QUICK_FN", [&](::qx::ui::Dialog& browser) {
+            EXPECT_EQ(browser.Caption(), "Select Path and Filename to Save To:");
+            browser.UserType(console::helpers::kBrowserFileEdit, c.typed);
+            EXPECT_EQ(browser.Text(console::helpers::kBrowserFileEdit), c.typed)
+                << "the edit takes the name as typed";
+            browser.UserClick(1);
+        });
+        Preview()->UserCommand(ui::kPreviewSaveToCommand);
+        EXPECT_EQ(ReadText(c.written), "text\n") << c.typed;
+    }
+    EXPECT_TRUE(host.MessageTexts().empty()) << ::testing::PrintToString(host.MessageTexts());
 }
 
 TEST_F(PrintPreviewWindowTest, SaveToFailuresBeepAndSayWhich) {

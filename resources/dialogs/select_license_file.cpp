@@ -1,7 +1,8 @@
 // "SELECT_LICENSE_FILE": the server volume browser — the File edit (101, upper case), the
 // volumes (102), directories (103, a tab stop for the Macintosh long-name form) and files
 // (104, sorted, several may be selected) lists, the kind's two icons (777, 778). "QUICK_FN" is
-// the same dialog for a path to save to.
+// the same dialog for a path to save to, whose File edit keeps the case typed: the path may be
+// a file of the workstation, whose names are not upper case.
 #include "ui/dialog_template.h"
 
 namespace qx::res::dialogs {
@@ -27,6 +28,14 @@ const std::vector<ControlTemplate> kBrowserControls = {
     {.id = 2, .kind = ControlKind::PushButton, .text = "&Cancel", .x = 254, .y = 138, .width = 50, .height = 14},
 };
 
+// The browser's controls with a File edit that keeps what is typed as typed.
+std::vector<ControlTemplate> SavePathControls() {
+    std::vector<ControlTemplate> controls = kBrowserControls;
+    for (ControlTemplate& c : controls)
+        if (c.id == 101) c.style &= ~kUpperCase;
+    return controls;
+}
+
 }  // namespace
 
 extern const DialogTemplate kSelectLicenseFile;
@@ -44,7 +53,7 @@ const DialogTemplate kQuickFn{
     .caption = "Select A License File",
     .width = 312,
     .height = 160,
-    .controls = kBrowserControls,
+    .controls = SavePathControls(),
 };
 
 }  // namespace qx::res::dialogs

@@ -63,14 +63,23 @@ std::string Number3(unsigned value) {
     return text;
 }
 
+// The right edge of a text box at x: six units a character, as the box is laid out for the
+// console's font of six units a character; when the face drawn has wider glyphs (a bold
+// face's digits are wider than its average character), the end of the text measured in that
+// face, and the box's margin after it.
+int TextBoxRight(Canvas& c, int x, const std::string& text) {
+    const int written = x + kBoxCharWidth * static_cast<int>(text.size());
+    const int textEnd = x + c.TextExtent(text).width;
+    return textEnd <= written ? written : textEnd + kBoxMargin;
+}
+
 // A summary line in a box: outlined with the heavy pen, flood-filled up to that black border,
 // then the text over it without a background.
 void DrawTextBox(Canvas& c, int x, int y, const std::string& text, const Brush& brush,
                  Color textColor) {
-    const int n = static_cast<int>(text.size());
     c.SetPen(kHeavyPen);
     c.SetBrush(Brush::Null());
-    c.Rectangle(Rect{x - kBoxMargin, y - kBoxMargin, x + kBoxCharWidth * n, y + kBoxBottom});
+    c.Rectangle(Rect{x - kBoxMargin, y - kBoxMargin, TextBoxRight(c, x, text), y + kBoxBottom});
     c.SetBrush(brush);
     c.FloodFill(x, y, kBlack);
     c.SetTextColor(textColor);

@@ -215,7 +215,7 @@ void DailyGraphProcedure::SaveAs(Window& window) {
     const ::qx::ui::Size client = window.ClientSize();
     const LocalDay day = ReadDay();
     const DayDrawing drawing = Drawing(day, false);
-    SaveGraphPicture(*console_, window.Id(), window.Caption(), client,
+    SaveGraphPicture(*console_, window.Id(), window.Caption(), window.Caption(), client,
                      [&](Canvas& canvas, ::qx::ui::DeviceCaps caps) {
                          canvas.SetMapping(ClientOnto(client, caps));
                          canvas.FillRect({0, 0, client.width, client.height},

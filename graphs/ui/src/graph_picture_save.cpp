@@ -10,7 +10,7 @@
 
 #include "graphs/history_texts.h"
 #include "graphs/ui/graph_printing.h"
-#include "reports/session/report_session.h"
+#include "reports/ui/server_file_path.h"
 #include "strings/string_table.h"
 #include "ui/window_system.h"
 
@@ -26,17 +26,6 @@ bool EndsWithPdf(const std::string& name) {
     return tail == ".pdf";
 }
 
-// "\\SERVER\VOLUME\..." or "VOLUME:..." with a volume name of two characters or more (a single
-// letter and a colon is a drive of the workstation).
-bool IsServerPath(const std::string& name) {
-    if (name.rfind("\\\\", 0) == 0) return true;
-    const size_t colon = name.find(':');
-    if (colon == std::string::npos || colon < 2) return false;
-    return std::all_of(name.begin(), name.begin() + static_cast<long>(colon), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    });
-}
-
 std::string SuggestedName() {
     const char* home = std::getenv("HOME");
     const std::string name = "graph.png";
@@ -50,17 +39,8 @@ bool IsPictureCaps(const ::qx::ui::DeviceCaps& caps, ::qx::ui::Size pixels) {
 }
 
 std::string PictureTarget(console::ConsoleSession& console, const std::string& chosen) {
-    if (IsServerPath(chosen)) {
-        std::string path = chosen;
-        if (path.rfind("\\\\", 0) != 0) {
-            // "SYS:\PICS\DAY.PNG" is "\\SERVER\SYS\PICS\DAY.PNG" on the current server.
-            std::erase(path, ':');
-            path = "\\\\" + console.state().ServerName + "\\" + path;
-        }
-        reports::session::ReportSession session(console.context(), console.currentLogChoice);
-        const fs::path host = session.Resolver()(path);
-        return host.empty() ? std::string{} : host.string();
-    }
+    if (reports::ui::IsServerPath(chosen))
+        return reports::ui::ServerPathOnThisMachine(console, chosen);
     fs::path local(chosen);
     if (local.filename().empty()) return {};  // a directory, not a file
     if (!local.has_extension()) local += ".png";
@@ -68,11 +48,12 @@ std::string PictureTarget(console::ConsoleSession& console, const std::string& c
 }
 
 bool SaveGraphPicture(console::ConsoleSession& console, ::qx::ui::WindowId owner,
-                      const std::string& title, ::qx::ui::Size pixels,
+                      const std::string& question, const std::string& graphCaption,
+                      ::qx::ui::Size pixels,
                       const std::function<void(::qx::ui::Canvas&, ::qx::ui::DeviceCaps)>& draw) {
     ::qx::ui::WindowSystem& system = console.system();
     const std::string chosen = system.AskSaveFileName(
-        owner, title, SuggestedName(), {"PNG picture (*.png)", "PDF document (*.pdf)"});
+        owner, question, SuggestedName(), {"PNG picture (*.png)", "PDF document (*.pdf)"});
     if (chosen.empty()) return false;
     const std::string target = PictureTarget(console, chosen);
     auto fail = [&] {
@@ -97,7 +78,7 @@ bool SaveGraphPicture(console::ConsoleSession& console, ::qx::ui::WindowId owner
     ::qx::ui::HourglassCursor hourglass(system);
     if (EndsWithPdf(target)) {
         std::unique_ptr<::qx::ui::PrintJob> pdf = system.OpenPdfPrinter(target);
-        if (!pdf || !PrintGraphPage(*pdf, title, draw)) return failWritten();
+        if (!pdf || !PrintGraphPage(*pdf, graphCaption, draw)) return failWritten();
         return true;
     }
     std::unique_ptr<::qx::ui::ImageSurface> image = system.CreateImage(pixels);

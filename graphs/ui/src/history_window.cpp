@@ -139,7 +139,7 @@ void HistoryWindow::SavePicture(Window& window) {
     const ::qx::ui::Size client = window.ClientSize();
     const ::qx::ui::Size pixels{std::max(client.width, kPictureMinWidth),
                                 std::max(client.height, kPictureMinHeight)};
-    SaveGraphPicture(console_, window.Id(), kSaveGraphPictureTitle, pixels,
+    SaveGraphPicture(console_, window.Id(), kSaveGraphPictureTitle, window.Caption(), pixels,
                      [this, pixels, &window](Canvas& canvas, ::qx::ui::DeviceCaps caps) {
                          if (!IsPictureCaps(caps, pixels)) {
                              DrawPage(canvas, caps);

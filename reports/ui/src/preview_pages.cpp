@@ -281,8 +281,10 @@ PreviewPrinted PrintPreviewPages(::qx::ui::PrintJob& job, PreviewPager& pager,
         job.AbortDocument();
         return PreviewPrinted::Cancelled;
     }
-    job.EndDocument();
-    return cancelled ? PreviewPrinted::Cancelled : PreviewPrinted::Printed;
+    // The print system may refuse the document only now, as it is handed to the queue.
+    const bool reachedQueue = job.EndDocument();
+    if (cancelled) return PreviewPrinted::Cancelled;
+    return reachedQueue ? PreviewPrinted::Printed : PreviewPrinted::CouldNotStart;
 }
 
 bool PrintFileOnJob(::qx::ui::WindowSystem& system, ::qx::ui::PrintJob& job,

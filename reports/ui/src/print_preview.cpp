@@ -13,9 +13,11 @@
 
 #include "console/helpers/progress_window.h"
 #include "console/helpers/volume_browser.h"
+#include "files/name_case.h"
 #include "reports/session/report_session.h"
 #include "reports/ui/preview_pages.h"
 #include "reports/ui/preview_window.h"
+#include "reports/ui/server_file_path.h"
 #include "strings/string_table.h"
 
 namespace qx::reports::ui {
@@ -195,8 +197,12 @@ void PrintPreviewProcedure::Print(::qx::ui::Window& window) {
     console::helpers::ProgressWindow progress(
         console::helpers::ProgressWindow::Kind::Print, progress_,
         [&](console::helpers::ProgressWindow& p) {
+            // The default printer may have gone since the window opened.
             std::unique_ptr<::qx::ui::PrintJob> job = System().OpenDefaultPrinter();
-            if (!job) return;
+            if (!job) {
+                couldNotStart = true;
+                return;
+            }
             // The abort procedure lets the desktop run and never stops the job itself.
             job->SetAbortCheck([this] {
                 System().DispatchOnePending();
@@ -213,13 +219,10 @@ void PrintPreviewProcedure::Print(::qx::ui::Window& window) {
 }
 
 std::string PrintPreviewProcedure::TargetOnThisMachine(const std::string& chosen) {
-    // A local name (a drive letter, or a path of this machine) is used unchanged.
-    if ((chosen.size() > 1 && chosen[1] == ':') || chosen.front() == '/') return chosen;
-    std::string path = chosen;
-    std::erase(path, ':');
-    const std::string unc = "\\\\" + session_.state().ServerName + "\\" + path;
-    session::ReportSession reportSession(session_.context(), session_.currentLogChoice);
-    return reportSession.Resolver()(unc).string();
+    // A file of this machine keeps the name as typed (its case too: Linux names are not
+    // NetWare's); a server path is upper case, as the server's names are.
+    if (!IsServerPath(chosen)) return chosen;
+    return ServerPathOnThisMachine(session_, files::UpperAscii(chosen));
 }
 
 void PrintPreviewProcedure::SaveTo(::qx::ui::Window& window) {

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "print_queue.h"
 #include "ui/help.h"
 #include "ui/qt/picture_image.h"
 #include "ui/qt/qt_canvas.h"
@@ -85,7 +86,9 @@ public:
     bool EndDocument() override {
         if (page_) FlushPage();
         measure_.reset();
-        return painter_.isActive() && painter_.end();
+        if (!painter_.isActive() || !painter_.end()) return false;
+        // A queue's refusal comes only now, as the ended document is handed to it.
+        return printer_->outputFormat() != QPrinter::NativeFormat || LastJobReachedQueue();
     }
     void AbortDocument() override {
         page_.reset();
@@ -307,8 +310,10 @@ Color QtHost::SysColor(SystemColor which) const {
 std::unique_ptr<PrintJob> QtHost::OpenDefaultPrinter() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) return nullptr;
-    return std::make_unique<QtPrintJob>(std::make_unique<QPrinter>(info, QPrinter::HighResolution),
-                                        Resources());
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    // The graphs are drawn in colour; a queue that names no colour default gets them grey.
+    printer->setColorMode(QPrinter::Color);
+    return std::make_unique<QtPrintJob>(std::move(printer), Resources());
 }
 
 std::unique_ptr<PrintJob> QtHost::OpenPdfPrinter(const std::string& path) {

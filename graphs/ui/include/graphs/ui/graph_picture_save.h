@@ -16,10 +16,12 @@
 #include "ui/window.h"
 
 namespace qx::graphs::ui {
-// Asks for a file name and writes the drawing there: a PNG of `pixels` or, for a name ending
-// in .pdf (any case), a one-page PDF drawn at the printer's resolution. Answers false when
-// the user cancelled or the file could not be written (after the message).
+// Asks for a file name (the question titled `question`) and writes the drawing there: a PNG of
+// `pixels` or, for a name ending in .pdf (any case), a one-page PDF drawn at the printer's
+// resolution whose document title is `graphCaption`, the graph window's caption. Answers false
+// when the user cancelled or the file could not be written (after the message).
 bool SaveGraphPicture(console::ConsoleSession& console, ::qx::ui::WindowId owner,
-                      const std::string& title, ::qx::ui::Size pixels,
+                      const std::string& question, const std::string& graphCaption,
+                      ::qx::ui::Size pixels,
                       const std::function<void(::qx::ui::Canvas&, ::qx::ui::DeviceCaps)>& draw);
 }  // namespace qx::graphs::ui

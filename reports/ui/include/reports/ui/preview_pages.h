@@ -105,7 +105,8 @@ private:
     std::vector<LineStart> pageStarts_;  // the first line of every page
 };
 
-// How printing went.
+// How printing went. CouldNotStart: the job did not start, or the queue refused the document
+// when it was handed over.
 enum class PreviewPrinted { Printed, CouldNotStart, Cancelled };
 
 // Prints the pages on the job: document "QUORUMIX Print document", the printer font, every token
