@@ -181,6 +181,39 @@ TEST(ArchiveRate, EveryNDaysStoresTheNextArchive) {
         << "every 0 days reads back as never";
 }
 
+TEST(ArchiveRate, DaysAreOneToTenYearsInDigits) {
+    struct Case {
+        const char* text;
+        ArchiveDaysCheck check;
+        uint16_t days;
+    };
+    const Case cases[] = {
+        {"7", ArchiveDaysCheck::Accepted, 7},
+        {" 30\t", ArchiveDaysCheck::Accepted, 30},
+        {"1", ArchiveDaysCheck::Accepted, 1},
+        {"0007", ArchiveDaysCheck::Accepted, 7},
+        {"3650", ArchiveDaysCheck::Accepted, 3650},
+        {"3651", ArchiveDaysCheck::OutOfRange, 0},
+        {"0", ArchiveDaysCheck::OutOfRange, 0},
+        {"65536", ArchiveDaysCheck::OutOfRange, 0},
+        {"99999999999999999999", ArchiveDaysCheck::OutOfRange, 0},
+        {"-1", ArchiveDaysCheck::NotDigits, 0},
+        {"+5", ArchiveDaysCheck::NotDigits, 0},
+        {"7 days", ArchiveDaysCheck::NotDigits, 0},
+        {"1e3", ArchiveDaysCheck::NotDigits, 0},
+        {"", ArchiveDaysCheck::Empty, 0},
+        {"  ", ArchiveDaysCheck::Empty, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ArchiveDaysReading reading = ReadArchiveDays(c.text);
+        EXPECT_EQ(reading.check, c.check);
+        if (c.check == ArchiveDaysCheck::Accepted) {
+            EXPECT_EQ(reading.days, c.days);
+        }
+    }
+}
+
 TEST(ArchiveRate, OtherModesKeepTheirFields) {
     net::Segment segment = Pattern();
     ArchiveRate monthly;
