@@ -71,12 +71,12 @@ TEST(MiscItems, EachWriterKeepsTheBytesItDoesNotOwn) {
 
 TEST(MiscItems, LocalMeteringBytes) {
     testing::FakeBindery bindery;
-    bool created = false;
-    const LocalLoadSettings shown = ReadLocalLoadSettings(bindery.Context(), &created);
-    EXPECT_TRUE(created);
-    EXPECT_EQ(shown.gracePeriod, 10) << "the dialog shows 10 until it saves";
+    const LocalLoadSettings shown = ReadLocalLoadSettings(bindery.Context());
+    EXPECT_EQ(shown.gracePeriod, 10);
     EXPECT_EQ(shown.actions, 0);
-    EXPECT_EQ(StoredMisc(bindery), net::Segment{}) << "created with zeros";
+    EXPECT_EQ(StoredMisc(bindery), NewMiscItems()) << "what is shown is stored";
+    EXPECT_EQ(StoredMisc(bindery)[40], 10);
+    EXPECT_EQ(ReadLocalLoadSettings(bindery.Context()).gracePeriod, 10) << "also the next time";
 
     SaveLocalLoadSettings(bindery.Context(), {.gracePeriod = -2, .actions = 0xFFFF});
     const net::Segment& misc = StoredMisc(bindery);
@@ -87,12 +87,13 @@ TEST(MiscItems, LocalMeteringBytes) {
     EXPECT_EQ(ReadLocalLoadSettings(bindery.Context()).gracePeriod, -2);
 }
 
-TEST(MiscItems, DayCountsStartAt45WhenTheirDialogCreatesMiscItems) {
+TEST(MiscItems, DayCountsStartAt45WhoeverCreatesMiscItems) {
     testing::FakeBindery bindery;
     EXPECT_EQ(ReadMiscDays(bindery.Context(), MiscDaysField::GlobalSummaries), 45);
-    net::Segment expected{};
-    expected[15] = 45;
-    EXPECT_EQ(StoredMisc(bindery), expected) << "only the creating dialog's field";
+    EXPECT_EQ(StoredMisc(bindery), NewMiscItems());
+    EXPECT_EQ(ReadMiscDays(bindery.Context(), MiscDaysField::History), 45);
+    net::Segment zeros{};  // as an older console left it: what is stored is shown
+    bindery.SetProperty("QUORUMIX_ADMIN", net::kTypeAdminObject, "MISC_ITEMS", {zeros});
     EXPECT_EQ(ReadMiscDays(bindery.Context(), MiscDaysField::History), 0);
     WriteMiscDays(bindery.Context(), MiscDaysField::GlobalSummaries, 300);
     EXPECT_EQ(StoredMisc(bindery)[15], 300 & 0xFF);
