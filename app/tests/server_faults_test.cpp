@@ -156,6 +156,10 @@ TEST_F(ServerFaults, AfterTheLastLogoutTheUserLogsInAgain) {
     ASSERT_EQ(state().ServerName, "");
     EXPECT_EQ(state().Caption, "Quorumix");
     EXPECT_EQ(mainWindow().Caption(), "Quorumix");
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host.MessageBoxes()[0].request.text,
+              res::LoadText(res::IDS_NO_CURRENT_SERVER_SELECTED));
+    EXPECT_EQ(host.MessageBoxes()[0].request.caption, "Quorumix");
     EXPECT_EQ(d->ItemCount(kConnectedList), 0);
     for (const char* server : {"ALPHA", "BRAVO", "DELTA"})
         EXPECT_GE(d->FindExact(kResourcesList, -1, server), 0) << server;
