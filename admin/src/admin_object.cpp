@@ -1,5 +1,6 @@
 #include "admin/admin_object.h"
 
+#include "admin/misc_items.h"
 #include "net/byte_order.h"
 #include "strings/string_table.h"
 
@@ -37,7 +38,7 @@ bool AllLogFilesSelected(const net::Segment& misc) {
 }
 
 void EnsureAdminProperty(net::ConsoleContext& context, const char* property, uint8_t flags,
-                         uint8_t security, net::Segment* segment) {
+                         uint8_t security, net::Segment* segment, const net::Segment& initial) {
     if (ReadSegment(context, property, segment) == 0) return;
     const uint16_t conn = context.state().CurrentConnection;
     net::ObjectStore& store = context.store();
@@ -45,7 +46,7 @@ void EnsureAdminProperty(net::ConsoleContext& context, const char* property, uin
                        net::kConsoleSecurity);
     store.CreateProperty(conn, AdminName(context), net::kTypeAdminObject, property, flags,
                          security);
-    segment->fill(0);
+    *segment = initial;
     store.WritePropertyValue(conn, AdminName(context), net::kTypeAdminObject, property, 1,
                              segment->data(), net::kLastSegment);
 }
@@ -53,7 +54,7 @@ void EnsureAdminProperty(net::ConsoleContext& context, const char* property, uin
 net::Segment ReadMiscItems(net::ConsoleContext& context) {
     net::Segment segment{};
     EnsureAdminProperty(context, kMiscItemsProperty, net::kStaticFlags, net::kConsoleSecurity,
-                        &segment);
+                        &segment, NewMiscItems());
     return segment;
 }
 

@@ -1,5 +1,7 @@
 #include "admin/archive_rate.h"
 
+#include <algorithm>
+
 #include "admin/admin_object.h"
 #include "net/byte_order.h"
 
@@ -17,6 +19,21 @@ ArchiveRate DecodeArchiveRate(const net::Segment& segment) {
     }
     rate.mode = segment[kArchiveModeOffset];
     return rate;
+}
+
+ArchiveDaysReading ReadArchiveDays(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {ArchiveDaysCheck::Empty};
+    const std::string_view digits = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    long value = 0;
+    for (char ch : digits) {
+        if (ch < '0' || ch > '9') return {ArchiveDaysCheck::NotDigits};
+        // Past the maximum the value only needs to stay past it, not to be exact.
+        value = std::min(value * 10 + (ch - '0'), kArchiveDaysMaximum + 1);
+    }
+    if (value < kArchiveDaysMinimum || value > kArchiveDaysMaximum)
+        return {ArchiveDaysCheck::OutOfRange};
+    return {ArchiveDaysCheck::Accepted, static_cast<uint16_t>(value)};
 }
 
 ArchiveMode ShownArchiveMode(const ArchiveRate& rate) {

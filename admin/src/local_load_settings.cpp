@@ -5,14 +5,8 @@
 
 namespace qx::admin {
 
-LocalLoadSettings ReadLocalLoadSettings(net::ConsoleContext& context, bool* created) {
-    net::Segment misc{};
-    const bool existed = ReadAdminSegment(context, kMiscItemsProperty, misc);
-    if (created) *created = !existed;
-    if (!existed) {
-        ReadMiscItems(context);  // creates the object and MISC_ITEMS with zeros
-        return LocalLoadSettings{};
-    }
+LocalLoadSettings ReadLocalLoadSettings(net::ConsoleContext& context) {
+    const net::Segment misc = ReadMiscItems(context);
     LocalLoadSettings settings;
     settings.gracePeriod = static_cast<int16_t>(net::GetLE16(&misc[kGracePeriodOffset]));
     settings.actions = net::GetLE16(&misc[kViolationActionsOffset]);

@@ -7,7 +7,9 @@
 namespace qx::admin {
 namespace {
 
-TEST(AdminObject, MiscItemsAreCreatedWithZerosWhenAbsent) {
+// Asking for the log choice, as making a server current does, creates the object and a
+// MISC_ITEMS holding its defaults: 45 days for both day counts, a grace period of 10.
+TEST(AdminObject, MiscItemsAreCreatedWithTheirDefaultsWhenAbsent) {
     testing::FakeBindery bindery;
     std::string choice = "x";
     EXPECT_EQ(SelectAllLogFiles(bindery.Context(), 0, &choice), 0);
@@ -15,7 +17,11 @@ TEST(AdminObject, MiscItemsAreCreatedWithZerosWhenAbsent) {
     const auto* admin = bindery.Find("QUORUMIX_ADMIN", net::kTypeAdminObject);
     ASSERT_NE(admin, nullptr);
     ASSERT_EQ(admin->properties.count("MISC_ITEMS"), 1u);
-    EXPECT_EQ(admin->properties.at("MISC_ITEMS").at(0), net::Segment{});
+    net::Segment expected{};
+    expected[10] = 45;
+    expected[15] = 45;
+    expected[40] = 10;
+    EXPECT_EQ(admin->properties.at("MISC_ITEMS").at(0), expected);
 }
 
 TEST(AdminObject, SelectAllLogFilesStoresOnlyItsOwnBytes) {

@@ -71,12 +71,12 @@ TEST(MiscItems, EachWriterKeepsTheBytesItDoesNotOwn) {
 
 TEST(MiscItems, LocalMeteringBytes) {
     testing::FakeBindery bindery;
-    bool created = false;
-    const LocalLoadSettings shown = ReadLocalLoadSettings(bindery.Context(), &created);
-    EXPECT_TRUE(created);
-    EXPECT_EQ(shown.gracePeriod, 10) << "the dialog shows 10 until it saves";
+    const LocalLoadSettings shown = ReadLocalLoadSettings(bindery.Context());
+    EXPECT_EQ(shown.gracePeriod, 10);
     EXPECT_EQ(shown.actions, 0);
-    EXPECT_EQ(StoredMisc(bindery), net::Segment{}) << "created with zeros";
+    EXPECT_EQ(StoredMisc(bindery), NewMiscItems()) << "what is shown is stored";
+    EXPECT_EQ(StoredMisc(bindery)[40], 10);
+    EXPECT_EQ(ReadLocalLoadSettings(bindery.Context()).gracePeriod, 10) << "also the next time";
 
     SaveLocalLoadSettings(bindery.Context(), {.gracePeriod = -2, .actions = 0xFFFF});
     const net::Segment& misc = StoredMisc(bindery);
@@ -87,12 +87,13 @@ TEST(MiscItems, LocalMeteringBytes) {
     EXPECT_EQ(ReadLocalLoadSettings(bindery.Context()).gracePeriod, -2);
 }
 
-TEST(MiscItems, DayCountsStartAt45WhenTheirDialogCreatesMiscItems) {
+TEST(MiscItems, DayCountsStartAt45WhoeverCreatesMiscItems) {
     testing::FakeBindery bindery;
     EXPECT_EQ(ReadMiscDays(bindery.Context(), MiscDaysField::GlobalSummaries), 45);
-    net::Segment expected{};
-    expected[15] = 45;
-    EXPECT_EQ(StoredMisc(bindery), expected) << "only the creating dialog's field";
+    EXPECT_EQ(StoredMisc(bindery), NewMiscItems());
+    EXPECT_EQ(ReadMiscDays(bindery.Context(), MiscDaysField::History), 45);
+    net::Segment zeros{};  // as an older console left it: what is stored is shown
+    bindery.SetProperty("QUORUMIX_ADMIN", net::kTypeAdminObject, "MISC_ITEMS", {zeros});
     EXPECT_EQ(ReadMiscDays(bindery.Context(), MiscDaysField::History), 0);
     WriteMiscDays(bindery.Context(), MiscDaysField::GlobalSummaries, 300);
     EXPECT_EQ(StoredMisc(bindery)[15], 300 & 0xFF);
@@ -179,6 +180,39 @@ TEST(ArchiveRate, EveryNDaysStoresTheNextArchive) {
     EXPECT_EQ(DecodeArchiveRate(segment).nextArchive, 0);
     EXPECT_EQ(ShownArchiveMode(DecodeArchiveRate(segment)), ArchiveMode::Never)
         << "every 0 days reads back as never";
+}
+
+TEST(ArchiveRate, DaysAreOneToTenYearsInDigits) {
+    struct Case {
+        const char* text;
+        ArchiveDaysCheck check;
+        uint16_t days;
+    };
+    const Case cases[] = {
+        {"7", ArchiveDaysCheck::Accepted, 7},
+        {" 30\t", ArchiveDaysCheck::Accepted, 30},
+        {"1", ArchiveDaysCheck::Accepted, 1},
+        {"0007", ArchiveDaysCheck::Accepted, 7},
+        {"3650", ArchiveDaysCheck::Accepted, 3650},
+        {"3651", ArchiveDaysCheck::OutOfRange, 0},
+        {"0", ArchiveDaysCheck::OutOfRange, 0},
+        {"65536", ArchiveDaysCheck::OutOfRange, 0},
+        {"99999999999999999999", ArchiveDaysCheck::OutOfRange, 0},
+        {"-1", ArchiveDaysCheck::NotDigits, 0},
+        {"+5", ArchiveDaysCheck::NotDigits, 0},
+        {"7 days", ArchiveDaysCheck::NotDigits, 0},
+        {"1e3", ArchiveDaysCheck::NotDigits, 0},
+        {"", ArchiveDaysCheck::Empty, 0},
+        {"  ", ArchiveDaysCheck::Empty, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ArchiveDaysReading reading = ReadArchiveDays(c.text);
+        EXPECT_EQ(reading.check, c.check);
+        if (c.check == ArchiveDaysCheck::Accepted) {
+            EXPECT_EQ(reading.days, c.days);
+        }
+    }
 }
 
 TEST(ArchiveRate, OtherModesKeepTheirFields) {

@@ -172,20 +172,69 @@ TEST_F(ArchiveRateTest, SwitchingModesKeepsTheDaysOfTheMonth) {
         EXPECT_TRUE(d.IsChecked(kMonthDaysRadio));
         EXPECT_EQ(d.SelectedIndex(kMonthDayCombos[4]), 31);
         d.UserClick(kEveryNDaysRadio);
-        d.UserType(kDaysEdit, "0 days");
+        d.UserType(kDaysEdit, "3");
         d.UserClick(1);
     });
-    const Read r = Segment("METER_TURNOVER");
+    Read r = Segment("METER_TURNOVER");
     EXPECT_EQ(r.data[48], 0);
+    EXPECT_EQ(net::GetLE16(&r.data[0]), 3);
     EXPECT_EQ(r.data[32], 5);
     EXPECT_EQ(r.data[36], 31);
     EXPECT_EQ(r.data[41], 23);
-    EXPECT_EQ(net::GetLE32(&r.data[2]), 0u);
+
+    // A 0 the dialog no longer stores (another console's, an older one's) reads back as never.
+    net::PutLE16(&r.data[0], 0);
+    Write("METER_TURNOVER", r.data);
     Run(ArchiveRateDialog::kTemplate, [&](qx::ui::Dialog& d) {
         EXPECT_TRUE(d.IsChecked(kNeverRadio)) << "every 0 days reads back as never";
         EXPECT_EQ(d.Text(kDaysEdit), "0");
         d.UserClick(2);
     });
+}
+
+// The days of "every N days" are 1 to 3650: -1 once stored 65535 and 70000 stored 4464, and the
+// server then turned METER.LOG over at every record. A refused field gets its message, keeps the
+// focus and stores nothing; the dialog stays open.
+TEST_F(ArchiveRateTest, DaysOutsideOneToTenYearsAreRefused) {
+    Open();
+    Run(ArchiveRateDialog::kTemplate, [&](qx::ui::Dialog& d) {
+        d.UserClick(kEveryNDaysRadio);
+        d.UserType(kDaysEdit, "7");
+        d.UserClick(1);
+    });
+    const Read before = Segment("METER_TURNOVER");
+    ASSERT_EQ(net::GetLE16(&before.data[0]), 7);
+    const std::string mustEnter = res::LoadText(res::IDS_MUST_ENTER_NUMBER_OF_DAYS);
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"-1", kArchiveDigitsOnlyText},
+        {"70000", kArchiveDaysRangeText},
+        {"65535", kArchiveDaysRangeText},
+        {"3651", kArchiveDaysRangeText},
+        {"0", kArchiveDaysRangeText},
+        {"7 d", kArchiveDigitsOnlyText},
+        {"", mustEnter},
+    };
+    for (const auto& [typed, message] : refused) {
+        SCOPED_TRACE(typed);
+        host.ClearRecords();
+        Run(ArchiveRateDialog::kTemplate, [&](qx::ui::Dialog& d) {
+            d.UserType(kDaysEdit, typed);
+            d.UserClick(1);
+            EXPECT_FALSE(d.Ended());
+            EXPECT_EQ(d.Focus(), kDaysEdit);
+            d.UserClick(2);
+        });
+        ASSERT_EQ(host.MessageBoxes().size(), 1u);
+        EXPECT_EQ(host.MessageBoxes()[0].request.text, message);
+        EXPECT_EQ(host.MessageBoxes()[0].request.caption, kArchiveRateErrorCaption);
+        EXPECT_EQ(host.MessageBoxes()[0].request.icon, qx::ui::MessageIcon::Error);
+        EXPECT_EQ(Segment("METER_TURNOVER").data, before.data) << "nothing stored";
+    }
+    Run(ArchiveRateDialog::kTemplate, [&](qx::ui::Dialog& d) {
+        d.UserType(kDaysEdit, "3650");
+        d.UserClick(1);
+    });
+    EXPECT_EQ(net::GetLE16(&Segment("METER_TURNOVER").data[0]), 3650);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // server was chosen, a logout undone at once, and "&Reports" left grayed by the server before.
 #include <regex>
 
+#include "admin/admin_object.h"
 #include "console/server_selection/server_lists.h"
 #include "console/server_selection/server_selection.h"
 #include "demo_console.h"
@@ -142,6 +143,72 @@ TEST_F(ServerFaults, LogoutOfTheDefaultServerStaysALogout) {
     uint16_t conn = 0;
     EXPECT_NE(session().context().nw().NW_GetDefaultConnectionID(&conn), 0);
     host.Finish(*d);
+}
+
+// With no server current the captions name none ("Quorumix", not "Quorumix on Server " with an
+// empty name), and with no NetWare connection left the resources still list the network's
+// NetWare servers, so the user logs in again without restarting the console.
+TEST_F(ServerFaults, AfterTheLastLogoutTheUserLogsInAgain) {
+    OpenConsole();
+    auto d = OpenDialog();
+    d->UserSelectItem(kConnectedList, d->FindPrefix(kConnectedList, -1, "ALPHA\t"));
+    d->UserClick(kLogoutButton);
+    ASSERT_EQ(state().ServerName, "");
+    EXPECT_EQ(state().Caption, "Quorumix");
+    EXPECT_EQ(mainWindow().Caption(), "Quorumix");
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host.MessageBoxes()[0].request.text,
+              res::LoadText(res::IDS_NO_CURRENT_SERVER_SELECTED));
+    EXPECT_EQ(host.MessageBoxes()[0].request.caption, "Quorumix");
+    EXPECT_EQ(d->ItemCount(kConnectedList), 0);
+    for (const char* server : {"ALPHA", "BRAVO", "DELTA"})
+        EXPECT_GE(d->FindExact(kResourcesList, -1, server), 0) << server;
+
+    d->UserSelectItem(kResourcesList, d->FindExact(kResourcesList, -1, "ALPHA"));
+    d->UserType(kLoginNameEdit, "SUPERVISOR");
+    d->UserType(kPasswordEdit, "");
+    d->UserClick(kLoginButton);
+    const int alpha = d->FindPrefix(kConnectedList, -1, "ALPHA\t");
+    ASSERT_GE(alpha, 0) << "logged in again";
+    d->UserSelectItem(kConnectedList, alpha);
+    d->UserClick(1);
+    ASSERT_TRUE(d->Ended());
+    host.Finish(*d);
+    EXPECT_EQ(state().ServerName, "ALPHA");
+    EXPECT_EQ(mainWindow().Caption(), "Quorumix on Server ALPHA");
+    EXPECT_TRUE(mainWindow().MenuBar().IsEnabled(res::kCmdLicenses));
+}
+
+// Logging out of the default server while an NT server is current lasts: the workstation's
+// ticket ends, so the next start finds no default connection (text 333) instead of ALPHA
+// again. CHARLIE stays current and usable, and the resources still list the NetWare servers.
+TEST_F(ServerFaults, LogoutOfTheDefaultServerWhileAnNtServerIsCurrentLasts) {
+    OpenConsole();
+    auto d = OpenDialog();
+    d->UserDoubleClickItem(kResourcesList, OpenDomain(*d));
+    ASSERT_TRUE(d->Ended());
+    host.Finish(*d);
+    ASSERT_TRUE(state().IsNT);
+
+    auto again = OpenDialog();
+    again->UserSelectItem(kConnectedList, again->FindPrefix(kConnectedList, -1, "ALPHA\t"));
+    again->UserClick(kLogoutButton);
+    EXPECT_EQ(again->FindPrefix(kConnectedList, -1, "ALPHA\t"), -1);
+    EXPECT_GE(again->FindExact(kResourcesList, -1, "ALPHA"), 0);
+    host.Finish(*again);
+    EXPECT_TRUE(state().IsNT);
+    EXPECT_EQ(state().ServerName, "CHARLIE");
+    EXPECT_EQ(state().DefaultNetWareConnection, 0) << "no default connection is left";
+    net::Segment meterPath{};
+    EXPECT_TRUE(admin::ReadAdminSegment(session().context(), admin::kMeterPathProperty, meterPath))
+        << "CHARLIE's registry still answers";
+
+    host.ClearRecords();
+    OpenConsole();
+    ASSERT_TRUE(run->exitCode);
+    EXPECT_EQ(*run->exitCode, -1);
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{res::LoadText(res::IDS_QUORUMIX_UNABLE_GET_DEFAULT)});
 }
 
 // With another server attached, that one becomes current when the default server is logged out.

@@ -39,11 +39,10 @@ void ConsoleSession::SetUpCurrentServer() {
     if (plan.endConsole) mainWindow_->Close();
 }
 
+// Asked whenever a server becomes current; as every reader of MISC_ITEMS it creates the
+// administration object and MISC_ITEMS on a server that has none yet.
 void ConsoleSession::LoadLogChoice() {
-    net::Segment misc{};
-    const bool all = admin::ReadAdminSegment(context_, admin::kMiscItemsProperty, misc) &&
-                     admin::AllLogFilesSelected(misc);
-    currentLogChoice = all ? res::LoadText(res::IDS_ALL_METER_FILES_SELECTED) : kDefaultLogChoice;
+    admin::SelectAllLogFiles(context_, 0, &currentLogChoice);
     ShowLogChoiceInMenu();
 }
 

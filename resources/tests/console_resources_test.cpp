@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "catalog/console_resources.h"
 #include "dialogs/dialog_templates.h"
@@ -139,13 +144,55 @@ TEST(Pictures, EveryNameTheConsoleUsesExistsWithASize) {
     EXPECT_EQ(FindPicture("PrydexBMP")->width, 242);
 }
 
+// The contexts the help file lists, in its order.
+std::vector<unsigned> HelpContexts(const std::string& dir) {
+    std::ifstream index(std::filesystem::path(dir) / "QUORUMIX.HLP");
+    std::vector<unsigned> contexts;
+    for (std::string line; std::getline(index, line);) {
+        unsigned context = 0;
+        if (!line.empty() && line[0] != '#' && std::istringstream(line) >> context)
+            contexts.push_back(context);
+    }
+    return contexts;
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 TEST(Help, EveryTopicOfTheHelpFileHasItsPage) {
     const std::string dir = ConsoleResources().HelpDirectory();
-    for (unsigned context : {0u, 105u, 121u, 122u})
+    const std::vector<unsigned> contexts = HelpContexts(dir);
+    for (unsigned context :
+         {0u, 100u, 101u, 103u, 105u, 121u, 122u, 139u, 140u, 141u, 145u, 148u, 150u, 159u, 163u})
+        EXPECT_NE(std::find(contexts.begin(), contexts.end(), context), contexts.end()) << context;
+    for (unsigned context : contexts)
         EXPECT_TRUE(ui::FindHelpTopic(dir, "QUORUMIX.HLP", context)) << context;
     EXPECT_TRUE(ui::FindHelpTopic(dir, "quorumix.hlp", 0));
     EXPECT_FALSE(ui::FindHelpTopic(dir, "QUORUMIX.HLP", 999999));
     EXPECT_FALSE(ui::FindHelpTopic(dir, "MISSING.HLP", 0));
+}
+
+// Every page of the help folder is reached from the contents, and the contents names the menus
+// as the menu bar shows them, without their access keys' "&".
+TEST(Help, EveryPageIsReachedFromTheContents) {
+    namespace fs = std::filesystem;
+    const fs::path dir = ConsoleResources().HelpDirectory();
+    const std::string contents = FileText(dir / "contents.html");
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".html" || name == "contents.html") continue;
+        EXPECT_NE(contents.find("href=\"" + name + "\""), std::string::npos) << name;
+        EXPECT_NE(FileText(entry.path()).find("href=\"contents.html\""), std::string::npos)
+            << name << " leads back to the contents";
+    }
+    for (const char* menu : {"Server", "Licenses", "Administration", "Reports"}) {
+        EXPECT_NE(contents.find(std::string("<th>") + menu + "</th>"), std::string::npos) << menu;
+    }
+    EXPECT_EQ(contents.find("&amp;"), std::string::npos);
 }
 
 }  // namespace

@@ -50,11 +50,13 @@ bool AllLogFilesSelected(const net::Segment& misc);
 
 // Reads segment 1 of a property of the administration object; when that fails creates the
 // object (an existing object is no error), the property with the given flags and security,
-// and writes one segment of zeros. `segment` then holds what was read, or zeros.
+// and writes `initial` (zeros unless told) as its one segment. `segment` then holds what was
+// read, or `initial`.
 void EnsureAdminProperty(net::ConsoleContext& context, const char* property, uint8_t flags,
-                         uint8_t security, net::Segment* segment);
+                         uint8_t security, net::Segment* segment, const net::Segment& initial = {});
 
-// Segment 1 of MISC_ITEMS (through EnsureAdminProperty).
+// Segment 1 of MISC_ITEMS (through EnsureAdminProperty); a new MISC_ITEMS is created holding
+// its defaults (`NewMiscItems`, misc_items.h).
 net::Segment ReadMiscItems(net::ConsoleContext& context);
 // Writes segment 1 of MISC_ITEMS with the more-segments flag 0; callers read it first and
 // change only their own bytes.

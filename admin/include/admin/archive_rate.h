@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <string_view>
 
 #include "net/console_context.h"
 #include "net/directory_types.h"
@@ -40,6 +41,18 @@ struct ArchiveRate {
 };
 
 ArchiveRate DecodeArchiveRate(const net::Segment& segment);
+
+// The days of "every N days" as typed: digits only (blanks around them aside), 1 to 3650 — ten
+// years. Anything else is refused, never stored: bytes 0-1 hold 16 bits, and a value the server
+// takes for 65535 (a typed -1) or for a count that wrapped round would archive at every record.
+inline constexpr long kArchiveDaysMinimum = 1;
+inline constexpr long kArchiveDaysMaximum = 3650;
+enum class ArchiveDaysCheck { Accepted, Empty, NotDigits, OutOfRange };
+struct ArchiveDaysReading {
+    ArchiveDaysCheck check = ArchiveDaysCheck::Empty;
+    uint16_t days = 0;  // when accepted
+};
+ArchiveDaysReading ReadArchiveDays(std::string_view text);
 
 // The mode the dialog opens with: mode bytes 1-3 as they are, anything else every N days — or
 // never when N is 0.

@@ -14,8 +14,8 @@ namespace qx::admin {
 
 inline constexpr std::size_t kGracePeriodOffset = 40;
 inline constexpr std::size_t kViolationActionsOffset = 42;
-// The grace period the dialog shows when MISC_ITEMS is new.
-inline constexpr int kDefaultGracePeriod = 10;
+// The grace period a new MISC_ITEMS holds (misc_items.h).
+inline constexpr int16_t kDefaultGracePeriod = 10;
 
 enum ViolationAction : uint16_t {
     kActionNotifyUsers = 1u << 0,
@@ -28,9 +28,9 @@ struct LocalLoadSettings {
     uint16_t actions = 0;
 };
 
-// MISC_ITEMS read (created with zeros when missing: then the default grace period and no
-// action). `created` tells which.
-LocalLoadSettings ReadLocalLoadSettings(net::ConsoleContext& context, bool* created = nullptr);
+// The settings as stored in MISC_ITEMS (created with its defaults when missing: the default
+// grace period and no action).
+LocalLoadSettings ReadLocalLoadSettings(net::ConsoleContext& context);
 // Reads MISC_ITEMS, stores bytes 40-43 and writes it back (more-segments 0).
 void SaveLocalLoadSettings(net::ConsoleContext& context, const LocalLoadSettings& settings);
 

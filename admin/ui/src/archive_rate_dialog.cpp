@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "admin/admin_object.h"
-#include "admin/local_load_settings.h"
 #include "dialog_help.h"
 #include "qxclock.h"
 #include "strings/string_table.h"
@@ -120,13 +119,16 @@ void ArchiveRateDialog::SelectMode(Dialog& dialog, int radio) {
 }
 
 void ArchiveRateDialog::Ok(Dialog& dialog) {
-    net::Segment segment{};
-    ReadArchiveRate(context_, segment);
     ArchiveRate rate;
     ArchiveMode mode = ArchiveMode::Never;
     if (dialog.IsChecked(kEveryNDaysRadio)) {
+        const ArchiveDaysReading days = ReadArchiveDays(dialog.Text(kDaysEdit));
+        if (days.check != ArchiveDaysCheck::Accepted) {
+            RefuseDays(dialog, days.check);
+            return;
+        }
         mode = ArchiveMode::EveryNDays;
-        rate.days = static_cast<uint16_t>(LeadingNumber(dialog.Text(kDaysEdit)));
+        rate.days = days.days;
     } else if (dialog.IsChecked(kWeeklyRadio)) {
         mode = ArchiveMode::Weekly;
         rate.weekday = static_cast<uint8_t>(Selected(dialog, kWeekdayCombo));
@@ -138,9 +140,23 @@ void ArchiveRateDialog::Ok(Dialog& dialog) {
             rate.monthHours[i] = static_cast<uint8_t>(Selected(dialog, kMonthHourCombos[i]));
         }
     }
+    net::Segment segment{};
+    ReadArchiveRate(context_, segment);
     ApplyArchiveRate(segment, mode, rate, static_cast<std::time_t>(QxClock_Now()));
     WriteArchiveRate(context_, segment);
     dialog.End(1);
+}
+
+// A days field the server could not use: its message, and the field to type again; nothing is
+// stored and the dialog stays open.
+void ArchiveRateDialog::RefuseDays(Dialog& dialog, ArchiveDaysCheck check) {
+    const std::string text = check == ArchiveDaysCheck::Empty
+                                 ? std::string(res::LoadText(res::IDS_MUST_ENTER_NUMBER_OF_DAYS))
+                             : check == ArchiveDaysCheck::NotDigits ? kArchiveDigitsOnlyText
+                                                                    : kArchiveDaysRangeText;
+    dialog.MessageBox(text, kArchiveRateErrorCaption, qx::ui::MessageIcon::Error);
+    dialog.SetFocus(kDaysEdit);
+    dialog.SelectText(kDaysEdit, 0, -1);
 }
 
 }  // namespace qx::admin::ui

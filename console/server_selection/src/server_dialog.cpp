@@ -1,6 +1,7 @@
 #include "server_dialog.h"
 
 #include <cstring>
+#include <set>
 
 #include "admin/admin_object.h"
 #include "console/helpers/list_fillers.h"
@@ -73,8 +74,27 @@ void ServerDialog::FillLists(ui::Dialog& dialog) {
     dialog.ResetList(kResourcesList);
     FillConnectedServers(context_, dialog, kConnectedList);
     FillResources(context_, dialog, kResourcesList, kResourcesNotAttached);
+    ListKnownNetWareServers(dialog);
     AddMicrosoftNetwork(dialog);
     GiveIcons(dialog);
+}
+
+// The NetWare servers of the network are scanned on an attached connection; with none left
+// (every server logged out) there is nothing to scan on, and the resources list the NetWare
+// servers this run has listed before, so that the user can log in to one again.
+void ServerDialog::ListKnownNetWareServers(ui::Dialog& dialog) {
+    std::set<std::string>& known = selection_.knownNetWareServers;
+    if (AttachedConnections(context_).empty()) {
+        for (const std::string& name : known)
+            if (dialog.FindExact(kResourcesList, -1, name) < 0)
+                dialog.AddItem(kResourcesList, name);
+        return;
+    }
+    for (int listId : {kConnectedList, kResourcesList})
+        for (int i = 0; i < dialog.ItemCount(listId); ++i) {
+            const std::string entry = dialog.ItemText(listId, i);
+            if (KindOfEntry(entry) == EntryKind::NetWare) known.insert(DisplayTextOfEntry(entry));
+        }
 }
 
 void ServerDialog::AddMicrosoftNetwork(ui::Dialog& dialog) {
@@ -344,12 +364,17 @@ void ServerDialog::Logout(ui::Dialog& dialog) {
         nw.NW_LogoutFromFileServer(conn);
         nw.NW_DetachFromFileServer(conn);
     }
+    // The default connection is asked for again, whichever server is current (an NT server
+    // too): after a logout of the default server another attached server becomes the default,
+    // or none, and the workstation's ticket that would log it in again at the next start ends.
+    uint16_t fallback = 0;
+    const uint16_t defaultConnection = nw.NW_GetDefaultConnectionID(&fallback) == 0 ? fallback : 0;
+    state().DefaultNetWareConnection = defaultConnection;
     const bool wasCurrent = !state().IsNT && conn == state().CurrentConnection;
     if (wasCurrent) {
         // The default connection becomes current; none when the default server was logged out
         // and no other server is attached.
-        uint16_t fallback = 0;
-        state().CurrentConnection = nw.NW_GetDefaultConnectionID(&fallback) == 0 ? fallback : 0;
+        state().CurrentConnection = defaultConnection;
         RenewCurrentServerFields();
         // The server now current has rights and menus of its own.
         if (selection_.hooks().setUpCurrentServer) selection_.hooks().setUpCurrentServer();
@@ -360,7 +385,8 @@ void ServerDialog::Logout(ui::Dialog& dialog) {
 void ServerDialog::RenewCurrentServerFields() {
     state::AppState& s = state();
     s.ServerName = FileServerName(context_, s.CurrentConnection);
-    s.Caption = state::NetWareCaption(s.ServerName);
+    // With no server left the captions name none.
+    s.Caption = s.ServerName.empty() ? kNoServerCaption : state::NetWareCaption(s.ServerName);
     s.MeterPathValue.fill(0);
     net::Segment meterPath{};
     if (admin::ReadAdminSegment(context_, admin::kMeterPathProperty, meterPath))

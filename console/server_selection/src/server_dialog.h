@@ -21,6 +21,7 @@ private:
 
     // Opening
     void FillLists(ui::Dialog& dialog);
+    void ListKnownNetWareServers(ui::Dialog& dialog);
     void AddMicrosoftNetwork(ui::Dialog& dialog);
     std::string CurrentLoginName(ui::Dialog& dialog);
     // List notifications

@@ -9,8 +9,6 @@
 #include "net/directory_types.h"
 
 namespace qx::console::server_selection {
-namespace {
-
 std::vector<uint16_t> AttachedConnections(net::ConsoleContext& context) {
     std::vector<uint16_t> list(kMaxConnectionList);
     uint16_t count = 0;
@@ -19,8 +17,6 @@ std::vector<uint16_t> AttachedConnections(net::ConsoleContext& context) {
     list.resize(std::min<uint16_t>(count, kMaxConnectionList));
     return list;
 }
-
-}  // namespace
 
 std::string ConnectedServerEntry(const std::string& name, uint16_t conn) {
     char id[8];
@@ -48,15 +44,22 @@ void FillConnectedServers(net::ConsoleContext& context, ui::Dialog& dialog, int 
 }
 
 void FillResources(net::ConsoleContext& context, ui::Dialog& dialog, int listId, int mode) {
+    const std::vector<uint16_t> connections = AttachedConnections(context);
+    if (connections.empty()) return;
     std::vector<std::string> attached;
-    for (uint16_t conn : AttachedConnections(context))
+    for (uint16_t conn : connections)
         attached.push_back(console::startup::FileServerName(context, conn));
     const std::string& current = context.state().ServerName;
+    // The current connection is gone once its server was logged out while an NT server was
+    // current: then the scan runs on another attached one.
+    const uint16_t scan = std::find(connections.begin(), connections.end(),
+                                    context.state().CurrentConnection) != connections.end()
+                              ? context.state().CurrentConnection
+                              : connections.front();
 
     uint32_t id = net::kScanStart;
     net::ScannedObject server;
-    while (context.store().ScanObject(context.state().CurrentConnection, "*", net::kTypeFileServer,
-                                      &id, &server) == 0) {
+    while (context.store().ScanObject(scan, "*", net::kTypeFileServer, &id, &server) == 0) {
         server.name[sizeof server.name - 1] = '\0';
         const std::string name = server.name;
         const bool wanted =

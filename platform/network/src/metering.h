@@ -67,8 +67,10 @@ public:
     bool Datagram(const std::vector<uint8_t>& packet, std::vector<uint8_t>* reply);
 
     // The NT send-message question (pseudo-object 0xBCDE, property METER_PATH, the object name
-    // the workstation's): bytes 3… the server's name, bytes 39… the text; 0 when sent.
-    Code NtSendMessage(const Caller& caller, const std::string& workstation, SegmentData* io);
+    // the workstation's): bytes 3… the server's name, bytes 39… the text; 0 when sent. The
+    // message is kept as from `fromConnection`, the sender's NT connection (0: none).
+    Code NtSendMessage(const Caller& caller, uint16_t fromConnection,
+                       const std::string& workstation, SegmentData* io);
 
     static const char* VersionText();
 

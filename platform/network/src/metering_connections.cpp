@@ -105,9 +105,10 @@ Code MeteringService::NtConnectionQuery(const Caller& caller, SegmentData* recor
 }
 
 // A message to the NT workstation: sent by those who manage licenses, kept for the
-// workstation's connection as the NetWare stations keep theirs.
-Code MeteringService::NtSendMessage(const Caller& caller, const std::string& workstation,
-                                    SegmentData* io) {
+// workstation's connection as the NetWare stations keep theirs, from the sender's connection
+// (as a NetWare broadcast is from the sender's station).
+Code MeteringService::NtSendMessage(const Caller& caller, uint16_t fromConnection,
+                                    const std::string& workstation, SegmentData* io) {
     if (!store_.description.meteringLoaded) return kNtServiceNotLoaded;
     std::lock_guard lock(store_.mutex);
     if (!MayManageLicenses(caller)) return kNtAccessDenied;
@@ -118,8 +119,12 @@ Code MeteringService::NtSendMessage(const Caller& caller, const std::string& wor
     if (!FindNtWorkstation(*store_.db, workstation, &c)) return kNtNotFound;
     WriteTransaction tx(*store_.db);
     auto st = store_.db->Prepare(
-        "INSERT INTO broadcasts(station, from_station, text, time) VALUES(?1, 0, ?2, ?3)");
-    st.Bind(1, int64_t(c.number)).Bind(2, message).Bind(3, QxClock_Now()).Run();
+        "INSERT INTO broadcasts(station, from_station, text, time) VALUES(?1, ?2, ?3, ?4)");
+    st.Bind(1, int64_t(c.number))
+        .Bind(2, int64_t(fromConnection))
+        .Bind(3, message)
+        .Bind(4, QxClock_Now())
+        .Run();
     auto old = store_.db->Prepare(
         "DELETE FROM broadcasts WHERE station = ?1 AND id NOT IN (SELECT id FROM broadcasts WHERE "
         "station = ?1 ORDER BY id DESC LIMIT ?2)");

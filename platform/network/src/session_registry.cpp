@@ -210,9 +210,13 @@ Code WorkstationSession::RegReadPropertyValue(const std::string& name, uint16_t 
     if (type == kTypeReplicateProfile || type == kTypeReplicationDone)
         return NtReplication(name, type, property, segment, io);
     if (type == kTypeNtMessage && UpperName(property) == "METER_PATH" && segment == 1) {
-        // The message to an NT workstation, named by the object name.
+        // The message to an NT workstation, named by the object name, from this workstation's
+        // connection to the server.
+        const auto own = ntConnections_.find(registry_);
+        const uint16_t from = own == ntConnections_.end() ? 0 : own->second;
         try {
-            return MeteringService(*registry_).NtSendMessage(NtCaller(registry_), name, &io->data);
+            return MeteringService(*registry_)
+                .NtSendMessage(NtCaller(registry_), from, name, &io->data);
         } catch (const std::exception&) {
             return 31;
         }

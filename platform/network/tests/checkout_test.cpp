@@ -299,6 +299,13 @@ TEST_F(NtCheckOutTest, MessagesAndCheckOutsNeedTheRightsToManageLicenses) {
     EXPECT_EQ(message(*admin_, workstation, "Please log out"), 0);
     EXPECT_EQ(message(*admin_, "NOBODY", "Please log out"), REG_NOT_FOUND);
     EXPECT_EQ(message(*admin_, workstation, ""), 87) << "no text";
+    // A message comes from the sender's connection (here 1, the workstation's own), as a
+    // NetWare broadcast comes from the sender's station; 0 would be the server's own notices.
+    std::vector<Broadcast> received;
+    ASSERT_EQ(admin_->ReceivedBroadcasts("CHARLIE", 1, &received), 0);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].fromStation, 1);
+    EXPECT_EQ(received[0].text, "Please log out");
     // The server keeps a workstation's newest 32 messages, however many come.
     for (int i = 0; i < 40; ++i) ASSERT_EQ(message(*admin_, workstation, "again"), 0);
     {

@@ -49,6 +49,9 @@ void PrintMembers(ServerDirectory& d, const net::Segment& seg) {
     }
 }
 
+// Every stored segment of every property, each with its more-segments flag. The flag is what a
+// writer said, not how many segments there are: a writer may flag a segment 0 and still keep
+// segments after it (DEPTH does), so the segments are read until the server has no next one.
 void DumpProperties(ServerDirectory& d, const net::ObjectEntry& object) {
     uint32_t sequence = 0xFFFFFFFF;
     net::PropertyEntry p;
@@ -66,7 +69,6 @@ void DumpProperties(ServerDirectory& d, const net::ObjectEntry& object) {
             }
             PrintSegment(static_cast<uint8_t>(segment), seg);
             if (p.flags & kSetFlag) PrintMembers(d, seg);
-            if (seg.more == 0) break;
         }
         if (!p.moreProperties) break;
     }

@@ -101,6 +101,38 @@ TEST_F(Qxnet, TheDemoNamesItsMeterLogDirectoryInTheAdministrationObject) {
     EXPECT_NE(r.out.find("SYS:\\SYSTEM\\QXLO"), std::string::npos) << r.out;
 }
 
+// The dump shows every segment the server keeps, each with its more-segments flag: the DEPTH of
+// a profile with a maximum of 9 has two segments, and the first keeps the flag 0 it was created
+// with.
+TEST_F(Qxnet, TheDumpShowsEverySegmentAndItsFlag) {
+    ASSERT_EQ(Run({"demo", Network(), "--seed", "5", "--no-logs"}).exitCode, 0);
+    LoginSupervisor("ALPHA");
+    namespace net = qx::network;
+    net::RequesterConfig config;
+    config.mode = net::RequesterConfig::Mode::Embedded;
+    config.networkDir = Network();
+    std::string error;
+    auto admin = net::OpenClient(config, &error);
+    ASSERT_TRUE(admin) << error;
+    net::ConnId sup = 0;
+    ASSERT_EQ(admin->Attach("ALPHA", &sup), 0);
+    ASSERT_EQ(admin->Login(sup, "SUPERVISOR", 0x0100, ""), 0);
+    ASSERT_EQ(admin->CreateObject(sup, "NINE", 0x290C, 0, 0x31), 0);
+    ASSERT_EQ(admin->CreateProperty(sup, "NINE", 0x290C, "DEPTH", 0, 0x31), 0);
+    for (uint8_t number : {1, 2}) {
+        net::SegmentData data{};
+        data[0] = static_cast<uint8_t>(0xA0 + number);  // a connection number to recognise
+        ASSERT_EQ(admin->WritePropertyValue(sup, "NINE", 0x290C, "DEPTH", number, data, 0), 0);
+    }
+
+    auto dump = Run({"bindery", "dump", "ALPHA", "NINE"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    for (const char* line : {"      segment 1 (more 0x00)\n        00: A1 00",
+                             "      segment 2 (more 0x00)\n        00: A2 00"})
+        EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
+    EXPECT_EQ(dump.out.find("segment 3"), std::string::npos) << dump.out;
+}
+
 TEST_F(Qxnet, AWrongPasswordIsRefusedAndNoPasswordIsStored) {
     Demo();
     ASSERT_EQ(Run({"login", "ALPHA", "SUPERVISOR", "--password-stdin"}, "\n").exitCode, 0);

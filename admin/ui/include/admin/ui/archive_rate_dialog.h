@@ -1,6 +1,8 @@
 // "LOG_ARCHIVE_OPT" ("Set METER.LOG &Archive Rate", command 303): how often the metering server
 // archives METER.LOG (METER_TURNOVER). Only the checked mode's controls are enabled; "&OK"
-// re-reads the property and changes only that mode's fields and the mode byte.
+// re-reads the property and changes only that mode's fields and the mode byte. The days of
+// "every N days" must be 1 to 3650 (`ReadArchiveDays`): anything else gets its message, captioned
+// "Archive Rate Error", and the dialog stays open with nothing stored.
 #pragma once
 
 #include "admin/archive_rate.h"
@@ -21,6 +23,12 @@ inline constexpr int kMonthHourCombos[kArchiveMonthDayCount] = {127, 128, 129, 1
 inline constexpr int kNeverRadio = 123;
 inline constexpr unsigned kArchiveHelpContext = 148;
 
+// The refusals of the days field (an empty field gets text 580).
+inline constexpr const char* kArchiveRateErrorCaption = "Archive Rate Error";
+inline constexpr const char* kArchiveDigitsOnlyText = "Only numbers 0 through 9 may be used.";
+inline constexpr const char* kArchiveDaysRangeText =
+    "Value must be in the range of 1 to 3650 (days).";
+
 class ArchiveRateDialog : public qx::ui::DialogProcedure {
 public:
     explicit ArchiveRateDialog(net::ConsoleContext& context) : context_(context) {}
@@ -37,6 +45,7 @@ public:
 private:
     void SelectMode(qx::ui::Dialog& dialog, int radio);
     void Ok(qx::ui::Dialog& dialog);
+    void RefuseDays(qx::ui::Dialog& dialog, ArchiveDaysCheck check);
 
     net::ConsoleContext& context_;
 };

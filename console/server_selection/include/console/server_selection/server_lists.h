@@ -24,10 +24,14 @@ std::string ConnectedServerEntry(const std::string& name, uint16_t conn);
 // The connection ID of such an entry (its last four hexadecimal digits), 0 when it has none.
 uint16_t EntryConnection(const std::string& entry);
 
+// The workstation's connections (NW_GetConnectionList, at most 200).
+std::vector<uint16_t> AttachedConnections(net::ConsoleContext& context);
 // The attached servers (connections whose server name is not empty); the current server's
 // entry is selected.
 void FillConnectedServers(net::ConsoleContext& context, ui::Dialog& dialog, int listId);
-// The file servers of the network (objects of type 0x0400), by mode.
+// The file servers of the network (objects of type 0x0400), by mode, scanned on the current
+// connection while it is attached, else on the first attached one; none when no connection is
+// left.
 void FillResources(net::ConsoleContext& context, ui::Dialog& dialog, int listId, int mode);
 
 // FillServerList's entries: the server's network number ("%08lX") and its name, in the order

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "net/console_context.h"
@@ -34,6 +35,9 @@ inline constexpr int kPasswordEdit = 224;
 inline constexpr uint32_t kSlowPingMilliseconds = 8000;
 
 inline constexpr const char* kRegistryFailedText = "Registry Connection Failed! [%d]";
+// The caption (main window, message boxes) while no server is current: the last one was logged
+// out. Text 760 tells the user to choose one.
+inline constexpr const char* kNoServerCaption = "Quorumix";
 
 // What server selection needs from the console's windows.
 struct ServerSelectionHooks {
@@ -67,6 +71,9 @@ public:
     const ServerSelectionHooks& hooks() const { return hooks_; }
     std::string rememberedPassword;
     uint16_t lastAttachedConnection = 0;
+    // The NetWare servers the dialog has listed in this run: the resources once no NetWare
+    // connection is left to scan the network on.
+    std::set<std::string> knownNetWareServers;
     bool slowPingSeen = false;  // a ping took over 8,000 ms: no more pings for the run
 
 private:
