@@ -3,7 +3,8 @@
 // (AUTOCAD of the demo network). The limits on the editor's frame: a maximum typed after
 // unblocking is the one stored at OK, and switching Global off above 1000 users shows the 1000
 // it stores; on the Notes/Costs page, a note keeps whole characters and a cost above 65535 is
-// refused. What is stored is read from outside, in `qxnet bindery dump`.
+// refused; a NetWare path of exactly the limit typed into the file browser is refused whole.
+// What is stored is read from outside, in `qxnet bindery dump`.
 #include <cstdint>
 #include <sstream>
 #include <vector>
@@ -18,6 +19,7 @@ constexpr int kRegistryEdit = 1;
 constexpr int kGlobalLicense = 801, kMaximumEdit = 802, kQueueHoldEdit = 804;
 constexpr int kBlockLicense = 6102, kEditorOk = 420;
 constexpr int kNote1Edit = 815, kNote2Edit = 816, kCostEdit = 3321;
+constexpr int kDosWindowsAdd = 121, kBrowserFile = 101, kBrowserOk = 1;
 constexpr const char* kProfile = "AUTOCAD";
 
 class ProfileEditor : public ConsoleOnDisplay {
@@ -179,6 +181,24 @@ TEST_F(ProfileEditor, ACostAbove65535IsRefused) {
     Key("Escape");
     ASSERT_TRUE(WaitForNoWindow(std::string(kProfile) + "'s License Profile"));
     EXPECT_EQ(StoredWord("OPTIONS", 62), cost) << "70000 stored as " << (70000 & 0xFFFF);
+}
+
+// A NetWare path of exactly 127 characters typed into the browser's "&File:" gets the backslash
+// after the volume's colon as it is stored: 128 characters, refused with the too-long message
+// (captioned "!ERROR!") before anything is looked up, instead of being stored without its
+// last character.
+TEST_F(ProfileEditor, ANetWarePathOfTheLimitIsRefusedWhole) {
+    auto editor = OpenEditor();
+    ASSERT_TRUE(editor);
+    Click(*editor, kDosWindowsAdd);
+    const auto browser = WaitForDialog("SELECT_LICENSE_FILE", "Select DOS/Windows File\\(s\\)");
+    ASSERT_TRUE(browser) << "the browser did not open";
+    Retype(*browser, kBrowserFile, "SYS:APPS\\" + std::string(111, 'W') + "\\WP.EXE");
+    Click(*browser, kBrowserOk);
+    EXPECT_TRUE(WaitForWindow("!ERROR!", After(kReactionWait))) << "no too-long message";
+    EXPECT_FALSE(screen().FindWindow("Selected File does not exist\\.")) << "it was looked up";
+    Key("Enter");
+    EXPECT_TRUE(WaitForNoWindow("!ERROR!|Selected File does not exist\\."));
 }
 
 // Global on, 1200 users, Global off (both questions answered OK): 1000 is stored and the
