@@ -30,11 +30,18 @@ protected:
     void SetUp() override {
         ConsoleOnDisplay::SetUp();
         if (HasFailure()) return;
-        const Rect main = mainWindow().client;
-        ClickAt(Point{main.x + main.width / 2, main.y + main.height - 12});
         // The menu's first item, "&Licenses" (whose letter "Print &License Profiles" shares).
-        ASSERT_TRUE(OpenMenu({"&Licenses"}));
-        ASSERT_TRUE(screen().WaitForPopupMenu(After(kReactionWait)));
+        // The user clicks into the main window first; an Alt that comes before the window has
+        // taken the click shows the underlines only, so the user tries again.
+        const Rect main = mainWindow().client;
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            ClickAt(Point{main.x + main.width / 2, main.y + main.height - 12});
+            OpenMenu({"&Licenses"});
+            opened = screen().WaitForPopupMenu(After(kReactionWait)).has_value();
+            if (!opened) Key("Escape");
+        }
+        ASSERT_TRUE(opened) << "the Licenses menu did not open";
         Key("Return");
         registry_ = WaitForDialog("QLS_1");
         ASSERT_TRUE(registry_) << "the License Registry did not open";
