@@ -7,6 +7,7 @@
 #include "net/directory_types.h"
 #include "net/nlm_channel.h"
 #include "profiles/live_uses.h"
+#include "profiles/stored_text.h"
 
 namespace qx::profiles {
 namespace {
@@ -34,10 +35,6 @@ bool HexBytes(const std::string& text, uint8_t* out, std::size_t count) {
     return true;
 }
 
-void PutText(uint8_t* at, std::size_t width, const std::string& text) {
-    std::memcpy(at, text.data(), std::min(text.size(), width - 1));
-}
-
 }  // namespace
 
 uint16_t CheckOutLicense(net::ConsoleContext& context, const std::string& profile,
@@ -48,9 +45,9 @@ uint16_t CheckOutLicense(net::ConsoleContext& context, const std::string& profil
     net::PutLE16(&payload[kOutMarkerAt], 1);
     net::PutLE32(&payload[kOutProfileAt], profileId);
     if (context.state().IsNT) {
-        PutText(&payload[kOutNtWorkstationAt], kOutNtProfileAt - kOutNtWorkstationAt,
-                facts.workstation);
-        PutText(&payload[kOutNtProfileAt], kPayloadSize - kOutNtProfileAt, profile);
+        PutStoredText(&payload[kOutNtWorkstationAt], kOutNtProfileAt - kOutNtWorkstationAt,
+                      facts.workstation);
+        PutStoredText(&payload[kOutNtProfileAt], kPayloadSize - kOutNtProfileAt, profile);
     }
     return context.nlm().NlmPayloadRequest(context.state().CurrentConnection, net::kNlmCheckOut,
                                            payload, sizeof payload);
@@ -103,7 +100,7 @@ uint16_t CheckInLicense(net::ConsoleContext& context, const std::string& profile
     net::PutLE32(&payload[kInProfileAt], profileId);
     std::memcpy(&payload[kInNetworkAt], parts->network.data(), parts->network.size());
     std::memcpy(&payload[kInNodeAt], parts->node.data(), parts->node.size());
-    if (s.IsNT) PutText(&payload[kInNtProfileAt], kPayloadSize - kInNtProfileAt, profile);
+    if (s.IsNT) PutStoredText(&payload[kInNtProfileAt], kPayloadSize - kInNtProfileAt, profile);
     return context.nlm().NlmPayloadRequest(s.CurrentConnection, net::kNlmCheckIn, payload,
                                            sizeof payload);
 }

@@ -6,6 +6,7 @@
 #include "net/byte_order.h"
 #include "net/directory_types.h"
 #include "net/nlm_channel.h"
+#include "profiles/stored_text.h"
 #include "strings/string_table.h"
 
 namespace qx::profiles {
@@ -17,6 +18,8 @@ constexpr std::size_t kQueryMarkerAt = 50, kQueryConnectionAt = 52;
 constexpr std::size_t kAnswerLoginAt = 1, kAnswerWorkstationAt = 10, kAnswerObjectIdAt = 40;
 // The send-message question: the server's name at 3, the text at 39.
 constexpr std::size_t kMessageServerAt = 3, kMessageTextAt = 39;
+// A NetWare broadcast message carries at most 55 bytes.
+constexpr std::size_t kBroadcastLength = 55;
 constexpr const char* kNotLoggedIn = "NOT_LOGGED_IN";
 
 std::string Field(const uint8_t* p, std::size_t width) {
@@ -119,16 +122,15 @@ bool SendToConnection(net::ConsoleContext& context, uint16_t number, const std::
     const state::AppState& s = context.state();
     if (s.IsNT) {
         net::Segment buffer{};
-        std::snprintf(reinterpret_cast<char*>(&buffer[kMessageServerAt]),
-                      kMessageTextAt - kMessageServerAt, "%s", s.ServerName.c_str());
-        std::snprintf(reinterpret_cast<char*>(&buffer[kMessageTextAt]),
-                      buffer.size() - kMessageTextAt, "%s", text.c_str());
+        PutStoredText(&buffer[kMessageServerAt], kMessageTextAt - kMessageServerAt, s.ServerName);
+        PutStoredText(&buffer[kMessageTextAt], buffer.size() - kMessageTextAt, text);
         return context.store().ReadPropertyValue(s.CurrentConnection, workstation.c_str(),
                                                  kTypeNtMessage, "METER_PATH", 1, buffer.data(),
                                                  nullptr, nullptr) == 0;
     }
     uint8_t result = 0xFF;
-    return context.nw().NW_SendBroadcastMessage(s.CurrentConnection, text.c_str(), 1, &number,
+    const std::string message = FitStoredText(text, kBroadcastLength);
+    return context.nw().NW_SendBroadcastMessage(s.CurrentConnection, message.c_str(), 1, &number,
                                                 &result) == 0 &&
            result == 0;
 }

@@ -9,6 +9,7 @@
 #include "profiles/profile_names.h"
 #include "profiles/profile_record.h"
 #include "profiles/profile_segments.h"
+#include "profiles/stored_text.h"
 #include "strings/string_table.h"
 
 namespace qx::profiles {
@@ -169,8 +170,7 @@ std::string FullNameOf(net::ConsoleContext& context, const std::string& user) {
                                           net::kTypeUser, "IDENTIFICATION", 1, segment.data(),
                                           nullptr, nullptr) != 0)
         return {};
-    return std::string(reinterpret_cast<const char*>(segment.data()),
-                       strnlen(reinterpret_cast<const char*>(segment.data()), kFullNameLength));
+    return FitStoredText(SegmentText(segment, 0, segment.size()), kFullNameLength);
 }
 
 }  // namespace qx::profiles

@@ -24,6 +24,13 @@ uint32_t SuiteChosen(net::ConsoleContext& c, const OptionsChoices& choices) {
     return id;
 }
 
+// An option's number in 16 bits; nullopt for one they cannot hold.
+std::optional<uint16_t> OptionWord(const std::string& text) {
+    const long n = OptionNumber(text);
+    if (n < 0 || n > kOptionNumberLimit) return std::nullopt;
+    return static_cast<uint16_t>(n);
+}
+
 }  // namespace
 
 long OptionNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
@@ -49,15 +56,17 @@ void SaveProfileOptions(net::ConsoleContext& c, const std::string& name,
     if (!read) return;
     ProfileOptions o{*read};
 
-    // Blocking keeps the maximum in force in bytes 0-1 and refuses every request.
+    // Blocking keeps the maximum in force in bytes 0-1 and refuses every request. A maximum
+    // the editor wrote in this visit (after unblocking) is the one in force: unblocking does not
+    // put the saved one back over it, and blocking again saves it.
     const uint16_t saved = o.BlockedMaximum();
-    if (choices.blocked && saved == 0) {
+    if (choices.blocked && (saved == 0 || choices.maximumWritten)) {
         o.SetBlockedMaximum(GetProfileMaximum(c, name));
         SetProfileMaximum(c, name, 0);
         CountProfileChange(c);
     } else if (!choices.blocked && saved != 0) {
         o.SetBlockedMaximum(0);
-        SetProfileMaximum(c, name, saved);
+        if (!choices.maximumWritten) SetProfileMaximum(c, name, saved);
         CountProfileChange(c);
     }
 
@@ -93,10 +102,13 @@ void SaveProfileOptions(net::ConsoleContext& c, const std::string& name,
     if (o.DoNotAlert() != choices.doNotAlert) CountProfileChange(c);
     o.SetDoNotAlert(choices.doNotAlert);
 
-    o.SetLicensesOwned(choices.ownedSameAsMaximum
-                           ? kOwnedSameAsMaximum
-                           : static_cast<int16_t>(OptionNumber(choices.owned)));
-    o.SetCostPerLicense(static_cast<uint16_t>(OptionNumber(choices.cost)));
+    // Numbers of 16 bits; one out of their range (refused when its field was left) stores
+    // nothing rather than wrapping.
+    if (choices.ownedSameAsMaximum)
+        o.SetLicensesOwned(kOwnedSameAsMaximum);
+    else if (const std::optional<uint16_t> owned = OptionWord(choices.owned))
+        o.SetLicensesOwned(static_cast<int16_t>(*owned));
+    if (const std::optional<uint16_t> cost = OptionWord(choices.cost)) o.SetCostPerLicense(*cost);
 
     const uint32_t suite = SuiteChosen(c, choices);
     if (suite != o.Suite()) CountProfileChange(c);

@@ -7,6 +7,7 @@
 #include "profiles/profile_messages.h"
 #include "profiles/profile_names.h"
 #include "profiles/profile_segments.h"
+#include "profiles/stored_text.h"
 
 namespace qx::profiles {
 namespace {
@@ -54,7 +55,7 @@ int DisableGlobal(net::ConsoleContext& c, const std::string& name, long editorMa
 void SetGlobalPassword(net::ConsoleContext& c, const std::string& name, const std::string& text) {
     CreateProfileProperty(c, name, kGlobalPasswordProperty);
     net::Segment segment;
-    net::PutTextField(segment.data(), segment.size(), text.c_str());
+    PutStoredText(segment.data(), segment.size(), text);
     WriteProfileSegment(c, name, kGlobalPasswordProperty, 1, segment, net::kLastSegment);
 }
 

@@ -1,8 +1,8 @@
 #include "profiles/profile_notes.h"
 
-#include "net/byte_order.h"
 #include "profiles/profile_names.h"
 #include "profiles/profile_segments.h"
+#include "profiles/stored_text.h"
 
 namespace qx::profiles {
 
@@ -11,7 +11,7 @@ void SetProfileNote(net::ConsoleContext& c, const std::string& name, int which,
     const bool first = which == 1;
     const std::size_t width = first ? kNote1Field : kNote2Field;
     net::Segment field{};
-    net::PutTextField(field.data(), width, text.c_str());
+    PutStoredText(field.data(), width, text);
     PutProfileBytes(c, name, first ? IdentificationProperty(c.state()) : kSerialNumProperty,
                     first ? kNote1Offset : kNote2Offset, field.data(), width);
 }

@@ -41,6 +41,7 @@ std::vector<std::string> ReadFileList(net::ConsoleContext& c, const std::string&
 
 FileEntryStored StoreFileEntry(net::ConsoleContext& c, const std::string& name, FileListKind kind,
                                const std::string& entry) {
+    if (entry.size() > kMaxFileEntryLength) return FileEntryStored::TooLong;
     const char* property = FileListProperty(kind);
     uint16_t code = 0;
     const std::vector<StoredSegment> segments = ReadAllProfileSegments(c, name, property, &code);

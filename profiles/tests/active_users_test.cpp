@@ -286,6 +286,99 @@ TEST_F(ActiveUsers, CheckOutAndCheckInRoundTrip) {
     host.Finish(*d);
 }
 
+// A check-in the server refuses (here: the license was checked in from another console
+// meanwhile) is told with its code, and its line stays until a refresh finds it gone.
+TEST_F(ActiveUsers, ARefusedCheckInIsToldAndKeepsItsLine) {
+    testing::Station joe = Run("JOE");
+    ActiveUsersDialog users(*session, "WP", UsersView::Active);
+    auto d = Open(users);
+    host.AnswerDialog(CheckOutDialog::kTemplate, [&](Dialog& q) {
+        char joeLine[32];
+        std::snprintf(joeLine, sizeof joeLine, "%4d\tJOE", joe.number);
+        q.SetItemSelected(kCheckOutList, -1, false);
+        q.SetItemSelected(kCheckOutList, q.FindExact(kCheckOutList, -1, joeLine), true);
+        q.UserClick(1);
+    });
+    d->UserClick(kUsersCheckOut);
+    NextRefresh();
+    const std::vector<CheckedOutUse> out = ListCheckedOut(c(), "WP");
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(CheckInLicense(c(), "WP", out[0].line), 0) << "another console checks it in";
+
+    host.ClearRecords();
+    d->UserSelectItem(kUsersList, d->FindExact(kUsersList, -1, out[0].line));
+    d->UserClick(kUsersCheckIn);
+    ASSERT_EQ(host.MessageTexts(),
+              std::vector<std::string>{"Check In of License WP for JOE was refused, code: [89fc]"});
+    EXPECT_EQ(host.MessageBoxes().back().request.icon, ::qx::ui::MessageIcon::Error);
+    EXPECT_GE(d->FindExact(kUsersList, -1, out[0].line), 0) << "the line stays";
+    EXPECT_EQ(Selected(*d), out[0].line);
+    NextRefresh();
+    EXPECT_EQ(Lines(*d), std::vector<std::string>{UseLine(joe.number, "JOE")});
+    EXPECT_FALSE(d->IsEnabled(kUsersCheckIn));
+    host.Finish(*d);
+}
+
+// The queued view fills its list anew at each refresh; the selection stays with its user, and
+// goes when that user leaves the queue, so that "&Send" never reaches somebody else.
+TEST_F(ActiveUsers, TheQueuedViewKeepsTheSelectedUser) {
+    AddUser("BOB");
+    SetProfileMaximum(c(), "WP", 1);
+    SetQueueHoldTime(c(), "WP", 5);
+    testing::Station joe = Run("JOE");
+    testing::Station ann = Run("ANN", "Queued for license WP");
+    testing::Station bob = Run("BOB", "Queued for license WP");
+    ActiveUsersDialog queued(*session, "WP", UsersView::Queued);
+    auto d = Open(queued);
+    ASSERT_EQ(d->ItemCount(kUsersList), 2);
+    const std::string second = d->ItemText(kUsersList, 1);
+    d->UserSelectItem(kUsersList, 1);
+    NextRefresh();
+    EXPECT_EQ(Selected(*d), second);
+    EXPECT_NE(d->Text(kUsersSinceTime).find("m ("), std::string::npos) << "its details";
+
+    // The selected user leaves the queue: nothing is selected, and Send sends nothing.
+    testing::Station& leaving = second == UseLine(ann.number, "ANN") ? ann : bob;
+    EXPECT_EQ(leaving.run->Stop(), 3) << "stopped waiting";
+    NextRefresh();
+    EXPECT_EQ(d->ItemCount(kUsersList), 1);
+    EXPECT_EQ(d->SelectedIndex(kUsersList), -1);
+    host.ClearRecords();
+    d->UserType(kUsersMessage, "Still waiting?");
+    d->UserClick(kUsersSend);
+    EXPECT_TRUE(host.MessageTexts().empty());
+    host.Finish(*d);
+}
+
+// Texts for a field of bytes keep whole characters: a full name of 30 "é" shows 27 in its 55
+// bytes, and a message of 30 reaches the station with the 27 a NetWare broadcast carries.
+TEST_F(ActiveUsers, TextsAreCutBetweenCharacters) {
+    std::string accents;
+    for (int i = 0; i < 30; ++i) accents += "\xC3\xA9";
+    const std::string kept = accents.substr(0, 2 * 27);
+    testing::Station joe = Run("JOE");
+    const uint16_t conn = state().CurrentConnection;
+    c().store().CreateProperty(conn, "JOE", net::kTypeUser, "IDENTIFICATION", net::kStaticFlags,
+                               net::kConsoleSecurity);
+    net::Segment fullName{};
+    std::memcpy(fullName.data(), accents.data(), accents.size());
+    ASSERT_EQ(c().store().WritePropertyValue(conn, "JOE", net::kTypeUser, "IDENTIFICATION", 1,
+                                             fullName.data(), net::kLastSegment),
+              0);
+    ActiveUsersDialog users(*session, "WP", UsersView::Active);
+    auto d = Open(users);
+    ASSERT_EQ(Selected(*d), UseLine(joe.number, "JOE"));
+    EXPECT_EQ(d->Text(kUsersFullName), kept);
+
+    ASSERT_TRUE(SendToConnection(c(), joe.number, accents, ""));
+    std::string received;
+    for (int i = 0; i < 20 && received.find("Message from") == std::string::npos; ++i)
+        received = joe.run->ReadLine(1000);
+    ASSERT_NE(received.find(": "), std::string::npos) << received;
+    EXPECT_EQ(received.substr(received.find(": ") + 2), kept);
+    host.Finish(*d);
+}
+
 // While QLS_CHECKOUT is open the dialog is not the active window: its timer refreshes nothing.
 // A refused check-out (the user holds the license offline already) says so and sends no more.
 TEST_F(ActiveUsers, NoRefreshWhileAChildIsOpenAndARefusedCheckOutIsTold) {
@@ -402,6 +495,24 @@ TEST_F(NtActiveUsers, CheckOutToAnNtWorkstationCarriesItsIpv4Address) {
     d->UserSelectItem(kUsersList, 0);
     d->UserClick(kUsersCheckIn);
     EXPECT_TRUE(ListCheckedOut(c(), "WP").empty());
+    host.Finish(*d);
+}
+
+// A license checked in from another console: the next refresh removes its line.
+TEST_F(NtActiveUsers, ALicenseCheckedInElsewhereLeavesAtTheNextRefresh) {
+    ActiveUsersDialog users(*session, "WP", UsersView::Active);
+    auto d = host.Open(ActiveUsersDialog::kTemplate, users);
+    host.AnswerDialog(CheckOutDialog::kTemplate, [](Dialog& q) { q.UserClick(1); });
+    d->UserClick(kUsersCheckOut);
+    NextRefresh();
+    const std::vector<CheckedOutUse> out = ListCheckedOut(c(), "WP");
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(Lines(*d), std::vector<std::string>{out[0].line});
+    ASSERT_EQ(CheckInLicense(c(), "WP", out[0].line), 0);
+    NextRefresh();
+    EXPECT_TRUE(Lines(*d).empty());
+    EXPECT_FALSE(d->IsEnabled(kUsersCheckIn));
+    EXPECT_EQ(d->Caption(), "WP's Active Users, [0]");
     host.Finish(*d);
 }
 

@@ -9,6 +9,7 @@
 #include "profiles/profile_global.h"
 #include "profiles/profile_limits.h"
 #include "profiles/profile_names.h"
+#include "profiles/profile_notes.h"
 #include "profiles/profile_options.h"
 #include "profiles/profile_record.h"
 #include "profiles/ui/profile_editor.h"
@@ -39,9 +40,10 @@ protected:
 };
 
 // Typing into a field and leaving it for the "&Password" button (on the frame, always
-// visible); a note is typed on its own page.
+// visible); the notes, the licenses owned and the cost are typed on their own page.
 void Leave(Dialog& d, int field, const std::string& text) {
-    if (field == kNote1Edit || field == kNote2Edit) d.UserChoosePage(kPageNotesCosts);
+    if (field == kNote1Edit || field == kNote2Edit || field == kOwnedEdit || field == kCostEdit)
+        d.UserChoosePage(kPageNotesCosts);
     d.UserFocus(field);
     d.UserType(field, text);
     d.UserFocus(kPasswordButton);
@@ -205,6 +207,120 @@ TEST_F(EditorOnAlpha, BlockAndOverflowAreStoredWhenTheEditorCloses) {
     host.ClearRecords();
     EditProfile("WORD", [](Dialog& d) { d.UserClick(kEditorOk); });
     EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{kRefreshed}));
+}
+
+// A blocked profile unblocked and given a new maximum in the same visit keeps the new one: the
+// administrator's last edit stands over the maximum saved while it was blocked; blocked again
+// in the same visit, the new one is what blocking saves.
+TEST_F(EditorOnAlpha, AMaximumTypedAfterUnblockingStands) {
+    struct Case {
+        bool blockedAgain;
+        uint16_t maximum, saved;
+    };
+    for (const Case& t : {Case{false, 40, 0}, Case{true, 0, 40}}) {
+        SCOPED_TRACE(t.blockedAgain ? "blocked again" : "unblocked");
+        SetProfileMaximum(c(), "WORD", 25);
+        EditProfile("WORD", [](Dialog& d) {
+            d.UserClick(kBlockLicense);
+            d.UserClick(kEditorOk);
+        });
+        ASSERT_EQ(Options().BlockedMaximum(), 25);
+        EditProfile("WORD", [&](Dialog& d) {
+            d.UserClick(kBlockLicense);
+            Leave(d, kMaximumEdit, "40");
+            if (t.blockedAgain) d.UserClick(kBlockLicense);
+            d.UserClick(kEditorOk);
+        });
+        EXPECT_EQ(GetProfileMaximum(c(), "WORD"), t.maximum);
+        EXPECT_EQ(Options().BlockedMaximum(), t.saved);
+    }
+}
+
+// Switching Global off above 1000 users stores 1000, and the maximum field shows it (and OK
+// keeps it).
+TEST_F(EditorOnAlpha, SwitchingGlobalOffAbove1000ShowsTheStored1000) {
+    EnableGlobal(c(), "WORD");
+    SetProfileMaximum(c(), "WORD", 1200);
+    host.SetDefaultAnswer(MessageAnswer::Ok);
+    EditProfile("WORD", [&](Dialog& d) {
+        ASSERT_EQ(d.Text(kMaximumEdit), "1200");
+        d.UserClick(kGlobalLicense);
+        EXPECT_FALSE(d.IsChecked(kGlobalLicense));
+        EXPECT_EQ(GetProfileMaximum(c(), "WORD"), 1000);
+        EXPECT_EQ(d.Text(kMaximumEdit), "1000");
+        host.ClearRecords();
+        d.UserFocus(kMaximumEdit);
+        d.UserFocus(kPasswordButton);
+        EXPECT_TRUE(host.MessageTexts().empty()) << "the field holds a valid maximum";
+        d.UserClick(kEditorOk);
+    });
+    EXPECT_FALSE(IsGlobalProfile(c(), "WORD"));
+    EXPECT_EQ(GetProfileMaximum(c(), "WORD"), 1000);
+}
+
+// The licenses owned and the cost are 16-bit numbers: one above 65535 (or not a number) is
+// refused as the limits are, and closing then leaves the stored number as it was.
+TEST_F(EditorOnAlpha, LicensesOwnedAndCostAbove65535AreRefused) {
+    struct Case {
+        int field;
+        const char* typed;
+        const char* message;  // nullptr: accepted
+        const char* caption;
+        int16_t owned;  // stored after closing
+        uint16_t cost;
+    };
+    const Case cases[] = {
+        {kCostEdit, "70000", kOptionNumberRangeText, kCostFieldName, 12, 250},
+        {kCostEdit, "-5", kDigitsOnlyText, kCostFieldName, 12, 250},
+        {kOwnedEdit, "70000", kOptionNumberRangeText, kOwnedFieldName, 12, 250},
+        {kCostEdit, "65535", nullptr, nullptr, 12, 65535},
+        {kOwnedEdit, "40000", nullptr, nullptr, static_cast<int16_t>(40000), 250},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(std::string(t.typed) + " in " + std::to_string(t.field));
+        ProfileOptions o = LoadOrCreateProfileOptions(c(), "WORD");
+        o.SetLicensesOwned(12);
+        o.SetCostPerLicense(250);
+        WriteProfileOptions(c(), "WORD", o);
+        host.ClearRecords();
+        EditProfile("WORD", [&](Dialog& d) {
+            ASSERT_TRUE(d.IsChecked(kOwnedDifferent));
+            Leave(d, t.field, t.typed);
+            if (t.message) {
+                ASSERT_EQ(host.MessageTexts(), (std::vector<std::string>{t.message}));
+                EXPECT_EQ(host.MessageBoxes()[0].request.caption, t.caption);
+                EXPECT_EQ(host.MessageBoxes()[0].request.icon, ::qx::ui::MessageIcon::Error);
+                EXPECT_EQ(d.Focus(), t.field);
+            } else {
+                EXPECT_TRUE(host.MessageTexts().empty()) << host.MessageTexts()[0];
+            }
+            d.UserClick(kEditorOk);
+        });
+        EXPECT_EQ(Options().LicensesOwned(), t.owned);
+        EXPECT_EQ(Options().CostPerLicense(), t.cost);
+    }
+    // Shown again as the number stored, not as a negative one.
+    EditProfile("WORD", [](Dialog& d) {
+        EXPECT_EQ(d.Text(kOwnedEdit), "40000");
+        d.UserClick(kEditorOk);
+    });
+}
+
+// A note too long for its field keeps its whole characters: 70 "é" typed into note 1 (119
+// bytes) store 59, and the field shows what was stored.
+TEST_F(EditorOnAlpha, ANoteIsCutBetweenCharacters) {
+    std::string accents;
+    for (int i = 0; i < 70; ++i) accents += "\xC3\xA9";
+    const std::string kept = accents.substr(0, 2 * 59);
+    EditProfile("WORD", [&](Dialog& d) {
+        Leave(d, kNote1Edit, accents);
+        EXPECT_EQ(d.Text(kNote1Edit), kept);
+        d.UserClick(kEditorOk);
+    });
+    EXPECT_EQ(GetProfileNote(c(), "WORD", 1), kept);
+    net::Segment identification{};
+    ASSERT_EQ(ReadProfileSegment(c(), "WORD", kIdentificationBindery, 1, &identification), 0);
+    EXPECT_EQ(identification[kNote1Offset + kept.size()], 0) << "no first byte of a character";
 }
 
 TEST_F(EditorOnAlpha, ASuiteIsListedInItsOwnComboAndAMemberStoresTheSuitesId) {

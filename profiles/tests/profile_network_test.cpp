@@ -169,6 +169,39 @@ TEST_P(RecordOnNetwork, NotesFillTheirFieldsAndAreCutToFit) {
     EXPECT_EQ(changes(), 0u);
 }
 
+// A text longer than its field is cut between two characters: 70 "é" (two bytes each) leave 59
+// in note 1's 119 bytes and 63 in the 127 of note 2 and the global password, each followed by
+// zeros, never by the first byte of a character.
+TEST_P(RecordOnNetwork, TextsLongerThanTheirFieldAreCutBetweenCharacters) {
+    ASSERT_EQ(CreateProfile(c(), "EXCEL"), 0);
+    std::string accents;
+    for (int i = 0; i < 70; ++i) accents += "\xC3\xA9";
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        const char* property;
+        std::size_t offset, width;
+        std::size_t kept;  // characters
+    };
+    const Case cases[] = {
+        {"note 1", [&] { SetProfileNote(c(), "EXCEL", 1, accents); }, kIdentificationBindery,
+         kNote1Offset, kNote1Field, 59},
+        {"note 2", [&] { SetProfileNote(c(), "EXCEL", 2, accents); }, kSerialNumProperty,
+         kNote2Offset, kNote2Field, 63},
+        {"global password", [&] { SetGlobalPassword(c(), "EXCEL", accents); },
+         kGlobalPasswordProperty, 0, 128, 63},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        t.write();
+        const net::Segment stored = Segment1("EXCEL", t.property);
+        std::string field(reinterpret_cast<const char*>(stored.data() + t.offset), t.width);
+        EXPECT_EQ(field, accents.substr(0, 2 * t.kept) + std::string(t.width - 2 * t.kept, '\0'));
+    }
+    EXPECT_EQ(GetProfileNote(c(), "EXCEL", 1), accents.substr(0, 2 * 59));
+    EXPECT_EQ(GetGlobalPassword(c(), "EXCEL"), accents.substr(0, 2 * 63));
+}
+
 TEST_P(RecordOnNetwork, GlobalOnAndOff) {
     ASSERT_EQ(CreateProfile(c(), "EXCEL"), 0);
     SetProfileMinimum(c(), "EXCEL", 0);

@@ -35,6 +35,14 @@ TEST_F(TrackedFiles, NamesMeetTheRulesOfTheirKind) {
         MessageIcon icon;
     };
     const std::string longName = std::string(124, 'A') + ".EXE";  // 128 characters
+    // Paths of exactly 127 characters whose stored form adds one: the Macintosh entry's leading
+    // blank, the backslash after a NetWare volume's colon. One shorter, the blank still fits.
+    const std::string macPath = "VOL1:MACAPPS:" + std::string(114, 'W');
+    const std::string shorterMacPath = macPath.substr(0, 126);
+    const std::string shorterMacEntry = " " + shorterMacPath;
+    const std::string netWarePath = "SYS:APPS\\" + std::string(111, 'W') + "\\WP.EXE";
+    const std::string tooLong =
+        "Selected Filename is too long (over 127 characters), Report this to Tech Support.";
     const Case cases[] = {
         {FileKind::DosWindows, "WINWORD.EXE", "WINWORD.EXE", "", MessageIcon::None},
         {FileKind::DosWindows, "LONGFILENAME.EXE", nullptr,
@@ -47,9 +55,9 @@ TEST_F(TrackedFiles, NamesMeetTheRulesOfTheirKind) {
          "Selected File [.EXE] MUST either have a '.EXE', '.COM' or '.DLL' extension.",
          MessageIcon::Error},
         {FileKind::Tracked, "README.TXT", "README.TXT", "", MessageIcon::None},
-        {FileKind::Tracked, longName, nullptr,
-         "Selected Filename is too long (over 127 characters), Report this to Tech Support.",
-         MessageIcon::Error},
+        {FileKind::Tracked, longName, nullptr, tooLong.c_str(), MessageIcon::Error},
+        {FileKind::Macintosh, macPath, nullptr, tooLong.c_str(), MessageIcon::Error},
+        {FileKind::DosWindows, netWarePath, nullptr, tooLong.c_str(), MessageIcon::Error},
         {FileKind::Tracked, longName.substr(1), nullptr,
          "Filename entered does not conform to the DOS 8.3 format, unable to add.",
          MessageIcon::Error},
@@ -61,6 +69,7 @@ TEST_F(TrackedFiles, NamesMeetTheRulesOfTheirKind) {
         // A Macintosh entry with a path is stored with a leading blank (see below), a long name
         // without one as it is.
         {FileKind::Macintosh, "Microsoft Word 5.1", "Microsoft Word 5.1", "", MessageIcon::None},
+        {FileKind::Macintosh, shorterMacPath, shorterMacEntry.c_str(), "", MessageIcon::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -57,6 +57,19 @@ TEST_F(TrackedListsOnNetWare, AnEmptySlotIsReusedAndTheLastStaysLast) {
     EXPECT_FALSE(RemoveFileEntry(c(), "EXCEL", FileListKind::DosWindows, "NONE.EXE"));
 }
 
+// A segment holds 127 bytes and the zero: a longer entry is refused whole, never stored cut.
+TEST_F(TrackedListsOnNetWare, AnEntryLongerThanASegmentHoldsIsRefused) {
+    const char* mac = FileListProperty(FileListKind::Macintosh);
+    const std::string fits = " VOL1:APPS:" + std::string(116, 'W');  // 127 bytes, blank included
+    const unsigned before = changes();
+    EXPECT_EQ(StoreFileEntry(c(), "EXCEL", FileListKind::Macintosh, fits + "W"),
+              FileEntryStored::TooLong);
+    EXPECT_EQ(changes(), before);
+    EXPECT_TRUE(Segments("EXCEL", mac).empty()) << "nothing written";
+    EXPECT_EQ(StoreFileEntry(c(), "EXCEL", FileListKind::Macintosh, fits), FileEntryStored::Added);
+    EXPECT_EQ(Texts(mac), std::vector<std::string>{fits});
+}
+
 TEST_F(TrackedListsOnNetWare, AListWithoutItsPropertyIsCreated) {
     const char* tracked = FileListProperty(FileListKind::Tracked);
     EXPECT_TRUE(ReadFileList(c(), "EXCEL", FileListKind::Tracked).empty());

@@ -221,6 +221,7 @@ enum StringId : int {
     IDS_SEND_ALL_FROM = 2615,
     IDS_ERROR_GETTING_NAME = 2616,
     IDS_NO_MACHINE_NAME = 2617,
+    IDS_CHECK_IN_REFUSED = 2618,
 };
 
 }  // namespace qx::res

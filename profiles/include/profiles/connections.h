@@ -61,7 +61,8 @@ std::vector<ServerConnection> ListConnections(net::ConsoleContext& context,
                                               const NtUserNames& ntNames);
 
 // Sends `text` to connection `number` (NetWare) or to the workstation of that connection (NT);
-// true when it was sent.
+// true when it was sent. A text longer than the message carries (55 bytes on NetWare, 88 on
+// NT) is cut between two characters.
 bool SendToConnection(net::ConsoleContext& context, uint16_t number, const std::string& text,
                       const std::string& workstation);
 

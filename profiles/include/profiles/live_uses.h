@@ -55,8 +55,9 @@ std::string CheckedOutLine(const std::string& user, const CheckedOutEntry& entry
 // clock (0 stays 0), minute, "am" or "pm", the hour on a 24-hour clock and the minute again.
 std::string TimeText(int year, int month, int day, int hour, int minute);
 
-// The user's full name for the detail field, cut to 55 characters: segment 1 of the user's
-// IDENTIFICATION (on NetWare 4 servers the same through the object store's NDS road).
+// The user's full name for the detail field, cut to 55 bytes between two characters: segment 1
+// of the user's IDENTIFICATION (on NetWare 4 servers the same through the object store's NDS
+// road).
 std::string FullNameOf(net::ConsoleContext& context, const std::string& user);
 
 }  // namespace qx::profiles

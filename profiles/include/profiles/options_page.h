@@ -39,21 +39,28 @@ struct OptionsChoices {
     bool suiteOption = false;          // "&Suite Option"
     bool suiteOfApplications = false;  // "A Suite of Applications" (else one application of one)
     std::string suiteMember{};         // the suite chosen in the combo box, empty for none
+    // The editor wrote the maximum concurrent users during this visit (its field, or 1000 when
+    // "&Global License" was switched off): that maximum is the one in force.
+    bool maximumWritten = false;
 };
 
 // The number an option's edit holds, as the editor reads it: decimal with an optional sign,
 // 0 when the text does not begin with one.
 long OptionNumber(const std::string& text);
+// The largest number the licenses owned and the cost per license hold (16 bits).
+inline constexpr long kOptionNumberLimit = 65535;
 
 // OPTIONS segment 1 of the profile, created with 128 zero bytes when it cannot be read.
 LoadedOptions LoadProfileOptions(net::ConsoleContext& context, const std::string& name);
 
 // Stores the choices into OPTIONS segment 1 (nothing when it cannot be read): blocking saves
-// the maximum in bytes 0-1 and sets the maximum to 0 (unblocking restores it); overflow sets
-// the maximum, or while blocked the saved maximum, to the server's connection limit (turning it
-// off puts the alert level back there). Every change of block, overflow (on every close while
-// it is allowed), early request, the alert switch and the suite counts a profile change; the
-// licenses owned and the cost count none.
+// the maximum in bytes 0-1 and sets the maximum to 0 (unblocking restores it, unless the editor
+// wrote a maximum during the visit: the administrator's last edit stands, and a profile blocked
+// again keeps that one in bytes 0-1); overflow sets the maximum, or while blocked the saved
+// maximum, to the server's connection limit (turning it off puts the alert level back there).
+// Every change of block, overflow (on every close while it is allowed), early request, the
+// alert switch and the suite counts a profile change; the licenses owned and the cost count
+// none, and a number of theirs that 16 bits cannot hold leaves the stored one as it was.
 void SaveProfileOptions(net::ConsoleContext& context, const std::string& name,
                         const OptionsChoices& choices);
 

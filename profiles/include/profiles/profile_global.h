@@ -18,7 +18,8 @@ void EnableGlobal(net::ConsoleContext& context, const std::string& name);
 int DisableGlobal(net::ConsoleContext& context, const std::string& name, long editorMaximum,
                   ::qx::ui::WindowId owner = 0);
 
-// Creates GL_PASSWORD and writes the text zero-padded as segment 1 (at most 127 characters).
+// Creates GL_PASSWORD and writes the text zero-padded as segment 1 (at most 127 bytes, cut
+// between two characters).
 void SetGlobalPassword(net::ConsoleContext& context, const std::string& name,
                        const std::string& text);
 // Segment 1 of GL_PASSWORD; empty when it cannot be read.

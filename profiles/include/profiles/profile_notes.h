@@ -16,8 +16,8 @@ inline constexpr std::size_t kNote1Field = 120;
 inline constexpr std::size_t kNote2Offset = 0;
 inline constexpr std::size_t kNote2Field = 128;
 
-// Writes note `which` (1 or 2) with PutProfileBytes: the text, cut to fit, zero-padded to the
-// whole field.
+// Writes note `which` (1 or 2) with PutProfileBytes: the text, cut between two characters to
+// fit before the field's zero (stored_text.h), zero-padded to the whole field.
 void SetProfileNote(net::ConsoleContext& context, const std::string& name, int which,
                     const std::string& text);
 

@@ -32,13 +32,14 @@ std::vector<std::string> ReadFileList(net::ConsoleContext& context, const std::s
                                       FileListKind kind);
 
 // ListFull: all 255 segments hold entries; nothing is written.
-enum class FileEntryStored { Added, AlreadyListed, ListFull };
+enum class FileEntryStored { Added, AlreadyListed, TooLong, ListFull };
 
-// Stores `entry` (in its stored form, leading blank included) in the list: an equal entry is
-// left alone (AlreadyListed, nothing written); else the last empty slot takes it (keeping the
-// more-segments flag it had), or, without one, the last segment is rewritten flagged 0xFF and
-// the entry becomes the next segment, flagged 0. A missing property is created first. Each
-// write counts a profile change.
+// Stores `entry` (in its stored form, leading blank included) in the list: an entry longer than
+// 127 bytes is refused (TooLong, nothing written: a segment never holds a cut name); an equal
+// entry is left alone (AlreadyListed, nothing written); else the last empty slot takes it
+// (keeping the more-segments flag it had), or, without one, the last segment is rewritten
+// flagged 0xFF and the entry becomes the next segment, flagged 0. A missing property is created
+// first. Each write counts a profile change.
 FileEntryStored StoreFileEntry(net::ConsoleContext& context, const std::string& name,
                                FileListKind kind, const std::string& entry);
 

@@ -142,10 +142,7 @@ void ActiveUsersDialog::Fill(Dialog& dialog) {
 }
 
 void ActiveUsersDialog::Refresh(Dialog& dialog) {
-    if (view_ == UsersView::Queued) {
-        Fill(dialog);
-        return;
-    }
+    if (view_ == UsersView::Queued) return RefillQueued(dialog);
     int selected = dialog.SelectedIndex(kUsersList);
     // 1. Every listed connection is unconfirmed until a live entry names it.
     std::set<uint16_t> unconfirmed;
@@ -166,20 +163,25 @@ void ActiveUsersDialog::Refresh(Dialog& dialog) {
         AfterInsert(dialog.AddItem(kUsersList, use.line), &selected);
     }
     // 3. Licenses newly checked out.
-    bool checkedOut = false;
+    std::set<std::string> checkedOutLines;
     for (const CheckedOutUse& out : ListCheckedOut(session_.context(), profile_)) {
         ++total;
-        checkedOut = true;
+        checkedOutLines.insert(out.line);
         if (dialog.FindExact(kUsersList, -1, out.line) < 0)
             AfterInsert(dialog.AddItem(kUsersList, out.line), &selected);
     }
+    const bool checkedOut = !checkedOutLines.empty();
     // 4.
     dialog.Enable(kUsersCheckIn, checkedOut);
     UpdateCaption(dialog, total);
-    // 5. The uses that ended: each remaining line examined once.
+    // 5. The uses that ended, and the licenses checked in meanwhile (from this console or
+    // another): each remaining line examined once.
     for (int i = 0; i < dialog.ItemCount(kUsersList);) {
-        const uint16_t c = LineConnection(dialog.ItemText(kUsersList, i));
-        if (c == 0 || !unconfirmed.count(c)) {
+        const std::string line = dialog.ItemText(kUsersList, i);
+        const uint16_t c = LineConnection(line);
+        const bool ended = IsCheckedOutLine(line) ? checkedOutLines.count(line) == 0
+                                                  : c != 0 && unconfirmed.count(c) != 0;
+        if (!ended) {
             ++i;
             continue;
         }
@@ -189,6 +191,18 @@ void ActiveUsersDialog::Refresh(Dialog& dialog) {
     const int count = dialog.ItemCount(kUsersList);
     if (selected >= count) selected = count - 1;
     if (selected >= 0) dialog.SelectItem(kUsersList, selected);
+    ShowDetails(dialog);
+}
+
+// The queued view's refresh fills the list anew; the selection stays with the user it was on
+// (the same line: connection and user), and goes when that user has left the queue, so that
+// "&Send" never reaches another user.
+void ActiveUsersDialog::RefillQueued(Dialog& dialog) {
+    const int selected = dialog.SelectedIndex(kUsersList);
+    const std::string user = selected < 0 ? std::string() : dialog.ItemText(kUsersList, selected);
+    Fill(dialog);
+    if (selected < 0) return;
+    dialog.SelectItem(kUsersList, dialog.FindExact(kUsersList, -1, user));
     ShowDetails(dialog);
 }
 
@@ -259,11 +273,24 @@ void ActiveUsersDialog::CheckOut(Dialog& dialog) {
     --childrenOpen_;
 }
 
+// "&Delete": a checked-out line is checked in first; a check-in the server refuses is told with
+// its code and the line stays.
 void ActiveUsersDialog::CheckIn(Dialog& dialog) {
     const int selected = dialog.SelectedIndex(kUsersList);
     if (selected < 0) return;
     const std::string line = dialog.ItemText(kUsersList, selected);
-    if (IsCheckedOutLine(line)) CheckInLicense(session_.context(), profile_, line);
+    if (IsCheckedOutLine(line))
+        if (const uint16_t code = CheckInLicense(session_.context(), profile_, line); code != 0) {
+            ++childrenOpen_;
+            const std::optional<CheckedOutLineParts> parts =
+                ParseCheckedOutLine(line, session_.state().IsNT);
+            dialog.MessageBox(
+                res::FormatText(res::IDS_CHECK_IN_REFUSED, profile_.c_str(),
+                                parts ? parts->user.c_str() : "", static_cast<unsigned>(code)),
+                session_.state().Caption, MessageIcon::Error);
+            --childrenOpen_;
+            return;
+        }
     dialog.DeleteItem(kUsersList, selected);
     bool checkedOut = false;
     for (int i = 0; i < dialog.ItemCount(kUsersList); ++i)

@@ -30,24 +30,37 @@ bool HasProgramExtension(const std::string& name) {
 
 bool IsPath(const std::string& name) { return name.find_first_of(":\\/") != std::string::npos; }
 
-// A NetWare path in the stored form "VOL:\\path"; the user may still add a file the server does
-// not have. False when the user cancelled.
-bool NetWarePathEntry(net::ConsoleContext& c, ::qx::ui::Dialog& owner, const std::string& name,
-                      std::string* entry) {
+// A NetWare path in the stored form "VOL:\\path", and the connection of the server it names
+// (0: the current server's).
+std::string NetWarePathForm(net::ConsoleContext& c, const std::string& name, uint16_t* conn) {
     char server[48] = {}, volume[17] = {}, path[256] = {};
-    uint16_t conn = 0;
-    *entry = name;
-    if (c.nw().NW_ParsePath(name.c_str(), server, &conn, volume, path) == 0) {
-        const char* rest = path;
-        while (*rest == '\\') ++rest;
-        *entry = std::string(volume) + ":\\" + rest;
-    }
+    *conn = 0;
+    if (c.nw().NW_ParsePath(name.c_str(), server, conn, volume, path) != 0) return name;
+    const char* rest = path;
+    while (*rest == '\\') ++rest;
+    return std::string(volume) + ":\\" + rest;
+}
+
+// The stored form of a path entry: a Macintosh path with its leading blank, a NetWare path in
+// its "VOL:\\path" form, an NT path unchanged.
+std::string PathEntry(net::ConsoleContext& c, const std::string& name, FileKind kind,
+                      uint16_t* conn) {
+    *conn = 0;
+    if (kind == FileKind::Macintosh) return " " + name;
+    if (c.state().IsNT) return name;
+    return NetWarePathForm(c, name, conn);
+}
+
+// Whether the file of a NetWare entry may be added: the server has it, or the user continues
+// without it.
+bool NetWareFileMayBeAdded(net::ConsoleContext& c, ::qx::ui::Dialog& owner,
+                           const std::string& entry, uint16_t conn) {
     if (conn == 0) conn = c.state().CurrentConnection;
     NWFileEntry found{};
     uint16_t sequence = 0xFFFF;
-    if (c.nw().NW_IntScanFileInformation(conn, 0, entry->c_str(), 0x06, &sequence, &found) == 0)
+    if (c.nw().NW_IntScanFileInformation(conn, 0, entry.c_str(), 0x06, &sequence, &found) == 0)
         return true;
-    owner.MessageBox(*entry, kFileMissingCaption, ::qx::ui::MessageIcon::Error);
+    owner.MessageBox(entry, kFileMissingCaption, ::qx::ui::MessageIcon::Error);
     return owner.MessageBox(kContinueAddition, c.state().Caption, ::qx::ui::MessageIcon::Question,
                             ::qx::ui::MessageButtons::OkCancel) == ::qx::ui::MessageAnswer::Ok;
 }
@@ -57,19 +70,24 @@ bool NetWarePathEntry(net::ConsoleContext& c, ::qx::ui::Dialog& owner, const std
 int AddFileEntry(Session& session, ::qx::ui::Dialog& owner, const std::string& profile,
                  const std::string& name, FileKind kind) {
     net::ConsoleContext& c = session.context();
-    if (name.size() > kMaxFileEntryLength) {
+    auto tooLong = [&] {
         owner.MessageBox(kNameTooLong, kErrorCaption, ::qx::ui::MessageIcon::Error);
         return 0;
-    }
+    };
+    if (name.size() > kMaxFileEntryLength) return tooLong();
     if (IsProgramKind(kind) && !HasProgramExtension(name)) {
         owner.MessageBox(WrongExtensionText(name), kErrorCaption, ::qx::ui::MessageIcon::Error);
         return 0;
     }
     std::string entry = name;
     if (IsPath(name)) {
-        if (kind == FileKind::Macintosh)
-            entry = " " + name;
-        else if (!c.state().IsNT && !NetWarePathEntry(c, owner, name, &entry))
+        // The limit holds for the entry as stored: the leading blank or the backslash the
+        // stored form adds counts too.
+        uint16_t conn = 0;
+        entry = PathEntry(c, name, kind, &conn);
+        if (entry.size() > kMaxFileEntryLength) return tooLong();
+        if (kind != FileKind::Macintosh && !c.state().IsNT &&
+            !NetWareFileMayBeAdded(c, owner, entry, conn))
             return 0;
     } else if (kind != FileKind::Macintosh && name.size() > kMaxDosName) {
         owner.MessageBox(kNotDos83, name, ::qx::ui::MessageIcon::Error);
@@ -80,6 +98,7 @@ int AddFileEntry(Session& session, ::qx::ui::Dialog& owner, const std::string& p
         case FileEntryStored::AlreadyListed:
             owner.MessageBox(kAlreadyListed, c.state().Caption, ::qx::ui::MessageIcon::Error);
             return 0;
+        case FileEntryStored::TooLong: return tooLong();
         case FileEntryStored::ListFull: return 0;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "net/nlm_channel.h"
 #include "profiles/profile_global.h"
@@ -53,6 +54,8 @@ const char* FieldName(int id) {
     switch (id) {
         case kMaximumEdit: return kMaximumFieldName;
         case kMinimumEdit: return kMinimumFieldName;
+        case kOwnedEdit: return kOwnedFieldName;
+        case kCostEdit: return kCostFieldName;
         default: return kQueueHoldFieldName;
     }
 }
@@ -60,6 +63,37 @@ const char* FieldName(int id) {
 // The value of a field of digits in 32-bit arithmetic (a longer number counts as out of range).
 long long FieldValue(const std::string& digits) {
     return digits.size() > 10 ? 0xFFFFFFFFLL : std::strtoll(digits.c_str(), nullptr, 10);
+}
+
+// A number field that fails its check: the message, captioned with the field's name, and the
+// focus back in the field.
+void Refuse(Dialog& dialog, int id, const char* message) {
+    dialog.MessageBox(message, FieldName(id), MessageIcon::Error);
+    dialog.SetFocus(id);
+}
+
+// The checks every number field makes when it is left: some text (unless `emptyIsZero`), and
+// digits only, with a beep for each other character. Answers the value, or nullopt when the
+// field was refused or the closing editor marked it.
+std::optional<long long> NumberLeft(Dialog& dialog, int id, bool emptyIsZero) {
+    const std::string text = dialog.Text(id);
+    if (text.empty()) {
+        if (emptyIsZero) return 0;
+        Refuse(dialog, id, kValueRequiredText);
+        return std::nullopt;
+    }
+    if (text[0] == kClosingMarker) return std::nullopt;
+    bool foreign = false;
+    for (unsigned char ch : text)
+        if (!std::isdigit(ch)) {
+            dialog.System().Beep();
+            foreign = true;
+        }
+    if (foreign) {
+        Refuse(dialog, id, kDigitsOnlyText);
+        return std::nullopt;
+    }
+    return FieldValue(text);
 }
 
 }  // namespace
@@ -152,7 +186,8 @@ void ProfileEditorDialog::ShowOptions(Dialog& dialog) {
     const bool different = !o.OwnedSameAsMaximum();
     dialog.SetCheck(kOwnedDifferent, different);
     dialog.SetCheck(kOwnedSame, !different);
-    if (different) dialog.SetInt(kOwnedEdit, o.LicensesOwned());
+    // Shown as the unsigned number the cost-savings report reads.
+    if (different) dialog.SetInt(kOwnedEdit, static_cast<uint16_t>(o.LicensesOwned()));
     dialog.Enable(kOwnedEdit, different);
     dialog.SetInt(kCostEdit, o.CostPerLicense());
 
@@ -192,6 +227,7 @@ OptionsChoices ProfileEditorDialog::Choices(const Dialog& dialog) const {
     choices.suiteOfApplications = dialog.IsChecked(kSuiteOfApplicationsRadio);
     const int chosen = dialog.SelectedIndex(kSuiteCombo);
     if (chosen >= 0) choices.suiteMember = dialog.ItemText(kSuiteCombo, chosen);
+    choices.maximumWritten = maximumWritten_;
     return choices;
 }
 
@@ -209,6 +245,8 @@ void ProfileEditorDialog::OnCommand(Dialog& dialog, int id, Notify code) {
             LeaveLimit(dialog, id);
         else if (id == kNote1Edit || id == kNote2Edit)
             LeaveNote(dialog, id);
+        else if (id == kOwnedEdit || id == kCostEdit)
+            LeaveOptionNumber(dialog, id);
         return;
     }
     if (code != Notify::Clicked) return;
@@ -294,50 +332,52 @@ bool ProfileEditorDialog::FileOrGroupButton(Dialog& dialog, int id) {
 // Leaving the maximum, minimum or queue hold time: the value is checked and written at once;
 // a value that fails keeps the focus and writes nothing.
 void ProfileEditorDialog::LeaveLimit(Dialog& dialog, int id) {
-    const std::string text = dialog.Text(id);
-    const char* field = FieldName(id);
-    auto refuse = [&](const char* message) {
-        dialog.MessageBox(message, field, MessageIcon::Error);
-        dialog.SetFocus(id);
-    };
-    if (text.empty()) return refuse(kValueRequiredText);
-    if (text[0] == kClosingMarker) return;
-    bool foreign = false;
-    for (unsigned char ch : text)
-        if (!std::isdigit(ch)) {
-            dialog.System().Beep();
-            foreign = true;
-        }
-    if (foreign) return refuse(kDigitsOnlyText);
-
+    const std::optional<long long> left = NumberLeft(dialog, id, /*emptyIsZero=*/false);
+    if (!left) return;
+    const long long value = *left;
     net::ConsoleContext& c = session_.context();
-    const long long value = FieldValue(text);
     switch (id) {
         case kMaximumEdit: {
             const bool global = dialog.IsChecked(kGlobalLicense);
-            if (global && value > kGlobalMaximumLimit) return refuse(kGlobalMaximumRangeText);
-            if (!global && value > kMaximumLimit) return refuse(kMaximumRangeText);
+            if (global && value > kGlobalMaximumLimit)
+                return Refuse(dialog, id, kGlobalMaximumRangeText);
+            if (!global && value > kMaximumLimit) return Refuse(dialog, id, kMaximumRangeText);
             SetProfileMaximum(c, profile(), static_cast<uint16_t>(value));
+            maximumWritten_ = true;
             return;
         }
         case kMinimumEdit: {
             const long long maximum = FieldValue(dialog.Text(kMaximumEdit));
-            if (value > maximum) return refuse(kMinimumAboveMaximumText);
-            if (value > kMaximumLimit) return refuse(kMaximumRangeText);
+            if (value > maximum) return Refuse(dialog, id, kMinimumAboveMaximumText);
+            if (value > kMaximumLimit) return Refuse(dialog, id, kMaximumRangeText);
             SetProfileMinimum(c, profile(), static_cast<uint16_t>(value));
             return;
         }
         default:
-            if (value > kQueueHoldLimit) return refuse(kQueueHoldRangeText);
+            if (value > kQueueHoldLimit) return Refuse(dialog, id, kQueueHoldRangeText);
             SetQueueHoldTime(c, profile(), static_cast<uint8_t>(value));
             return;
     }
 }
 
+// Leaving the licenses owned or the cost: checked as the limits are (an empty field is 0), so
+// that a number 16 bits cannot hold is refused instead of wrapping; stored when the editor
+// closes.
+void ProfileEditorDialog::LeaveOptionNumber(Dialog& dialog, int id) {
+    const std::optional<long long> value = NumberLeft(dialog, id, /*emptyIsZero=*/true);
+    if (value && *value > kOptionNumberLimit) Refuse(dialog, id, kOptionNumberRangeText);
+}
+
+// Leaving a note: written at once; the field then shows what the note holds, a text longer
+// than its field's bytes being cut between two characters.
 void ProfileEditorDialog::LeaveNote(Dialog& dialog, int id) {
     const std::string text = dialog.Text(id);
     if (!text.empty() && text[0] == kClosingMarker) return;
-    SetProfileNote(session_.context(), profile(), id == kNote1Edit ? 1 : 2, text);
+    net::ConsoleContext& c = session_.context();
+    const int which = id == kNote1Edit ? 1 : 2;
+    SetProfileNote(c, profile(), which, text);
+    const std::string stored = GetProfileNote(c, profile(), which);
+    if (stored != text) dialog.SetText(id, stored);
 }
 
 void ProfileEditorDialog::ToggleGlobal(Dialog& dialog) {
@@ -346,9 +386,13 @@ void ProfileEditorDialog::ToggleGlobal(Dialog& dialog) {
         if (dialog.MessageBox(kConfirmDisableGlobalText, c.state().Caption, MessageIcon::Question,
                               MessageButtons::OkCancel) != MessageAnswer::Ok)
             return;
-        if (DisableGlobal(c, profile(), std::strtol(dialog.Text(kMaximumEdit).c_str(), nullptr, 10),
-                          dialog.Id()) != 0)
-            return;
+        const long maximum = std::strtol(dialog.Text(kMaximumEdit).c_str(), nullptr, 10);
+        if (DisableGlobal(c, profile(), maximum, dialog.Id()) != 0) return;
+        if (maximum > kMaximumLimit) {
+            // Switching off set the maximum to 1000: the field shows what is stored.
+            dialog.SetInt(kMaximumEdit, GetProfileMaximum(c, profile()));
+            maximumWritten_ = true;
+        }
         dialog.SetCheck(kGlobalLicense, false);
         dialog.SetText(kMinimumEdit, kNotApplicableText);
         for (int id : {kMinimumEdit, kGlobalPasswordButton, kEarlyRequest, kEarlyRequestEdit})

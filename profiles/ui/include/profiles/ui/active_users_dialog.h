@@ -55,6 +55,7 @@ public:
 
 private:
     void Fill(::qx::ui::Dialog& dialog);
+    void RefillQueued(::qx::ui::Dialog& dialog);
     void Remember(const LiveUse& use);
     void UpdateCaption(::qx::ui::Dialog& dialog, std::size_t total);
     void ShowDetails(::qx::ui::Dialog& dialog);

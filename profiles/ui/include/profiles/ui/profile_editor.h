@@ -94,6 +94,7 @@ private:
     OptionsChoices Choices(const ::qx::ui::Dialog& dialog) const;
     void LeaveLimit(::qx::ui::Dialog& dialog, int id);
     void LeaveNote(::qx::ui::Dialog& dialog, int id);
+    void LeaveOptionNumber(::qx::ui::Dialog& dialog, int id);
     void ToggleGlobal(::qx::ui::Dialog& dialog);
     void EnableLimits(::qx::ui::Dialog& dialog, bool enabled);
     void ClickSuiteRadio(::qx::ui::Dialog& dialog, int id);
@@ -103,6 +104,8 @@ private:
     Session& session_;
     RegistryState& work_;
     bool firstInitDone_ = false;
+    // The maximum was written during this visit (SaveProfileOptions lets it stand).
+    bool maximumWritten_ = false;
 };
 
 }  // namespace qx::profiles::ui

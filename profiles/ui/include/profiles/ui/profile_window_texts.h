@@ -26,6 +26,10 @@ inline constexpr const char* kQueueHoldRangeText =
 inline constexpr const char* kMaximumFieldName = "Maximum Concurrent Users";
 inline constexpr const char* kMinimumFieldName = "Minimum Concurrent Users";
 inline constexpr const char* kQueueHoldFieldName = "Queue Hold Time";
+// The option numbers stored in 16 bits: licenses owned and the cost per license.
+inline constexpr const char* kOptionNumberRangeText = "Value must be in the range of 0 to 65535.";
+inline constexpr const char* kOwnedFieldName = "Number of Licenses Owned on this Server";
+inline constexpr const char* kCostFieldName = "Average Cost per License ($)";
 inline constexpr const char* kConfirmDisableGlobalText = "Confirm Disabling of Global License?";
 inline constexpr const char* kNotApplicableText = "n/a";
 
