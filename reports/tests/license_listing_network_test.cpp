@@ -197,6 +197,24 @@ TEST_F(LicenseListingOnNetwork, APlainProfileAndThePageBreakBetweenProfiles) {
     EXPECT_EQ(ReadText(outcome.hostPath), expected);
 }
 
+// A note longer than a line is split between two characters: the first line takes the whole
+// characters of its 64 bytes, the second starts with the character the cut would have halved.
+TEST_F(LicenseListingOnNetwork, ALongNoteIsSplitBetweenCharacters) {
+    ASSERT_EQ(CreateProfile(c(), "ACCENTS"), 0);
+    std::string note = "a";
+    for (int i = 0; i < 50; ++i) note += "\u00e9";  // "é", two bytes each
+    SetProfileNote(c(), "ACCENTS", 1, note);
+    const std::string stored = GetProfileNote(c(), "ACCENTS", 1);
+    ASSERT_GT(stored.size(), 64u);
+    const session::LicenseListingOutcome outcome = List({"ACCENTS"});
+    ASSERT_TRUE(outcome.written);
+    const std::string text = ReadText(outcome.hostPath);
+    const std::string first = stored.substr(0, 63), second = stored.substr(63, 64);
+    EXPECT_NE(text.find("Note 1: " + first + "\n" + P + P + "   " + second + "\n"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(LicenseListingOnNetwork, ALongProfileBreaksAfterItsLinesPerPagePlusOne) {
     MakeProfileWithEveryOption();
     const session::LicenseListingOutcome outcome = List({"EVERY_OPTION"}, 10);

@@ -450,11 +450,26 @@ void Dialog::Open() {
     }
 }
 
+namespace {
+
+// The bytes the first `characters` characters of UTF-8 `text` take: an edit's limit counts
+// characters, as the Qt host's edits do, so a typed text is never cut inside one.
+std::size_t BytesOfCharacters(const std::string& text, int characters) {
+    std::size_t at = 0;
+    for (int n = 0; n < characters && at < text.size(); ++n) {
+        ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    }
+    return at;
+}
+
+}  // namespace
+
 void Dialog::ApplyTyped(ControlState& c, std::string_view text) {
     std::string t(text);
     if (c.source->style & kUpperCase)
         for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (c.limit > 0 && static_cast<int>(t.size()) > c.limit) t.resize(c.limit);
+    if (c.limit > 0) t.resize(BytesOfCharacters(t, c.limit));
     c.text = std::move(t);
 }
 

@@ -165,6 +165,9 @@ TEST_F(HeadlessTest, TypingFollowsTheEditsStylesAndReportsTheChange) {
     d->UserType(10, "abcdefgh");
     EXPECT_EQ(d->Text(10), "ABCDE");
     EXPECT_EQ(p.events.back(), "10 change");
+    // The limit counts characters, as the Qt host's edits do: never half of one.
+    d->UserType(10, "\u00e9\u00e9\u00e9\u20ac\u00e9\u00e9");
+    EXPECT_EQ(d->Text(10), "\u00e9\u00e9\u00e9\u20ac\u00e9");
     d->Enable(11, false);
     d->UserType(11, "x");
     EXPECT_EQ(d->Text(11), "");

@@ -10,6 +10,7 @@
 #include "profiles/profile_options.h"
 #include "profiles/profile_record.h"
 #include "profiles/profile_segments.h"
+#include "profiles/stored_text.h"
 #include "profiles/tracked_groups.h"
 #include "reports/log_path.h"
 #include "strings/string_table.h"
@@ -196,8 +197,12 @@ private:
             const std::string label =
                 LoadText(which == 1 ? res::IDS_LISTING_NOTE_1 : res::IDS_LISTING_NOTE_2);
             if (note.size() > kNoteLine) {
-                Line(p_ + label + note.substr(0, kNoteLine) + "\n");
-                Line(p_ + p_ + "   " + note.substr(kNoteLine, kNoteLine) + "\n");
+                // Two lines of at most 64 bytes each, split between two characters.
+                const std::string first = profiles::FitStoredText(note, kNoteLine);
+                const std::string rest =
+                    profiles::FitStoredText(std::string_view(note).substr(first.size()), kNoteLine);
+                Line(p_ + label + first + "\n");
+                Line(p_ + p_ + "   " + rest + "\n");
             } else {
                 Line(p_ + label + note + "\n");
             }
