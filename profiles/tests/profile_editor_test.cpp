@@ -9,8 +9,10 @@
 #include "profiles/profile_global.h"
 #include "profiles/profile_limits.h"
 #include "profiles/profile_names.h"
+#include "profiles/profile_object.h"
 #include "profiles/profile_options.h"
 #include "profiles/profile_record.h"
+#include "profiles/profile_segments.h"
 #include "profiles/ui/profile_editor.h"
 #include "profiles/ui/profile_window_texts.h"
 #include "profiles/ui/time_restrictions_dialog.h"
@@ -281,6 +283,47 @@ TEST_F(EditorOnAlpha, TheTimeGridTogglesTheBitUnderTheClick) {
         d.UserClick(kEditorOk);
     });
     EXPECT_EQ(Options().bytes, o.bytes);
+}
+
+// A file list of the editor holds one selected entry: a click on the selected entry keeps it
+// selected and a click on another moves the selection there, so "&Del" removes the entry the
+// user last clicked, and only that one.
+TEST_F(EditorOnAlpha, DelRemovesTheEntryLastClickedInAFileList) {
+    const struct {
+        const char* name;
+        std::vector<int> clicks;  // on the list holding A.EXE, B.EXE, C.EXE
+        std::vector<std::string> left;
+    } cases[] = {
+        {"the selected entry (added last) clicked", {2}, {"A.EXE", "B.EXE"}},
+        {"one entry, then another", {0, 1}, {"A.EXE", "C.EXE"}},
+        {"the same entry three times", {0, 0, 0}, {"B.EXE", "C.EXE"}},
+    };
+    for (const auto& t : cases) {
+        ASSERT_EQ(DeleteProfile(c(), "WORD"), 0);
+        ASSERT_EQ(CreateProfile(c(), "WORD"), 0);
+        for (const char* file : {"A.EXE", "B.EXE", "C.EXE"})
+            host.AnswerDialog("PROMPT_LWIN_ADD", [file](Dialog& d) {
+                d.UserType(101, file);
+                d.UserClick(1);
+            });
+        host.AnswerMessageBox("Confirm Selected File Removal?", MessageAnswer::Ok);
+        std::vector<std::string> shown;
+        EditProfile("WORD", [&](Dialog& d) {
+            d.UserChoosePage(kPageLocalWindows);
+            for (int i = 0; i < 3; ++i) d.UserClick(kLocalWindowsAdd);
+            for (int index : t.clicks) d.UserSelectItem(kLocalWindowsList, index);
+            EXPECT_EQ(d.SelectedCount(kLocalWindowsList), 1) << t.name;
+            d.UserClick(kLocalWindowsDel);
+            for (int i = 0; i < d.ItemCount(kLocalWindowsList); ++i)
+                shown.push_back(d.ItemText(kLocalWindowsList, i));
+            d.UserClick(kEditorOk);
+        });
+        EXPECT_EQ(shown, t.left) << t.name;
+        std::vector<std::string> stored;
+        for (const StoredSegment& s : Segments("WORD", "FN_LWIN"))
+            if (s.data[0] != 0) stored.push_back(SegmentText(s.data, 0, s.data.size()));
+        EXPECT_EQ(stored, t.left) << t.name;
+    }
 }
 
 TEST(TimeGrid, BothGeometriesMapPointsToBits) {
