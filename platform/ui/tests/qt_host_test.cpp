@@ -4,7 +4,10 @@
 // checked by machine.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "catalog/console_resources.h"
 #include "dialogs/dialog_templates.h"
@@ -193,6 +197,96 @@ TEST_F(QtHostTest, TypingClickingAndEscapeReachTheProcedure) {
     };
     EXPECT_EQ(host.RunDialog("CSERVER", p, 0), 2);
     EXPECT_EQ(p.seen, (std::vector<std::string>{"click 220", "click 2"}));
+}
+
+// What a check box or radio button shows while the procedure handles its click (and, say, asks
+// for a confirmation): an automatic one already its new state, one the procedure sets itself
+// (kManualCheck, a radio without kAutoRadio) still its old one.
+TEST_F(QtHostTest, AButtonShowsItsModelsCheckWhileTheProcedureHandlesTheClick) {
+    testing::TestCatalog catalog;
+    DialogTemplate t{.name = "CHECKS", .caption = "Checks", .width = 200, .height = 100};
+    const struct {
+        int id;
+        ControlKind kind;
+        std::uint32_t style;
+        bool checked;  // before the click
+        bool shown;    // while the procedure hears of the click
+    } cases[] = {
+        {101, ControlKind::CheckBox, kManualCheck, true, true},
+        {102, ControlKind::CheckBox, kManualCheck, false, false},
+        {103, ControlKind::CheckBox, kStyleNone, false, true},
+        {104, ControlKind::CheckBox, kStyleNone, true, false},
+        {105, ControlKind::RadioButton, kAutoRadio, false, true},
+        {106, ControlKind::CheckBox, kStyleNone, false, false},  // keeps 105 and 107 apart
+        {107, ControlKind::RadioButton, kStyleNone, false, false},
+    };
+    int y = 4;
+    for (const auto& c : cases) {
+        t.controls.push_back({.id = c.id,
+                              .kind = c.kind,
+                              .text = "Box",
+                              .x = 4,
+                              .y = y,
+                              .width = 80,
+                              .height = 10,
+                              .style = c.style});
+        y += 12;
+    }
+    catalog.Add(t);
+    QtHost checks(catalog);
+    struct Recorder : Snapshot {
+        std::map<int, bool> shown;
+        void OnCommand(Dialog& d, int id, Notify code) override {
+            if (code != Notify::Clicked) return;
+            auto* b =
+                host->WidgetOf(d.Id())->findChild<QAbstractButton*>(QString("control-%1").arg(id));
+            shown[id] = b->isChecked();
+        }
+    } p;
+    p.host = &checks;
+    p.fill = [&](Dialog& d) {
+        for (const auto& c : cases) d.SetCheck(c.id, c.checked);
+    };
+    p.look = [&](Dialog&, QWidget& w) {
+        for (const auto& c : cases)
+            if (c.id != 106)
+                QTest::mouseClick(w.findChild<QWidget*>(QString("control-%1").arg(c.id)),
+                                  Qt::LeftButton, {}, QPoint(6, 6));
+    };
+    EXPECT_EQ(checks.RunDialog("CHECKS", p, 0), 1);
+    for (const auto& c : cases) {
+        if (c.id != 106) {
+            EXPECT_EQ(p.shown[c.id], c.shown) << c.id;
+        }
+    }
+}
+
+// A drop-down combo's template height takes in its list: closed, the combo is one edit line
+// high, and its list drops down below it (dialog_2101_suite.png shows the closed Suite combo).
+TEST_F(QtHostTest, AComboIsOneLineHighAndItsListDropsDown) {
+    Snapshot p;
+    p.host = &host;
+    p.fill = [](Dialog& d) {
+        for (const char* suite : {"OFFICE", "SMARTSUITE", "WORKS"}) d.AddItem(6576, suite);
+        d.UserChoosePage(7);
+    };
+    p.look = [](Dialog& d, QWidget& w) {
+        auto* combo = w.findChild<QComboBox*>("control-6576");
+        ASSERT_NE(combo, nullptr);
+        const ControlTemplate* c = d.Template().Find(6576);
+        EXPECT_EQ(c->height, 80);
+        EXPECT_EQ(combo->height(), combo->sizeHint().height());
+        EXPECT_LT(combo->height(), d.UnitsToPixelsY(20));
+        EXPECT_EQ(combo->width(), d.UnitsToPixelsX(c->width));
+        w.grab().save(QString::fromStdString(SnapshotPath("dialog_2101_suite")));
+        combo->showPopup();
+        QApplication::processEvents();
+        QWidget* popup = combo->view()->window();
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(combo->view()->model()->rowCount(), 3);
+        combo->hidePopup();
+    };
+    EXPECT_EQ(host.RunDialog("2101", p, 0), 1);
 }
 
 struct MainPicture : WindowProcedure {
