@@ -78,6 +78,8 @@ protected:
 private:
     class Client;
     void BuildMenu();
+    // The user scrolls the client area (the bar, the wheel or a key).
+    void Scroll(ScrollAction action, int position = 0);
     void SyncScroll();
     void SyncButtons();
 
