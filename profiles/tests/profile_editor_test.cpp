@@ -4,6 +4,10 @@
 // time restrictions of LP_TIME_R.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+#include <string>
+
 #include "net/byte_order.h"
 #include "profiles/depth_table.h"
 #include "profiles/profile_global.h"
@@ -283,6 +287,42 @@ TEST_F(EditorOnAlpha, TheTimeGridTogglesTheBitUnderTheClick) {
         d.UserClick(kEditorOk);
     });
     EXPECT_EQ(Options().bytes, o.bytes);
+}
+
+// The hour labels of LP_TIME_R stand in one column left of the grid and end before it, and
+// the grey ground takes in the labels on both sides, on both geometries.
+TEST_F(EditorOnAlpha, TheHourLabelsOfTheTimeGridEndBeforeItAndStandOnItsGround) {
+    for (int dpi : {96, 120}) {
+        ::qx::ui::headless::HeadlessHost screen{res::ConsoleResources()};
+        screen.SetScreen({1280, 1024, dpi, dpi});
+        TimeRestrictionsDialog times(*session, "WORD");
+        auto dialog = screen.Open(TimeRestrictionsDialog::kTemplate, times);
+        const auto paint = screen.PaintDialog(*dialog);
+        const TimeGrid grid = TimeGrid::ForScreen(dpi);
+        const int right = TimeGrid::kLeft + 7 * grid.columnWidth;
+        std::optional<::qx::ui::Rect> ground;
+        std::set<int> leftColumn;
+        int labels = 0;
+        for (const ::qx::ui::DrawCall& c : paint->Calls()) {
+            if (c.op == ::qx::ui::DrawCall::Op::FillRect && !ground) ground = c.rect;
+            if (c.op != ::qx::ui::DrawCall::Op::TextOut || c.a.y == TimeGrid::kDayNameY) continue;
+            ASSERT_TRUE(ground.has_value());
+            const int end = c.a.x + paint->TextExtent(c.text).width;
+            SCOPED_TRACE(std::to_string(dpi) + " " + c.text);
+            if (c.a.x < TimeGrid::kLeft) {
+                leftColumn.insert(c.a.x);
+                EXPECT_LT(end, TimeGrid::kLeft);
+            } else {
+                EXPECT_GT(c.a.x, right);
+            }
+            EXPECT_GE(c.a.x, ground->left);
+            EXPECT_LE(end, ground->right);
+            ++labels;
+        }
+        EXPECT_EQ(labels, 48) << dpi;
+        EXPECT_EQ(leftColumn.size(), 1u) << dpi;
+        screen.Finish(*dialog);
+    }
 }
 
 // A file list of the editor holds one selected entry: a click on the selected entry keeps it

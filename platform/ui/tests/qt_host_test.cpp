@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +29,7 @@
 #include "catalog/console_resources.h"
 #include "dialogs/dialog_templates.h"
 #include "pictures/pictures.h"
+#include "strings/string_table.h"
 #include "test_catalog.h"
 #include "ui/headless/headless_host.h"
 #include "ui/qt/picture_image.h"
@@ -344,6 +346,29 @@ TEST_F(QtHostTest, AWindowWithTheMainMenuAndAMessageBox) {
     w->Close();
     QApplication::processEvents();
     EXPECT_EQ(host.FindWindow("QuorumixApp"), nullptr);
+}
+
+// A message box is wide enough for its whole caption in the title bar's bold face, with room
+// for the title bar's icon and buttons, whatever its text (message_box_caption.png).
+TEST_F(QtHostTest, AMessageBoxIsAsWideAsItsCaptionNeeds) {
+    const std::string caption = "Quorumix on NT Server ACCOUNTING_AND_PAYROLL_DEPARTMENT_SERVER";
+    for (const std::string& text :
+         {std::string("Value"), std::string(res::LoadText(res::IDS_QUORUMIX_UNABLE_INITIALIZE_QXNWDLL))}) {
+        int width = 0, needed = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QFont title = box->font();
+            title.setBold(true);
+            needed = QFontMetrics(title).horizontalAdvance(QString::fromStdString(caption)) +
+                     3 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+            width = box->width();
+            if (text == "Value") box->grab().save(QString::fromStdString(SnapshotPath("message_box_caption")));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        host.Show({0, text, caption, MessageIcon::Error});
+        EXPECT_GE(width, needed) << text;
+    }
 }
 
 TEST_F(QtHostTest, ATabbedDialogShowsOnePageAtATime) {
