@@ -16,7 +16,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -348,12 +350,79 @@ TEST_F(QtHostTest, AWindowWithTheMainMenuAndAMessageBox) {
     EXPECT_EQ(host.FindWindow("QuorumixApp"), nullptr);
 }
 
+// A closed combo shows the whole of its widest item: the hours and days of LOG_ARCHIVE_OPT in
+// its narrowest combos (44 dialog units) fit their edit fields (dialog_LOG_ARCHIVE_OPT_filled).
+TEST_F(QtHostTest, AComboShowsTheWholeOfItsWidestItem) {
+    const struct {
+        int combo;
+        const char* widest;
+    } cases[] = {{105, "Wednesday"}, {104, "midnight"}, {107, "n/a"},
+                 {127, "midnight"},  {121, "11 pm"},    {120, "noon"}};
+    Snapshot p;
+    p.host = &host;
+    p.fill = [&](Dialog& d) {
+        for (const auto& c : cases) {
+            d.AddItem(c.combo, c.widest);
+            d.SelectItem(c.combo, 0);
+        }
+    };
+    p.look = [&](Dialog&, QWidget& w) {
+        w.grab().save(QString::fromStdString(SnapshotPath("dialog_LOG_ARCHIVE_OPT_filled")));
+        for (const auto& c : cases) {
+            auto* combo = w.findChild<QComboBox*>(QString("control-%1").arg(c.combo));
+            ASSERT_NE(combo, nullptr) << c.combo;
+            QStyleOptionComboBox o;
+            o.initFrom(combo);
+            o.rect = combo->rect();
+            o.frame = true;
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &o,
+                                                               QStyle::SC_ComboBoxEditField, combo);
+            // The label is drawn a pixel inside the field at either side.
+            EXPECT_GE(field.width() - 2, combo->fontMetrics().horizontalAdvance(c.widest))
+                << c.widest;
+            EXPECT_EQ(combo->currentText(), c.widest);
+        }
+    };
+    EXPECT_EQ(host.RunDialog("LOG_ARCHIVE_OPT", p, 0), 1);
+}
+
+// A list with a horizontal extent scrolls to the end of its longest line, the parts at its tab
+// stops included: QLS_CHECKOUT with a long NDS name (dialog_QLS_CHECKOUT_scrolled.png shows
+// it scrolled to the end); short lines need no scroll bar.
+TEST_F(QtHostTest, AListWithAHorizontalExtentScrollsToTheEndOfItsLines) {
+    const std::string longName = "CN=ADMINISTRATOR.OU=ACCOUNTING.OU=HEADQUARTERS.O=QUORUMIX";
+    for (bool longLine : {true, false}) {
+        Snapshot p;
+        p.host = &host;
+        p.fill = [&](Dialog& d) {
+            d.SetTabStops(101, {10});  // as the check-out dialog sets them
+            d.AddItem(101, "   1\tSUPERVISOR");
+            if (longLine) d.AddItem(101, "  12\t" + longName);
+        };
+        p.look = [&](Dialog&, QWidget& w) {
+            auto* list = w.findChild<QAbstractItemView*>("control-101");
+            ASSERT_NE(list, nullptr);
+            QApplication::processEvents();
+            QScrollBar* bar = list->horizontalScrollBar();
+            EXPECT_EQ(bar->isVisible(), longLine);
+            if (!longLine) return;
+            const int text =
+                list->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+            EXPECT_GE(bar->maximum() + list->viewport()->width(), text);
+            bar->setValue(bar->maximum());
+            w.grab().save(QString::fromStdString(SnapshotPath("dialog_QLS_CHECKOUT_scrolled")));
+        };
+        EXPECT_EQ(host.RunDialog("QLS_CHECKOUT", p, 0), 1);
+    }
+}
+
 // A message box is wide enough for its whole caption in the title bar's bold face, with room
 // for the title bar's icon and buttons, whatever its text (message_box_caption.png).
 TEST_F(QtHostTest, AMessageBoxIsAsWideAsItsCaptionNeeds) {
     const std::string caption = "Quorumix on NT Server ACCOUNTING_AND_PAYROLL_DEPARTMENT_SERVER";
     for (const std::string& text :
-         {std::string("Value"), std::string(res::LoadText(res::IDS_QUORUMIX_UNABLE_INITIALIZE_QXNWDLL))}) {
+         {std::string("Value"),
+          std::string(res::LoadText(res::IDS_QUORUMIX_UNABLE_INITIALIZE_QXNWDLL))}) {
         int width = 0, needed = 0;
         QTimer::singleShot(0, [&] {
             QWidget* box = QApplication::activeModalWidget();
@@ -363,7 +432,8 @@ TEST_F(QtHostTest, AMessageBoxIsAsWideAsItsCaptionNeeds) {
             needed = QFontMetrics(title).horizontalAdvance(QString::fromStdString(caption)) +
                      3 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
             width = box->width();
-            if (text == "Value") box->grab().save(QString::fromStdString(SnapshotPath("message_box_caption")));
+            if (text == "Value")
+                box->grab().save(QString::fromStdString(SnapshotPath("message_box_caption")));
             QTest::keyClick(box, Qt::Key_Escape);
         });
         host.Show({0, text, caption, MessageIcon::Error});

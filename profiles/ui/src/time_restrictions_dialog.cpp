@@ -27,7 +27,7 @@ constexpr Color kNoonAndMidnight = Rgb(255, 255, 0);
 constexpr Color kHourNames = Rgb(192, 192, 192);
 constexpr int kLine = 2;
 constexpr int kHeavyLine = 3;  // every third hour line
-constexpr int kLabelGap = 6;  // between the hour labels and the grid, and around them
+constexpr int kLabelGap = 6;   // between the hour labels and the grid, and around them
 constexpr int kRightLabelsWidth = 52;
 constexpr const char* kDays[kDaysPerWeek] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                              "Thursday", "Friday", "Saturday"};

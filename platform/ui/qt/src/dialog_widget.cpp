@@ -19,6 +19,7 @@
 #include <QTabWidget>
 
 #include "area_widget.h"
+#include "combo_style.h"
 #include "list_view.h"
 #include "tab_rows.h"
 #include "ui/qt/picture_image.h"
@@ -227,6 +228,8 @@ QWidget* DialogWidget::MakeControl(const ControlTemplate& c) {
         case ControlKind::ListBox: return new ListView(*this, id, this);
         case ControlKind::ComboBox: {
             auto* b = new QComboBox(this);
+            if (!comboStyle_) comboStyle_ = new ComboStyle(this);
+            b->setStyle(comboStyle_);
             b->setEditable(c.style & kEditable);
             connect(b, &QComboBox::activated, this,
                     [this, id](int index) { dialog_.UserSelectItem(id, index); });

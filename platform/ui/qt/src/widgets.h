@@ -61,6 +61,7 @@ private:
     std::vector<std::pair<QWidget*, int>> pageStatics_;
     QTabWidget* tabs_ = nullptr;
     class TabRows* tabRows_ = nullptr;  // the tabs in rows, over tabs_ whose own bar is hidden
+    class ComboStyle* comboStyle_ = nullptr;  // the look of the combos, made with the first
     bool syncing_ = false;
 };
 
