@@ -2,7 +2,7 @@
 // Licenses → Licenses, "&Add", a new profile's name, Enter): a click on the selected entry of a
 // file list keeps it selected, so "&Del" asks to remove that entry; the Suite combo is one edit
 // line high when closed; "&Global License" still shows ticked while its confirmation asks
-// whether to switch it off.
+// whether to switch it off; the time restrictions' hour labels end before the grid.
 #include <cstdint>
 #include <set>
 
@@ -15,7 +15,7 @@ namespace {
 constexpr int kDosWindowsList = 120, kDosWindowsAdd = 121, kDosWindowsDel = 122;
 constexpr int kBrowserFileEdit = 101;
 constexpr int kGlobalLicense = 801;
-constexpr int kSuiteCombo = 6576;
+constexpr int kSuiteCombo = 6576, kTimeRestrictions = 6505;
 constexpr int kSuiteTimePage = 7;
 
 class ProfileEditorControls : public ConsoleOnDisplay {
@@ -157,6 +157,31 @@ TEST_F(ProfileEditorControls, GlobalShowsTickedWhileItsConfirmationIsOpen) {
     Key("Escape");
     MovePointerAway();
     EXPECT_TRUE(RegionSame(ticked)) << "Cancel did not leave Global License ticked";
+}
+
+// LP_TIME_R draws its grid from x = 55 (dialog pixels), its hour labels at the left in yellow
+// ("midnight") and light grey: none of the label runs into the grid's left edge.
+TEST_F(ProfileEditorControls, TheHourLabelsOfTheTimeRestrictionsEndBeforeTheGrid) {
+    ClickAt(PageTab(kSuiteTimePage, 1));
+    Click(editor(), kTimeRestrictions);
+    const auto times = WaitForDialog("LP_TIME_R", "Time Restrictions for License Profile WORD");
+    ASSERT_TRUE(times) << "LP_TIME_R did not open";
+    MovePointerAway();
+    const Rect client = times->window.client;
+    constexpr int kGridLeft = 55, kFirstRow = 50, kRowHeight = 11;
+    const auto yellow = [&](int fromX, int toX) {
+        const Rect r{client.x + fromX, client.y + kFirstRow, toX - fromX, kRowHeight};
+        const Picture p = Capture(r);
+        int n = 0;
+        for (std::uint32_t c : p.pixels)
+            n += (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c & 0xFF) < 100;
+        return n;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return yellow(0, kGridLeft - 5) > 0; }, After(kReactionWait)))
+        << "no \"midnight\" at the left of the grid";
+    EXPECT_EQ(yellow(kGridLeft - 5, kGridLeft + 10), 0) << "\"midnight\" runs into the grid";
+    SaveScreen("time-restrictions");
+    Key("Escape");
 }
 
 }  // namespace
