@@ -26,12 +26,18 @@ protected:
         Key("Return");
         const auto listing = WaitForDialog("PRT_LIC_DEF");
         ASSERT_TRUE(listing) << "Print License Definitions did not open";
+        listing_ = listing->window.id;
         Click(*listing, 1);  // "&Print"
-        // Without a printer the preview first says so (text 637); the user takes it with Enter.
+        // Without a printer the preview first says so (text 637); the user clicks into the
+        // notice's text and takes it with Enter.
         ASSERT_TRUE(WaitUntil([&] { return Preview() || Notice(); }, After(kWindowWait)));
-        if (Notice()) {
+        if (const std::optional<WindowInfo> notice = Notice()) {
+            const Rect box = notice->client;
+            ASSERT_TRUE(screen().WaitForPainted(box, After(kWindowWait)));
+            ClickAt(Point{box.x + box.width / 3, box.y + box.height / 4});
             Key("Return");
-            ASSERT_TRUE(WaitUntil([&] { return !Notice(); }, After(kReactionWait)));
+            ASSERT_TRUE(WaitUntil([&] { return !Notice(); }, After(kReactionWait)))
+                << "Enter did not take the notice";
         }
         ASSERT_TRUE(WaitUntil([&] { return Preview().has_value(); }, After(kWindowWait)))
             << "the print preview did not open";
@@ -41,16 +47,18 @@ protected:
         ClickAt(Text().Center());
     }
 
-    // The preview window (640 × 480), or the notice that there is no printer (a message box).
+    // The preview window (640 × 480), or the notice that there is no printer (a message box:
+    // a small window that is neither the main window nor the listing's dialog).
     std::optional<WindowInfo> Preview() {
         for (const WindowInfo& w : screen().Windows())
             if (w.mapped && w.caption == kPreviewCaption && w.client.width >= 600) return w;
         return std::nullopt;
     }
-    bool Notice() {
+    std::optional<WindowInfo> Notice() {
         for (const WindowInfo& w : screen().Windows())
-            if (w.mapped && w.client.width < 600 && w.id != mainWindow().id) return true;
-        return false;
+            if (w.mapped && w.client.width < 600 && w.id != mainWindow().id && w.id != listing_)
+                return w;
+        return std::nullopt;
     }
 
     // The preview's text: its client area left of the scroll bar, below the menu bar.
@@ -65,6 +73,7 @@ protected:
     }
 
     std::optional<WindowInfo> preview_;
+    unsigned long listing_ = 0;  // the listing's dialog, which closes as the preview opens
 };
 
 TEST_F(PrintPreviewScrolling, TheWheelAndTheKeysScrollTheText) {
