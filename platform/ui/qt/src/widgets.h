@@ -61,7 +61,7 @@ private:
     std::vector<std::pair<QWidget*, int>> pageStatics_;
     QTabWidget* tabs_ = nullptr;
     class TabRows* tabRows_ = nullptr;  // the tabs in rows, over tabs_ whose own bar is hidden
-    class ComboStyle* comboStyle_ = nullptr;  // the look of the combos, made with the first
+    class ComboStyle* comboStyle_ = nullptr;  // the combos' look, made with the first combo
     bool syncing_ = false;
 };
 
