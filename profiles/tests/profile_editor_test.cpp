@@ -4,14 +4,20 @@
 // time restrictions of LP_TIME_R.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+#include <string>
+
 #include "net/byte_order.h"
 #include "profiles/depth_table.h"
 #include "profiles/profile_global.h"
 #include "profiles/profile_limits.h"
 #include "profiles/profile_names.h"
 #include "profiles/profile_notes.h"
+#include "profiles/profile_object.h"
 #include "profiles/profile_options.h"
 #include "profiles/profile_record.h"
+#include "profiles/profile_segments.h"
 #include "profiles/ui/profile_editor.h"
 #include "profiles/ui/profile_window_texts.h"
 #include "profiles/ui/time_restrictions_dialog.h"
@@ -397,6 +403,83 @@ TEST_F(EditorOnAlpha, TheTimeGridTogglesTheBitUnderTheClick) {
         d.UserClick(kEditorOk);
     });
     EXPECT_EQ(Options().bytes, o.bytes);
+}
+
+// The hour labels of LP_TIME_R stand in one column left of the grid and end before it, and
+// the grey ground takes in the labels on both sides, on both geometries.
+TEST_F(EditorOnAlpha, TheHourLabelsOfTheTimeGridEndBeforeItAndStandOnItsGround) {
+    for (int dpi : {96, 120}) {
+        ::qx::ui::headless::HeadlessHost screen{res::ConsoleResources()};
+        screen.SetScreen({1280, 1024, dpi, dpi});
+        TimeRestrictionsDialog times(*session, "WORD");
+        auto dialog = screen.Open(TimeRestrictionsDialog::kTemplate, times);
+        const auto paint = screen.PaintDialog(*dialog);
+        const TimeGrid grid = TimeGrid::ForScreen(dpi);
+        const int right = TimeGrid::kLeft + 7 * grid.columnWidth;
+        std::optional<::qx::ui::Rect> ground;
+        std::set<int> leftColumn;
+        int labels = 0;
+        for (const ::qx::ui::DrawCall& c : paint->Calls()) {
+            if (c.op == ::qx::ui::DrawCall::Op::FillRect && !ground) ground = c.rect;
+            if (c.op != ::qx::ui::DrawCall::Op::TextOut || c.a.y == TimeGrid::kDayNameY) continue;
+            ASSERT_TRUE(ground.has_value());
+            const int end = c.a.x + paint->TextExtent(c.text).width;
+            SCOPED_TRACE(std::to_string(dpi) + " " + c.text);
+            if (c.a.x < TimeGrid::kLeft) {
+                leftColumn.insert(c.a.x);
+                EXPECT_LT(end, TimeGrid::kLeft);
+            } else {
+                EXPECT_GT(c.a.x, right);
+            }
+            EXPECT_GE(c.a.x, ground->left);
+            EXPECT_LE(end, ground->right);
+            ++labels;
+        }
+        EXPECT_EQ(labels, 48) << dpi;
+        EXPECT_EQ(leftColumn.size(), 1u) << dpi;
+        screen.Finish(*dialog);
+    }
+}
+
+// A file list of the editor holds one selected entry: a click on the selected entry keeps it
+// selected and a click on another moves the selection there, so "&Del" removes the entry the
+// user last clicked, and only that one.
+TEST_F(EditorOnAlpha, DelRemovesTheEntryLastClickedInAFileList) {
+    const struct {
+        const char* name;
+        std::vector<int> clicks;  // on the list holding A.EXE, B.EXE, C.EXE
+        std::vector<std::string> left;
+    } cases[] = {
+        {"the selected entry (added last) clicked", {2}, {"A.EXE", "B.EXE"}},
+        {"one entry, then another", {0, 1}, {"A.EXE", "C.EXE"}},
+        {"the same entry three times", {0, 0, 0}, {"B.EXE", "C.EXE"}},
+    };
+    for (const auto& t : cases) {
+        ASSERT_EQ(DeleteProfile(c(), "WORD"), 0);
+        ASSERT_EQ(CreateProfile(c(), "WORD"), 0);
+        for (const char* file : {"A.EXE", "B.EXE", "C.EXE"})
+            host.AnswerDialog("PROMPT_LWIN_ADD", [file](Dialog& d) {
+                d.UserType(101, file);
+                d.UserClick(1);
+            });
+        host.AnswerMessageBox("Confirm Selected File Removal?", MessageAnswer::Ok);
+        std::vector<std::string> shown;
+        EditProfile("WORD", [&](Dialog& d) {
+            d.UserChoosePage(kPageLocalWindows);
+            for (int i = 0; i < 3; ++i) d.UserClick(kLocalWindowsAdd);
+            for (int index : t.clicks) d.UserSelectItem(kLocalWindowsList, index);
+            EXPECT_EQ(d.SelectedCount(kLocalWindowsList), 1) << t.name;
+            d.UserClick(kLocalWindowsDel);
+            for (int i = 0; i < d.ItemCount(kLocalWindowsList); ++i)
+                shown.push_back(d.ItemText(kLocalWindowsList, i));
+            d.UserClick(kEditorOk);
+        });
+        EXPECT_EQ(shown, t.left) << t.name;
+        std::vector<std::string> stored;
+        for (const StoredSegment& s : Segments("WORD", "FN_LWIN"))
+            if (s.data[0] != 0) stored.push_back(SegmentText(s.data, 0, s.data.size()));
+        EXPECT_EQ(stored, t.left) << t.name;
+    }
 }
 
 TEST(TimeGrid, BothGeometriesMapPointsToBits) {

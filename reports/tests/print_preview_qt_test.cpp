@@ -5,13 +5,17 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "catalog/console_resources.h"
 #include "console/console_session.h"
@@ -94,6 +98,65 @@ TEST_F(PrintPreviewOnQt, TheWindowOffscreen) {
     window->Close();
     QCoreApplication::processEvents();
     EXPECT_FALSE(fs::exists(file)) << "closing erases the file";
+}
+
+// One page taller than the window: the scroll bar shows, and the wheel and the keys scroll
+// the text as the bar does (ui-snapshots/print_preview_scrolled.png after Page Down).
+TEST_F(PrintPreviewOnQt, APageTallerThanTheWindowScrollsByBarWheelAndKeys) {
+    const fs::path file = dir.path() / "PREVIEW.008";
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 1; i <= 50; ++i) out << "Line " << i << "\n";
+    }
+    ASSERT_TRUE(ui::OpenPrintPreview(*session, file.string()));
+    ::qx::ui::Window* window = host->FindWindow(ui::kPrintPreviewClass);
+    ASSERT_NE(window, nullptr);
+    QWidget* widget = host->WidgetOf(window->Id());
+    ASSERT_NE(widget, nullptr);
+    widget->resize(640, 300);
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    auto* bar = widget->findChild<QScrollBar*>();
+    auto* client = widget->findChild<QWidget*>("client");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(client, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+
+    const auto wheel = [&](int angle) {
+        QWheelEvent e(QPointF(50, 50), client->mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(client, &e);
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, k, modifiers);
+        QCoreApplication::sendEvent(client, &e);
+    };
+    // The thumb stands at top line × 10000 / 50 lines, or 0 at the top.
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int position;
+    } steps[] = {
+        {"one notch down: three lines", [&] { wheel(-120); }, 4 * 10000 / 50},
+        {"Down: one line", [&] { key(Qt::Key_Down); }, 5 * 10000 / 50},
+        {"one notch up", [&] { wheel(120); }, 2 * 10000 / 50},
+        {"Up", [&] { key(Qt::Key_Up); }, 0},
+        {"Page Down", [&] { key(Qt::Key_PageDown); }, -1},
+        {"Ctrl+End", [&] { key(Qt::Key_End, Qt::ControlModifier); }, 10000},
+        {"Ctrl+Home", [&] { key(Qt::Key_Home, Qt::ControlModifier); }, 0},
+        {"Page Down again", [&] { key(Qt::Key_PageDown); }, -1},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        if (step.position >= 0) {
+            EXPECT_EQ(window->ScrollPosition(), step.position) << step.what;
+        } else {
+            EXPECT_GT(window->ScrollPosition(), 5 * 10000 / 50) << step.what;
+        }
+        EXPECT_EQ(bar->value(), window->ScrollPosition()) << step.what;
+    }
+    client->repaint();
+    EXPECT_TRUE(
+        widget->grab().save(QString::fromStdString(snapshots + "/print_preview_scrolled.png")));
 }
 
 TEST_F(PrintPreviewOnQt, SaveToAPdfWritesThePrintedPages) {

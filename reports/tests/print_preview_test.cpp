@@ -364,6 +364,28 @@ TEST_F(PrintPreviewWindowTest, TheLargeWindowOnAScreenOf120PixelsPerInch) {
     EXPECT_FALSE(Preview()->ScrollBarVisible());
 }
 
+// The scroll bar shows while the text has more lines than the window shows: 50 lines are one
+// page, taller than a window of 400 pixels (14 pixels a line at 96 pixels per inch).
+TEST_F(PrintPreviewWindowTest, TheScrollBarShowsWhileTheTextIsTallerThanTheWindow) {
+    std::string text;
+    for (int i = 1; i <= 50; ++i) text += "Line " + std::to_string(i) + "\n";
+    WriteText(preview, text);
+    ASSERT_TRUE(ui::OpenPrintPreview(session, preview.string()));
+    ::qx::ui::Window* w = Preview();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        int clientHeight;
+        bool scrollBar;
+    } cases[] = {{400, true}, {2000, false}, {300, true}};
+    for (const auto& t : cases) {
+        w->UserResize(::qx::ui::Size{620, t.clientHeight});
+        EXPECT_EQ(w->ScrollBarVisible(), t.scrollBar) << t.clientHeight;
+    }
+    w->UserScroll(::qx::ui::ScrollAction::PageDown);
+    w->UserResize(::qx::ui::Size{620, 2000});
+    EXPECT_TRUE(w->ScrollBarVisible()) << "scrolled away from the top, the bar leads back";
+}
+
 TEST_F(PrintPreviewWindowTest, PaintsTheVisibleLinesInTheirColours) {
     std::vector<std::string> lines;
     WriteText(preview, ReportOfPages(2, &lines));

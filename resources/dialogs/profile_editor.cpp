@@ -22,6 +22,8 @@ enum : int {
 };
 
 // A file page's label, icons, list and buttons; the list runs from `listY` for `listHeight`.
+// The list holds one selected entry (a click selects, never deselects): "&Del" removes the
+// selected entry and then selects the first.
 void FileList(std::vector<ControlTemplate>& c, int page, const char* label, int labelY,
               std::vector<const char*> icons, int list, int listY, int listHeight) {
     c.push_back({.id = -1, .kind = ControlKind::Static, .text = label, .x = 40, .y = labelY, .width = 260, .height = 8, .page = page});
@@ -31,7 +33,7 @@ void FileList(std::vector<ControlTemplate>& c, int page, const char* label, int 
         iconY += 24;
     }
     c.push_back({.id = list, .kind = ControlKind::ListBox, .text = "", .x = 40, .y = listY, .width = 264, .height = listHeight,
-                 .style = kSorted | kMultipleSelection | kHorizontalExtent, .page = page});
+                 .style = kSorted | kHorizontalExtent, .page = page});
     c.push_back({.id = list + 1, .kind = ControlKind::PushButton, .text = "&Add", .x = 312, .y = listY, .width = 50, .height = 14, .page = page});
     c.push_back({.id = list + 2, .kind = ControlKind::PushButton, .text = "&Del", .x = 312, .y = listY + 18, .width = 50, .height = 14, .page = page});
 }

@@ -4,7 +4,10 @@
 // checked by machine.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -13,6 +16,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -20,10 +26,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "catalog/console_resources.h"
 #include "dialogs/dialog_templates.h"
 #include "pictures/pictures.h"
+#include "strings/string_table.h"
 #include "test_catalog.h"
 #include "ui/headless/headless_host.h"
 #include "ui/qt/picture_image.h"
@@ -195,6 +203,96 @@ TEST_F(QtHostTest, TypingClickingAndEscapeReachTheProcedure) {
     EXPECT_EQ(p.seen, (std::vector<std::string>{"click 220", "click 2"}));
 }
 
+// What a check box or radio button shows while the procedure handles its click (and, say, asks
+// for a confirmation): an automatic one already its new state, one the procedure sets itself
+// (kManualCheck, a radio without kAutoRadio) still its old one.
+TEST_F(QtHostTest, AButtonShowsItsModelsCheckWhileTheProcedureHandlesTheClick) {
+    testing::TestCatalog catalog;
+    DialogTemplate t{.name = "CHECKS", .caption = "Checks", .width = 200, .height = 100};
+    const struct {
+        int id;
+        ControlKind kind;
+        std::uint32_t style;
+        bool checked;  // before the click
+        bool shown;    // while the procedure hears of the click
+    } cases[] = {
+        {101, ControlKind::CheckBox, kManualCheck, true, true},
+        {102, ControlKind::CheckBox, kManualCheck, false, false},
+        {103, ControlKind::CheckBox, kStyleNone, false, true},
+        {104, ControlKind::CheckBox, kStyleNone, true, false},
+        {105, ControlKind::RadioButton, kAutoRadio, false, true},
+        {106, ControlKind::CheckBox, kStyleNone, false, false},  // keeps 105 and 107 apart
+        {107, ControlKind::RadioButton, kStyleNone, false, false},
+    };
+    int y = 4;
+    for (const auto& c : cases) {
+        t.controls.push_back({.id = c.id,
+                              .kind = c.kind,
+                              .text = "Box",
+                              .x = 4,
+                              .y = y,
+                              .width = 80,
+                              .height = 10,
+                              .style = c.style});
+        y += 12;
+    }
+    catalog.Add(t);
+    QtHost checks(catalog);
+    struct Recorder : Snapshot {
+        std::map<int, bool> shown;
+        void OnCommand(Dialog& d, int id, Notify code) override {
+            if (code != Notify::Clicked) return;
+            auto* b =
+                host->WidgetOf(d.Id())->findChild<QAbstractButton*>(QString("control-%1").arg(id));
+            shown[id] = b->isChecked();
+        }
+    } p;
+    p.host = &checks;
+    p.fill = [&](Dialog& d) {
+        for (const auto& c : cases) d.SetCheck(c.id, c.checked);
+    };
+    p.look = [&](Dialog&, QWidget& w) {
+        for (const auto& c : cases)
+            if (c.id != 106)
+                QTest::mouseClick(w.findChild<QWidget*>(QString("control-%1").arg(c.id)),
+                                  Qt::LeftButton, {}, QPoint(6, 6));
+    };
+    EXPECT_EQ(checks.RunDialog("CHECKS", p, 0), 1);
+    for (const auto& c : cases) {
+        if (c.id != 106) {
+            EXPECT_EQ(p.shown[c.id], c.shown) << c.id;
+        }
+    }
+}
+
+// A drop-down combo's template height takes in its list: closed, the combo is one edit line
+// high, and its list drops down below it (dialog_2101_suite.png shows the closed Suite combo).
+TEST_F(QtHostTest, AComboIsOneLineHighAndItsListDropsDown) {
+    Snapshot p;
+    p.host = &host;
+    p.fill = [](Dialog& d) {
+        for (const char* suite : {"OFFICE", "SMARTSUITE", "WORKS"}) d.AddItem(6576, suite);
+        d.UserChoosePage(7);
+    };
+    p.look = [](Dialog& d, QWidget& w) {
+        auto* combo = w.findChild<QComboBox*>("control-6576");
+        ASSERT_NE(combo, nullptr);
+        const ControlTemplate* c = d.Template().Find(6576);
+        EXPECT_EQ(c->height, 80);
+        EXPECT_EQ(combo->height(), combo->sizeHint().height());
+        EXPECT_LT(combo->height(), d.UnitsToPixelsY(20));
+        EXPECT_EQ(combo->width(), d.UnitsToPixelsX(c->width));
+        w.grab().save(QString::fromStdString(SnapshotPath("dialog_2101_suite")));
+        combo->showPopup();
+        QApplication::processEvents();
+        QWidget* popup = combo->view()->window();
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(combo->view()->model()->rowCount(), 3);
+        combo->hidePopup();
+    };
+    EXPECT_EQ(host.RunDialog("2101", p, 0), 1);
+}
+
 struct MainPicture : WindowProcedure {
     void OnPaint(Window&, Canvas& c) override {
         c.FillRect(Rect{0, 0, 550, 250}, Brush::Solid(Rgb(128, 128, 128)));
@@ -250,6 +348,97 @@ TEST_F(QtHostTest, AWindowWithTheMainMenuAndAMessageBox) {
     w->Close();
     QApplication::processEvents();
     EXPECT_EQ(host.FindWindow("QuorumixApp"), nullptr);
+}
+
+// A closed combo shows the whole of its widest item: the hours and days of LOG_ARCHIVE_OPT in
+// its narrowest combos (44 dialog units) fit their edit fields (dialog_LOG_ARCHIVE_OPT_filled).
+TEST_F(QtHostTest, AComboShowsTheWholeOfItsWidestItem) {
+    const struct {
+        int combo;
+        const char* widest;
+    } cases[] = {{105, "Wednesday"}, {104, "midnight"}, {107, "n/a"},
+                 {127, "midnight"},  {121, "11 pm"},    {120, "noon"}};
+    Snapshot p;
+    p.host = &host;
+    p.fill = [&](Dialog& d) {
+        for (const auto& c : cases) {
+            d.AddItem(c.combo, c.widest);
+            d.SelectItem(c.combo, 0);
+        }
+    };
+    p.look = [&](Dialog&, QWidget& w) {
+        w.grab().save(QString::fromStdString(SnapshotPath("dialog_LOG_ARCHIVE_OPT_filled")));
+        for (const auto& c : cases) {
+            auto* combo = w.findChild<QComboBox*>(QString("control-%1").arg(c.combo));
+            ASSERT_NE(combo, nullptr) << c.combo;
+            QStyleOptionComboBox o;
+            o.initFrom(combo);
+            o.rect = combo->rect();
+            o.frame = true;
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &o,
+                                                               QStyle::SC_ComboBoxEditField, combo);
+            // The label is drawn a pixel inside the field at either side.
+            EXPECT_GE(field.width() - 2, combo->fontMetrics().horizontalAdvance(c.widest))
+                << c.widest;
+            EXPECT_EQ(combo->currentText(), c.widest);
+        }
+    };
+    EXPECT_EQ(host.RunDialog("LOG_ARCHIVE_OPT", p, 0), 1);
+}
+
+// A list with a horizontal extent scrolls to the end of its longest line, the parts at its tab
+// stops included: QLS_CHECKOUT with a long NDS name (dialog_QLS_CHECKOUT_scrolled.png shows
+// it scrolled to the end); short lines need no scroll bar.
+TEST_F(QtHostTest, AListWithAHorizontalExtentScrollsToTheEndOfItsLines) {
+    const std::string longName = "CN=ADMINISTRATOR.OU=ACCOUNTING.OU=HEADQUARTERS.O=QUORUMIX";
+    for (bool longLine : {true, false}) {
+        Snapshot p;
+        p.host = &host;
+        p.fill = [&](Dialog& d) {
+            d.SetTabStops(101, {10});  // as the check-out dialog sets them
+            d.AddItem(101, "   1\tSUPERVISOR");
+            if (longLine) d.AddItem(101, "  12\t" + longName);
+        };
+        p.look = [&](Dialog&, QWidget& w) {
+            auto* list = w.findChild<QAbstractItemView*>("control-101");
+            ASSERT_NE(list, nullptr);
+            QApplication::processEvents();
+            QScrollBar* bar = list->horizontalScrollBar();
+            EXPECT_EQ(bar->isVisible(), longLine);
+            if (!longLine) return;
+            const int text =
+                list->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+            EXPECT_GE(bar->maximum() + list->viewport()->width(), text);
+            bar->setValue(bar->maximum());
+            w.grab().save(QString::fromStdString(SnapshotPath("dialog_QLS_CHECKOUT_scrolled")));
+        };
+        EXPECT_EQ(host.RunDialog("QLS_CHECKOUT", p, 0), 1);
+    }
+}
+
+// A message box is wide enough for its whole caption in the title bar's bold face, with room
+// for the title bar's icon and buttons, whatever its text (message_box_caption.png).
+TEST_F(QtHostTest, AMessageBoxIsAsWideAsItsCaptionNeeds) {
+    const std::string caption = "Quorumix on NT Server ACCOUNTING_AND_PAYROLL_DEPARTMENT_SERVER";
+    for (const std::string& text :
+         {std::string("Value"),
+          std::string(res::LoadText(res::IDS_QUORUMIX_UNABLE_INITIALIZE_QXNWDLL))}) {
+        int width = 0, needed = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QFont title = box->font();
+            title.setBold(true);
+            needed = QFontMetrics(title).horizontalAdvance(QString::fromStdString(caption)) +
+                     3 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+            width = box->width();
+            if (text == "Value")
+                box->grab().save(QString::fromStdString(SnapshotPath("message_box_caption")));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        host.Show({0, text, caption, MessageIcon::Error});
+        EXPECT_GE(width, needed) << text;
+    }
 }
 
 TEST_F(QtHostTest, ATabbedDialogShowsOnePageAtATime) {

@@ -1,5 +1,6 @@
 #include "profiles/ui/time_restrictions_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -26,7 +27,7 @@ constexpr Color kNoonAndMidnight = Rgb(255, 255, 0);
 constexpr Color kHourNames = Rgb(192, 192, 192);
 constexpr int kLine = 2;
 constexpr int kHeavyLine = 3;  // every third hour line
-constexpr int kRightLabelGap = 6;
+constexpr int kLabelGap = 6;   // between the hour labels and the grid, and around them
 constexpr int kRightLabelsWidth = 52;
 constexpr const char* kDays[kDaysPerWeek] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                              "Thursday", "Friday", "Saturday"};
@@ -101,10 +102,17 @@ void TimeRestrictionsDialog::OnPaint(Dialog&, Canvas& canvas) {
     const int w = grid_.columnWidth, h = grid_.rowHeight;
     const int left = TimeGrid::kLeft, top = TimeGrid::kTop;
     const int right = left + kDaysPerWeek * w, bottom = top + kHoursPerDay * h;
-    // The dark grey ground takes in the day names and the hour labels at both sides.
-    canvas.FillRect(
-        {TimeGrid::kLeftLabelX - 6, TimeGrid::kDayNameY - 4, right + kRightLabelsWidth, bottom + 4},
-        ::qx::ui::Brush::Solid(kBackground));
+    // The hour labels stand in a column from x = 20 at the left, moved further left when the
+    // widest of them ("midnight") would otherwise run into the grid; the dark grey ground takes
+    // in the day names and the labels at both sides.
+    canvas.SetFont(::qx::ui::Font{.face = "MS Sans Serif", .height = -9});
+    int widest = 0;
+    for (int hour = 0; hour < kHoursPerDay; ++hour)
+        widest = std::max(widest, canvas.TextExtent(HourLabel(hour)).width);
+    const int leftLabels = std::min(TimeGrid::kLeftLabelX, left - kLabelGap - widest);
+    const int groundRight = right + std::max(kRightLabelsWidth, kLabelGap + widest + kLabelGap);
+    canvas.FillRect({leftLabels - kLabelGap, TimeGrid::kDayNameY - 4, groundRight, bottom + 4},
+                    ::qx::ui::Brush::Solid(kBackground));
 
     for (int row = 0; row <= kHoursPerDay; ++row) {
         canvas.SetPen(::qx::ui::Pen::Solid(row % 3 == 0 ? kHeavyLine : kLine, kLines));
@@ -124,7 +132,6 @@ void TimeRestrictionsDialog::OnPaint(Dialog&, Canvas& canvas) {
             canvas.FloodFill(left + day * w + w / 2, top + hour * h + h / 2, kLines);
         }
 
-    canvas.SetFont(::qx::ui::Font{.face = "MS Sans Serif", .height = -9});
     canvas.SetBackgroundMode(::qx::ui::BackgroundMode::Transparent);
     canvas.SetTextColor(kDayNames);
     for (int day = 0; day < kDaysPerWeek; ++day) {
@@ -135,8 +142,8 @@ void TimeRestrictionsDialog::OnPaint(Dialog&, Canvas& canvas) {
         const std::string label = HourLabel(hour);
         canvas.SetTextColor(hour % 12 == 0 ? kNoonAndMidnight : kHourNames);
         const int y = top + hour * h + (h - canvas.TextExtent(label).height) / 2;
-        canvas.TextOut(TimeGrid::kLeftLabelX, y, label);
-        canvas.TextOut(right + kRightLabelGap, y, label);
+        canvas.TextOut(leftLabels, y, label);
+        canvas.TextOut(right + kLabelGap, y, label);
     }
 }
 

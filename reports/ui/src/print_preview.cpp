@@ -115,7 +115,6 @@ void PrintPreviewProcedure::OnCreate(::qx::ui::Window& window) {
     }
     window.SetScrollRange(0, kScrollRange);
     window.SetScrollPosition(0);
-    window.ShowScrollBar(pager_.PageCount() > 1);
     CountVisibleLines(window);
 }
 
@@ -125,8 +124,12 @@ int PrintPreviewProcedure::ScreenLineHeight() const {
         1, MulDiv(g.lineHeight, screen_.pixelsPerInchX, std::max(1, g.printer.pixelsPerInchX)));
 }
 
+// The scroll bar shows while the text has more lines than the window shows (or is scrolled
+// away from its top), one page of a report taller than the window included.
 void PrintPreviewProcedure::CountVisibleLines(::qx::ui::Window& window) {
     visibleLines_ = std::max(1, window.ClientSize().height / ScreenLineHeight());
+    window.ShowScrollBar(pager_.PageCount() > 1 || pager_.LineCount() > visibleLines_ ||
+                         topLine_ > 1);
 }
 
 void PrintPreviewProcedure::OnSize(::qx::ui::Window& window, ::qx::ui::Size) {

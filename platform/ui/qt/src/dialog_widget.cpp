@@ -19,6 +19,7 @@
 #include <QTabWidget>
 
 #include "area_widget.h"
+#include "combo_style.h"
 #include "list_view.h"
 #include "tab_rows.h"
 #include "ui/qt/picture_image.h"
@@ -54,6 +55,23 @@ ControlClass ClassOf(ControlKind k) {
         default: return ControlClass::Button;
     }
 }
+
+// A check box or radio button that never changes its own check: a click goes to the model,
+// which sets the check (an automatic box before the procedure hears of the click, as
+// BS_AUTOCHECKBOX does) or leaves it to the procedure, and the widget shows the model's state.
+// So a confirmation the procedure asks for shows the box as it still is.
+template <typename Button>
+class ModelCheckedButton : public Button {
+public:
+    using Button::Button;
+
+protected:
+    void nextCheckState() override {}
+};
+
+// A closed drop-down combo is one edit line high; the rest of the template's height is the
+// list that drops down.
+int ClosedComboHeight(const QComboBox& combo) { return combo.sizeHint().height(); }
 
 }  // namespace
 
@@ -128,8 +146,10 @@ void DialogWidget::Build() {
     QLabel* pendingBuddy = nullptr;
     for (const auto& c : t.controls) {
         QWidget* w = MakeControl(c);
+        const auto* combo = qobject_cast<const QComboBox*>(w);
         w->setGeometry(dialog_.UnitsToPixelsX(c.x), dialog_.UnitsToPixelsY(c.y),
-                       dialog_.UnitsToPixelsX(c.width), dialog_.UnitsToPixelsY(c.height));
+                       dialog_.UnitsToPixelsX(c.width),
+                       combo ? ClosedComboHeight(*combo) : dialog_.UnitsToPixelsY(c.height));
         if (c.kind == ControlKind::GroupBox) groups.push_back(w);
         if (c.id != -1) {
             w->setObjectName(QString("control-%1").arg(c.id));
@@ -194,7 +214,7 @@ QWidget* DialogWidget::MakeControl(const ControlTemplate& c) {
             return b;
         }
         case ControlKind::CheckBox: {
-            auto* b = new QCheckBox(Q(c.text), this);
+            auto* b = new ModelCheckedButton<QCheckBox>(Q(c.text), this);
             connect(b, &QCheckBox::clicked, this, [this, id] {
                 dialog_.UserClick(id);
                 Sync(id);
@@ -202,7 +222,7 @@ QWidget* DialogWidget::MakeControl(const ControlTemplate& c) {
             return b;
         }
         case ControlKind::RadioButton: {
-            auto* b = new QRadioButton(Q(c.text), this);
+            auto* b = new ModelCheckedButton<QRadioButton>(Q(c.text), this);
             b->setAutoExclusive(false);
             connect(b, &QRadioButton::clicked, this, [this, id] {
                 dialog_.UserClick(id);
@@ -213,6 +233,8 @@ QWidget* DialogWidget::MakeControl(const ControlTemplate& c) {
         case ControlKind::ListBox: return new ListView(*this, id, this);
         case ControlKind::ComboBox: {
             auto* b = new QComboBox(this);
+            if (!comboStyle_) comboStyle_ = new ComboStyle(this);
+            b->setStyle(comboStyle_);
             b->setEditable(c.style & kEditable);
             connect(b, &QComboBox::activated, this,
                     [this, id](int index) { dialog_.UserSelectItem(id, index); });

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 
 #include "ui/qt/picture_image.h"
 #include "ui/qt/qt_canvas.h"
@@ -14,6 +15,9 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+constexpr int kTextMargin = 3;  // left of the text, and between an icon and the text
+constexpr int kIconSize = 16;
+
 }  // namespace
 
 QSize ListItemDelegate::sizeHint(const QStyleOptionViewItem& option,
@@ -21,12 +25,48 @@ QSize ListItemDelegate::sizeHint(const QStyleOptionViewItem& option,
     const int text = option.fontMetrics.height() + 4;
     int width = option.rect.width();
     if (Style() & kHorizontalExtent) {
-        // Lists with a horizontal extent are as wide as their widest item.
-        const std::string item = owner_.Model().ItemText(id_, index.row());
-        width = option.fontMetrics.horizontalAdvance(Q(std::string(ListModel::VisiblePart(item)))) +
-                (Icons() ? 22 : 0) + 8;
+        // Lists with a horizontal extent are as wide as their widest item, its parts at the
+        // tab stops included.
+        const QStringList parts = Parts(owner_.Model().ItemText(id_, index.row()));
+        const std::vector<int> starts =
+            PartStarts(parts, kTextMargin, kTextMargin + (Icons() ? kIconSize + kTextMargin : 0),
+                       option.fontMetrics, std::numeric_limits<int>::max());
+        width = starts.back() + option.fontMetrics.horizontalAdvance(parts[starts.size() - 1]) +
+                kTextMargin + 2;
     }
     return QSize(width, Icons() ? std::max(text, 20) : text);
+}
+
+QStringList ListItemDelegate::Parts(const std::string& item) const {
+    if (!(Style() & kTabStops)) return {Q(std::string(ListModel::VisiblePart(item)))};
+    return Q(item).split('\t');
+}
+
+std::vector<int> ListItemDelegate::PartStarts(const QStringList& parts, int origin, int x,
+                                              const QFontMetrics& metrics, int limit) const {
+    // Each part after a tab starts at the first tab stop past the text before it (every 32
+    // dialog units beyond the stops set); a part that would start at the limit or beyond it
+    // is left out.
+    const Dialog& d = owner_.Model();
+    const auto& stops = d.List(id_)->TabStops();
+    std::vector<int> starts = {x};
+    int end = x + metrics.horizontalAdvance(parts.value(0));
+    for (int i = 1; i < parts.size() && end < limit; ++i) {
+        int sx = -1;
+        for (int stop : stops)
+            if (origin + d.UnitsToPixelsX(stop) > end) {
+                sx = origin + d.UnitsToPixelsX(stop);
+                break;
+            }
+        if (sx < 0) {
+            const int step = std::max(1, d.UnitsToPixelsX(32));
+            sx = origin + ((end - origin) / step + 1) * step;
+        }
+        if (sx >= limit) break;
+        starts.push_back(sx);
+        end = sx + metrics.horizontalAdvance(parts[i]);
+    }
+    return starts;
 }
 
 void ListItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
@@ -57,44 +97,23 @@ void ListItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->save();
     p->fillRect(r, selected ? pal.highlight() : pal.base());
     p->setPen(selected ? pal.highlightedText().color() : pal.text().color());
-    int x = r.left() + 3;
+    int x = r.left() + kTextMargin;
     if (Icons()) {
         const std::string icon = d.ItemIcon(id_, row);
         if (const Picture* pic = owner_.Resources().FindPicture(icon)) {
-            const int size = 16;
-            p->drawImage(QRect(x, r.top() + (r.height() - size) / 2, size, size),
-                         PictureImage(*pic, QSize(size, size)));
+            p->drawImage(QRect(x, r.top() + (r.height() - kIconSize) / 2, kIconSize, kIconSize),
+                         PictureImage(*pic, QSize(kIconSize, kIconSize)));
         }
-        x += 16 + 3;
+        x += kIconSize + kTextMargin;
     }
-    const QStringList parts = Q(text).split('\t');
-    const auto& stops = d.List(id_)->TabStops();
-    const bool useStops = (Style() & kTabStops) != 0;
+    // What lies beyond the item's rectangle (the list's width, or its extent) stays unseen.
+    const QStringList parts = Parts(text);
+    const std::vector<int> starts =
+        PartStarts(parts, r.left() + kTextMargin, x, option.fontMetrics, r.right());
     p->setClipRect(r);
-    p->drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                parts.value(0));
-    if (useStops) {
-        // Each part after a tab starts at the first tab stop past the text before it (every
-        // 32 dialog units beyond the stops set); what lies beyond the list stays unseen.
-        const int origin = r.left() + 3;
-        int end = x + option.fontMetrics.horizontalAdvance(parts.value(0));
-        for (int i = 1; i < parts.size() && end < r.right(); ++i) {
-            int sx = -1;
-            for (int stop : stops)
-                if (origin + d.UnitsToPixelsX(stop) > end) {
-                    sx = origin + d.UnitsToPixelsX(stop);
-                    break;
-                }
-            if (sx < 0) {
-                const int step = std::max(1, d.UnitsToPixelsX(32));
-                sx = origin + ((end - origin) / step + 1) * step;
-            }
-            if (sx >= r.right()) break;
-            p->drawText(QRect(sx, r.top(), r.right() - sx, r.height()),
-                        Qt::AlignVCenter | Qt::AlignLeft, parts[i]);
-            end = sx + option.fontMetrics.horizontalAdvance(parts[i]);
-        }
-    }
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        p->drawText(QRect(starts[i], r.top(), r.right() - starts[i], r.height()),
+                    Qt::AlignVCenter | Qt::AlignLeft, parts[static_cast<int>(i)]);
     if (focused) {
         QPen dotted(selected ? pal.highlightedText().color() : pal.text().color(), 1, Qt::DotLine);
         p->setPen(dotted);

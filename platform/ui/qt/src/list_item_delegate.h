@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace qx::ui::qt {
 
@@ -23,6 +25,13 @@ public:
 private:
     std::uint32_t Style() const;
     bool Icons() const;
+    // The parts of an item's text that are drawn: all its tab-separated parts in a list that
+    // honours tab stops, else the text up to its first tab.
+    QStringList Parts(const std::string& item) const;
+    // Where each part starts: the first at x, each next one at the list's next tab stop from
+    // origin past the text before it; those that would start at limit or beyond are left out.
+    std::vector<int> PartStarts(const QStringList& parts, int origin, int x,
+                                const QFontMetrics& metrics, int limit) const;
     DialogWidget& owner_;
     int id_;
 };

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
@@ -11,6 +12,8 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTextBrowser>
 #include <QUrl>
@@ -176,6 +179,19 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A message box is at least as wide as its title bar needs to show the whole caption: the
+// caption in the title's bold face and room for the title bar's icon and buttons. (Qt sizes a
+// box by its text and allows a caption only a little room, which window managers then elide.)
+void KeepCaptionWhole(QMessageBox& box) {
+    QFont title = box.font();
+    title.setBold(true);
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + 4 * bar;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 QtHost::QtHost(const ResourceCatalog& resources) : WindowSystem(resources) {
@@ -261,6 +277,7 @@ MessageAnswer QtHost::Show(const MessageBoxRequest& r) {
                                                           : QMessageBox::Ok,
                     parent);
     box.setWindowModality(Qt::ApplicationModal);
+    KeepCaptionWhole(box);
     if (r.systemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setDefaultButton(QMessageBox::Ok);
     if (r.buttons == MessageButtons::OkCancel) box.setEscapeButton(QMessageBox::Cancel);

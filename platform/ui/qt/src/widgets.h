@@ -66,6 +66,7 @@ private:
     std::vector<std::pair<QWidget*, int>> pageStatics_;
     QTabWidget* tabs_ = nullptr;
     class TabRows* tabRows_ = nullptr;  // the tabs in rows, over tabs_ whose own bar is hidden
+    class ComboStyle* comboStyle_ = nullptr;  // the combos' look, made with the first combo
     bool syncing_ = false;
 };
 
@@ -83,6 +84,8 @@ protected:
 private:
     class Client;
     void BuildMenu();
+    // The user scrolls the client area (the bar, the wheel or a key).
+    void Scroll(ScrollAction action, int position = 0);
     void SyncScroll();
     void SyncButtons();
 

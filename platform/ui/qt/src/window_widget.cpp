@@ -1,13 +1,19 @@
 // A modeless window on screen: a QMainWindow with the window's menu bar (right-aligned items in
 // the bar's corner), a client area the procedure paints through the canvas, an optional
-// vertical scroll bar and child push buttons.
+// vertical scroll bar (which the wheel and the keys move as well) and child push buttons.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cstdlib>
+#include <optional>
 
 #include "ui/qt/picture_image.h"
 #include "ui/qt/qt_canvas.h"
@@ -28,6 +34,7 @@ MouseButton ButtonOf(const QMouseEvent* e) {
 class WindowWidget::Client : public QWidget {
 public:
     Client(WindowWidget& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+        setObjectName("client");
         setMouseTracking(false);
         setFocusPolicy(Qt::StrongFocus);
     }
@@ -58,9 +65,42 @@ protected:
                                    ButtonOf(e));
     }
     void resizeEvent(QResizeEvent*) override { owner_.window_.UserResize(Size{width(), height()}); }
+    // While the window shows its scroll bar, the wheel and the keys scroll the client area
+    // as the bar does: a notch of the wheel the desktop's lines, the arrows a line, PgUp/PgDn
+    // a page, Ctrl+Home/Ctrl+End to the top and the bottom.
+    void wheelEvent(QWheelEvent* e) override {
+        if (!owner_.window_.ScrollBarVisible()) return QWidget::wheelEvent(e);
+        wheelAngle_ += e->angleDelta().y();
+        const int notches = wheelAngle_ / QWheelEvent::DefaultDeltasPerStep;
+        wheelAngle_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+        const ScrollAction action = notches > 0 ? ScrollAction::LineUp : ScrollAction::LineDown;
+        for (int i = 0; i < std::abs(notches) * QApplication::wheelScrollLines(); ++i)
+            owner_.Scroll(action);
+        e->accept();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        const std::optional<ScrollAction> action = ScrollKey(*e);
+        if (!owner_.window_.ScrollBarVisible() || !action) return QWidget::keyPressEvent(e);
+        owner_.Scroll(*action);
+        e->accept();
+    }
 
 private:
+    static std::optional<ScrollAction> ScrollKey(const QKeyEvent& e) {
+        const bool control = e.modifiers() & Qt::ControlModifier;
+        switch (e.key()) {
+            case Qt::Key_Up: return ScrollAction::LineUp;
+            case Qt::Key_Down: return ScrollAction::LineDown;
+            case Qt::Key_PageUp: return ScrollAction::PageUp;
+            case Qt::Key_PageDown: return ScrollAction::PageDown;
+            case Qt::Key_Home: return control ? std::optional(ScrollAction::Top) : std::nullopt;
+            case Qt::Key_End: return control ? std::optional(ScrollAction::Bottom) : std::nullopt;
+            default: return std::nullopt;
+        }
+    }
+
     WindowWidget& owner_;
+    int wheelAngle_ = 0;  // the part of a notch turned so far (fine-grained wheels)
 };
 
 WindowWidget::WindowWidget(QtHost& host, Window& window) : host_(host), window_(window) {
@@ -77,26 +117,17 @@ WindowWidget::WindowWidget(QtHost& host, Window& window) : host_(host), window_(
     menuBar()->setNativeMenuBar(false);
     connect(scroll_, &QScrollBar::actionTriggered, this, [this](int action) {
         switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd:
-                window_.UserScroll(ScrollAction::LineDown);
-                break;
-            case QAbstractSlider::SliderSingleStepSub:
-                window_.UserScroll(ScrollAction::LineUp);
-                break;
-            case QAbstractSlider::SliderPageStepAdd:
-                window_.UserScroll(ScrollAction::PageDown);
-                break;
-            case QAbstractSlider::SliderPageStepSub:
-                window_.UserScroll(ScrollAction::PageUp);
-                break;
-            case QAbstractSlider::SliderToMinimum: window_.UserScroll(ScrollAction::Top); break;
-            case QAbstractSlider::SliderToMaximum: window_.UserScroll(ScrollAction::Bottom); break;
+            case QAbstractSlider::SliderSingleStepAdd: Scroll(ScrollAction::LineDown); break;
+            case QAbstractSlider::SliderSingleStepSub: Scroll(ScrollAction::LineUp); break;
+            case QAbstractSlider::SliderPageStepAdd: Scroll(ScrollAction::PageDown); break;
+            case QAbstractSlider::SliderPageStepSub: Scroll(ScrollAction::PageUp); break;
+            case QAbstractSlider::SliderToMinimum: Scroll(ScrollAction::Top); break;
+            case QAbstractSlider::SliderToMaximum: Scroll(ScrollAction::Bottom); break;
             case QAbstractSlider::SliderMove:
-                window_.UserScroll(ScrollAction::ThumbPosition, scroll_->sliderPosition());
+                Scroll(ScrollAction::ThumbPosition, scroll_->sliderPosition());
                 break;
-            default: break;
+            default: SyncScroll(); break;
         }
-        SyncScroll();  // the window decides where the thumb stands
     });
     setWindowTitle(Q(window_.Caption()));
     if (const Picture* icon = host_.Resources().FindPicture(window_.Spec().iconName); icon)
@@ -160,6 +191,11 @@ void WindowWidget::BuildMenu() {
     bar->setCornerWidget(right, Qt::TopRightCorner);
     if (right) right->show();  // a child made after its window is shown stays hidden unasked
     bar->setVisible(!window_.MenuBar().Bar().empty());
+}
+
+void WindowWidget::Scroll(ScrollAction action, int position) {
+    window_.UserScroll(action, position);
+    SyncScroll();  // the window decides where the thumb stands
 }
 
 void WindowWidget::SyncScroll() {
