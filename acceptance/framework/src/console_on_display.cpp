@@ -1,6 +1,7 @@
 #include "acceptance/console_on_display.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -32,7 +33,19 @@ char AccessKey(const std::string& text) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(text[amp + 1])));
 }
 
+std::filesystem::path ConsoleProgram() {
+    const char* other = std::getenv("QX_ACCEPTANCE_CONSOLE");
+    return other && *other ? std::filesystem::path(other)
+                           : qx::testing::BinDirectory() / "quorumix";
+}
+
 void ConsoleOnDisplay::SetUp() {
+    // The pictures of an earlier run of this test are stale.
+    const std::filesystem::path screens(QX_ACCEPTANCE_SCREENS);
+    std::error_code ignored;
+    for (const auto& f : std::filesystem::directory_iterator(screens, ignored))
+        if (f.path().filename().string().rfind(TestName() + "-", 0) == 0)
+            std::filesystem::remove(f.path(), ignored);
     DemoNetwork::SetUp();
     if (HasFatalFailure() || HasFailure()) return;
     display_ = std::make_unique<VirtualDisplay>(root / "xvfb.log");
@@ -48,7 +61,7 @@ void ConsoleOnDisplay::SetUp() {
                    {"QT_QPA_PLATFORM", "xcb"},
                    {"WAYLAND_DISPLAY", ""},
                    {"XDG_SESSION_TYPE", ""}};
-    std::vector<std::string> argv{(qx::testing::BinDirectory() / "quorumix").string()};
+    std::vector<std::string> argv{ConsoleProgram().string()};
     for (const std::string& a : ConsoleArguments()) argv.push_back(a);
     console_ = std::make_unique<ChildProcess>(argv, options);
     ASSERT_TRUE(console_->Started()) << "cannot start " << argv[0];
@@ -107,7 +120,13 @@ std::optional<DialogOnScreen> ConsoleOnDisplay::WaitForDialog(const std::string&
         }
     }
     const auto window = WaitForWindow(pattern, deadline);
-    if (!window) return std::nullopt;
+    if (!window) {
+        std::string shown;
+        for (const WindowInfo& w : screen_->Windows())
+            if (w.mapped) shown += " \"" + w.caption + "\"";
+        ADD_FAILURE() << "no window \"" << pattern << "\" (dialog " << name << "); shown:" << shown;
+        return std::nullopt;
+    }
     if (!screen_->WaitForPainted(window->client, deadline)) {
         ADD_FAILURE() << "the dialog \"" << window->caption << "\" was not painted";
         return std::nullopt;
@@ -122,6 +141,18 @@ std::optional<DialogOnScreen> ConsoleOnDisplay::WaitForDialog(const std::string&
 
 void ConsoleOnDisplay::Click(const DialogOnScreen& dialog, int controlId) {
     screen_->ClickAt(dialog.ClickPoint(controlId));
+}
+
+bool ConsoleOnDisplay::ClickTab(const DialogOnScreen& dialog, int page) {
+    const Picture bar = Capture(TabBarStrip(dialog));
+    const std::vector<Rect> tabs = FindTabs(dialog, bar);
+    if (page < 1 || page > static_cast<int>(tabs.size())) {
+        ADD_FAILURE() << "no tab " << page << " found in the tab bar of " << dialog.layout->name;
+        return false;
+    }
+    screen_->ClickAt(tabs[page - 1].Center());
+    MovePointerAway();
+    return RegionChanged(bar);
 }
 
 void ConsoleOnDisplay::MovePointerAway() {

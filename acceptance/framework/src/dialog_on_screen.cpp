@@ -54,6 +54,37 @@ Rect DialogOnScreen::TabRect() const {
     return ToScreen(layout->tabX, layout->tabY, layout->tabWidth, layout->tabHeight);
 }
 
+Rect TabBarStrip(const DialogOnScreen& dialog) {
+    const Rect tabs = dialog.TabRect();
+    return Rect{tabs.x, tabs.y, tabs.width, 2 * dialog.baseY};
+}
+
+std::vector<Rect> FindTabs(const DialogOnScreen& dialog, const Picture& bar) {
+    // A band of rows inside the tabs' height, taller than any letter's stroke.
+    const int top = dialog.baseY * 4 / 10, bottom = dialog.baseY * 14 / 10;
+    auto dark = [&](int x, int y) {
+        const std::uint32_t p = bar.pixels[static_cast<size_t>(y) * bar.where.width + x];
+        const int grey = (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+        return grey < 0xD0;
+    };
+    std::vector<int> lines;
+    for (int x = 0; x < bar.where.width; ++x) {
+        bool line = bottom < bar.where.height;
+        for (int y = top; y <= bottom && line; ++y) line = dark(x, y);
+        // A line two pixels wide counts once.
+        if (line && (lines.empty() || lines.back() != x - 1))
+            lines.push_back(x);
+        else if (line)
+            lines.back() = x;
+    }
+    std::vector<Rect> tabs;
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        tabs.push_back(Rect{bar.where.x + lines[i] + 1, bar.where.y + top,
+                            lines[i + 1] - lines[i] - 1, bottom - top + 1});
+    if (tabs.size() != dialog.layout->pages.size()) return {};
+    return tabs;
+}
+
 std::optional<DialogOnScreen> PlaceDialog(const WindowInfo& window,
                                           const ui::DialogTemplate& layout) {
     DialogOnScreen d{window, &layout, BaseFor(layout.width, 4, window.client.width),

@@ -56,6 +56,9 @@ protected:
     // The pointer out of every window (the screen's bottom-right corner), so that no control
     // shows the pointer's hover while it is looked at.
     void MovePointerAway();
+    // Clicks the tab of page `page` (1 = the first) of a tabbed dialog and waits for the tab
+    // bar's picture to change; false when the tabs are not found or nothing changed.
+    bool ClickTab(const DialogOnScreen& dialog, int page);
     // Opens a menu of the main window's menu bar as a user does with the keyboard: Alt and the
     // menu's access key, then each item's access key ("&Reports", "&Printed Usage Reports").
     // Answers false when a pop-up did not appear.
@@ -80,6 +83,10 @@ private:
     std::unique_ptr<ChildProcess> console_;
     WindowInfo main_;
 };
+
+// The console program under test: $QX_ACCEPTANCE_CONSOLE when set (to run the cases against
+// another build, e.g. one from before a fix), else the quorumix beside the test program.
+std::filesystem::path ConsoleProgram();
 
 // The access key of a menu or label text: the letter after '&', lower case ('\0' when none).
 char AccessKey(const std::string& text);

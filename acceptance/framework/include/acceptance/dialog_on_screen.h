@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "acceptance/screen.h"
 #include "ui/dialog_template.h"
@@ -31,6 +32,14 @@ struct DialogOnScreen {
     Rect TabRect() const;
     Rect ToScreen(int x, int y, int width, int height) const;
 };
+
+// The tabs of a tabbed dialog as the picture of its tab bar shows them, left to right: the
+// host lays the tabs out by their titles' widths, which the template does not give, so they
+// are found as the eye finds them — between the vertical lines that run through the whole
+// height of the bar, where no letter does. Empty when the count is not the template's.
+std::vector<Rect> FindTabs(const DialogOnScreen& dialog, const Picture& tabBar);
+// The strip of the screen that holds a tabbed dialog's tab bar.
+Rect TabBarStrip(const DialogOnScreen& dialog);
 
 // The dialog `layout` in `window`, or none when the window's size is not the template's in
 // any whole number of base units.
