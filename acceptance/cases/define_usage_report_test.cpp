@@ -90,12 +90,16 @@ constexpr std::chrono::milliseconds kClickWait{3000};
 
 TEST_P(DefineUsageReportMouse, EveryControlOfThePageReactsToTheMouse) {
     const int page = GetParam();
-    if (page != 1) ASSERT_TRUE(ClickTab(dialog(), page));
+    if (page != 1) {
+        ASSERT_TRUE(ClickTab(dialog(), page));
+    }
     for (const ControlCase& c : kControls) {
         if (c.page != page) continue;
         SCOPED_TRACE("control " + std::to_string(c.id) + " \"" + dialog().Control(c.id).text +
                      "\"");
         MovePointerAway();
+        // What the last step changed (a radio button it cleared) is on the screen first.
+        ASSERT_TRUE(screen().WaitForPainted(dialog().ClientRect(), After(kClickWait)));
         Picture before = Capture(dialog().IndicatorRect(c.id));
         Click(dialog(), c.id);
         MovePointerAway();
@@ -129,9 +133,13 @@ TEST_P(DefineUsageReportMouse, EveryControlOfThePageReactsToTheMouse) {
         }
     }
     // Nothing else came up on the way (no message box).
-    int shown = 0;
-    for (const WindowInfo& w : screen().Windows()) shown += w.mapped;
-    EXPECT_EQ(shown, 2);
+    const Rect all = screen().Bounds();
+    for (const WindowInfo& w : screen().Windows()) {
+        const bool onScreen =
+            w.client.x + w.client.width > all.x && w.client.y + w.client.height > all.y;
+        if (w.mapped && onScreen && w.id != mainWindow().id && w.id != dialog().window.id)
+            ADD_FAILURE() << "a window \"" << w.caption << "\" came up";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TypeOutputDates, DefineUsageReportMouse, ::testing::Values(1, 2, 3),
@@ -167,7 +175,7 @@ protected:
     // that is not the one that had it (its focus frame went away); 0 when the tab bar took it;
     // -1 when nothing changed or more than one other control did.
     int FocusAfter(const std::string& key, int had) {
-        const Rect whole = dialog().window.client;
+        const Rect whole = dialog().ClientRect();
         MovePointerAway();
         const Picture before = Capture(whole);
         Key(key);

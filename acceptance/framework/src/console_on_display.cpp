@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "catalog/console_resources.h"
 #include "ui/resource_catalog.h"
@@ -40,20 +41,48 @@ std::filesystem::path ConsoleProgram() {
 }
 
 void ConsoleOnDisplay::SetUp() {
-    // The pictures of an earlier run of this test are stale.
+    RemoveStalePictures();
+    DemoNetwork::SetUp();
+    if (HasFailure()) return;
+    StartDisplay();
+    if (HasFatalFailure()) return;
+    StartWindowManager();
+    if (HasFatalFailure()) return;
+    StartConsole();
+}
+
+void ConsoleOnDisplay::RemoveStalePictures() {
     const std::filesystem::path screens(QX_ACCEPTANCE_SCREENS);
     std::error_code ignored;
     for (const auto& f : std::filesystem::directory_iterator(screens, ignored))
         if (f.path().filename().string().rfind(TestName() + "-", 0) == 0)
             std::filesystem::remove(f.path(), ignored);
-    DemoNetwork::SetUp();
-    if (HasFatalFailure() || HasFailure()) return;
+}
+
+void ConsoleOnDisplay::StartDisplay() {
     display_ = std::make_unique<VirtualDisplay>(root / "xvfb.log");
     ASSERT_FALSE(display_->Name().empty())
         << "Xvfb did not start: " << Tail(root / "xvfb.log", 2000);
     screen_ = std::make_unique<Screen>(display_->Name());
     ASSERT_TRUE(screen_->Connected()) << "no connection (or no XTest) on " << display_->Name();
+}
 
+// A window manager only when the run asks for one ("openbox"): the suite needs none.
+void ConsoleOnDisplay::StartWindowManager() {
+    const char* wm = std::getenv("QX_ACCEPTANCE_WM");
+    if (!wm || !*wm) return;
+    std::vector<std::string> command;
+    std::istringstream words(wm);
+    for (std::string word; words >> word;) command.push_back(word);
+    ChildOptions options;
+    options.logFile = (root / "wm.log").string();
+    options.env = {{"DISPLAY", display_->Name()}};
+    windowManager_ = std::make_unique<ChildProcess>(command, options);
+    ASSERT_TRUE(screen_->WaitForWindowManager(After(kWindowWait)))
+        << wm << " did not start: " << Tail(root / "wm.log", 2000);
+}
+
+void ConsoleOnDisplay::StartConsole() {
     ChildOptions options;
     options.logFile = (root / "console.log").string();
     // The real X platform on the test's own display, whatever the test run's environment says.
@@ -82,6 +111,7 @@ void ConsoleOnDisplay::TearDown() {
         std::cout << "acceptance: the console's output:\n"
                   << Tail(root / "console.log", 4000) << "\n";
     console_.reset();
+    windowManager_.reset();
     screen_.reset();
     display_.reset();
     DemoNetwork::TearDown();
@@ -127,7 +157,10 @@ std::optional<DialogOnScreen> ConsoleOnDisplay::WaitForDialog(const std::string&
         ADD_FAILURE() << "no window \"" << pattern << "\" (dialog " << name << "); shown:" << shown;
         return std::nullopt;
     }
-    if (!screen_->WaitForPainted(window->client, deadline)) {
+    if (!screen_->WaitForPainted(
+            Rect{screen_->ClientOrigin(window->id).x, screen_->ClientOrigin(window->id).y,
+                 window->client.width, window->client.height},
+            deadline)) {
         ADD_FAILURE() << "the dialog \"" << window->caption << "\" was not painted";
         return std::nullopt;
     }

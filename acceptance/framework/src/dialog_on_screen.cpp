@@ -27,8 +27,15 @@ const ui::ControlTemplate& DialogOnScreen::Control(int id) const {
 }
 
 Rect DialogOnScreen::ToScreen(int x, int y, int width, int height) const {
-    return Rect{window.client.x + x * baseX / 4, window.client.y + y * baseY / 8, width * baseX / 4,
+    const Point origin =
+        screen ? screen->ClientOrigin(window.id) : Point{window.client.x, window.client.y};
+    return Rect{origin.x + x * baseX / 4, origin.y + y * baseY / 8, width * baseX / 4,
                 height * baseY / 8};
+}
+
+Rect DialogOnScreen::ClientRect() const {
+    const Rect r = ToScreen(0, 0, 0, 0);
+    return Rect{r.x, r.y, window.client.width, window.client.height};
 }
 
 Rect DialogOnScreen::ControlRect(int id) const {
@@ -86,9 +93,9 @@ std::vector<Rect> FindTabs(const DialogOnScreen& dialog, const Picture& bar) {
 }
 
 std::optional<DialogOnScreen> PlaceDialog(const WindowInfo& window,
-                                          const ui::DialogTemplate& layout) {
+                                          const ui::DialogTemplate& layout, Screen* screen) {
     DialogOnScreen d{window, &layout, BaseFor(layout.width, 4, window.client.width),
-                     BaseFor(layout.height, 8, window.client.height)};
+                     BaseFor(layout.height, 8, window.client.height), screen};
     if (!d.baseX || !d.baseY) return std::nullopt;
     return d;
 }

@@ -1,10 +1,10 @@
 // ConsoleOnDisplay: the fixture of every acceptance case. Each test gets a fresh demo network
 // (testing/'s DemoNetwork: SUPERVISOR logged in on ALPHA), an Xvfb display of its own and the
-// real console, build/bin/quorumix, on it (Qt's xcb platform, no window manager), and waits
-// for its main window. The test then drives it only through XTest input at screen
-// coordinates and reads results from outside (captions, map state, geometry, pictures of
-// regions, files, the network's stored bytes). A failing test leaves a picture of the whole
-// screen in <build>/acceptance-screens/<Suite>.<Test>.png and prints the console's output.
+// real console, build/bin/quorumix, on it (Qt's xcb platform; no window manager unless
+// $QX_ACCEPTANCE_WM names one), and waits for its main window. The test then drives it only through
+// XTest input at screen coordinates and reads results from outside (captions, map state, geometry,
+// pictures of regions, files, the network's stored bytes). A failing test leaves a picture of the
+// whole screen in <build>/acceptance-screens/<Suite>.<Test>.png and prints the console's output.
 #pragma once
 
 #include <memory>
@@ -78,8 +78,14 @@ protected:
     std::filesystem::path SaveScreen(const std::string& name);
 
 private:
+    void RemoveStalePictures();  // of an earlier run of this test
+    void StartDisplay();
+    void StartWindowManager();
+    void StartConsole();  // and waits for its main window, painted
+
     std::unique_ptr<VirtualDisplay> display_;
     std::unique_ptr<Screen> screen_;
+    std::unique_ptr<ChildProcess> windowManager_;
     std::unique_ptr<ChildProcess> console_;
     WindowInfo main_;
 };

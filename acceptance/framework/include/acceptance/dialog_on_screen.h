@@ -1,7 +1,8 @@
 // Where a dialog's controls are on the screen: the template's rectangles in dialog units, turned
 // into pixels as the Qt host turns them (x·baseX/4, y·baseY/8, truncated; the base units are
 // the dialog font's average character width and height), offset by the dialog window's client
-// origin. The base units are read back from the window itself: the host makes the client area
+// origin (asked of the X server each time, so a dialog a window manager or the user moved is
+// followed). The base units are read back from the window itself: the host makes the client area
 // exactly the template's size, so the window's width and height give them whatever font the
 // machine has.
 #pragma once
@@ -18,8 +19,11 @@ struct DialogOnScreen {
     WindowInfo window;
     const ui::DialogTemplate* layout = nullptr;
     int baseX = 0, baseY = 0;
+    Screen* screen = nullptr;  // where the window's origin is asked (none: window.client's)
 
     const ui::ControlTemplate& Control(int id) const;  // the test fails at an unknown id
+    // The dialog's client area on the screen now.
+    Rect ClientRect() const;
     // The control's rectangle on the screen.
     Rect ControlRect(int id) const;
     // Where a user clicks the control: a check box or a radio button on its box, anything
@@ -44,6 +48,7 @@ Rect TabBarStrip(const DialogOnScreen& dialog);
 // The dialog `layout` in `window`, or none when the window's size is not the template's in
 // any whole number of base units.
 std::optional<DialogOnScreen> PlaceDialog(const WindowInfo& window,
-                                          const ui::DialogTemplate& layout);
+                                          const ui::DialogTemplate& layout,
+                                          Screen* screen = nullptr);
 
 }  // namespace qx::acceptance
