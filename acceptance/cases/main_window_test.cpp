@@ -56,8 +56,9 @@ TEST_F(MainWindow, EveryMenuOpensWithAltAndItsLetterAndEscapeClosesIt) {
 }
 
 // Found by this suite: right after the start, before any click, Alt+letter only shows the
-// access keys' underlines and opens no menu, although the main window has the X input focus.
-// For the keyboard work of the Qt host; enable it with that fix.
+// access keys' underlines and opens no menu, although the main window has the X input focus
+// (without a window manager, as on the demo's display; with one it opens). For the keyboard
+// work of the Qt host; enable it with that fix.
 TEST_F(MainWindow, DISABLED_AltAndALetterOpensItsMenuRightAfterTheStart) {
     ASSERT_TRUE(Key("alt+s"));
     EXPECT_TRUE(screen().WaitForPopupMenu(After(kReactionWait)));
