@@ -531,6 +531,13 @@ void Dialog::UserEnter() {
     if (const ControlState* f = State(focus_); f && IsPush(f->source->kind)) target = focus_;
     const ControlState* t = State(target);
     if (t && (!t->enabled || !IsVisible(target))) return;
+    // Pressed as a click presses it: the focus moves to the button first, so the edit being
+    // typed in reports its focus loss (and whatever the procedure reads from it then) before
+    // the command. A procedure that keeps the focus there (a refused value) stops the press.
+    if (t && focus_ != target) {
+        SetFocus(target);
+        if (ended_ || focus_ != target) return;
+    }
     procedure_->OnCommand(*this, target, Notify::Clicked);
 }
 
