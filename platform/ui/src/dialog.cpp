@@ -439,15 +439,29 @@ std::string Dialog::PageTitle(int page) const {
 void Dialog::Open() {
     procedure_->OnOpen(*this);
     if (focus_ != 0 || ended_) return;
-    for (int id : order_) {
-        const ControlState& c = controls_.at(id);
-        if (TakesFocus(c.source->kind) && c.enabled && IsVisible(id) &&
-            !(c.source->style & kNoTabStop)) {
-            focus_ = id;
-            Notify_(id, Change::Focus);
-            break;
-        }
+    if (const int first = NextTabStop(0, true)) {
+        focus_ = first;
+        Notify_(first, Change::Focus);
     }
+}
+
+bool Dialog::IsTabStop(int id) const {
+    const ControlState* c = State(id);
+    return c && TakesFocus(c->source->kind) && c->enabled && IsVisible(id) &&
+           !(c->source->style & kNoTabStop);
+}
+
+int Dialog::NextTabStop(int from, bool forward) const {
+    const int count = static_cast<int>(order_.size());
+    const auto at = std::find(order_.begin(), order_.end(), from);
+    // From a control not in the order (0: none) the walk starts at the top, or at the bottom.
+    const int start =
+        at == order_.end() ? (forward ? -1 : count) : static_cast<int>(at - order_.begin());
+    for (int step = 1; step <= count; ++step) {
+        const int index = ((start + (forward ? step : -step)) % count + count) % count;
+        if (IsTabStop(order_[index])) return order_[index];
+    }
+    return 0;
 }
 
 void Dialog::ApplyTyped(ControlState& c, std::string_view text) {

@@ -17,6 +17,7 @@ class QTabWidget;
 class QScrollBar;
 class QMenuBar;
 class QLabel;
+class QKeyEvent;
 
 namespace qx::ui::qt {
 
@@ -44,8 +45,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The keyboard of the dialog (dialog_keyboard.cpp): Tab order and the keys of the pages.
+    void WatchKeysOfEveryChild();
+    bool TurnPageByKey(const QKeyEvent& event);
+    void TurnPage(int step);
+    void FocusControl(int id);
+
     void Build();
     QWidget* MakeControl(const ControlTemplate& c);
     void ApplyColors();
