@@ -332,9 +332,11 @@ TEST_F(QtInputTest, HelpFromADialogComesUpAboveItAndTakesInput) {
     main->Close();
 }
 
-// F10 and Alt pressed alone select the menu bar (its first menu highlighted), as on Windows.
+// F10 and Alt pressed alone select the menu bar (its first menu), as on Windows; also after a
+// dialog has run, once the keyboard is back in the window that owned it.
 TEST_F(QtInputTest, F10AndAltAloneSelectTheMenuBar) {
     testing::TestCatalog catalog;
+    catalog.Add(Form());
     catalog.Add(MenuTemplate{
         .name = "BAR",
         .bar = {{.text = "&Server", .children = {{.text = "E&xit", .id = 9, .children = {}}}},
@@ -350,20 +352,32 @@ TEST_F(QtInputTest, F10AndAltAloneSelectTheMenuBar) {
     for (QWidget* child : w->centralWidget()->findChildren<QWidget*>())
         if (child->focusPolicy() == Qt::StrongFocus) child->setFocus();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    auto select = [&](const std::function<void()>& press) {
+
+    const std::function<void()> presses[] = {
+        [&] { Key(*w, Qt::Key_F10); },
+        [&] {
+            QTest::keyPress(w->windowHandle(), Qt::Key_Alt);
+            QTest::keyRelease(w->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+        },
+    };
+    auto selected = [&](const std::function<void()>& press) {
         press();
         QAction* active = w->menuBar()->activeAction();
-        const QString text = active ? active->text() : QString();
-        Key(*w, Qt::Key_Escape);
-        if (QApplication::activePopupWidget()) Key(*w, Qt::Key_Escape);
-        return text.toStdString();
+        const std::string text = active ? active->text().toStdString() : std::string();
+        for (int i = 0;
+             i < 3 && (QApplication::activePopupWidget() || w->menuBar()->activeAction()); ++i)
+            Key(*w, Qt::Key_Escape);
+        return text;
     };
-    EXPECT_EQ(select([&] { Key(*w, Qt::Key_F10); }), "&Server");
-    EXPECT_EQ(select([&] {
-                  QTest::keyPress(w->windowHandle(), Qt::Key_Alt);
-                  QTest::keyRelease(w->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
-              }),
-              "&Server");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "at start" : "after a dialog");
+        for (size_t i = 0; i < std::size(presses); ++i)
+            EXPECT_EQ(selected(presses[i]), "&Server") << (i == 0 ? "F10" : "Alt");
+        Scripted dialog;
+        dialog.host = &host;
+        host.RunDialog("FORM", dialog, window->Id());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w, 1000));
+    }
     window->Close();
 }
 

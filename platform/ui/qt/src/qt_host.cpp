@@ -164,6 +164,13 @@ private:
 // while it runs (a print preview, a graph, the help) stay usable.
 void MakeModalToOwner(QWidget& modal) { modal.setWindowModality(Qt::WindowModal); }
 
+// When a modal dialog or message box goes, its owner becomes the active window again and has
+// the keyboard, as on Windows; a window manager may do it too, but the console also runs on a
+// display without one.
+void ActivateOwner(QWidget* owner) {
+    if (owner && owner->isVisible()) owner->activateWindow();
+}
+
 QMessageBox::Icon IconOf(MessageIcon icon) {
     switch (icon) {
         case MessageIcon::Information: return QMessageBox::Information;
@@ -223,6 +230,7 @@ int QtHost::RunDialog(const std::string& templateName, DialogProcedure& procedur
         dialog.Open();
         if (!dialog.Ended()) widget.exec();
         widget.hide();
+        ActivateOwner(parent);
         dialog.Destroy();
         result = dialog.Result();
     }
@@ -271,6 +279,7 @@ MessageAnswer QtHost::Show(const MessageBoxRequest& r) {
     box.setDefaultButton(QMessageBox::Ok);
     if (r.buttons == MessageButtons::OkCancel) box.setEscapeButton(QMessageBox::Cancel);
     const int answer = box.exec();
+    ActivateOwner(parent);
     return answer == QMessageBox::Cancel ? MessageAnswer::Cancel : MessageAnswer::Ok;
 }
 

@@ -86,6 +86,7 @@ protected:
 private:
     class Client;
     void BuildMenu();
+    void SelectMenuBarOnF10();
     void SyncScroll();
     void SyncButtons();
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include "ui/qt/picture_image.h"
 #include "ui/qt/qt_canvas.h"
@@ -102,6 +103,7 @@ WindowWidget::WindowWidget(QtHost& host, Window& window) : host_(host), window_(
     if (const Picture* icon = host_.Resources().FindPicture(window_.Spec().iconName); icon)
         setWindowIcon(QIcon(QPixmap::fromImage(PictureImage(*icon, QSize(32, 32)))));
     BuildMenu();
+    SelectMenuBarOnF10();
     SyncScroll();
     SyncButtons();
     const WindowSpec& spec = window_.Spec();
@@ -160,6 +162,19 @@ void WindowWidget::BuildMenu() {
     bar->setCornerWidget(right, Qt::TopRightCorner);
     if (right) right->show();  // a child made after its window is shown stays hidden unasked
     bar->setVisible(!window_.MenuBar().Bar().empty());
+}
+
+// F10 selects the menu bar as on Windows: its first menu opens. (Alt pressed alone does the
+// same through Qt's menu bar.)
+void WindowWidget::SelectMenuBarOnF10() {
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        for (QAction* menu : menuBar()->actions())
+            if (menu->isEnabled() && menu->isVisible() && !menu->isSeparator()) {
+                menuBar()->setActiveAction(menu);
+                return;
+            }
+    });
 }
 
 void WindowWidget::SyncScroll() {
