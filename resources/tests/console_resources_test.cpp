@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -146,6 +148,25 @@ TEST(Help, EveryTopicOfTheHelpFileHasItsPage) {
     EXPECT_TRUE(ui::FindHelpTopic(dir, "quorumix.hlp", 0));
     EXPECT_FALSE(ui::FindHelpTopic(dir, "QUORUMIX.HLP", 999999));
     EXPECT_FALSE(ui::FindHelpTopic(dir, "MISSING.HLP", 0));
+}
+
+// The contents name the main menu's menus as the menu bar shows them: without the "&" that
+// marks their access keys.
+TEST(Help, TheContentsNameTheMenusWithoutTheirAccessKeyMarkers) {
+    const auto contents = ui::FindHelpTopic(ConsoleResources().HelpDirectory(), "QUORUMIX.HLP", 0);
+    ASSERT_TRUE(contents);
+    std::ifstream in(contents->page);
+    const std::string page{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(page.empty());
+    const ui::MenuTemplate* main = FindMenuTemplate("QuorumixApp");
+    ASSERT_NE(main, nullptr);
+    for (const ui::MenuItem& menu : main->bar) {
+        std::string shown = menu.text;
+        std::erase(shown, '&');
+        if (shown == "Help") continue;  // the contents do not list the help menu
+        EXPECT_NE(page.find("<th>" + shown + "</th>"), std::string::npos) << shown;
+    }
+    EXPECT_EQ(page.find("<th>&amp;"), std::string::npos) << "an access-key marker shows";
 }
 
 }  // namespace
