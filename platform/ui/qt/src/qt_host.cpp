@@ -161,8 +161,11 @@ private:
 
 // A modal dialog or message box blocks the window it belongs to and that window's owners, as
 // Windows disables the owner of a modal dialog: window-modal to its parent. The windows opened
-// while it runs (a print preview, a graph, the help) stay usable.
-void MakeModalToOwner(QWidget& modal) { modal.setWindowModality(Qt::WindowModal); }
+// while it runs (a print preview, a graph, the help) stay usable. One without an owner blocks
+// the whole application.
+void MakeModalToOwner(QWidget& modal) {
+    modal.setWindowModality(modal.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+}
 
 // When a modal dialog or message box goes, its owner becomes the active window again and has
 // the keyboard, as on Windows; a window manager may do it too, but the console also runs on a
