@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -151,7 +152,7 @@ TEST_F(QtInputTest, ADialogBlocksItsOwnerButNotTheWindowsOpenedWhileItRuns) {
         Window* viewer = host.FindWindow("Viewer");
         ASSERT_NE(viewer, nullptr);
         ClickClient(host, *viewer);
-        EXPECT_EQ(viewerClicks.downs, 2);
+        EXPECT_EQ(viewerClicks.downs, 3);
         ClickClient(host, *main);
         EXPECT_EQ(mainClicks.downs, 1);
     };
@@ -164,6 +165,15 @@ TEST_F(QtInputTest, ADialogBlocksItsOwnerButNotTheWindowsOpenedWhileItRuns) {
         EXPECT_EQ(viewerClicks.downs, 1) << "a window opened from the dialog takes input";
         ClickClient(host, *main);
         EXPECT_EQ(mainClicks.downs, 1) << "the dialog's owner takes none";
+        // A message box of the dialog that asks the user to exit the viewer: he can.
+        QTimer::singleShot(0, [&] {
+            ClickClient(host, *viewer);
+            EXPECT_EQ(viewerClicks.downs, 2);
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->accept();
+        });
+        d.MessageBox("Please exit the viewer.", "Viewer in use");
         d.RunChild("FORM", inner);
         viewer->Close();
     };
