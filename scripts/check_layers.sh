@@ -48,6 +48,10 @@
 # testing/ stands above the console's core (console/startup and what it may include) because its
 # ConsoleCoreOnNetwork fixture starts that core; no folder outside the tests folders lists it.
 # bench/ may include anything; fuzz/ the log scan and what it stands on, and the network.
+# acceptance/ is a tests folder of the whole program: it drives the built console from outside
+# (X input and pictures), so it includes none of the console's code — only testing/ (the demo
+# network), resources/ and platform/ui's interface, to place controls from the dialog
+# templates and menus.
 # The exceptions are listed below the table, each with its reason.
 #
 # Include names are resolved the way the build finds them: a name in quotes first beside the
@@ -99,6 +103,7 @@ resources:                resources platform/ui
 testing:                  testing net/testing console/startup reports reports/session profiles admin net state resources $console_files
 net/testing:              net/testing net state resources $console_platform
 bench:                    *
+acceptance:               acceptance testing resources $platform_window
 fuzz:                     fuzz reports profiles admin net state resources $console_files platform/network platform/requester
 platform/clock:           platform/clock
 platform/common:          platform/common

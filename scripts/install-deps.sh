@@ -13,6 +13,7 @@ packages=(
   poppler-utils
   cups-daemon cups-client   # a private print scheduler for the printing tests (scripts/with_private_cups.sh)
   xvfb x11vnc xdotool x11-utils
+  libx11-dev libxtst-dev    # the acceptance suite's X client: windows, pictures, XTest input
   clang libclang-rt-14-dev  # the fuzz harnesses (libFuzzer) of fuzz/, scripts/fuzz.sh
   python3                   # fuzz/record_frames.py, which records the frames of the corpora
   time                      # GNU time: CPU and memory of bench/run_workload_bench.sh

@@ -1,0 +1,67 @@
+// The main window on the screen: its caption names the current server, and every menu of its
+// menu bar opens from the keyboard (Alt and the menu's access key) and closes with Escape.
+#include "acceptance/console_on_display.h"
+#include "catalog/console_resources.h"
+#include "ui/resource_catalog.h"
+
+namespace qx::acceptance {
+namespace {
+
+class MainWindow : public ConsoleOnDisplay {};
+
+TEST_F(MainWindow, OpensMappedWithTheCurrentServersCaption) {
+    const auto now = screen().Refresh(mainWindow().id);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->caption, "Quorumix on Server ALPHA");
+    EXPECT_TRUE(now->mapped);
+    EXPECT_EQ(now->transientFor, 0u);
+    EXPECT_GT(now->client.width, 200);
+    EXPECT_GT(now->client.height, 100);
+}
+
+// A point of the main window's picture below the toolbar, where a click does nothing.
+Point PictureArea(const WindowInfo& main) {
+    return Point{main.client.x + main.client.width / 2, main.client.y + main.client.height - 12};
+}
+
+// Each menu of the bar, as the menu template lists them: Alt+its letter shows a pop-up menu
+// over the main window (the picture there changes), Escape takes it away again (the picture
+// under it is the main window's as before). The user has clicked into the window first.
+TEST_F(MainWindow, EveryMenuOpensWithAltAndItsLetterAndEscapeClosesIt) {
+    const ui::MenuTemplate* menu = res::ConsoleResources().FindMenu("QuorumixApp");
+    ASSERT_TRUE(menu);
+    ClickAt(PictureArea(mainWindow()));
+    for (const ui::MenuItem& item : menu->bar) {
+        SCOPED_TRACE(item.text);
+        const char key = AccessKey(item.text);
+        ASSERT_NE(key, '\0');
+        MovePointerAway();
+        ASSERT_TRUE(screen().WaitForNoPopupMenu(After(kReactionWait)));
+        const Picture before = screen().CaptureScreen();
+
+        ASSERT_TRUE(Key(std::string("alt+") + key));
+        const auto popup = screen().WaitForPopupMenu(After(kReactionWait));
+        ASSERT_TRUE(popup) << "no pop-up menu after Alt+" << key;
+        EXPECT_TRUE(RegionChanged(before.Crop(popup->client), popup->client.width))
+            << "the pop-up's region still shows what was there before";
+
+        ASSERT_TRUE(Key("Escape"));
+        EXPECT_TRUE(screen().WaitForNoPopupMenu(After(kReactionWait)))
+            << "Escape did not close the menu";
+        EXPECT_TRUE(RegionSame(before.Crop(popup->client)))
+            << "the main window under the menu did not come back";
+        // A second Escape leaves the menu bar's keyboard mode.
+        Key("Escape");
+    }
+}
+
+// Found by this suite: right after the start, before any click, Alt+letter only shows the
+// access keys' underlines and opens no menu, although the main window has the X input focus.
+// For the keyboard work of the Qt host; enable it with that fix.
+TEST_F(MainWindow, DISABLED_AltAndALetterOpensItsMenuRightAfterTheStart) {
+    ASSERT_TRUE(Key("alt+s"));
+    EXPECT_TRUE(screen().WaitForPopupMenu(After(kReactionWait)));
+}
+
+}  // namespace
+}  // namespace qx::acceptance

@@ -1,0 +1,162 @@
+#include "acceptance/console_on_display.h"
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "catalog/console_resources.h"
+#include "ui/resource_catalog.h"
+
+namespace qx::acceptance {
+namespace {
+
+std::string TestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
+std::string Tail(const std::filesystem::path& file, size_t bytes) {
+    std::ifstream in(file);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    return text.size() > bytes ? "…" + text.substr(text.size() - bytes) : text;
+}
+
+}  // namespace
+
+char AccessKey(const std::string& text) {
+    const size_t amp = text.find('&');
+    if (amp == std::string::npos || amp + 1 >= text.size()) return '\0';
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(text[amp + 1])));
+}
+
+void ConsoleOnDisplay::SetUp() {
+    DemoNetwork::SetUp();
+    if (HasFatalFailure() || HasFailure()) return;
+    display_ = std::make_unique<VirtualDisplay>(root / "xvfb.log");
+    ASSERT_FALSE(display_->Name().empty())
+        << "Xvfb did not start: " << Tail(root / "xvfb.log", 2000);
+    screen_ = std::make_unique<Screen>(display_->Name());
+    ASSERT_TRUE(screen_->Connected()) << "no connection (or no XTest) on " << display_->Name();
+
+    ChildOptions options;
+    options.logFile = (root / "console.log").string();
+    // The real X platform on the test's own display, whatever the test run's environment says.
+    options.env = {{"DISPLAY", display_->Name()},
+                   {"QT_QPA_PLATFORM", "xcb"},
+                   {"WAYLAND_DISPLAY", ""},
+                   {"XDG_SESSION_TYPE", ""}};
+    std::vector<std::string> argv{(qx::testing::BinDirectory() / "quorumix").string()};
+    for (const std::string& a : ConsoleArguments()) argv.push_back(a);
+    console_ = std::make_unique<ChildProcess>(argv, options);
+    ASSERT_TRUE(console_->Started()) << "cannot start " << argv[0];
+
+    const auto main = WaitForWindow("^" + MainCaption() + "$");
+    ASSERT_TRUE(main) << "the console's main window \"" << MainCaption() << "\" did not come up";
+    main_ = *main;
+    ASSERT_TRUE(screen_->WaitForPainted(main_.client, After(kWindowWait)))
+        << "the main window was not painted";
+}
+
+void ConsoleOnDisplay::TearDown() {
+    if (HasFailure() && screen_ && screen_->Connected()) {
+        const std::filesystem::path png = SaveScreen("failure");
+        std::cout << "acceptance: the screen at the failure: " << png.string() << "\n";
+    }
+    if (HasFailure() && !root.empty())
+        std::cout << "acceptance: the console's output:\n"
+                  << Tail(root / "console.log", 4000) << "\n";
+    console_.reset();
+    screen_.reset();
+    display_.reset();
+    DemoNetwork::TearDown();
+}
+
+std::optional<WindowInfo> ConsoleOnDisplay::WaitForWindow(const std::string& captionRegex,
+                                                          Deadline deadline) {
+    std::optional<WindowInfo> found;
+    WaitUntil(
+        [&] {
+            found = screen_->FindWindow(captionRegex);
+            return found.has_value() || !console_->Running();
+        },
+        deadline);
+    return found;
+}
+
+bool ConsoleOnDisplay::WaitForNoWindow(const std::string& captionRegex, Deadline deadline) {
+    return screen_->WaitForNoWindow(captionRegex, deadline);
+}
+
+std::optional<DialogOnScreen> ConsoleOnDisplay::WaitForDialog(const std::string& name,
+                                                              const std::string& caption,
+                                                              Deadline deadline) {
+    const ui::DialogTemplate* layout = res::ConsoleResources().FindDialog(name);
+    if (!layout) {
+        ADD_FAILURE() << "the console has no dialog template " << name;
+        return std::nullopt;
+    }
+    std::string pattern = caption;
+    if (pattern.empty()) {
+        // The template's caption, taken literally.
+        for (char c : layout->caption) {
+            if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) pattern += '\\';
+            pattern += c;
+        }
+    }
+    const auto window = WaitForWindow(pattern, deadline);
+    if (!window) return std::nullopt;
+    if (!screen_->WaitForPainted(window->client, deadline)) {
+        ADD_FAILURE() << "the dialog \"" << window->caption << "\" was not painted";
+        return std::nullopt;
+    }
+    auto placed = PlaceDialog(*window, *layout);
+    if (!placed)
+        ADD_FAILURE() << "window \"" << window->caption << "\" is " << window->client.width << "×"
+                      << window->client.height << " pixels, no whole base unit of template " << name
+                      << " (" << layout->width << "×" << layout->height << " units)";
+    return placed;
+}
+
+void ConsoleOnDisplay::Click(const DialogOnScreen& dialog, int controlId) {
+    screen_->ClickAt(dialog.ClickPoint(controlId));
+}
+
+void ConsoleOnDisplay::MovePointerAway() {
+    const Rect all = screen_->Bounds();
+    screen_->MoveTo(Point{all.width - 1, all.height - 1});
+}
+
+bool ConsoleOnDisplay::OpenMenu(const std::vector<std::string>& path) {
+    for (size_t i = 0; i < path.size(); ++i) {
+        const char key = AccessKey(path[i]);
+        if (!key) return false;
+        const auto before = screen_->FindPopupMenu();
+        if (i == 0) {
+            Key(std::string("alt+") + key);
+        } else {
+            Type(std::string(1, key));
+        }
+        if (i + 1 == path.size()) break;
+        // The next level's pop-up: a new one, or the same window shown anew.
+        const bool opened = WaitUntil(
+            [&] {
+                const auto now = screen_->FindPopupMenu();
+                return now && (!before || now->id != before->id || i == 0);
+            },
+            After(kReactionWait));
+        if (!opened) return false;
+    }
+    return true;
+}
+
+std::filesystem::path ConsoleOnDisplay::SaveScreen(const std::string& name) {
+    const std::filesystem::path file =
+        std::filesystem::path(QX_ACCEPTANCE_SCREENS) / (TestName() + "-" + name + ".png");
+    screen_->CaptureScreen().SavePng(file);
+    return file;
+}
+
+}  // namespace qx::acceptance
