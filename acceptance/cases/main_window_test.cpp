@@ -55,10 +55,10 @@ TEST_F(MainWindow, EveryMenuOpensWithAltAndItsLetterAndEscapeClosesIt) {
     }
 }
 
-// Found by this suite: right after the start, before any click, Alt+letter only shows the
-// access keys' underlines and opens no menu, although the main window has the X input focus.
-// For the keyboard work of the Qt host; enable it with that fix.
-TEST_F(MainWindow, DISABLED_AltAndALetterOpensItsMenuRightAfterTheStart) {
+// Right after the start, before any click, Alt+letter opens its menu: the first window shown is
+// the active one (without a window manager Qt did not take it as active, and Alt+letter only
+// showed the access keys' underlines).
+TEST_F(MainWindow, AltAndALetterOpensItsMenuRightAfterTheStart) {
     ASSERT_TRUE(Key("alt+s"));
     EXPECT_TRUE(screen().WaitForPopupMenu(After(kReactionWait)));
 }

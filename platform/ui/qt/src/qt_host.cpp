@@ -250,7 +250,7 @@ Window* QtHost::OpenWindow(const WindowSpec& spec, WindowProcedure& procedure) {
     auto* widget = new WindowWidget(*this, *window);
     window->Create();
     if (window->Closed()) return nullptr;
-    if (!spec.hidden) widget->show();
+    if (!spec.hidden) widget->ShowWindow();
     return window;
 }
 

@@ -78,6 +78,7 @@ public:
     ~WindowWidget() override;
     void Changed(WindowChange what) override;
     Window& Model() { return window_; }
+    void ShowWindow();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,7 @@
 // A modeless window on screen: a QMainWindow with the window's menu bar (right-aligned items in
 // the bar's corner), a client area the procedure paints through the canvas, an optional
 // vertical scroll bar and child push buttons.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -164,6 +165,15 @@ void WindowWidget::BuildMenu() {
     bar->setVisible(!window_.MenuBar().Bar().empty());
 }
 
+// Shown, and active when no window of the console is: the first window shown takes the
+// keyboard (its menus' access keys work at once), as Windows activates a window it shows. A
+// window manager would do it too; the console also runs on a display without one, where X
+// gives the keys to the window under the pointer but Qt would not know it as the active window.
+void WindowWidget::ShowWindow() {
+    show();
+    if (!QApplication::activeWindow()) activateWindow();
+}
+
 // F10 selects the menu bar as on Windows: its first menu opens. (Alt pressed alone does the
 // same through Qt's menu bar.)
 void WindowWidget::SelectMenuBarOnF10() {
@@ -208,7 +218,12 @@ void WindowWidget::Changed(WindowChange what) {
         case WindowChange::Buttons: SyncButtons(); break;
         case WindowChange::Invalidate: client_->update(); break;
         case WindowChange::Update: client_->repaint(); break;
-        case WindowChange::Visible: setVisible(window_.IsVisible()); break;
+        case WindowChange::Visible:
+            if (window_.IsVisible())
+                ShowWindow();
+            else
+                hide();
+            break;
         case WindowChange::Geometry: break;
         case WindowChange::Activate:
             show();
