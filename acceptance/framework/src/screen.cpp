@@ -142,6 +142,11 @@ std::optional<WindowInfo> Screen::Describe(unsigned long id) {
     return w;
 }
 
+bool Screen::WaitForWindowManager(Deadline deadline) {
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    return WaitUntil([&] { return HasProperty(display_, root_, check); }, deadline);
+}
+
 std::vector<WindowInfo> Screen::Windows() {
     std::vector<WindowInfo> out;
     if (!display_) return out;
@@ -189,6 +194,13 @@ bool Screen::WaitForNoWindow(const std::string& captionRegex, Deadline deadline)
     return WaitUntil([&] { return !FindWindow(captionRegex); }, deadline);
 }
 
+Point Screen::ClientOrigin(unsigned long id) {
+    Point at;
+    Window child = 0;
+    XTranslateCoordinates(display_, id, root_, 0, 0, &at.x, &at.y, &child);
+    return at;
+}
+
 std::optional<WindowInfo> Screen::Refresh(unsigned long id) {
     for (const WindowInfo& w : Windows())
         if (w.id == id) return w;
@@ -220,18 +232,23 @@ void Screen::MoveTo(Point at) {
     Flush();
 }
 
+// A button is held down as long as in a quick user's click: a press and a release in the same
+// instant can be lost when a window manager replays the press to the window (openbox does).
+// This is part of the gesture, not a wait for the program.
+constexpr auto kButtonHeld = std::chrono::milliseconds(15);
+
 void Screen::ClickAt(Point at, int button) {
     MoveTo(at);
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
-    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, kButtonHeld.count());
     Flush();
 }
 
 void Screen::DoubleClickAt(Point at) {
     MoveTo(at);
     for (int i = 0; i < 2; ++i) {
-        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XTestFakeButtonEvent(display_, 1, True, i == 0 ? CurrentTime : kButtonHeld.count());
+        XTestFakeButtonEvent(display_, 1, False, kButtonHeld.count());
     }
     Flush();
 }
