@@ -39,8 +39,8 @@ TEST_F(SelectHls, TheTypedGraphMaximumIsTheGraphs) {
     ASSERT_TRUE(history) << "no history graph";
     ASSERT_TRUE(screen().WaitForPainted(history->client, After(kWindowWait)));
 
-    ClickAt(Point{history->client.x + history->client.width / 2,
-                  history->client.y + history->client.height / 2});
+    // Into the history window, left of the plot (a click on a day opens that day's graph).
+    ClickAt(Point{history->client.x + 10, history->client.y + history->client.height / 2});
     ASSERT_TRUE(Key("alt+c"));  // &Change Graphing Maximum
     const auto maximum = WaitForDialog("SELECT_GRAPH_MAX");
     ASSERT_TRUE(maximum);
@@ -49,7 +49,12 @@ TEST_F(SelectHls, TheTypedGraphMaximumIsTheGraphs) {
     MovePointerAway();
     ASSERT_TRUE(screen().WaitForPainted(edit, After(kReactionWait)));
     const Picture shown = Capture(edit);
+    // Typed there by hand: another number changes the edit, 77 shows it as it was.
     ASSERT_TRUE(Key("shift+Tab"));  // back in the edit, its text selected
+    Type("5");
+    ASSERT_TRUE(Key("Tab"));
+    ASSERT_TRUE(RegionChanged(shown)) << "the edit does not take what is typed";
+    ASSERT_TRUE(Key("shift+Tab"));
     Type("77");
     ASSERT_TRUE(Key("Tab"));
     EXPECT_TRUE(RegionSame(shown)) << "the graph's maximum is not the 77 typed in SELECT_HLS";
