@@ -176,6 +176,15 @@ void MakeModalToOwner(QWidget& modal) {
     modal.setWindowModality(modal.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
 }
 
+// A modal dialog or message box becomes the active window once it shows and takes the keyboard,
+// as Windows activates a dialog it opens; a window manager may do it too, but the console also
+// runs on a display without one, where the keys would stay with the owner it blocks.
+void ActivateWhenShown(QWidget& modal) {
+    QTimer::singleShot(0, &modal, [&modal] {
+        if (modal.isVisible()) modal.activateWindow();
+    });
+}
+
 // When a modal dialog or message box goes, its owner becomes the active window again and has
 // the keyboard, as on Windows; a window manager may do it too, but the console also runs on a
 // display without one.
@@ -253,6 +262,7 @@ int QtHost::RunDialog(const std::string& templateName, DialogProcedure& procedur
         DialogWidget widget(*this, dialog, parent);
         MakeModalToOwner(widget);
         dialog.Open();
+        ActivateWhenShown(widget);
         if (!dialog.Ended()) widget.exec();
         widget.hide();
         ActivateOwner(parent);
@@ -304,6 +314,7 @@ MessageAnswer QtHost::Show(const MessageBoxRequest& r) {
     }
     box.setDefaultButton(QMessageBox::Ok);
     if (r.buttons == MessageButtons::OkCancel) box.setEscapeButton(QMessageBox::Cancel);
+    ActivateWhenShown(box);
     const int answer = box.exec();
     ActivateOwner(parent);
     return answer == QMessageBox::Cancel ? MessageAnswer::Cancel : MessageAnswer::Ok;
