@@ -390,4 +390,18 @@ bool Screen::WaitForSame(const Picture& before, Deadline deadline) {
     return WaitUntil([&] { return Capture(before.where) == before; }, deadline);
 }
 
+Picture Screen::CaptureSettled(Rect region, Deadline deadline) {
+    Picture last = Capture(region);
+    int same = 0;
+    WaitUntil(
+        [&] {
+            Picture next = Capture(region);
+            same = next == last ? same + 1 : 0;
+            last = std::move(next);
+            return same >= 4;
+        },
+        deadline);
+    return last;
+}
+
 }  // namespace qx::acceptance

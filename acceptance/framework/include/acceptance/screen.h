@@ -108,6 +108,10 @@ public:
     bool WaitForChange(const Picture& before, Deadline deadline, int pixels = 0);
     // Waits until the region's picture is `before` again.
     bool WaitForSame(const Picture& before, Deadline deadline);
+    // The region's picture once it has stopped changing: the same in five captures in a row
+    // (a control repaints in steps — pressed, released, focused — and a picture taken between
+    // two of them is no reference); the last capture when the deadline comes first.
+    Picture CaptureSettled(Rect region, Deadline deadline);
     // Waits until a window just mapped is painted: its picture is not of one colour (an
     // unpainted window shows the black of the screen behind it) and three polls in a row agree.
     bool WaitForPainted(Rect region, Deadline deadline);
