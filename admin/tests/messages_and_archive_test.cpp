@@ -136,6 +136,8 @@ TEST_F(ArchiveRateTest, EverySevenDaysStoresTheTimeOfTheNextArchive) {
     Run(ArchiveRateDialog::kTemplate, [&](qx::ui::Dialog& d) {
         EXPECT_TRUE(d.IsChecked(kNeverRadio)) << "no METER_TURNOVER yet";
         EXPECT_FALSE(d.IsEnabled(kDaysEdit));
+        // The property made now is shown as stored, as it is the next time.
+        EXPECT_EQ(d.Text(kDaysEdit), "0");
         EXPECT_EQ(d.ItemText(kWeeklyHourCombo, 0), "midnight");
         EXPECT_EQ(d.ItemText(kWeeklyHourCombo, 1), " 1 am");
         EXPECT_EQ(d.ItemText(kWeeklyHourCombo, 12), "noon");

@@ -75,12 +75,13 @@ void ArchiveRateDialog::OnOpen(Dialog& dialog) {
         Fill(dialog, kMonthDayCombos[i], MonthDayLines());
         Fill(dialog, kMonthHourCombos[i], hours);
     }
+    // Without METER_TURNOVER the property is created (all zeros: never) and shown as it is
+    // stored, so the dialog looks the same the next time it opens.
     net::Segment segment{};
     if (!ReadArchiveRate(context_, segment)) {
+        segment = {};
         EnsureAdminProperty(context_, kMeterTurnoverProperty, net::kStaticFlags,
                             net::kConsoleSecurity, &segment);
-        SelectMode(dialog, kNeverRadio);
-        return;
     }
     const ArchiveRate rate = DecodeArchiveRate(segment);
     dialog.SetText(kDaysEdit, std::to_string(rate.days));
