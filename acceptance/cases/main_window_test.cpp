@@ -1,5 +1,8 @@
 // The main window on the screen: its caption names the current server, and every menu of its
 // menu bar opens from the keyboard (Alt and the menu's access key) and closes with Escape.
+#include <string>
+#include <vector>
+
 #include "acceptance/console_on_display.h"
 #include "catalog/console_resources.h"
 #include "ui/resource_catalog.h"
@@ -55,12 +58,42 @@ TEST_F(MainWindow, EveryMenuOpensWithAltAndItsLetterAndEscapeClosesIt) {
     }
 }
 
-// Found by this suite: right after the start, before any click, Alt+letter only shows the
-// access keys' underlines and opens no menu, although the main window has the X input focus.
-// For the keyboard work of the Qt host; enable it with that fix.
-TEST_F(MainWindow, DISABLED_AltAndALetterOpensItsMenuRightAfterTheStart) {
+// Right after the start, before any click, Alt+letter opens its menu: the first window shown is
+// the active one (without a window manager Qt did not take it as active, and Alt+letter only
+// showed the access keys' underlines).
+TEST_F(MainWindow, AltAndALetterOpensItsMenuRightAfterTheStart) {
     ASSERT_TRUE(Key("alt+s"));
     EXPECT_TRUE(screen().WaitForPopupMenu(After(kReactionWait)));
+}
+
+// F10, and Alt pressed alone, select the menu bar as on Windows: F10 opens the first menu, Alt
+// selects the bar and Down then opens its menu; after a dialog has come and gone, too, as the
+// keyboard is back in the main window. The menu is seen as the picture below the bar's left end
+// changing (a pop-up shown a second time is not always told by its window type).
+TEST_F(MainWindow, F10AndAltAloneSelectTheMenuBarAlsoAfterADialog) {
+    ClickAt(PictureArea(mainWindow()));
+    const Rect& main = mainWindow().client;
+    const Rect underTheBar{main.x, main.y + main.height / 4, main.width / 4, main.height / 4};
+    const std::vector<std::vector<std::string>> presses = {{"Alt_L", "Down"}, {"F10"}};
+    for (const char* dialog : {"", "About Quorumix"}) {
+        SCOPED_TRACE(*dialog ? "after a dialog" : "at the start");
+        if (*dialog) {
+            ASSERT_TRUE(OpenMenu({"&Help", "&About Quorumix..."}));
+            ASSERT_TRUE(WaitForWindow(dialog));
+            ASSERT_TRUE(Key("Escape"));
+            ASSERT_TRUE(WaitForNoWindow(dialog));
+        }
+        for (const auto& keys : presses) {
+            SCOPED_TRACE(keys.front());
+            MovePointerAway();
+            const Picture idle = Capture(underTheBar);
+            for (const std::string& key : keys) ASSERT_TRUE(Key(key));
+            EXPECT_TRUE(RegionChanged(idle)) << keys.front() << " did not select the menu bar";
+            ASSERT_TRUE(Key("Escape"));
+            ASSERT_TRUE(RegionSame(idle)) << "Escape did not close the menu";
+            ClickAt(PictureArea(mainWindow()));  // out of the menu bar
+        }
+    }
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ struct SelectionSnapshot : SelectHistoryLicenseDialog {
         if (items > 1) d.SelectItem(kHistoryLicenseList, 1);
         maximum = d.Text(kGraphMaximumEdit);
         QTimer::singleShot(0, [this, &d] {
-            // After the list has drawn its selected item, edit 802 shows that profile's default.
+            // Once the list has drawn its items, edit 802 still shows a profile's default.
             QApplication::processEvents();
             maximumAfterDrawing = d.Text(kGraphMaximumEdit);
         });

@@ -110,6 +110,31 @@ TEST_F(GraphsConsole, GatheringWithActivityReachesTheHistoryWindowAndStaysOpen) 
     EXPECT_TRUE(history.license.empty());
 }
 
+// Edit 802 follows the selected profile when the selection changes; a repaint of the selected
+// item (the list redraws it whenever it is uncovered or loses the focus) keeps what was typed,
+// and OK graphs with it.
+TEST_F(GraphsConsole, ATypedGraphMaximumOutlivesRepaintsOfTheSelectedItem) {
+    SelectHistoryLicenseDialog procedure(*session, history);
+    auto d = host.Open(SelectHistoryLicenseDialog::kTemplate, procedure);
+    ASSERT_FALSE(d->Ended()) << ::testing::PrintToString(host.MessageTexts());
+    ASSERT_GT(d->ItemCount(kHistoryLicenseList), 1);
+    d->UserSelectItem(kHistoryLicenseList, 1);
+    const std::string second = d->ItemText(kHistoryLicenseList, 1);
+    EXPECT_EQ(d->Text(kGraphMaximumEdit), std::to_string(DefaultGraphMaximum(c(), second)));
+
+    d->UserType(kGraphMaximumEdit, "77");
+    for (int i = 0; i < d->ItemCount(kHistoryLicenseList); ++i)
+        host.DrawListItem(*d, kHistoryLicenseList, i);
+    EXPECT_EQ(d->Text(kGraphMaximumEdit), "77");
+
+    AnswerPastDays();
+    d->UserClick(1);
+    EXPECT_EQ(history.license, second);
+    EXPECT_EQ(history.graphMaximum, 77);
+    d->UserClick(2);
+    host.Finish(*d);
+}
+
 TEST_F(GraphsConsole, NothingFoundNamesTheRangeAndClearsTheLicense) {
     SelectHistoryLicenseDialog procedure(*session, history);
     auto d = host.Open(SelectHistoryLicenseDialog::kTemplate, procedure);

@@ -157,6 +157,34 @@ TEST_F(DefinitionDialogTest, RunChecksRefuseBeforeAnyRun) {
     host.Finish(*d);
 }
 
+// Enter in a date edit runs OK on the date just typed: the edit is read (and checked) before
+// the run, as when the user clicks OK.
+TEST_F(DefinitionDialogTest, EnterInADateEditReadsTheDateBeforeOk) {
+    struct Case {
+        const char* end;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"6/1/26", {"You must select an End Date that follows the Start Date."}},
+        {"6/1", {"End Date is not complete."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        host.ClearRecords();
+        ui::UsageReportDialog procedure(*session);
+        auto d = host.Open(ui::UsageReportDialog::kTemplate, procedure);
+        d->UserChoosePage(3);
+        d->UserClick(ui::kDefRange);
+        EnterDate(*d, ui::kDefStartDate, "6/7/26");
+        d->UserFocus(ui::kDefEndDate);
+        d->UserType(ui::kDefEndDate, c.end);
+        d->UserEnter();
+        EXPECT_EQ(host.MessageTexts(), c.messages);
+        EXPECT_FALSE(d->Ended());
+        d->UserClick(2);
+        host.Finish(*d);
+    }
+}
+
 TEST_F(DefinitionDialogTest, ControlsKeepTheirRules) {
     ui::UsageReportDialog procedure(*session);
     auto d = host.Open(ui::UsageReportDialog::kTemplate, procedure);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -193,6 +194,25 @@ TEST(Help, EveryPageIsReachedFromTheContents) {
         EXPECT_NE(contents.find(std::string("<th>") + menu + "</th>"), std::string::npos) << menu;
     }
     EXPECT_EQ(contents.find("&amp;"), std::string::npos);
+}
+
+// The contents name the main menu's menus as the menu bar shows them: without the "&" that
+// marks their access keys.
+TEST(Help, TheContentsNameTheMenusWithoutTheirAccessKeyMarkers) {
+    const auto contents = ui::FindHelpTopic(ConsoleResources().HelpDirectory(), "QUORUMIX.HLP", 0);
+    ASSERT_TRUE(contents);
+    std::ifstream in(contents->page);
+    const std::string page{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(page.empty());
+    const ui::MenuTemplate* main = FindMenuTemplate("QuorumixApp");
+    ASSERT_NE(main, nullptr);
+    for (const ui::MenuItem& menu : main->bar) {
+        std::string shown = menu.text;
+        std::erase(shown, '&');
+        if (shown == "Help") continue;  // the contents do not list the help menu
+        EXPECT_NE(page.find("<th>" + shown + "</th>"), std::string::npos) << shown;
+    }
+    EXPECT_EQ(page.find("<th>&amp;"), std::string::npos) << "an access-key marker shows";
 }
 
 }  // namespace

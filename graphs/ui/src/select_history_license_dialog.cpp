@@ -103,13 +103,14 @@ void SelectHistoryLicenseDialog::OnCommand(Dialog& dialog, int id, Notify code) 
 }
 
 // The profile's icon at the left (LicenseGlobal for a global profile), its name beside it,
-// centred in the item; the selected item in the highlight colours, which also shows its
-// default maximum in edit 802.
+// centred in the item; the selected item in the highlight colours. Drawing never touches edit
+// 802: the list redraws its selected item whenever it is uncovered or loses the focus, which
+// would throw away a maximum the user has typed. The edit follows the selection instead
+// (OnOpen and SelectionChanged).
 bool SelectHistoryLicenseDialog::OnDrawItem(Dialog& dialog, ::qx::ui::Canvas& canvas,
                                             const ::qx::ui::ListItemDraw& item) {
     console::helpers::DrawLicenseItem(dialog, canvas, item,
                                       profiles::IsGlobalProfile(console_.context(), item.text));
-    if (item.selected) ShowDefaultMaximum(dialog, item.text);
     return true;
 }
 

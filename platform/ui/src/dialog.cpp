@@ -439,14 +439,9 @@ std::string Dialog::PageTitle(int page) const {
 void Dialog::Open() {
     procedure_->OnOpen(*this);
     if (focus_ != 0 || ended_) return;
-    for (int id : order_) {
-        const ControlState& c = controls_.at(id);
-        if (TakesFocus(c.source->kind) && c.enabled && IsVisible(id) &&
-            !(c.source->style & kNoTabStop)) {
-            focus_ = id;
-            Notify_(id, Change::Focus);
-            break;
-        }
+    if (const int first = NextTabStop(0, true)) {
+        focus_ = first;
+        Notify_(first, Change::Focus);
     }
 }
 
@@ -464,6 +459,25 @@ std::size_t BytesOfCharacters(const std::string& text, int characters) {
 }
 
 }  // namespace
+
+bool Dialog::IsTabStop(int id) const {
+    const ControlState* c = State(id);
+    return c && TakesFocus(c->source->kind) && c->enabled && IsVisible(id) &&
+           !(c->source->style & kNoTabStop);
+}
+
+int Dialog::NextTabStop(int from, bool forward) const {
+    const int count = static_cast<int>(order_.size());
+    const auto at = std::find(order_.begin(), order_.end(), from);
+    // From a control not in the order (0: none) the walk starts at the top, or at the bottom.
+    const int start =
+        at == order_.end() ? (forward ? -1 : count) : static_cast<int>(at - order_.begin());
+    for (int step = 1; step <= count; ++step) {
+        const int index = ((start + (forward ? step : -step)) % count + count) % count;
+        if (IsTabStop(order_[index])) return order_[index];
+    }
+    return 0;
+}
 
 void Dialog::ApplyTyped(ControlState& c, std::string_view text) {
     std::string t(text);
@@ -546,6 +560,13 @@ void Dialog::UserEnter() {
     if (const ControlState* f = State(focus_); f && IsPush(f->source->kind)) target = focus_;
     const ControlState* t = State(target);
     if (t && (!t->enabled || !IsVisible(target))) return;
+    // Pressed as a click presses it: the focus moves to the button first, so the edit being
+    // typed in reports its focus loss (and whatever the procedure reads from it then) before
+    // the command. A procedure that keeps the focus there (a refused value) stops the press.
+    if (t && focus_ != target) {
+        SetFocus(target);
+        if (ended_ || focus_ != target) return;
+    }
     procedure_->OnCommand(*this, target, Notify::Clicked);
 }
 

@@ -139,6 +139,10 @@ public:
     bool IsVisible(int id) const;
     void SetFocus(int id);
     int Focus() const { return focus_; }
+    // Tab order: template order over the controls that take the focus now (enabled, visible,
+    // not kNoTabStop). The tab stop after (or before) `from`, wrapping; 0 when there is none.
+    bool IsTabStop(int id) const;
+    int NextTabStop(int from, bool forward) const;
     void SelectText(int id, int start, int end);  // end −1: to the end
 
     // ---- list and combo boxes

@@ -173,6 +173,7 @@ void DialogWidget::Build() {
         if (controls_.count(c.id)) Sync(c.id);
     SyncVisibility();
     ApplyColors();
+    WatchKeysOfEveryChild();
 }
 
 QWidget* DialogWidget::MakeControl(const ControlTemplate& c) {
@@ -450,6 +451,8 @@ void DialogWidget::Changed(int id, Change what, int) {
 }
 
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && TurnPageByKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::FocusIn && !syncing_) {
         if (auto it = ids_.find(watched); it != ids_.end()) dialog_.UserFocus(it->second);
     }
@@ -457,6 +460,7 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
+    if (TurnPageByKey(*event)) return;
     switch (event->key()) {
         case Qt::Key_Escape: dialog_.UserEscape(); return;
         case Qt::Key_Return:

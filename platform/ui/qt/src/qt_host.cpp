@@ -168,6 +168,21 @@ private:
     std::unique_ptr<QtCanvas> canvas_;
 };
 
+// A modal dialog or message box blocks the window it belongs to and that window's owners, as
+// Windows disables the owner of a modal dialog: window-modal to its parent. The windows opened
+// while it runs (a print preview, a graph, the help) stay usable. One without an owner blocks
+// the whole application.
+void MakeModalToOwner(QWidget& modal) {
+    modal.setWindowModality(modal.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
+// When a modal dialog or message box goes, its owner becomes the active window again and has
+// the keyboard, as on Windows; a window manager may do it too, but the console also runs on a
+// display without one.
+void ActivateOwner(QWidget* owner) {
+    if (owner && owner->isVisible()) owner->activateWindow();
+}
+
 QMessageBox::Icon IconOf(MessageIcon icon) {
     switch (icon) {
         case MessageIcon::Information: return QMessageBox::Information;
@@ -236,10 +251,11 @@ int QtHost::RunDialog(const std::string& templateName, DialogProcedure& procedur
     int result = 0;
     {
         DialogWidget widget(*this, dialog, parent);
-        widget.setWindowModality(Qt::ApplicationModal);
+        MakeModalToOwner(widget);
         dialog.Open();
         if (!dialog.Ended()) widget.exec();
         widget.hide();
+        ActivateOwner(parent);
         dialog.Destroy();
         result = dialog.Result();
     }
@@ -250,10 +266,13 @@ Window* QtHost::OpenWindow(const WindowSpec& spec, WindowProcedure& procedure) {
     if (FindWindow(spec.className)) return nullptr;
     windows_.push_back(MakeWindow(spec, procedure));
     Window* window = windows_.back().get();
+    // A top-level window that no Qt window owns: a dialog window-modal to the main window blocks
+    // every window that shares an owner with it, so a viewer owned by the main window would take
+    // no input while a dialog runs. The host owns and frees it (WindowClosed, ~QtHost).
     auto* widget = new WindowWidget(*this, *window);
     window->Create();
     if (window->Closed()) return nullptr;
-    if (!spec.hidden) widget->show();
+    if (!spec.hidden) widget->ShowWindow();
     return window;
 }
 
@@ -276,12 +295,17 @@ MessageAnswer QtHost::Show(const MessageBoxRequest& r) {
                     r.buttons == MessageButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
                                                           : QMessageBox::Ok,
                     parent);
-    box.setWindowModality(Qt::ApplicationModal);
     KeepCaptionWhole(box);
-    if (r.systemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (r.systemModal) {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    } else {
+        MakeModalToOwner(box);
+    }
     box.setDefaultButton(QMessageBox::Ok);
     if (r.buttons == MessageButtons::OkCancel) box.setEscapeButton(QMessageBox::Cancel);
     const int answer = box.exec();
+    ActivateOwner(parent);
     return answer == QMessageBox::Cancel ? MessageAnswer::Cancel : MessageAnswer::Ok;
 }
 
@@ -388,8 +412,11 @@ bool QtHost::ShowHelp(const std::string& file, unsigned context) {
     browser->setSearchPaths({QFileInfo(Q(topic->page)).absolutePath()});
     browser->setSource(QUrl::fromLocalFile(Q(topic->page)));
     viewer->setWindowTitle("Quorumix Help - " + Q(topic->title));
+    // Its own top-level window, as WinHelp's: no dialog owns it, so a running dialog's modality
+    // leaves it usable; it comes up above that dialog with the keyboard.
     viewer->show();
     viewer->raise();
+    viewer->activateWindow();
     return true;
 }
 

@@ -18,6 +18,7 @@ class QTabWidget;
 class QScrollBar;
 class QMenuBar;
 class QLabel;
+class QKeyEvent;
 
 namespace qx::ui::qt {
 
@@ -49,8 +50,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The keyboard of the dialog (dialog_keyboard.cpp): Tab order and the keys of the pages.
+    void WatchKeysOfEveryChild();
+    bool TurnPageByKey(const QKeyEvent& event);
+    void TurnPage(int step);
+    void FocusControl(int id);
+
     void Build();
     QWidget* MakeControl(const ControlTemplate& c);
     void ApplyColors();
@@ -76,6 +84,7 @@ public:
     ~WindowWidget() override;
     void Changed(WindowChange what) override;
     Window& Model() { return window_; }
+    void ShowWindow();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -86,6 +95,7 @@ private:
     void BuildMenu();
     // The user scrolls the client area (the bar, the wheel or a key).
     void Scroll(ScrollAction action, int position = 0);
+    void SelectMenuBarOnF10();
     void SyncScroll();
     void SyncButtons();
 

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -133,6 +134,7 @@ WindowWidget::WindowWidget(QtHost& host, Window& window) : host_(host), window_(
     if (const Picture* icon = host_.Resources().FindPicture(window_.Spec().iconName); icon)
         setWindowIcon(QIcon(QPixmap::fromImage(PictureImage(*icon, QSize(32, 32)))));
     BuildMenu();
+    SelectMenuBarOnF10();
     SyncScroll();
     SyncButtons();
     const WindowSpec& spec = window_.Spec();
@@ -198,6 +200,28 @@ void WindowWidget::Scroll(ScrollAction action, int position) {
     SyncScroll();  // the window decides where the thumb stands
 }
 
+// Shown, and active when no window of the console is: the first window shown takes the
+// keyboard (its menus' access keys work at once), as Windows activates a window it shows. A
+// window manager would do it too; the console also runs on a display without one, where X
+// gives the keys to the window under the pointer but Qt would not know it as the active window.
+void WindowWidget::ShowWindow() {
+    show();
+    if (!QApplication::activeWindow()) activateWindow();
+}
+
+// F10 selects the menu bar as on Windows: its first menu opens. (Alt pressed alone does the
+// same through Qt's menu bar.)
+void WindowWidget::SelectMenuBarOnF10() {
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        for (QAction* menu : menuBar()->actions())
+            if (menu->isEnabled() && menu->isVisible() && !menu->isSeparator()) {
+                menuBar()->setActiveAction(menu);
+                return;
+            }
+    });
+}
+
 void WindowWidget::SyncScroll() {
     const QSignalBlocker block(scroll_);
     scroll_->setRange(window_.ScrollMin(), window_.ScrollMax());
@@ -229,7 +253,12 @@ void WindowWidget::Changed(WindowChange what) {
         case WindowChange::Buttons: SyncButtons(); break;
         case WindowChange::Invalidate: client_->update(); break;
         case WindowChange::Update: client_->repaint(); break;
-        case WindowChange::Visible: setVisible(window_.IsVisible()); break;
+        case WindowChange::Visible:
+            if (window_.IsVisible())
+                ShowWindow();
+            else
+                hide();
+            break;
         case WindowChange::Geometry: break;
         case WindowChange::Activate:
             show();
