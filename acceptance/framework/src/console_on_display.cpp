@@ -1,8 +1,10 @@
 #include "acceptance/console_on_display.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "catalog/console_resources.h"
 #include "ui/resource_catalog.h"
@@ -32,15 +34,55 @@ char AccessKey(const std::string& text) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(text[amp + 1])));
 }
 
+std::filesystem::path ConsoleProgram() {
+    const char* other = std::getenv("QX_ACCEPTANCE_CONSOLE");
+    return other && *other ? std::filesystem::path(other)
+                           : qx::testing::BinDirectory() / "quorumix";
+}
+
 void ConsoleOnDisplay::SetUp() {
+    RemoveStalePictures();
     DemoNetwork::SetUp();
-    if (HasFatalFailure() || HasFailure()) return;
+    if (HasFailure()) return;
+    StartDisplay();
+    if (HasFatalFailure()) return;
+    StartWindowManager();
+    if (HasFatalFailure()) return;
+    StartConsole();
+}
+
+void ConsoleOnDisplay::RemoveStalePictures() {
+    const std::filesystem::path screens(QX_ACCEPTANCE_SCREENS);
+    std::error_code ignored;
+    for (const auto& f : std::filesystem::directory_iterator(screens, ignored))
+        if (f.path().filename().string().rfind(TestName() + "-", 0) == 0)
+            std::filesystem::remove(f.path(), ignored);
+}
+
+void ConsoleOnDisplay::StartDisplay() {
     display_ = std::make_unique<VirtualDisplay>(root / "xvfb.log");
     ASSERT_FALSE(display_->Name().empty())
         << "Xvfb did not start: " << Tail(root / "xvfb.log", 2000);
     screen_ = std::make_unique<Screen>(display_->Name());
     ASSERT_TRUE(screen_->Connected()) << "no connection (or no XTest) on " << display_->Name();
+}
 
+// A window manager only when the run asks for one ("openbox"): the suite needs none.
+void ConsoleOnDisplay::StartWindowManager() {
+    const char* wm = std::getenv("QX_ACCEPTANCE_WM");
+    if (!wm || !*wm) return;
+    std::vector<std::string> command;
+    std::istringstream words(wm);
+    for (std::string word; words >> word;) command.push_back(word);
+    ChildOptions options;
+    options.logFile = (root / "wm.log").string();
+    options.env = {{"DISPLAY", display_->Name()}};
+    windowManager_ = std::make_unique<ChildProcess>(command, options);
+    ASSERT_TRUE(screen_->WaitForWindowManager(After(kWindowWait)))
+        << wm << " did not start: " << Tail(root / "wm.log", 2000);
+}
+
+void ConsoleOnDisplay::StartConsole() {
     ChildOptions options;
     options.logFile = (root / "console.log").string();
     // The real X platform on the test's own display, whatever the test run's environment says.
@@ -48,7 +90,7 @@ void ConsoleOnDisplay::SetUp() {
                    {"QT_QPA_PLATFORM", "xcb"},
                    {"WAYLAND_DISPLAY", ""},
                    {"XDG_SESSION_TYPE", ""}};
-    std::vector<std::string> argv{(qx::testing::BinDirectory() / "quorumix").string()};
+    std::vector<std::string> argv{ConsoleProgram().string()};
     for (const std::string& a : ConsoleArguments()) argv.push_back(a);
     console_ = std::make_unique<ChildProcess>(argv, options);
     ASSERT_TRUE(console_->Started()) << "cannot start " << argv[0];
@@ -69,6 +111,7 @@ void ConsoleOnDisplay::TearDown() {
         std::cout << "acceptance: the console's output:\n"
                   << Tail(root / "console.log", 4000) << "\n";
     console_.reset();
+    windowManager_.reset();
     screen_.reset();
     display_.reset();
     DemoNetwork::TearDown();
@@ -107,8 +150,17 @@ std::optional<DialogOnScreen> ConsoleOnDisplay::WaitForDialog(const std::string&
         }
     }
     const auto window = WaitForWindow(pattern, deadline);
-    if (!window) return std::nullopt;
-    if (!screen_->WaitForPainted(window->client, deadline)) {
+    if (!window) {
+        std::string shown;
+        for (const WindowInfo& w : screen_->Windows())
+            if (w.mapped) shown += " \"" + w.caption + "\"";
+        ADD_FAILURE() << "no window \"" << pattern << "\" (dialog " << name << "); shown:" << shown;
+        return std::nullopt;
+    }
+    if (!screen_->WaitForPainted(
+            Rect{screen_->ClientOrigin(window->id).x, screen_->ClientOrigin(window->id).y,
+                 window->client.width, window->client.height},
+            deadline)) {
         ADD_FAILURE() << "the dialog \"" << window->caption << "\" was not painted";
         return std::nullopt;
     }
@@ -122,6 +174,18 @@ std::optional<DialogOnScreen> ConsoleOnDisplay::WaitForDialog(const std::string&
 
 void ConsoleOnDisplay::Click(const DialogOnScreen& dialog, int controlId) {
     screen_->ClickAt(dialog.ClickPoint(controlId));
+}
+
+bool ConsoleOnDisplay::ClickTab(const DialogOnScreen& dialog, int page) {
+    const Picture bar = Capture(TabBarStrip(dialog));
+    const std::vector<Rect> tabs = FindTabs(dialog, bar);
+    if (page < 1 || page > static_cast<int>(tabs.size())) {
+        ADD_FAILURE() << "no tab " << page << " found in the tab bar of " << dialog.layout->name;
+        return false;
+    }
+    screen_->ClickAt(tabs[page - 1].Center());
+    MovePointerAway();
+    return RegionChanged(bar);
 }
 
 void ConsoleOnDisplay::MovePointerAway() {

@@ -158,6 +158,11 @@ std::optional<WindowInfo> Screen::Describe(unsigned long id) {
     return w;
 }
 
+bool Screen::WaitForWindowManager(Deadline deadline) {
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    return WaitUntil([&] { return HasProperty(display_, root_, check); }, deadline);
+}
+
 std::vector<WindowInfo> Screen::Windows() {
     std::vector<WindowInfo> out;
     if (!display_) return out;
@@ -203,6 +208,13 @@ std::optional<WindowInfo> Screen::WaitForWindow(const std::string& captionRegex,
 
 bool Screen::WaitForNoWindow(const std::string& captionRegex, Deadline deadline) {
     return WaitUntil([&] { return !FindWindow(captionRegex); }, deadline);
+}
+
+Point Screen::ClientOrigin(unsigned long id) {
+    Point at;
+    Window child = 0;
+    XTranslateCoordinates(display_, id, root_, 0, 0, &at.x, &at.y, &child);
+    return at;
 }
 
 std::optional<WindowInfo> Screen::Refresh(unsigned long id) {
@@ -312,13 +324,18 @@ void Screen::MoveTo(Point at) {
     Flush();
 }
 
+// A button is held down as long as in a quick user's click: a press and a release in the same
+// instant can be lost when a window manager replays the press to the window (openbox does).
+// This is part of the gesture, not a wait for the program.
+constexpr auto kButtonHeld = std::chrono::milliseconds(15);
+
 void Screen::ClickAt(Point at, int button) {
     // The windows before the click: one it opens is new to the next key.
     mappedAtLastInput_ = MappedWindows();
     MoveTo(at);
     const unsigned long clicked = TopLevelAt(at), focusBefore = FocusedTopLevel();
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
-    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, kButtonHeld.count());
     Flush();
     // The wheel moves no focus.
     if (button < 4 || button > 7) AwaitFocusAfterClick(clicked, focusBefore);
@@ -330,8 +347,8 @@ void Screen::DoubleClickAt(Point at) {
     MoveTo(at);
     const unsigned long clicked = TopLevelAt(at), focusBefore = FocusedTopLevel();
     for (int i = 0; i < 2; ++i) {
-        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XTestFakeButtonEvent(display_, 1, True, i == 0 ? CurrentTime : kButtonHeld.count());
+        XTestFakeButtonEvent(display_, 1, False, kButtonHeld.count());
     }
     Flush();
     AwaitFocusAfterClick(clicked, focusBefore);

@@ -129,6 +129,39 @@ TEST_F(QtHostTest, EveryTemplateOpensWithItsControlsInsideTheDialog) {
     }
 }
 
+// On every page of every template, the widget under the middle of each control that takes
+// input is that control: no label or group box lies over it (the pages' labels and group boxes
+// are raised with their page, above the controls they frame), so a click there reaches it.
+TEST_F(QtHostTest, TheWidgetUnderEveryControlIsTheControl) {
+    for (const DialogTemplate* t : res::AllDialogTemplates()) {
+        SCOPED_TRACE(t->name);
+        Snapshot p;
+        p.host = &host;
+        p.look = [t](Dialog& d, QWidget& w) {
+            for (int page = t->pages.empty() ? 0 : 1; page <= static_cast<int>(t->pages.size());
+                 ++page) {
+                if (page > 0) d.ShowPage(page);
+                for (const auto& c : t->controls) {
+                    if (c.id == -1 || (c.page != 0 && c.page != page) || !d.IsVisible(c.id))
+                        continue;
+                    if (c.kind == ControlKind::Static || c.kind == ControlKind::GroupBox ||
+                        c.kind == ControlKind::Icon)
+                        continue;
+                    auto* control = w.findChild<QWidget*>(QString("control-%1").arg(c.id));
+                    ASSERT_NE(control, nullptr) << c.id;
+                    QWidget* under = w.childAt(control->geometry().center());
+                    EXPECT_TRUE(under == control || control->isAncestorOf(under))
+                        << "page " << page << ": control " << c.id << " lies under "
+                        << (under ? under->objectName().toStdString() + " (" +
+                                        under->metaObject()->className() + ")"
+                                  : std::string("nothing"));
+                }
+            }
+        };
+        EXPECT_EQ(host.RunDialog(t->name, p, 0), 1);
+    }
+}
+
 TEST_F(QtHostTest, ControlColoursBecomePalettes) {
     Snapshot p;
     p.host = &host;

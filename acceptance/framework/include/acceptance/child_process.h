@@ -1,6 +1,8 @@
-// A program started beside an acceptance test (the virtual X server, the console): its standard
+// A program started beside an acceptance test (the virtual X server, the console; found on
+// PATH when its name has no slash): its standard
 // output and error go to a file, so a talkative program never blocks on a full pipe and its log
-// can be shown when the test fails. Stopped (SIGTERM, then SIGKILL) when it goes out of scope.
+// can be shown when the test fails. Stopped (SIGTERM, then SIGKILL) when it goes out of scope,
+// and sent SIGTERM when the test's process dies first.
 #pragma once
 
 #include <map>

@@ -1,10 +1,10 @@
 // ConsoleOnDisplay: the fixture of every acceptance case. Each test gets a fresh demo network
 // (testing/'s DemoNetwork: SUPERVISOR logged in on ALPHA), an Xvfb display of its own and the
-// real console, build/bin/quorumix, on it (Qt's xcb platform, no window manager), and waits
-// for its main window. The test then drives it only through XTest input at screen
-// coordinates and reads results from outside (captions, map state, geometry, pictures of
-// regions, files, the network's stored bytes). A failing test leaves a picture of the whole
-// screen in <build>/acceptance-screens/<Suite>.<Test>.png and prints the console's output.
+// real console, build/bin/quorumix, on it (Qt's xcb platform; no window manager unless
+// $QX_ACCEPTANCE_WM names one), and waits for its main window. The test then drives it only through
+// XTest input at screen coordinates and reads results from outside (captions, map state, geometry,
+// pictures of regions, files, the network's stored bytes). A failing test leaves a picture of the
+// whole screen in <build>/acceptance-screens/<Suite>.<Test>.png and prints the console's output.
 #pragma once
 
 #include <memory>
@@ -56,6 +56,9 @@ protected:
     // The pointer out of every window (the screen's bottom-right corner), so that no control
     // shows the pointer's hover while it is looked at.
     void MovePointerAway();
+    // Clicks the tab of page `page` (1 = the first) of a tabbed dialog and waits for the tab
+    // bar's picture to change; false when the tabs are not found or nothing changed.
+    bool ClickTab(const DialogOnScreen& dialog, int page);
     // Opens a menu of the main window's menu bar as a user does with the keyboard: Alt and the
     // menu's access key, then each item's access key ("&Reports", "&Printed Usage Reports").
     // Answers false when a pop-up did not appear.
@@ -75,11 +78,21 @@ protected:
     std::filesystem::path SaveScreen(const std::string& name);
 
 private:
+    void RemoveStalePictures();  // of an earlier run of this test
+    void StartDisplay();
+    void StartWindowManager();
+    void StartConsole();  // and waits for its main window, painted
+
     std::unique_ptr<VirtualDisplay> display_;
     std::unique_ptr<Screen> screen_;
+    std::unique_ptr<ChildProcess> windowManager_;
     std::unique_ptr<ChildProcess> console_;
     WindowInfo main_;
 };
+
+// The console program under test: $QX_ACCEPTANCE_CONSOLE when set (to run the cases against
+// another build, e.g. one from before a fix), else the quorumix beside the test program.
+std::filesystem::path ConsoleProgram();
 
 // The access key of a menu or label text: the letter after '&', lower case ('\0' when none).
 char AccessKey(const std::string& text);

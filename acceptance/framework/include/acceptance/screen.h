@@ -68,6 +68,9 @@ public:
     Rect Bounds() const;
 
     // ---- windows
+    // Waits until a window manager runs on the display (the root names its check window,
+    // _NET_SUPPORTING_WM_CHECK).
+    bool WaitForWindowManager(Deadline deadline);
     // Every top-level client window (with a window manager: the client inside each frame).
     std::vector<WindowInfo> Windows();
     // The first mapped window whose caption matches the regular expression (ECMAScript, whole
@@ -76,6 +79,8 @@ public:
     std::optional<WindowInfo> WaitForWindow(const std::string& captionRegex, Deadline deadline);
     // True when no mapped window's caption matches by the deadline.
     bool WaitForNoWindow(const std::string& captionRegex, Deadline deadline);
+    // Where the window's client area starts on the screen now.
+    Point ClientOrigin(unsigned long id);
     // The window as it is now (none when it is gone).
     std::optional<WindowInfo> Refresh(unsigned long id);
     // A mapped pop-up menu (a drop-down menu of a menu bar or a context menu), or none.

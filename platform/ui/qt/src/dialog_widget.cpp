@@ -150,6 +150,11 @@ void DialogWidget::Build() {
         w->setGeometry(dialog_.UnitsToPixelsX(c.x), dialog_.UnitsToPixelsY(c.y),
                        dialog_.UnitsToPixelsX(c.width),
                        combo ? ClosedComboHeight(*combo) : dialog_.UnitsToPixelsY(c.height));
+        // Labels and group boxes take no clicks, as on Windows: a page's are raised with it
+        // (SyncVisibility), which can put them above the controls they name or frame, and a
+        // click there belongs to the control below.
+        if (c.kind == ControlKind::Static || c.kind == ControlKind::GroupBox)
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (c.kind == ControlKind::GroupBox) groups.push_back(w);
         if (c.id != -1) {
             w->setObjectName(QString("control-%1").arg(c.id));
