@@ -145,7 +145,8 @@ TEST_F(ProfileEditorControls, GlobalShowsTickedWhileItsConfirmationIsOpen) {
     Click(editor(), kGlobalLicense);
     MovePointerAway();
     ASSERT_TRUE(RegionChanged(unticked)) << "a click did not tick Global License";
-    const Picture ticked = Capture(box);
+    // Where the box ends, not its pressed look before the button's release is handled.
+    const Picture ticked = CaptureSteady(box);
 
     Click(editor(), kGlobalLicense);
     ASSERT_TRUE(WaitForSecondWindowCaptioned(MainCaption()))

@@ -489,6 +489,20 @@ bool Screen::WaitForPainted(Rect region, Deadline deadline) {
         deadline);
 }
 
+Picture Screen::CaptureSteady(Rect region, Deadline deadline) {
+    Picture last = Capture(region);
+    int agreeing = 0;
+    WaitUntil(
+        [&] {
+            Picture now = Capture(region);
+            agreeing = now == last ? agreeing + 1 : 0;
+            last = std::move(now);
+            return agreeing >= kSteadyPolls;
+        },
+        deadline);
+    return last;
+}
+
 bool Screen::WaitForSame(const Picture& before, Deadline deadline) {
     return WaitUntil([&] { return Capture(before.where) == before; }, deadline);
 }

@@ -71,6 +71,10 @@ protected:
                        Deadline deadline = After(kReactionWait)) {
         return screen_->WaitForChange(before, deadline, pixels);
     }
+    // The region's picture once it holds still (Screen::CaptureSteady).
+    Picture CaptureSteady(Rect region, Deadline deadline = After(kReactionWait)) {
+        return screen_->CaptureSteady(region, deadline);
+    }
     bool RegionSame(const Picture& before, Deadline deadline = After(kReactionWait)) {
         return screen_->WaitForSame(before, deadline);
     }

@@ -122,6 +122,12 @@ public:
     bool WaitForChange(const Picture& before, Deadline deadline, int pixels = 0);
     // Waits until the region's picture is `before` again.
     bool WaitForSame(const Picture& before, Deadline deadline);
+    // The region's picture once it holds still: the same over kSteadyPolls polls in a row
+    // (about 100 ms), so a control's passing states — a button's pressed look between the press
+    // and the release of a click — are not taken for where it ends; the last picture at the
+    // deadline.
+    static constexpr int kSteadyPolls = 5;
+    Picture CaptureSteady(Rect region, Deadline deadline);
     // Waits until a window just mapped is painted: its picture is not of one colour (an
     // unpainted window shows the black of the screen behind it) and three polls in a row agree.
     bool WaitForPainted(Rect region, Deadline deadline);
