@@ -245,11 +245,10 @@ TEST_F(DefineUsageReportKeys, EscapeCancelsTheDialog) {
 }
 
 // Ctrl+Tab and Ctrl+PgDn show the next page, Ctrl+Shift+Tab and Ctrl+PgUp the one before:
-// the tab bar shows another tab chosen, and back again. Found by this suite: none of them
-// changes the page (the pages' controls are the dialog's, not the tab widget's, so Qt's own
-// Ctrl+Tab of the tab widget never sees the keys). For the keyboard work of the Qt host;
-// enable it with that fix.
-TEST_F(DefineUsageReportKeys, DISABLED_CtrlTabAndCtrlPageDownChangeThePage) {
+// the tab bar shows another tab chosen, and back again. (Found by this suite: none of them
+// changed the page, as the pages' controls are the dialog's and not the tab widget's; the Qt
+// host's dialog keyboard now turns the pages.)
+TEST_F(DefineUsageReportKeys, CtrlTabAndCtrlPageDownChangeThePage) {
     const std::pair<const char*, const char*> kPairs[] = {{"ctrl+Tab", "ctrl+shift+Tab"},
                                                           {"ctrl+Page_Down", "ctrl+Page_Up"}};
     for (const auto& [next, previous] : kPairs) {

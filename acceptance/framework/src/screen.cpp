@@ -224,10 +224,18 @@ std::optional<WindowInfo> Screen::Refresh(unsigned long id) {
 }
 
 std::optional<WindowInfo> Screen::FindPopupMenu() {
-    for (const WindowInfo& w : Windows())
-        if (w.mapped &&
-            (w.Is("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU") || w.Is("_NET_WM_WINDOW_TYPE_POPUP_MENU")))
+    for (const WindowInfo& w : Windows()) {
+        if (!w.mapped) continue;
+        if (w.Is("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU") || w.Is("_NET_WM_WINDOW_TYPE_POPUP_MENU"))
             return w;
+        // Qt shows a menu's window a second time with the type _NET_WM_WINDOW_TYPE_NORMAL:
+        // an override-redirect window of no other type is that menu (tool tips and a combo's
+        // list have types of their own).
+        const bool typedOtherwise = std::any_of(w.types.begin(), w.types.end(), [](const auto& t) {
+            return t != "_NET_WM_WINDOW_TYPE_NORMAL";
+        });
+        if (w.overrideRedirect && !typedOtherwise) return w;
+    }
     return std::nullopt;
 }
 
