@@ -246,8 +246,8 @@ TEST_F(DefineUsageReportKeys, EscapeCancelsTheDialog) {
 
 // Ctrl+Tab and Ctrl+PgDn show the next page, Ctrl+Shift+Tab and Ctrl+PgUp the one before:
 // the tab bar shows another tab chosen, and back again. (Found by this suite: none of them
-// changed the page, as the pages' controls are the dialog's and not the tab widget's; the Qt
-// host's dialog keyboard now turns the pages.)
+// changed the page, as the pages' controls are the dialog's, not the tab widget's, so Qt's own
+// Ctrl+Tab of the tab widget never saw the keys; the dialog handles them now.)
 TEST_F(DefineUsageReportKeys, CtrlTabAndCtrlPageDownChangeThePage) {
     const std::pair<const char*, const char*> kPairs[] = {{"ctrl+Tab", "ctrl+shift+Tab"},
                                                           {"ctrl+Page_Down", "ctrl+Page_Up"}};

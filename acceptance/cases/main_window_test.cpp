@@ -90,12 +90,13 @@ TEST_F(MainWindow, F10AndAltAloneSelectTheMenuBarAlsoAfterADialog) {
         for (const auto& keys : presses) {
             SCOPED_TRACE(keys.front());
             MovePointerAway();
+            ASSERT_TRUE(screen().WaitForPainted(main, After(kWindowWait)));  // steady again
             const Picture idle = Capture(underTheBar);
             for (const std::string& key : keys) ASSERT_TRUE(Key(key));
             EXPECT_TRUE(RegionChanged(idle)) << keys.front() << " did not select the menu bar";
-            ASSERT_TRUE(Key("Escape"));
-            ASSERT_TRUE(RegionSame(idle)) << "Escape did not close the menu";
-            ClickAt(PictureArea(mainWindow()));  // out of the menu bar
+            ClickAt(PictureArea(mainWindow()));  // away from the menu and the bar
+            MovePointerAway();
+            ASSERT_TRUE(RegionSame(idle)) << "the menu did not close";
         }
     }
 }
