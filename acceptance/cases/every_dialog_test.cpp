@@ -56,11 +56,20 @@ std::string Name(const DialogRow& row) {
     return out;
 }
 
-// Not walked yet: CUSTOMIZE_USER_MSGS (a character typed at the end of its third message brings
-// up a window the walker does not expect) and NLM_OPT_GRID (two of its check boxes do not change
-// on a click and Tab is lost after the fourth): each is to be looked into, walker or console.
+// Not walked yet: CSERVER (the first Tab from its server list changes more than one other
+// control's picture; to be looked into, walker or console).
 const DialogRow kDialogs[] = {
     // ---- Administration
+    // A character typed into the first message only: the others are long enough that one more
+    // character brings up the (intended) warning that the message may be cut off.
+    {"CUSTOMIZE_USER_MSGS",
+     "Customize User License Messages on Server ALPHA",
+     {"&Administration", "&Customize License Messages"},
+     "",
+     {},
+     {},
+     true,
+     {560}},
     {"DEF_METER_PATH", "", {"&Administration", "Set METER.LOG &Path"}, "", {}, {}, true},
     // "Never" is chosen: the day count and the hour combos are disabled.
     {"LOG_ARCHIVE_OPT",
@@ -92,19 +101,15 @@ const DialogRow kDialogs[] = {
      true},
     {"DONT_METER_U", "", {"&Administration", "Users to Exclude from &Metering"}, "", {}, {}, true},
     // ---- Server
-    // Found: the dialog (429 x 264 pixels at 51,0) is painted only down to the main window's
-    // bottom edge (250 pixels); below it, where OK and Cancel are, it stays black.
-    {"CSERVER",
+    // The server options of a NetWare server: the refresh messages' and the local record's
+    // check boxes, the domains' list and its Add and Delete are disabled.
+    {"NLM_OPT_GRID",
+     "Quorumix on Server ALPHA Options",
+     {"&Server", "Quorumix Server &Options"},
      "",
-     {"&Server", "&Server"},
-     "",
      {},
-     {},
-     true,
-     {},
-     {Check::TabOrder,
-      "fault: the dialog's part below the main window's bottom edge is not "
-      "painted (OK and Cancel cut off), so its controls cannot be seen there"}},
+     {201, 770, 931, 106, 107},
+     true},
     {"TZ_DLG",
      "Quorumix on Server ALPHA Timezone",
      {"&Server", "Quorumix Server Time&zone"},
