@@ -78,10 +78,14 @@ TEST_F(MainWindow, F10AndAltAloneSelectTheMenuBarAlsoAfterADialog) {
     for (const char* dialog : {"", "About Quorumix"}) {
         SCOPED_TRACE(*dialog ? "after a dialog" : "at the start");
         if (*dialog) {
+            MovePointerAway();
+            const Picture beforeTheDialog = Capture(underTheBar);
             ASSERT_TRUE(OpenMenu({"&Help", "&About Quorumix..."}));
             ASSERT_TRUE(WaitForWindow(dialog));
             ASSERT_TRUE(Key("Escape"));
             ASSERT_TRUE(WaitForNoWindow(dialog));
+            // The dialog covered the region: it is painted again before it is looked at.
+            ASSERT_TRUE(RegionSame(beforeTheDialog)) << "the main window was not painted again";
         }
         for (const auto& keys : presses) {
             SCOPED_TRACE(keys.front());

@@ -145,6 +145,7 @@ TEST_F(ProfileEditorControls, GlobalShowsTickedWhileItsConfirmationIsOpen) {
     Click(editor(), kGlobalLicense);
     MovePointerAway();
     ASSERT_TRUE(RegionChanged(unticked)) << "a click did not tick Global License";
+    // Where the box ends, not its pressed look before the button's release is handled.
     const Picture ticked = Capture(box);
 
     Click(editor(), kGlobalLicense);

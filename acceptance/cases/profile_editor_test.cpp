@@ -90,6 +90,28 @@ protected:
     bool WaitForSecondWindow(const std::string& caption) {
         return WaitUntil([&] { return WindowsCaptioned(caption) >= 2; }, After(kWindowWait));
     }
+    // A message box with the main window's caption, answered with Enter: waits until that box
+    // is gone (by its window, not by the count of such windows: the next question may come up
+    // before the count is seen to drop).
+    bool AnswerMessageBoxWithEnter() {
+        unsigned long box = 0;
+        if (!WaitUntil(
+                [&] {
+                    for (const WindowInfo& w : screen().Windows())
+                        if (w.mapped && w.caption == MainCaption() && w.id != mainWindow().id)
+                            box = w.id;
+                    return box != 0;
+                },
+                After(kWindowWait)))
+            return false;
+        Key("Enter");
+        return WaitUntil(
+            [&] {
+                const auto now = screen().Refresh(box);
+                return !now || !now->mapped;
+            },
+            After(kReactionWait));
+    }
 
     // Segment 1 of a property of the profile as `qxnet bindery dump` shows it.
     std::vector<uint8_t> Stored(const std::string& property) {
@@ -219,10 +241,7 @@ TEST_F(ProfileEditor, SwitchingGlobalOffAbove1000ShowsTheStored1000) {
     ASSERT_TRUE(
         WaitUntil([&] { return StoredWord("IDENTIFICATION", 0) == 1200; }, After(kReactionWait)));
     Click(*editor, kGlobalLicense);
-    ASSERT_TRUE(WaitForSecondWindow(MainCaption())) << "no \"Confirm Disabling\" question";
-    Key("Enter");
-    ASSERT_TRUE(
-        WaitUntil([&] { return WindowsCaptioned(MainCaption()) == 1; }, After(kReactionWait)));
+    ASSERT_TRUE(AnswerMessageBoxWithEnter()) << "no \"Confirm Disabling\" question";
     ASSERT_TRUE(WaitForSecondWindow(MainCaption())) << "no question about the 1000 users";
     Key("Enter");
     ASSERT_TRUE(

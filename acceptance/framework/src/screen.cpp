@@ -81,6 +81,22 @@ unsigned long KeysymOf(char32_t c) {
     return 0x01000000 | c;
 }
 
+// The window's parent (0 at the root or when the window is gone).
+Window ParentOf(Display* d, Window w) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    return w == root ? 0 : parent;
+}
+
+Window FocusWindowOf(Display* d) {
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(d, &focus, &revertTo);
+    return focus == PointerRoot ? None : focus;
+}
+
 }  // namespace
 
 bool WindowInfo::Is(const std::string& type) const {
@@ -208,10 +224,18 @@ std::optional<WindowInfo> Screen::Refresh(unsigned long id) {
 }
 
 std::optional<WindowInfo> Screen::FindPopupMenu() {
-    for (const WindowInfo& w : Windows())
-        if (w.mapped &&
-            (w.Is("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU") || w.Is("_NET_WM_WINDOW_TYPE_POPUP_MENU")))
+    for (const WindowInfo& w : Windows()) {
+        if (!w.mapped) continue;
+        if (w.Is("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU") || w.Is("_NET_WM_WINDOW_TYPE_POPUP_MENU"))
             return w;
+        // Qt shows a menu's window a second time with the type _NET_WM_WINDOW_TYPE_NORMAL:
+        // an override-redirect window of no other type is that menu (tool tips and a combo's
+        // list have types of their own).
+        const bool typedOtherwise = std::any_of(w.types.begin(), w.types.end(), [](const auto& t) {
+            return t != "_NET_WM_WINDOW_TYPE_NORMAL";
+        });
+        if (w.overrideRedirect && !typedOtherwise) return w;
+    }
     return std::nullopt;
 }
 
@@ -227,6 +251,82 @@ bool Screen::WaitForNoPopupMenu(Deadline deadline) {
 
 // ---- input --------------------------------------------------------------------------------
 
+unsigned long Screen::TopLevelAt(Point at) {
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, root_, root_, at.x, at.y, &x, &y, &child);
+    return child;
+}
+
+unsigned long Screen::FocusedTopLevel() {
+    for (Window w = FocusWindowOf(display_); w && w != root_;) {
+        const Window parent = ParentOf(display_, w);
+        if (parent == root_) return w;
+        w = parent;
+    }
+    return 0;
+}
+
+bool Screen::FocusWithin(unsigned long id) {
+    for (Window w = FocusWindowOf(display_); w && w != root_; w = ParentOf(display_, w))
+        if (w == id) return true;
+    return false;
+}
+
+bool Screen::Viewable(unsigned long id) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(display_, id, &a) && a.map_state == IsViewable;
+}
+
+std::vector<unsigned long> Screen::MappedWindows() {
+    std::vector<unsigned long> out;
+    for (const WindowInfo& w : Windows())
+        if (w.mapped && !w.overrideRedirect) out.push_back(w.id);
+    return out;
+}
+
+void Screen::SettleFocusForKeys() {
+    // The topmost dialog or message box that came up since the previous input (Windows() lists
+    // them bottom to top).
+    unsigned long shown = 0;
+    for (const WindowInfo& w : Windows())
+        if (w.mapped && !w.overrideRedirect && w.transientFor &&
+            std::find(mappedAtLastInput_.begin(), mappedAtLastInput_.end(), w.id) ==
+                mappedAtLastInput_.end())
+            shown = w.id;
+    if (shown)
+        WaitUntil([&] { return FocusWithin(shown) || !Viewable(shown); }, After(kReactionWait));
+    else
+        WaitUntil([&] { return KeysReachAWindow(); }, After(kReactionWait));
+    mappedAtLastInput_ = MappedWindows();
+}
+
+bool Screen::KeysReachAWindow() {
+    if (FocusedTopLevel()) return true;
+    // The focus is None (keys are dropped), or PointerRoot or the root window: keys go to the
+    // window under the pointer.
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(display_, &focus, &revertTo);
+    if (focus == None) return false;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(display_, root_, &root, &child, &rootX, &rootY, &x, &y, &buttons);
+    return child != 0;
+}
+
+void Screen::AwaitFocusAfterClick(unsigned long clicked, unsigned long focusBefore) {
+    if (clicked && clicked != focusBefore &&
+        !Describe(clicked).value_or(WindowInfo{}).overrideRedirect)
+        WaitUntil(
+            [&] {
+                const unsigned long now = FocusedTopLevel();
+                return now == clicked || (now && now != focusBefore) || !Viewable(clicked);
+            },
+            After(kReactionWait));
+}
+
 void Screen::MoveTo(Point at) {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), at.x, at.y, CurrentTime);
     Flush();
@@ -238,19 +338,28 @@ void Screen::MoveTo(Point at) {
 constexpr auto kButtonHeld = std::chrono::milliseconds(15);
 
 void Screen::ClickAt(Point at, int button) {
+    // The windows before the click: one it opens is new to the next key.
+    mappedAtLastInput_ = MappedWindows();
     MoveTo(at);
+    const unsigned long clicked = TopLevelAt(at), focusBefore = FocusedTopLevel();
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XTestFakeButtonEvent(display_, button, False, kButtonHeld.count());
     Flush();
+    // The wheel moves no focus.
+    if (button < 4 || button > 7) AwaitFocusAfterClick(clicked, focusBefore);
 }
 
 void Screen::DoubleClickAt(Point at) {
+    // The windows before the click: one it opens is new to the next key.
+    mappedAtLastInput_ = MappedWindows();
     MoveTo(at);
+    const unsigned long clicked = TopLevelAt(at), focusBefore = FocusedTopLevel();
     for (int i = 0; i < 2; ++i) {
         XTestFakeButtonEvent(display_, 1, True, i == 0 ? CurrentTime : kButtonHeld.count());
         XTestFakeButtonEvent(display_, 1, False, kButtonHeld.count());
     }
     Flush();
+    AwaitFocusAfterClick(clicked, focusBefore);
 }
 
 unsigned int Screen::KeycodeFor(unsigned long keysym, bool& shift) {
@@ -322,6 +431,7 @@ bool Screen::Key(const std::string& chord) {
     bool shift = false;
     const unsigned int code = KeycodeFor(keysym, shift);
     if (!code) return false;
+    SettleFocusForKeys();
     for (unsigned long m : modifiers) PressKeysym(m, true);
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
@@ -331,6 +441,7 @@ bool Screen::Key(const std::string& chord) {
 }
 
 void Screen::Type(const std::string& text) {
+    SettleFocusForKeys();
     for (char32_t c : CodePoints(text)) {
         bool shift = false;
         const unsigned int code = KeycodeFor(KeysymOf(c), shift);
@@ -386,22 +497,22 @@ bool Screen::WaitForPainted(Rect region, Deadline deadline) {
         deadline);
 }
 
-bool Screen::WaitForSame(const Picture& before, Deadline deadline) {
-    return WaitUntil([&] { return Capture(before.where) == before; }, deadline);
-}
-
-Picture Screen::CaptureSettled(Rect region, Deadline deadline) {
+Picture Screen::CaptureSteady(Rect region, Deadline deadline) {
     Picture last = Capture(region);
-    int same = 0;
+    int agreeing = 0;
     WaitUntil(
         [&] {
-            Picture next = Capture(region);
-            same = next == last ? same + 1 : 0;
-            last = std::move(next);
-            return same >= 4;
+            Picture now = Capture(region);
+            agreeing = now == last ? agreeing + 1 : 0;
+            last = std::move(now);
+            return agreeing >= kSteadyPolls;
         },
         deadline);
     return last;
+}
+
+bool Screen::WaitForSame(const Picture& before, Deadline deadline) {
+    return WaitUntil([&] { return Capture(before.where) == before; }, deadline);
 }
 
 }  // namespace qx::acceptance

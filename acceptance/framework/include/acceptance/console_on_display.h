@@ -65,11 +65,11 @@ protected:
     bool OpenMenu(const std::vector<std::string>& path);
 
     // ---- pictures
-    // The region's picture once it has stopped changing (a control repaints in steps, and a
-    // picture taken between two of them is no reference to compare with); CaptureNow takes it
-    // as it is this instant.
+    // The region's picture once it holds still (Screen::CaptureSteady: a control repaints in
+    // steps, and a picture taken between two of them is no reference to compare with);
+    // CaptureNow takes it as it is this instant.
     Picture Capture(Rect region, Deadline deadline = After(kReactionWait)) {
-        return screen_->CaptureSettled(region, deadline);
+        return screen_->CaptureSteady(region, deadline);
     }
     Picture CaptureNow(Rect region) { return screen_->Capture(region); }
     // Waits until the region's picture differs from `before` in more than `pixels` pixels.

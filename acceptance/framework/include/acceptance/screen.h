@@ -89,6 +89,16 @@ public:
     bool WaitForNoPopupMenu(Deadline deadline);
 
     // ---- input (XTest)
+    // Without a window manager nobody moves the X input focus but the program itself, and it
+    // does so a little after the event that calls for it; until then keys go elsewhere (the
+    // focus starts as PointerRoot: to the window under the pointer, which after a
+    // MovePointerAway is the root). So every input waits, with a deadline, until the focus is
+    // where the user sees it going: before a key, a dialog or message box shown since the
+    // previous input has it (the program gives it to a modal window as it shows it), and a key
+    // would reach some window at all; after a click (not the wheel) into a window that had not
+    // the focus, that window has it (or another it opened or activated), unless it is gone.
+    // Where the program moves no focus (a window blocked by a modal dialog) the wait ends at
+    // its deadline, never in a failure: the input goes on as before.
     void MoveTo(Point at);
     // Moves there, presses and releases the button (1 left, 2 middle, 3 right, 4/5 the wheel).
     void ClickAt(Point at, int button = 1);
@@ -100,6 +110,10 @@ public:
     // Types UTF-8 text character by character (Shift where the keyboard needs it; characters
     // the keyboard has no key for are given a spare key code first). '\n' is Return, '\t' Tab.
     void Type(const std::string& text);
+    // The top-level window (or a window manager's frame) that holds the X input focus, or 0
+    // when the focus is None, PointerRoot (keys go to whatever window is under the pointer) or
+    // the root window. Read only (XGetInputFocus).
+    unsigned long FocusedTopLevel();
 
     // ---- pictures
     Picture Capture(Rect region);
@@ -108,22 +122,44 @@ public:
     bool WaitForChange(const Picture& before, Deadline deadline, int pixels = 0);
     // Waits until the region's picture is `before` again.
     bool WaitForSame(const Picture& before, Deadline deadline);
-    // The region's picture once it has stopped changing: the same in five captures in a row
-    // (a control repaints in steps — pressed, released, focused — and a picture taken between
-    // two of them is no reference); the last capture when the deadline comes first.
-    Picture CaptureSettled(Rect region, Deadline deadline);
+    // The region's picture once it holds still: the same over kSteadyPolls polls in a row
+    // (about 100 ms), so a control's passing states — a button's pressed look between the press
+    // and the release of a click — are not taken for where it ends; the last picture at the
+    // deadline.
+    static constexpr int kSteadyPolls = 5;
+    Picture CaptureSteady(Rect region, Deadline deadline);
     // Waits until a window just mapped is painted: its picture is not of one colour (an
     // unpainted window shows the black of the screen behind it) and three polls in a row agree.
     bool WaitForPainted(Rect region, Deadline deadline);
 
 private:
     std::optional<WindowInfo> Describe(unsigned long id);
+    // The top-level window (or frame) at a point of the screen, 0 over the root window.
+    unsigned long TopLevelAt(Point at);
+    // Whether the focus is in the window `id` (it or a window inside it, at any depth).
+    bool FocusWithin(unsigned long id);
+    bool Viewable(unsigned long id);
+    // The mapped windows that are not pop-ups (override-redirect), bottom to top.
+    std::vector<unsigned long> MappedWindows();
+    // Before a key: waits until a transient window (dialog, message box) mapped since the
+    // previous input has the focus, or else until a key would reach some window; then notes
+    // the windows for the next input.
+    void SettleFocusForKeys();
+    // Whether a key pressed now goes to a window: the focus is in one, or it follows the
+    // pointer (PointerRoot, the root window) and the pointer is over one.
+    bool KeysReachAWindow();
+    // After a click into `clicked` (a top-level or frame; the focus was on `focusBefore`): waits
+    // until the focus is in it or has moved to another window, or it is gone (not for a pop-up,
+    // which takes no focus).
+    void AwaitFocusAfterClick(unsigned long clicked, unsigned long focusBefore);
     unsigned int KeycodeFor(unsigned long keysym, bool& shift);
     void PressKeysym(unsigned long keysym, bool press);
     void Flush();
 
     ::_XDisplay* display_ = nullptr;
     unsigned long root_ = 0;
+    // What the previous input saw at the previous input: the mapped windows, the focused top-level.
+    std::vector<unsigned long> mappedAtLastInput_;
 };
 
 }  // namespace qx::acceptance
