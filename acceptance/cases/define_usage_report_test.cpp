@@ -12,17 +12,13 @@ namespace {
 
 using ui::ControlKind;
 
-class DefineUsageReport : public ConsoleOnDisplay {
+class DefineUsageReport : public ConsoleOnDemoNetwork {
 protected:
-    // The demo network with its METER.LOG files: the definition dialog needs a log to report on.
-    void CreateNetwork() override { Qxnet({"demo", network().string()}); }
-
     void SetUp() override {
         ConsoleOnDisplay::SetUp();
         if (HasFailure()) return;
         // The user clicks into the main window's picture, then opens the menu.
-        const Rect main = mainWindow().client;
-        ClickAt(Point{main.x + main.width / 2, main.y + main.height - 12});
+        ClickIntoMainWindow();
         ASSERT_TRUE(OpenMenu({"&Reports", "&Printed Usage Reports"}));
         dialog_ = WaitForDialog("300", "Define Usage Report \\[ALPHA\\]");
         ASSERT_TRUE(dialog_) << "Define Usage Report did not open";

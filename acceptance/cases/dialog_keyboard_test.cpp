@@ -12,14 +12,12 @@ namespace qx::acceptance {
 namespace {
 
 // The demo network with its METER.LOG files; the user has clicked into the main window.
-class DialogKeyboard : public ConsoleOnDisplay {
+class DialogKeyboard : public ConsoleOnDemoNetwork {
 protected:
-    void CreateNetwork() override { Qxnet({"demo", network().string()}); }
     void SetUp() override {
         ConsoleOnDisplay::SetUp();
         if (HasFatalFailure()) return;
-        const Rect& main = mainWindow().client;
-        ClickAt(Point{main.x + main.width / 2, main.y + main.height - 12});
+        ClickIntoMainWindow();
     }
 
     // The License Registry, then the editor of its first profile (Enter is Edit).

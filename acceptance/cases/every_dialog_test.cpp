@@ -155,14 +155,10 @@ const DialogRow kDialogs[] = {
 
 class EveryDialog : public DialogWalk, public ::testing::WithParamInterface<DialogRow> {
 protected:
-    // The demo network with its profiles and METER.LOG files.
-    void CreateNetwork() override { Qxnet({"demo", network().string()}); }
-
     void SetUp() override {
         ConsoleOnDisplay::SetUp();
         if (HasFailure()) return;
-        const Rect& main = mainWindow().client;
-        ClickAt(Point{main.x + main.width / 2, main.y + main.height - 12});
+        ClickIntoMainWindow();
     }
 
     // Opens the row's dialog as a user does: the dialogs on the way that are not open yet

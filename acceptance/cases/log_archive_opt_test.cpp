@@ -14,8 +14,7 @@ constexpr int kWeeklyHour = 104, kMonthlyHours[] = {127, 128, 129, 120, 121};
 class LogArchiveOpt : public ConsoleOnDisplay {};
 
 TEST_F(LogArchiveOpt, TheNarrowHourCombosShowMidnightWhole) {
-    const Rect main = mainWindow().client;
-    ClickAt(Point{main.x + main.width / 2, main.y + main.height - 12});
+    ClickIntoMainWindow();
     ASSERT_TRUE(OpenMenu({"&Administration", "Set METER.LOG &Archive Rate"}));
     const auto dialog = WaitForDialog("LOG_ARCHIVE_OPT");
     ASSERT_TRUE(dialog) << "the archive rate dialog did not open";

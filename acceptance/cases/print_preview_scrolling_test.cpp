@@ -10,16 +10,12 @@ namespace {
 
 constexpr const char* kPreviewCaption = "Quorumix Print Preview";
 
-class PrintPreviewScrolling : public ConsoleOnDisplay {
+class PrintPreviewScrolling : public ConsoleOnDemoNetwork {
 protected:
-    // The demo network with its profiles.
-    void CreateNetwork() override { Qxnet({"demo", network().string()}); }
-
     void SetUp() override {
         ConsoleOnDisplay::SetUp();
         if (HasFailure()) return;
-        const Rect main = mainWindow().client;
-        ClickAt(Point{main.x + main.width / 2, main.y + main.height - 12});
+        ClickIntoMainWindow();
         // The menu's first item, "&Licenses", has the same access key: L moves on to this one.
         ASSERT_TRUE(OpenMenu({"&Licenses"}));
         Key("l");

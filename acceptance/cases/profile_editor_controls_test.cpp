@@ -23,8 +23,7 @@ protected:
     void SetUp() override {
         ConsoleOnDisplay::SetUp();
         if (HasFailure()) return;
-        const Rect main = mainWindow().client;
-        ClickAt(Point{main.x + main.width / 2, main.y + main.height - 12});
+        ClickIntoMainWindow();
         // Two items of the menu have the access key L: its first item, "&Licenses", is the
         // one chosen when the menu opens.
         ASSERT_TRUE(OpenMenu({"&Licenses"}));

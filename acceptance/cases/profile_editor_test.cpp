@@ -22,11 +22,8 @@ constexpr int kNote1Edit = 815, kNote2Edit = 816, kCostEdit = 3321;
 constexpr int kDosWindowsAdd = 121, kBrowserFile = 101, kBrowserOk = 1;
 constexpr const char* kProfile = "AUTOCAD";
 
-class ProfileEditor : public ConsoleOnDisplay {
+class ProfileEditor : public ConsoleOnDemoNetwork {
 protected:
-    // The demo network with its license profiles.
-    void CreateNetwork() override { Qxnet({"demo", network().string()}); }
-
     void SetUp() override {
         ConsoleOnDisplay::SetUp();
         if (HasFailure()) return;

@@ -6,9 +6,8 @@ namespace qx::acceptance {
 namespace {
 
 // The demo network with its METER.LOG files (SELECT_HLS needs a log file to open).
-class SelectHls : public ConsoleOnDisplay {
+class SelectHls : public ConsoleOnDemoNetwork {
 protected:
-    void CreateNetwork() override { Qxnet({"demo", network().string()}); }
 };
 
 // The maximum typed in SELECT_HLS is the graph's: SELECT_GRAPH_MAX of the history window shows

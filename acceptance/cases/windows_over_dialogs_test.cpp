@@ -8,15 +8,13 @@ namespace qx::acceptance {
 namespace {
 
 // The demo network with its METER.LOG files, so that a report finds something to show.
-class WindowsOverDialogs : public ConsoleOnDisplay {
+class WindowsOverDialogs : public ConsoleOnDemoNetwork {
 protected:
-    void CreateNetwork() override { Qxnet({"demo", network().string()}); }
     // The user clicks into the main window's picture first, below the toolbar.
     void SetUp() override {
         ConsoleOnDisplay::SetUp();
         if (HasFatalFailure()) return;
-        const Rect& main = mainWindow().client;
-        ClickAt(Point{main.x + main.width / 2, main.y + main.height - 12});
+        ClickIntoMainWindow();
     }
 
     int MappedWindowsCaptioned(const std::string& caption) {

@@ -53,6 +53,12 @@ protected:
     void ClickAt(Point at, int button = 1) { screen_->ClickAt(at, button); }
     void Type(const std::string& text) { screen_->Type(text); }
     bool Key(const std::string& chord) { return screen_->Key(chord); }
+    // The user clicks into the main window's picture, below its toolbar, so that the window has
+    // the keyboard (its menus' access keys) before he types.
+    void ClickIntoMainWindow() {
+        ClickAt(Point{main_.client.x + main_.client.width / 2,
+                      main_.client.y + main_.client.height - 12});
+    }
     // The pointer out of every window (the screen's bottom-right corner), so that no control
     // shows the pointer's hover while it is looked at.
     void MovePointerAway();
@@ -99,6 +105,13 @@ private:
 // The console program under test: $QX_ACCEPTANCE_CONSOLE when set (to run the cases against
 // another build, e.g. one from before a fix), else the quorumix beside the test program.
 std::filesystem::path ConsoleProgram();
+
+// The console on the whole demo network, with its license profiles and METER.LOG files (the
+// plain fixture's network has no logs).
+class ConsoleOnDemoNetwork : public ConsoleOnDisplay {
+protected:
+    void CreateNetwork() override { Qxnet({"demo", network().string()}); }
+};
 
 // The access key of a menu or label text: the letter after '&', lower case ('\0' when none).
 char AccessKey(const std::string& text);

@@ -19,7 +19,7 @@ namespace qx::acceptance {
 std::vector<int> TemplateTabStops(const DialogOnScreen& dialog, int page,
                                   const std::vector<int>& notStops);
 
-class DialogWalk : public ConsoleOnDisplay {
+class DialogWalk : public ConsoleOnDemoNetwork {
 protected:
     // Tab from wherever the focus is goes once round `stops` in their order and comes back to
     // the control it started from; Shift+Tab goes round the other way.
