@@ -22,9 +22,7 @@ protected:
 
     // The License Registry, then the editor of its first profile (Enter is Edit).
     std::optional<DialogOnScreen> OpenProfileEditor() {
-        if (!OpenMenu({"&Licenses"}) || !Key("Return")) return std::nullopt;
-        if (!WaitForDialog("QLS_1", "Select License Profile.*") || !Key("Return"))
-            return std::nullopt;
+        if (!OpenLicenseRegistry() || !Key("Return")) return std::nullopt;
         return WaitForDialog("2101", ".*'s License Profile");
     }
 

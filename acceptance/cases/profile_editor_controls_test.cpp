@@ -24,11 +24,7 @@ protected:
         ConsoleOnDisplay::SetUp();
         if (HasFailure()) return;
         ClickIntoMainWindow();
-        // Two items of the menu have the access key L: its first item, "&Licenses", is the
-        // one chosen when the menu opens.
-        ASSERT_TRUE(OpenMenu({"&Licenses"}));
-        Key("Return");
-        const auto registry = WaitForDialog("QLS_1");
+        const auto registry = OpenLicenseRegistry();
         ASSERT_TRUE(registry) << "the License Registry did not open";
         Click(*registry, 450);  // "&Add"
         ASSERT_TRUE(WaitForDialog("ADD_NEW_LICENSE")) << "Add New License did not open";

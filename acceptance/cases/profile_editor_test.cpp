@@ -27,20 +27,8 @@ protected:
     void SetUp() override {
         ConsoleOnDisplay::SetUp();
         if (HasFailure()) return;
-        // The menu's first item, "&Licenses" (whose letter "Print &License Profiles" shares).
-        // The user clicks into the main window first; an Alt that comes before the window has
-        // taken the click shows the underlines only, so the user tries again.
-        const Rect main = mainWindow().client;
-        bool opened = false;
-        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-            ClickAt(Point{main.x + main.width / 2, main.y + main.height - 12});
-            OpenMenu({"&Licenses"});
-            opened = screen().WaitForPopupMenu(After(kReactionWait)).has_value();
-            if (!opened) Key("Escape");
-        }
-        ASSERT_TRUE(opened) << "the Licenses menu did not open";
-        Key("Return");
-        registry_ = WaitForDialog("QLS_1");
+        ClickIntoMainWindow();
+        registry_ = OpenLicenseRegistry();
         ASSERT_TRUE(registry_) << "the License Registry did not open";
     }
 

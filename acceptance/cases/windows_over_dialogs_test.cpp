@@ -59,9 +59,7 @@ TEST_F(WindowsOverDialogs, ThePreviewOfAReportTakesInputWhileTheDefinitionDialog
 }
 
 TEST_F(WindowsOverDialogs, TheProfileEditorsHelpComesUpOverItAndTakesTheKeyboard) {
-    ASSERT_TRUE(OpenMenu({"&Licenses"}));
-    ASSERT_TRUE(Key("Return"));  // its first item, "&Licenses" (the letter is not unique)
-    ASSERT_TRUE(WaitForDialog("QLS_1", "Select License Profile.*"));
+    ASSERT_TRUE(OpenLicenseRegistry());
     ASSERT_TRUE(Key("Return"));  // Edit the first profile
     const auto editor = WaitForDialog("2101", ".*'s License Profile");
     ASSERT_TRUE(editor);

@@ -46,24 +46,28 @@ struct Deferred {
     std::vector<std::vector<PairGrid::Share>> cells;  // by part of the pair grid
 };
 
+// A record's share, under `key`, put with the shares of the key's part of `table` (the pair
+// grid's cells or the shared pair totals: their shares differ only in the key's type).
+template <class Shares, class Key, class Table>
+inline void PutShare(std::vector<std::vector<Shares>>& byPart, Key key, const UsageRecord& r,
+                     RecordMeasure& measure, const Table& table) {
+    const uint16_t code = r.Code();
+    if (byPart.size() != table.Parts()) byPart.resize(table.Parts());
+    byPart[table.PartOf(key)].push_back(
+        {key, CountsElapsed(code) ? measure.Elapsed(r) : 0,
+         static_cast<int16_t>(CountsMaximum(code) ? r.InUseCount() : 0), code});
+}
+
 // A record's share of the grid's cell `cell`, put with the shares of its part.
 inline void ShareCell(Deferred& out, uint32_t cell, const UsageRecord& r, RecordMeasure& measure,
                       const PairGrid& grid) {
-    const uint16_t code = r.Code();
-    if (out.cells.size() != grid.Parts()) out.cells.resize(grid.Parts());
-    out.cells[grid.PartOf(cell)].push_back(
-        {cell, CountsElapsed(code) ? measure.Elapsed(r) : 0,
-         static_cast<int16_t>(CountsMaximum(code) ? r.InUseCount() : 0), code});
+    PutShare(out.cells, cell, r, measure, grid);
 }
 
 // A record's share of the pair `key`, put with the shares of its part.
 inline void Share(Deferred& out, uint64_t key, const UsageRecord& r, RecordMeasure& measure,
                   const SharedPairs& pairs) {
-    const uint16_t code = r.Code();
-    if (out.shares.size() != pairs.Parts()) out.shares.resize(pairs.Parts());
-    out.shares[pairs.PartOf(key)].push_back(
-        {key, CountsElapsed(code) ? measure.Elapsed(r) : 0,
-         static_cast<int16_t>(CountsMaximum(code) ? r.InUseCount() : 0), code});
+    PutShare(out.shares, key, r, measure, pairs);
 }
 
 }  // namespace qx::reports

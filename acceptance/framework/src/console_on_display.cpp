@@ -193,6 +193,11 @@ void ConsoleOnDisplay::MovePointerAway() {
     screen_->MoveTo(Point{all.width - 1, all.height - 1});
 }
 
+std::optional<DialogOnScreen> ConsoleOnDisplay::OpenLicenseRegistry() {
+    if (!OpenMenu({"&Licenses"}) || !Key("Return")) return std::nullopt;
+    return WaitForDialog("QLS_1", "Select License Profile.*");
+}
+
 bool ConsoleOnDisplay::OpenMenu(const std::vector<std::string>& path) {
     for (size_t i = 0; i < path.size(); ++i) {
         const char key = AccessKey(path[i]);

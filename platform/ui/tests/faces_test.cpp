@@ -15,6 +15,7 @@
 #include <string>
 
 #include "catalog/console_resources.h"
+#include "offscreen_application.h"
 #include "testing/fonts_home.h"
 #include "ui/qt/faces.h"
 #include "ui/qt/qt_canvas.h"
@@ -31,11 +32,7 @@ protected:
         home_ = fs::temp_directory_path() / ("qxfaces-" + std::to_string(::getpid()));
         fs::remove_all(home_);
         qx::testing::UseFontsHome(home_, qx::testing::FontsHome::ConfigKnowsOnlyDejaVu);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "ui_faces_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
+        testing::UseOffscreenApplication();
     }
     static void TearDownTestSuite() { fs::remove_all(home_); }
 

@@ -30,6 +30,7 @@
 
 #include "catalog/console_resources.h"
 #include "dialogs/dialog_templates.h"
+#include "offscreen_application.h"
 #include "pictures/pictures.h"
 #include "strings/string_table.h"
 #include "test_catalog.h"
@@ -51,13 +52,7 @@ std::string SnapshotPath(const std::string& name) {
 
 class QtHostTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "ui_qt_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testing::UseOffscreenApplication(); }
     QtHost host{res::ConsoleResources()};
 };
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "catalog/console_resources.h"
+#include "offscreen_application.h"
 #include "test_catalog.h"
 #include "ui/qt/qt_host.h"
 
@@ -28,13 +29,7 @@ namespace {
 
 class QtInputTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "ui_qt_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testing::UseOffscreenApplication(); }
 };
 
 // Once the dialog is on screen and active, runs the script; ends the dialog when the script

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "catalog/console_resources.h"
+#include "offscreen_application.h"
 #include "ui/qt/qt_host.h"
 
 namespace qx::ui::qt {
@@ -21,11 +22,7 @@ struct CountingPaints : WindowProcedure {
 };
 
 TEST(QtWindowUpdate, PaintsAtOnce) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "ui_qt_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    testing::UseOffscreenApplication();
     QtHost host{res::ConsoleResources()};
     CountingPaints procedure;
     Window* window = host.OpenWindow(WindowSpec{.className = "BusybarClass",

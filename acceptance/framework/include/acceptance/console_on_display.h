@@ -69,6 +69,10 @@ protected:
     // menu's access key, then each item's access key ("&Reports", "&Printed Usage Reports").
     // Answers false when a pop-up did not appear.
     bool OpenMenu(const std::vector<std::string>& path);
+    // The License Registry (QLS_1) as a user opens it: the Licenses menu, Enter on its first
+    // item ("&Licenses", whose letter "Print &License Profiles" shares); none when it did not
+    // open.
+    std::optional<DialogOnScreen> OpenLicenseRegistry();
 
     // ---- pictures
     // The region's picture once it holds still (Screen::CaptureSteady: a control repaints in

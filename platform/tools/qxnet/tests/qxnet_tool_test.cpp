@@ -45,6 +45,26 @@ protected:
                                          input);
     }
     void Demo() { ASSERT_EQ(Run({"demo", Network(), "--seed", "5"}).exitCode, 0); }
+    // A client of the network's engine in this process, logged in as SUPERVISOR on `server`
+    // (its connection in *conn); null, with the test failed, when that does not work.
+    std::unique_ptr<qx::network::Client> SupervisorClient(const std::string& server,
+                                                          qx::network::ConnId* conn) {
+        qx::network::RequesterConfig config;
+        config.mode = qx::network::RequesterConfig::Mode::Embedded;
+        config.networkDir = Network();
+        std::string error;
+        auto client = qx::network::OpenClient(config, &error);
+        if (!client) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        if (client->Attach(server, conn) != 0 ||
+            client->Login(*conn, "SUPERVISOR", 0x0100, "") != 0) {
+            ADD_FAILURE() << "no SUPERVISOR connection to " << server;
+            return nullptr;
+        }
+        return client;
+    }
     void LoginSupervisor(const std::string& server) {
         auto r = Run({"login", server, "SUPERVISOR", "--password-stdin"}, "\n");
         ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -108,15 +128,9 @@ TEST_F(Qxnet, TheDumpShowsEverySegmentAndItsFlag) {
     ASSERT_EQ(Run({"demo", Network(), "--seed", "5", "--no-logs"}).exitCode, 0);
     LoginSupervisor("ALPHA");
     namespace net = qx::network;
-    net::RequesterConfig config;
-    config.mode = net::RequesterConfig::Mode::Embedded;
-    config.networkDir = Network();
-    std::string error;
-    auto admin = net::OpenClient(config, &error);
-    ASSERT_TRUE(admin) << error;
     net::ConnId sup = 0;
-    ASSERT_EQ(admin->Attach("ALPHA", &sup), 0);
-    ASSERT_EQ(admin->Login(sup, "SUPERVISOR", 0x0100, ""), 0);
+    const auto admin = SupervisorClient("ALPHA", &sup);
+    ASSERT_TRUE(admin);
     ASSERT_EQ(admin->CreateObject(sup, "NINE", 0x290C, 0, 0x31), 0);
     ASSERT_EQ(admin->CreateProperty(sup, "NINE", 0x290C, "DEPTH", 0, 0x31), 0);
     for (uint8_t number : {1, 2}) {
@@ -340,15 +354,9 @@ TEST_F(Qxnet, RunMetersAProgramAtRealStations) {
         ASSERT_EQ(Run({"user", "add", "ALPHA", user}).exitCode, 0);
     // The profile WP as the console leaves it: maximum 1, no queue, WP.EXE in FN.
     namespace net = qx::network;
-    net::RequesterConfig config;
-    config.mode = net::RequesterConfig::Mode::Embedded;
-    config.networkDir = Network();
-    std::string error;
-    auto admin = net::OpenClient(config, &error);
-    ASSERT_TRUE(admin) << error;
     net::ConnId sup = 0;
-    ASSERT_EQ(admin->Attach("ALPHA", &sup), 0);
-    ASSERT_EQ(admin->Login(sup, "SUPERVISOR", 0x0100, ""), 0);
+    const auto admin = SupervisorClient("ALPHA", &sup);
+    ASSERT_TRUE(admin);
     auto write = [&](const char* property, const std::string& text, uint8_t maximum) {
         ASSERT_EQ(admin->CreateProperty(sup, "WP", 0x290C, property, 0, 0x31), 0);
         net::SegmentData data{};
