@@ -2,12 +2,32 @@
 // user typed is the one the graph is drawn with, whatever the list repainted meanwhile.
 #include "acceptance/console_on_display.h"
 
+#include <filesystem>
+
+#include "testing/run_program.h"
+
 namespace qx::acceptance {
 namespace {
 
 // The demo network with its METER.LOG files (SELECT_HLS needs a log file to open).
 class SelectHls : public ConsoleOnDemoNetwork {
 protected:
+    // The history graph of the last profile (WORDPERFECT) over the past 45 days, as a user
+    // opens it: Reports → Graph History Of License, End, OK, OK; painted, or none.
+    std::optional<WindowInfo> OpenHistoryGraph() {
+        ClickIntoMainWindow();
+        if (!OpenMenu({"&Reports", "&Graph History Of License"})) return std::nullopt;
+        if (!WaitForDialog("SELECT_HLS", "Select License Profile For History Graph.*") ||
+            !Key("End") || !Key("Return"))
+            return std::nullopt;
+        if (!WaitForDialog("HISTORY_DATE_RANGE") || !Key("Return")) return std::nullopt;
+        const auto history = WaitForWindow(kHistoryCaption);
+        if (!history || !screen().WaitForPainted(history->client, After(kWindowWait)))
+            return std::nullopt;
+        return history;
+    }
+    static constexpr const char* kHistoryCaption =
+        "Local History for License WORDPERFECT on Server ALPHA";
 };
 
 // The maximum typed in SELECT_HLS is the graph's: SELECT_GRAPH_MAX of the history window shows
@@ -58,6 +78,44 @@ TEST_F(SelectHls, TheTypedGraphMaximumIsTheGraphs) {
     ASSERT_TRUE(Key("Tab"));
     EXPECT_TRUE(RegionSame(shown)) << "the graph's maximum is not the 77 typed in SELECT_HLS";
     Key("Escape");
+}
+
+// Save As Picture writes the graph as a PDF of the workstation under the name typed into the
+// file dialog, titled with the graph's caption (it carried the question's, "Save Graph As
+// Picture"); pdfinfo reads the title from the file.
+TEST_F(SelectHls, TheGraphSavedAsAPdfCarriesTheGraphsCaption) {
+    const auto history = OpenHistoryGraph();
+    ASSERT_TRUE(history) << "no history graph";
+    ClickAt(Point{history->client.x + 10, history->client.y + history->client.height / 2});
+    ASSERT_TRUE(Key("alt+a"));  // Save &As Picture...
+    ASSERT_TRUE(WaitForWindow("Save Graph As Picture")) << "no file dialog";
+    const std::filesystem::path target = root / "history graph.pdf";
+    ASSERT_TRUE(Key("ctrl+a"));
+    Type(target.string());
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(WaitForNoWindow("Save Graph As Picture"));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::error_code e;
+            return std::filesystem::file_size(target, e) > 0 && !e;
+        },
+        After(kWindowWait)))
+        << "no PDF written";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const qx::testing::ProgramResult info =
+                qx::testing::RunProgram({"/usr/bin/pdfinfo", target.string()});
+            return info.exitCode == 0 && info.output.find("Title:") != std::string::npos;
+        },
+        After(kWindowWait)))
+        << "the PDF is not whole";
+    const qx::testing::ProgramResult info =
+        qx::testing::RunProgram({"/usr/bin/pdfinfo", target.string()});
+    const std::size_t title = info.output.find("Title:");
+    ASSERT_NE(title, std::string::npos) << info.output;
+    const std::size_t value = info.output.find_first_not_of(' ', title + 6);
+    EXPECT_EQ(info.output.substr(value, info.output.find('\n', value) - value), kHistoryCaption)
+        << info.output;
 }
 
 }  // namespace
